@@ -35,7 +35,7 @@ fi
 
 # The shipped data the build laid out; files the data root already has stay as they are.
 shipped="$build/data"
-for folder in lng files theme/0 icons; do
+for folder in lng files theme/0 icons img; do
     mkdir -p "$root/$folder"
     cp -rn "$shipped/$folder/." "$root/$folder/"
 done

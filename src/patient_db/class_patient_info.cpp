@@ -155,6 +155,22 @@ QString Class_Patient_Info::Get_Visit_Count() const {
     return QString::number(Visit_Cols[int(Visit_Column::IN)].ListCount());
 }
 
+QString Class_Patient_Info::Get_Visit_Next_Last_Date() const {
+    return Get_Visit_Next(Visit_Cols[int(Visit_Column::IN)].ListCount() - 1);
+}
+
+bool Class_Patient_Info::Has_App_In_Date_without_Visit(const QString& date) const {
+    const QString day = Record_Values::Date_To_YMD(date);
+    if (day.isEmpty()) return false;
+    const int visits = Visit_Cols[int(Visit_Column::IN)].ListCount();
+    bool booked = false;
+    for (int v = 0; v < visits; ++v) {
+        if (Get_Visit_Date(v) == day) return false;
+        if (!booked && Get_Visit_Next(v) == day) booked = true;
+    }
+    return booked;
+}
+
 QString Class_Patient_Info::Get_Visit(Visit_Column column, int Visit_Index) const {
     if (!Has_Visit(Visit_Index) || column == Visit_Column::Count) return {};
     const QString value = Visit_Cols[int(column)].List(Visit_Index);
@@ -404,6 +420,12 @@ int Class_Patient_Info::Get_Tag_Count() const {
 
 bool Class_Patient_Info::Add_Tag(const QString& Tag_Title) {
     return Tag_Titles.AddItem(Tag_Title);
+}
+
+QString Class_Patient_Info::Get_Tag_String(const QString& separator) const {
+    QStringList titles;
+    for (int i = 0; i < Get_Tag_Count(); ++i) titles << Get_TAG_Title(i);
+    return titles.join(separator);
 }
 
 void Class_Patient_Info::Remove_Tag_All() {

@@ -193,6 +193,11 @@ class Class_Patient_Info {
 
     // Visits. A position outside the visits reads "" and stores nothing.
     QString Get_Visit_Count() const;
+    // The next-appointment date ("yyyy/mm/dd") set at the last visit; "" when none.
+    QString Get_Visit_Next_Last_Date() const;
+    // No visit is dated on the day and at least one visit set its next appointment on it;
+    // false for an empty date.
+    bool Has_App_In_Date_without_Visit(const QString& date) const;
     QString Get_Visit(Visit_Column column, int Visit_Index) const;
     void Set_Visit(Visit_Column column, int Visit_Index, const QString& value);
     // The new position, or -1 when the visits are full.
@@ -527,6 +532,8 @@ class Class_Patient_Info {
     QString Get_TAG_Title(int Tag_Indx) const;
     void Set_TAG_Title(int Tag_Indx, const QString& title);
     int Get_Tag_Count() const;
+    // Every tag title joined by the separator; "" without tags.
+    QString Get_Tag_String(const QString& separator) const;
     [[nodiscard]] bool Add_Tag(const QString& Tag_Title);
     void Remove_Tag_All();
 

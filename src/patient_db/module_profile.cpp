@@ -1,5 +1,9 @@
 #include "patient_db/module_profile.h"
 
+#include <QFileInfo>
+
+#include "core/app_state.h"
+#include "core/module_dates.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/patient_db_state.h"
 
@@ -34,6 +38,38 @@ int Add_Patient_Slot() {
 
 void Erase_Patient_Array() {
     Module_DB::DB_State().Patient_Array.clear();
+}
+
+QString Patient_Age_Icon(const QString& age, const QString& gender, int size) {
+    const QString sex =
+        gender == QLatin1String("female") ? QStringLiteral("female") : QStringLiteral("male");
+    const double a = age.trimmed().toDouble();
+    QString icon;
+    if (a <= 3)
+        icon = QStringLiteral("baby");
+    else if (a < 15)
+        icon = QStringLiteral("teen_") + sex;
+    else if (a < 60)
+        icon = QStringLiteral("adult_") + sex;
+    else
+        icon = QStringLiteral("old_") + sex;
+    return State().Data_Root + QStringLiteral("img/") + QString::number(size) + QLatin1Char('_') +
+           icon + QStringLiteral(".png");
+}
+
+QString Patient_Picture_File(const QString& PIN, int size) {
+    const int slot = Patient_Index_By_PIN(PIN).toInt();
+    const Class_Patient_Info* p = slot >= 0 ? Patient(slot) : nullptr;
+    if (!p) return {};
+    const QString own = p->Patient_ID_IMG;
+    if (!own.isEmpty()) {
+        if (QFileInfo(own).isFile()) return own;
+        const QString in_img = State().Data_Root + QStringLiteral("img/") + own;
+        if (QFileInfo(in_img).isFile()) return in_img;
+    }
+    const QString birth = p->Patient_ID_Birthday;
+    const float age = birth.trimmed().isEmpty() ? 0.0f : Module_Fun::Age_From_Birth(birth, false);
+    return Patient_Age_Icon(QString::number(int(age)), p->Patient_ID_Gender, size);
 }
 
 }  // namespace Module_Profile

@@ -19,4 +19,11 @@ int Add_Patient_Slot();
 // Empties the table (no slots).
 void Erase_Patient_Array();
 
+// The age-and-gender icon: <data root>img/<size>_<icon>.png; any gender but exactly
+// "female" counts as male.
+QString Patient_Age_Icon(const QString& age, const QString& gender, int size);
+// The picture file of the patient: its own picture (a path, or a name under img/) when that
+// file exists, else its age icon; "" when the PIN is not in the table.
+QString Patient_Picture_File(const QString& PIN, int size);
+
 }  // namespace Module_Profile

@@ -17,6 +17,7 @@
 #include "core/module_lng.h"
 #include "patient_db/module_db.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/window_launchers.h"
 #include "users_settings/form_users_common.h"
 #include "users_settings/module_check_email.h"
 #include "users_settings/module_users.h"
@@ -157,8 +158,8 @@ bool Form_User_New::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form_User_New::Choose_DB() {
-    const Users_State& st = Module_Users::Users();
-    const int index = st.Select_DB ? st.Select_DB() : -1;
+    const Window_Launchers& windows = Launchers();
+    const int index = windows.Form_Sel_DB ? windows.Form_Sel_DB() : -1;
     if (index == -1) return;
     const QString access = Module_DB::DB_Access_By_Index(index, State().User.PIN);
     if (access == QLatin1String("none")) {

@@ -27,10 +27,6 @@ struct Users_State {
     // The logged-in user's picture (Module_Users::Load_User_Picture into Image_User) and
     // name (Label_User_Name).
     std::function<void(const QString& pin, const QString& name)> Main_Show_User;
-
-    // The database picker (Form_Sel_DB after Load_DB_List, no creation strip): the catalogue
-    // index chosen, -1 when closed without a choice. Empty: no picker, -1.
-    std::function<int()> Select_DB;
 };
 
 namespace Module_Users {

@@ -262,3 +262,37 @@ TEST(Patient_Record, Age_And_Dates) {
     EXPECT_EQ(Record_Values::Date_To_YMD("2024/1/5 25:00"), "");
     EXPECT_EQ(Record_Values::Time_To_HMS("2024/01/05 7:08:09"), "07:08:09");
 }
+
+TEST(Patient_Record, Tags_Next_Appointment_And_Booked_Day) {
+    Temp_Data_Root root;
+    R r;
+    EXPECT_EQ(r.Get_Tag_String(QStringLiteral(", ")), QString());
+    EXPECT_EQ(r.Get_Visit_Next_Last_Date(), QString());
+    EXPECT_FALSE(r.Has_App_In_Date_without_Visit(QStringLiteral("2026/12/20")));
+    ASSERT_TRUE(r.Add_Tag(QStringLiteral("VIP")));
+    ASSERT_TRUE(r.Add_Tag(QStringLiteral("Ortho")));
+    EXPECT_EQ(r.Get_Tag_String(QStringLiteral(", ")), QStringLiteral("VIP, Ortho"));
+
+    const int first = r.Add_Visit();
+    r.Set_Visit_Date(first, QStringLiteral("2026/12/01"));
+    r.Set_Visit_Next(first, QStringLiteral("2026/12/20"));
+    const int last = r.Add_Visit();
+    r.Set_Visit_Date(last, QStringLiteral("2026/12/10"));
+    EXPECT_EQ(r.Get_Visit_Next_Last_Date(), QString());  // the last visit booked nothing
+    r.Set_Visit_Next(last, QStringLiteral("2026/12/24"));
+    EXPECT_EQ(r.Get_Visit_Next_Last_Date(), QStringLiteral("2026/12/24"));
+
+    const struct {
+        const char* Day;
+        bool Listed;
+    } days[] = {{"2026/12/20", true},  // booked at an earlier visit
+                {"2026/12/24", true},
+                {"2026/12/21", false},
+                {"2026/12/10", false},  // a visit that day, nothing booked
+                {"", false}};
+    for (const auto& d : days)
+        EXPECT_EQ(r.Has_App_In_Date_without_Visit(QString::fromLatin1(d.Day)), d.Listed) << d.Day;
+    // Once the booked day's visit is recorded, the day no longer lists the patient.
+    r.Set_Visit_Date(r.Add_Visit(), QStringLiteral("2026/12/20"));
+    EXPECT_FALSE(r.Has_App_In_Date_without_Visit(QStringLiteral("2026/12/20")));
+}

@@ -42,12 +42,16 @@ QString Builtin_Theme_Folder() {
     return qEnvironmentVariable("VOSTRIKA_TEST_DATA") + QStringLiteral("/theme/0");
 }
 
-void Install_Builtin_Theme(const Temp_Data_Root& root) {
-    const QDir from(Builtin_Theme_Folder());
-    const QString to = root.File(QStringLiteral("theme/0"));
+void Install_Shipped(const Temp_Data_Root& root, const QString& folder) {
+    const QDir from(qEnvironmentVariable("VOSTRIKA_TEST_DATA") + QLatin1Char('/') + folder);
+    const QString to = root.File(folder);
     QDir().mkpath(to);
     for (const QString& f : from.entryList(QDir::Files))
         QFile::copy(from.filePath(f), to + "/" + f);
+}
+
+void Install_Builtin_Theme(const Temp_Data_Root& root) {
+    Install_Shipped(root, QStringLiteral("theme/0"));
 }
 
 QString Save_Screenshot(QWidget* widget, const QString& name) {

@@ -11,6 +11,8 @@ class Temp_Data_Root;
 // closed so the test cannot hang.
 void When_Modal(std::function<void(QWidget*)> action, const char* class_name = nullptr);
 
+// Copies a folder the build lays out as shipped data (img, icons, lng ...) into the data root.
+void Install_Shipped(const Temp_Data_Root& root, const QString& folder);
 // Copies the built-in picture set of the build into the data root's theme/0.
 void Install_Builtin_Theme(const Temp_Data_Root& root);
 QString Builtin_Theme_Folder();

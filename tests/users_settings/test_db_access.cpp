@@ -14,6 +14,7 @@
 #include "patient_db/module_db.h"
 #include "patient_db/module_db_create.h"
 #include "patient_db/patient_db_state.h"
+#include "ui_common/window_launchers.h"
 #include "users_fixture.h"
 #include "users_settings/form_user_new.h"
 #include "users_settings/module_users.h"
@@ -31,9 +32,7 @@ class DB_Access : public Users_Test {
         // The administrator creates the profiles.
         State().User.PIN = "0";
         DB_Id = Module_DB::Create_Local_DB("Main clinic", "0");
-        Module_Users::Users().Select_DB = [this] {
-            return Module_DB::DB_Index_By_Pin(Chosen).toInt();
-        };
+        Launchers().Form_Sel_DB = [this] { return Module_DB::DB_Index_By_Pin(Chosen).toInt(); };
         Chosen = DB_Id;
     }
     QString Info() const {
@@ -137,7 +136,7 @@ TEST_F(DB_Access, A_Database_Without_Access_Cannot_Become_The_Default) {
     EXPECT_EQ(window.Label_DB_Default_IN->text(), "");
     EXPECT_EQ(window.Label_DB_Default->text(), "Default databse");
     // A picker closed without a choice keeps what was there.
-    Module_Users::Users().Select_DB = [] { return -1; };
+    Launchers().Form_Sel_DB = [] { return -1; };
     QTest::mouseClick(window.Label_DB_Default, Qt::LeftButton);
     QTest::qWait(30);
     EXPECT_EQ(Script.Messages.size(), 1);

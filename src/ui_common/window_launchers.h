@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The windows other folders open from the main window and the lists, each filled in by the
+// folder that owns the window (State().Slot<Window_Launchers>()). An empty launcher means
+// that window is not part of this build yet: callers show its entry disabled and do
+// nothing on it.
+struct Window_Launchers {
+    // The patient file window, modal, for the PIN; visit "-1" opens no visit.
+    std::function<void(const QString& pin, const QString& visit, bool add_agreement,
+                       bool new_visit)>
+        Open_Patient_Profile;
+    // A new record and its identity editor, filled from a New_Person_Data text when given:
+    // 0 when the record was kept, -1 when it was dropped.
+    std::function<int(QWidget* owner, const QString& new_person_data)> New_Patient;
+    std::function<void()> Form_AdvSearch;
+    std::function<void()> Form_LAB_Info;
+    // The diary on Diary_Start_Date, owned by the window given.
+    std::function<void(QWidget* owner)> Form_Diaries2;
+    std::function<void()> Form_Report_Text;
+    std::function<void()> Form_Settings;
+    // The database picker: the row chosen, or -1 when it closed without a choice.
+    std::function<int()> Form_Sel_DB;
+    std::function<void()> Form_Server_Note;
+    std::function<void()> Form_WaitingRoom_Login;
+    // The QR window for a text, with a title and a description ("" keeps the window's own).
+    std::function<void(const QString& text, const QString& title, const QString& description)>
+        Show_QR;
+
+    // The day on which the diary opens, "yyyy/mm/dd".
+    QString Diary_Start_Date;
+};
+
+Window_Launchers& Launchers();
