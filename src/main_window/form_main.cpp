@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 
@@ -20,6 +21,7 @@
 #include "main_window/form_helpers.h"
 #include "main_window/form_main_first.h"
 #include "main_window/form_main_first_lang.h"
+#include "main_window/form_main_parts.h"
 #include "main_window/form_main_start.h"
 #include "main_window/main_window_state.h"
 #include "main_window/module_check.h"
@@ -41,6 +43,7 @@
 #include "users_settings/users_state.h"
 #include "web_client/module_call_server.h"
 
+using namespace Main_Parts;
 using Main_Forms::Busy;
 using Main_Forms::Fill;
 using Main_Forms::On_Click;
@@ -51,59 +54,10 @@ using Module_LNG::Translate;
 
 namespace {
 
-const QColor Splash_Back = Win_Color(0xFAFAFA);
-const QColor Blocked_Back = Win_Color(0x0000FF);
-const QColor Status_Colour = Win_Color(0x404040);
-const QColor Link_Colour = Win_Color(0x800000);
-const QColor Grey = Win_Color(0x808080);
-const QColor White = Win_Color(0xFFFFFF);
-const QColor Window_Back = Win_Color(0xF0F0F0);
-const QColor Top_Back = Win_Color(0x643B00);
-const QColor Side_Back = Win_Color(0xE6E6E6);
-const QColor Panel_Back = Win_Color(0xFAFAFA);
-const QColor Tile_Border = Win_Color(0xC0C0C0);
-const QColor Progress_Colour = Win_Color(0xC7BFB1);
 constexpr int Tile_Picture = 49;
 constexpr int Icon_Size = 89;
 
 const QString Store = QStringLiteral("Vostrika2");
-
-QString Framed(const QString& shown) {
-    return QStringLiteral("  ") + shown + QStringLiteral("  ");
-}
-
-QString Icon_File(const char* name) {
-    return State().Data_Root + QStringLiteral("icons/") + QString::fromLatin1(name);
-}
-
-QString Clock_Style() {
-    const QString style = State().User.Main_Clock_Style;
-    return style.isEmpty() ? QStringLiteral("arabic numbers") : style;
-}
-
-// A placement that cannot be applied (a negative size while minimised) is skipped.
-void Place(QWidget* w, const QRect& r) {
-    if (r.width() < 0 || r.height() < 0) return;
-    if (w->geometry() != r) w->setGeometry(r);
-}
-
-void Show(QWidget* w, bool visible) {
-    if (w->isVisibleTo(w->parentWidget()) != visible) w->setVisible(visible);
-}
-
-QLabel* Picture(QWidget* parent, const char* name, int w, int h) {
-    QLabel* label = Plain_Label(parent, name);
-    label->resize(w, h);
-    label->setScaledContents(false);
-    return label;
-}
-
-QTimer* Make_Timer(QObject* owner, const char* name, int interval) {
-    auto* t = new QTimer(owner);
-    t->setObjectName(QLatin1String(name));
-    t->setInterval(interval);
-    return t;
-}
 
 }  // namespace
 
@@ -116,6 +70,11 @@ Form_Main::Form_Main(Form_Main_Start* start) : QWidget(nullptr), Start_Form(star
     setMinimumSize(480, 360);
     resize(1280, 800);
     Build_Frame();
+    Build_Patient_List();
+    Build_App();
+    Build_Waiting();
+    Build_Noti();
+    Build_Side_Menu();
     Build_Splash();
     Build_Timers();
 
@@ -304,232 +263,27 @@ void Form_Main::Build_Timers() {
     Timer_Start->start();
 }
 
-// ---- Translation and theme ----
-
-void Form_Main::Translate_Form() {
-    setWindowTitle(Translate(QStringLiteral("Vostrika")));
-    Main_Forms::Translate_Labels(this);
-    for (QWidget* w : findChildren<QWidget*>()) {
-        const QString tip = w->property("lng_tip").toString();
-        if (!tip.isEmpty()) w->setToolTip(Translate(tip));
-    }
-    const Qt::LayoutDirection direction =
-        Module_LNG::LNG_Right_To_Left() ? Qt::RightToLeft : Qt::LeftToRight;
-    if (layoutDirection() != direction) setLayoutDirection(direction);
-    Form_Resize_Fun();
-}
-
-void Form_Main::Reset_Default_LNG() {
-    Module_LNG::Translation_Off(true);
-    Translate_Form();
-}
-
-void Form_Main::Load_Theme(bool force) {
-    if (!force && Theme_Applied) return;
-    Module_Theme::Theme_Run_Script(this, QStringLiteral("load"));
-    Fill(this, Window_Back);
-    Fill(Picture_Settings, Side_Back);
-    Fill(Picture_Top, Top_Back);
-    Fill(Picture_Icons, Top_Back);
-    Fill(Picture_All, Window_Back);
-    Fill(Picture_App, Panel_Back);
-    Fill(Picture_Noti, Side_Back);
-    for (QWidget* w :
-         {Picture_Noti_Logo_Frame, static_cast<QWidget*>(Picture_Noti_Logo_IMG), Picture_Noti_List})
-        Fill(w, Side_Back);
-    Fill(Picture_Waiting, Panel_Back);
-    Module_Fun::Load_Theme_Picture(QStringLiteral("lock_white"), Image_Noti_Lock, Top_Back);
-    Module_Fun::Load_Theme_Picture(QStringLiteral("reload_white"), Image_Noti_Refresh, Top_Back);
-    Module_Fun::Load_Theme_Picture(QStringLiteral("server_gray"), Image_Http_Status, Top_Back);
-    Module_Fun::Load_Theme_Picture(QStringLiteral("wifi_gray"), Image_Wifi_Status, Top_Back);
-    Picture_Clock->Set_Face(QStringLiteral("clock_") + Clock_Style(), Side_Back);
-    if (isVisible()) Theme_Applied = true;
-}
-
-void Form_Main::Theme_Reset() {
-    Module_Theme::Theme_Run_Script(this, QStringLiteral("reset"));
-}
-
-// ---- Refreshing ----
-
-void Form_Main::Set_Items() {
-    const Current_Database& db = Module_DB::Current_DB();
-    if (Label_DB_Name->text() != db.DB_Name) Label_DB_Name->setText(db.DB_Name);
-}
-
 void Form_Main::Set_User_Header(const QString& pin, const QString& name) {
     Label_User_Name->setText(name);
     Module_Users::Load_User_Picture(pin, Image_User, Side_Back);
 }
 
-void Form_Main::Refresh_Waiting() {
-    emit Waiting_Changed();
-    Form_Resize_Fun();
-}
-
-void Form_Main::Refresh_Noti() {
-    for (QWidget* w : Noti_Items) delete w;
-    Noti_Items.clear();
-    const Noti_State& n = Module_Noti::Noti();
-    const int count = Module_Noti::Noti_Count();
-    Noti_Drawn_Stamp = n.Noti_Stamp;
-    if (count == 0) {
-        Picture_Noti_List->hide();
-        Picture_Noti_Logo_Frame->show();
-        Form_Resize_Fun();
-        return;
-    }
-    int bottom = 0;
-    for (int i = 0; i < count; ++i) {
-        const int top = i * (20 + 30);
-        QLabel* icon = Picture(Picture_Noti_List, "Image_Noti_Item", 20, 20);
-        icon->move(45, top);
-        Module_Fun::Load_Theme_Picture(n.Noti_Icon.List(i), icon, Side_Back);
-        QLabel* text = Plain_Label(Picture_Noti_List, "Label_Noti");
-        text->setText(n.Noti_Text.List(i).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        text->setProperty("noti_id", n.Noti_ID.List(i));
-        Set_Text_Colour(text, Win_Color(n.Noti_Color.List(i).toLongLong()));
-        if (n.Noti_Kind.List(i) != QLatin1String("0")) text->setCursor(Qt::PointingHandCursor);
-        text->adjustSize();
-        text->move(72, top);
-        const QString id = n.Noti_ID.List(i);
-        On_Click(text, [this, id] { Open_Noti(id); });
-        icon->show();
-        text->show();
-        Noti_Items << icon << text;
-        bottom = top + text->height();
-    }
-    Picture_Noti_List->resize(Picture_Noti_List->width(), bottom + 8);
-    Picture_Noti_List->show();
-    Picture_Noti_Logo_Frame->hide();
-    Form_Resize_Fun();
-}
-
-void Form_Main::Open_Noti(const QString& id) {
-    const int i = Module_Noti::Noti_Index_Of(id);
-    const bool link = i >= 0 && Module_Noti::Noti().Noti_Kind.List(i) == QLatin1String("6");
-    if (link) Busy(true);
-    (void)Module_Noti::Noti_Open(id);
-    if (link) {
-        Module_Start::Start_Wait(0.7, false);
-        Busy(false);
-    }
-    Module_Start::Start_Wait(1, false);
-    Refresh_Noti();
-}
-
 void Form_Main::Refresh_Main_Window() {
     Set_Items();
     Refresh_Waiting();
+    Refresh_App(QString());
     Refresh_Noti();
+    Refresh_Patients_All(Text_LookFor ? Text_LookFor->text() : QString(), true);
     Form_Resize_Fun();
 }
 
-// ---- Layout ----
-
-void Form_Main::Form_Resize_Fun() {
-    namespace L = Module_Main_Layout;
-    L::Layout_Input in;
-    in.W = width();
-    in.H = height();
-    in.Outer_Width = frameGeometry().width();
-    const QScreen* s = screen();
-    in.Screen_Width = s ? s->geometry().width() : in.Outer_Width;
-    in.Right_To_Left = Module_LNG::LNG_Right_To_Left();
-    in.DB_Open = !Module_DB::Current_DB().DB_Pin.isEmpty();
-    in.Clock_Shown = State().User.Main_Clock_Show;
-    in.Side_Menu_Visible = Picture_Settings->isVisibleTo(this);
-    in.Clock = Picture_Clock->size();
-    in.Title = Label_Title->sizeHint();
-    in.Splash_Icon = Image_Splash_Icon->size();
-    in.Splash_Stat = Label_Splash_Stat->sizeHint();
-    in.Splash_URL = Label_Splash_URL->sizeHint();
-    in.Splash_Continue = Label_Splash_Continue->sizeHint();
-    in.Splash_Right = Label_Splash_Right->sizeHint();
-    in.Login_Admin = Label_User_Login_Admin->sizeHint();
-    in.User_Sel_Show = Label_User_Sel_Show->sizeHint();
-    in.DB_NO_Image = Image_DB_NO->size();
-    in.DB_NO_Label = Label_DB_NO->sizeHint();
-    in.DB_NO_URL = Label_DB_NO_URL->sizeHint();
-    in.Date_Show = QSize(Picture_Clock->width(), Label_Date_Show->sizeHint().height());
-    in.User_Sel_Height = Picture_User_Sel->height();
-    in.Noti_List_Height = Picture_Noti_List->height();
-    in.Noti_List_Shown = Picture_Noti_List->isVisibleTo(Picture_Noti);
-    const L::Layout out = L::Main_Layout(in);
-
-    Place(Picture_Top, out.Top);
-    Place(Label_Title, out.Title);
-    Place(Picture_Icons, out.Icons);
-    Place(Picture_Settings, out.Settings);
-    Show(Picture_Settings, out.Settings_Visible);
-    Place(Picture_All, out.All);
-    Place(Picture_Noti, out.Noti);
-    Place(Picture_App, out.App);
-    Place(Picture_Waiting, out.Waiting);
-    Show(Picture_App, out.App_Visible);
-    Show(Picture_Waiting, out.Waiting_Visible);
-    Place(Picture_Clock, out.Clock);
-    Place(Label_Date_Show, out.Date_Show);
-    Show(Picture_Clock, out.Clock_Visible);
-    Show(Label_Date_Show, out.Clock_Visible);
-    Place(Picture_Noti_Logo_Frame, out.Noti_Logo_Frame);
-    Place(Picture_Noti_List, out.Noti_List);
-    Place(Picture_Splash_Over, out.Splash);
-    Place(Image_Splash_Icon, out.Splash_Icon);
-    Place(Label_Splash_Stat, out.Splash_Stat);
-    Place(Label_Splash_URL, out.Splash_URL);
-    Place(Label_Splash_Continue, out.Splash_Continue);
-    Place(Label_Splash_Right, out.Splash_Right);
-    Place(Label_User_Login_Admin, out.Login_Admin);
-    Place(Picture_User_Sel_Frame, out.User_Sel_Frame);
-    Place(Picture_User_Sel, out.User_Sel);
-    Place(Label_User_Sel_Show, out.User_Sel_Show);
-    Place(Image_DB_NO, out.DB_NO_Image);
-    Place(Label_DB_NO, out.DB_NO_Label);
-    Place(Label_DB_NO_URL, out.DB_NO_URL);
-    // The bar's full width; a database load draws its share of it.
-    const QRect bar = out.Splash_PRG;
-    if (Label_Splash_PRG->pos() != bar.topLeft() || Label_Splash_PRG->height() != bar.height())
-        Place(Label_Splash_PRG, bar);
-    Picture_Splash_Over->raise();
-}
-
-void Form_Main::Set_Loading_Progress(double fraction) {
-    const int full = Label_Splash_Stat->width() + 40;
-    Label_Splash_PRG->resize(Module_Main_Layout::Nearest(full * std::clamp(fraction, 0.0, 1.0)),
-                             Label_Splash_PRG->height());
-}
-
-void Form_Main::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    Form_Resize_Fun();
-}
-
-void Form_Main::Timer_Resize_Tick() {
-    if (size() != Last_Size) {
-        Last_Size = size();
-        Form_Resize_Fun();
-    }
-    const QString stamp = Module_Noti::Noti().Noti_Stamp;
-    if (isVisible() && stamp != Last_Noti_Stamp) {
-        Last_Noti_Stamp = stamp;
-        if (stamp != Noti_Drawn_Stamp) Refresh_Noti();
-    }
-    const Current_Database& db = Module_DB::Current_DB();
-    if (Label_DB_Name->text() == db.DB_Name) return;
-    Label_DB_Name->setText(db.DB_Name);
-    const struct {
-        const char* Kind;
-        qint64 Colour;
-        const char* Tip;
-    } kinds[] = {{"local", 8421504, "Local database"},
-                 {"cloud", 8388608, "Cloud database"},
-                 {"related", 32896, "Remote database"}};
-    for (const auto& k : kinds) {
-        if (db.DB_Type != QLatin1String(k.Kind)) continue;
-        Set_Text_Colour(Label_DB_Name, Win_Color(k.Colour));
-        Label_DB_Name->setProperty("lng_tip", QString::fromLatin1(k.Tip));
-        Label_DB_Name->setToolTip(Translate(QString::fromLatin1(k.Tip)));
+void Form_Main::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Back from a modal window: names changed there show, and unseen server notes count.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        Refresh_Patients_All_Info();
+        Refresh_App(QString());
+        Module_Noti::Noti_Add_Server_Notes();
     }
 }
 
@@ -851,7 +605,7 @@ void Form_Main::Refresh_Time() {
     const QDateTime now = QDateTime::currentDateTime();
     if (now.time().hour() != Clock_Last_Hour) {
         Clock_Last_Hour = now.time().hour();
-        emit Hour_Changed();
+        Refresh_App(QString());
     }
     Picture_Clock->Set_Time(now.time());
     const QString date =
@@ -875,10 +629,16 @@ void Form_Main::Timer1_Tick() {
     });
     if (!self) return;
     if (changed || added) {
-        emit Patients_Changed(added);
+        // A new patient must be found by the current search; a changed one redrawn.
+        if (added)
+            Refresh_Patients_All(Text_LookFor ? Text_LookFor->text() : QString(), true);
+        else
+            Refresh_Patients_All_Info();
+        Refresh_App(QString());
         Timer_Resize_Force->start();
     }
     if (Module_Main_Loop::Waiting_Changed(Waiting_Text)) Refresh_Waiting();
+    Renew_Waiting_Times();
     Module_Fun::Load_Theme_Picture(Module_Main_Loop::Http_Status_Picture(), Image_Http_Status,
                                    Top_Back);
     Image_Http_Status->setToolTip(QString());
@@ -909,31 +669,6 @@ void Form_Main::Timer_Recover_Tick() {
     Busy(true);
     (void)Module_Call_Server::Change_Upload_PW();
     Busy(false);
-}
-
-// ---- Events ----
-
-void Form_Main::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Shift && event->modifiers() == Qt::ShiftModifier) Shift_Held = true;
-    if (Main_State().Main_Window_Locked) {
-        Unlock_Main();
-        return;
-    }
-    // The user's lock key, while nothing covers the window.
-    const Current_User& u = State().User;
-    if (u.Lock_Key_Code != 0 && !Picture_Splash_Over->isVisible() &&
-        Module_Users::Win_Key_Code(event->key(), event->modifiers().testFlag(Qt::KeypadModifier)) ==
-            u.Lock_Key_Code &&
-        Module_Users::Win_Shift_Mask(event->modifiers()) == u.Lock_Key_Shift) {
-        Lock_Main();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void Form_Main::keyReleaseEvent(QKeyEvent* event) {
-    Shift_Held = false;
-    QWidget::keyReleaseEvent(event);
 }
 
 void Form_Main::mousePressEvent(QMouseEvent* event) {

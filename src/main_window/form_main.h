@@ -3,9 +3,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "core/class_my_list.h"
 #include "main_window/module_main_loop.h"
 
 class QLabel;
+class QLineEdit;
 class QTimer;
 class Form_Clock;
 class Form_Main_Start;
@@ -20,12 +22,6 @@ class Form_Main : public QWidget {
     ~Form_Main() override;
 
     // Public operations other windows and subsystems call.
-    void Translate_Form();
-    void Reset_Default_LNG();
-    void Load_Theme(bool force);
-    void Theme_Reset();
-    void Refresh_Noti();
-    void Refresh_Waiting();
     void Refresh_Main_Window();
     void Lock_Main();
     void Unlock_Main();
@@ -33,8 +29,6 @@ class Form_Main : public QWidget {
     void Show_Loading_DB_End();
     void Set_Splash();
     void Set_Splash_Users();
-    void Set_Items();
-    void Form_Resize_Fun();
     void Splash_End();
     void Refresh_Time();
     // The database loader's progress: the bar's share of its full width (0 to 1).
@@ -99,13 +93,33 @@ class Form_Main : public QWidget {
     bool Login_Running() const { return Logging_In; }
     const QString& Waiting_List_Text() const { return Waiting_Text; }
 
-  signals:
-    // The waiting-room file changed (its decoded text is Waiting_List_Text()).
-    void Waiting_Changed();
-    // A change line added a patient to the table or changed one.
-    void Patients_Changed(bool added);
-    // The clock reached a new hour: today's appointments are due for a refresh.
-    void Hour_Changed();
+    // ---- Patient list and search (form_main_patients.cpp) ----
+    void Refresh_Patients_All(const QString& Str_Look, bool Force_Reload);
+    void Refresh_Patients_All_Number(bool Force_Reload);
+    void Refresh_Patients_All_Info();
+    // The results in display order, indexes into the patient table; the advanced search
+    // fills it too.
+    Class_My_List Search_Res;
+    QLineEdit* Text_LookFor = nullptr;
+
+    // ---- Today's appointments (form_main_app.cpp) ----
+    void Refresh_App(const QString& App_Date);
+
+    // ---- Side menu, shortcuts and database label (form_main_menu.cpp) ----
+    void Set_Items();
+
+    // ---- Waiting room (form_main_waiting.cpp) ----
+    void Refresh_Waiting();
+
+    // ---- Notifications (form_main_noti.cpp) ----
+    void Refresh_Noti();
+
+    // ---- Layout, translation and theme (form_main_layout.cpp, form_main_lng.cpp) ----
+    void Form_Resize_Fun();
+    void Translate_Form();
+    void Reset_Default_LNG();
+    void Load_Theme(bool force);
+    void Theme_Reset();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -114,9 +128,19 @@ class Form_Main : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Each part of the window builds its controls into the frame (in its own file).
+    void Build_Patient_List();
+    void Build_App();
+    void Build_Side_Menu();
+    void Build_Waiting();
+    void Build_Noti();
+    // The main loop's turn: the time labels of the waiting room follow the clock.
+    void Renew_Waiting_Times();
+
     void Build_Frame();
     void Build_Splash();
     void Build_Timers();
@@ -132,6 +156,7 @@ class Form_Main : public QWidget {
     void Login_Tile(int index, bool single_profile);
     void Login_Admin();
     void Open_Noti(const QString& id);
+    void Update_DB_Label();
     void Show_Blocked(const QString& reasons);
     // Status text of the splash: each line translated and framed by two blanks.
     void Set_Status(const QStringList& english_lines);

@@ -34,4 +34,10 @@ enum class Noti_Action { None, Server_Notes, Lab_Orders };
 // carries ends the program ("7" opens nothing).
 Noti_Action Noti_Open(const QString& id);
 
+// After a database was opened: laboratory work to send or overdue and patients to call, as
+// key-4 entries (the user's switches and day counts).
+void Noti_Analyse_DB();
+// One key-7 entry while any patient has a server note the user has not seen.
+void Noti_Add_Server_Notes();
+
 }  // namespace Module_Noti

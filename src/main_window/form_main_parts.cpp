@@ -1,0 +1,42 @@
+#include "main_window/form_main_parts.h"
+
+#include <QLabel>
+#include <QTimer>
+
+#include "core/app_state.h"
+#include "main_window/form_helpers.h"
+
+namespace Main_Parts {
+
+QString Framed(const QString& shown) {
+    return QStringLiteral("  ") + shown + QStringLiteral("  ");
+}
+
+QString Icon_File(const char* name) {
+    return State().Data_Root + QStringLiteral("icons/") + QString::fromLatin1(name);
+}
+
+void Place(QWidget* w, const QRect& r) {
+    if (r.width() < 0 || r.height() < 0) return;
+    if (w->geometry() != r) w->setGeometry(r);
+}
+
+void Show(QWidget* w, bool visible) {
+    if (w->isVisibleTo(w->parentWidget()) != visible) w->setVisible(visible);
+}
+
+QLabel* Picture(QWidget* parent, const char* name, int w, int h) {
+    QLabel* label = Main_Forms::Plain_Label(parent, name);
+    label->resize(w, h);
+    label->setScaledContents(false);
+    return label;
+}
+
+QTimer* Make_Timer(QObject* owner, const char* name, int interval) {
+    auto* t = new QTimer(owner);
+    t->setObjectName(QLatin1String(name));
+    t->setInterval(interval);
+    return t;
+}
+
+}  // namespace Main_Parts
