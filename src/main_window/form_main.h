@@ -113,6 +113,8 @@ class Form_Main : public QWidget {
 
     // ---- Notifications (form_main_noti.cpp) ----
     void Refresh_Noti();
+    // The refresh icon of the top bar, and F5: reload the database or refresh the window.
+    void Noti_Refresh_Click();
 
     // ---- Layout, translation and theme (form_main_layout.cpp, form_main_lng.cpp) ----
     void Form_Resize_Fun();

@@ -20,6 +20,8 @@ using Module_LNG::Translate;
 
 void Form_Main::Build_Noti() {}
 
+void Form_Main::Noti_Refresh_Click() {}
+
 void Form_Main::Refresh_Noti() {
     for (QWidget* w : Noti_Items) delete w;
     Noti_Items.clear();
