@@ -104,10 +104,65 @@ class Form_Main : public QWidget {
 
     // ---- Today's appointments (form_main_app.cpp) ----
     void Refresh_App(const QString& App_Date);
+    QLabel* Label_App_Title = nullptr;
+    class ucScrollbar* Scroll_App = nullptr;
+    QWidget* Picture_App_Back = nullptr;
+    QWidget* Picture_App_Frame = nullptr;
+    QLabel* Image_App_No = nullptr;
+    QLabel* Label_App_No = nullptr;
+    // The rows, 0 to 100 once Set_Items has run. A row's name holds the patient's table
+    // index as its "Tag" and the PIN as "pin"; a click opens the PIN, never the index.
+    QList<QLabel*> Image_App_Patient;
+    QList<QLabel*> Label_App_Patient;
+    QList<QLabel*> Label_App_Patient_Note;
+    QList<QLabel*> Label_App_Over;
+    // The day the panel lists ("yyyy/mm/dd") and how many rows it filled.
+    const QString& App_Date_Shown() const { return App_Shown_Date; }
+    int App_Count_Shown() const { return App_Shown_Count; }
 
+  private:  // today's appointments (form_main_app.cpp)
+    void Make_App_Rows();
+    void Open_App_Row(int row);
+    QString App_Shown_Date;
+    int App_Shown_Count = 0;
+
+  public:
     // ---- Side menu, shortcuts and database label (form_main_menu.cpp) ----
     void Set_Items();
+    class ucScrollbar* Scroll_Settings = nullptr;
+    // The menu content: the header (Image_User, Label_User_Name, Label_DB_Name) and the
+    // items; it scrolls inside Picture_Settings.
+    QWidget* Picture_Settings_Frame = nullptr;
+    // The six items; element 0 always exists, 1 to 5 are made by Set_Items. A caption's
+    // "Tag" is its action.
+    QList<QLabel*> Image_Settings;
+    QList<QLabel*> Label_Settings;
+    QList<QLabel*> Label_Settings_Over;
+    // The keyboard-shortcut box, shown while Ctrl alone is held.
+    QWidget* Picture_CTRL = nullptr;
+    QLabel* Label_CTRL_Title = nullptr;
+    QLabel* Image_CTRL = nullptr;
+    class QFrame* Shape2 = nullptr;
+    // The seven pairs: the keys and what they do.
+    QList<QLabel*> Label_CTRL_Key;
+    QList<QLabel*> Label_CTRL_Text;
+    bool Shift_Is_Held() const { return Shift_Held; }
 
+  private:  // side menu, shortcuts and database label (form_main_menu.cpp)
+    // The key-down of the window, for a key sent to target (the window or a control of
+    // it): true when the key was used up here.
+    bool Main_Key_Down(QKeyEvent* event, QWidget* target);
+    void Main_Key_Up();
+    void Settings_Item_Click(int index);
+    void Run_Item(const QString& tag);
+    void DB_Label_Click();
+    // A new element of a control array: a copy of element 0's left, size, font, colours
+    // and pointer, with the design name and its "index".
+    static QLabel* Copy_Element(QLabel* first, int index);
+    // Set while a key the window has seen first goes on to the control with the focus.
+    bool Key_Passing_On = false;
+
+  public:
     // ---- Waiting room (form_main_waiting.cpp) ----
     void Refresh_Waiting();
 
