@@ -170,6 +170,13 @@ class Form_Main : public QWidget {
     void Refresh_Noti();
     // The refresh icon of the top bar, and F5: reload the database or refresh the window.
     void Noti_Refresh_Click();
+    // The entries' icons and texts; element 0 is built with the panel, the others while
+    // it is drawn. Each text's "tag" property is the id of the entry it shows.
+    QList<QLabel*> Image_Noti_Item;
+    QList<QLabel*> Label_Noti;
+    class ucScrollbar* Scroll_Noti = nullptr;
+    // Holds the logo at its own size for the layout pass; never shown.
+    QLabel* Picture_Noti_Logo_Origin = nullptr;
 
     // ---- Layout, translation and theme (form_main_layout.cpp, form_main_lng.cpp) ----
     void Form_Resize_Fun();

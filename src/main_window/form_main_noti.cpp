@@ -1,13 +1,27 @@
 #include "main_window/form_main.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
 
+#include "core/app_state.h"
+#include "core/module_cmd.h"
+#include "core/module_io.h"
 #include "core/module_lng.h"
 #include "main_window/form_helpers.h"
 #include "main_window/form_main_parts.h"
 #include "main_window/main_window_state.h"
 #include "main_window/module_noti.h"
+#include "patient_db/module_db.h"
+#include "patient_db/patient_db_state.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/form_ucscrollbar.h"
+#include "ui_common/show_msg.h"
+#include "ui_common/window_launchers.h"
 
 using namespace Main_Parts;
 using Main_Forms::Busy;
@@ -18,57 +32,236 @@ using Main_Forms::Set_Text_Colour;
 using Module_GDI::Win_Color;
 using Module_LNG::Translate;
 
-void Form_Main::Build_Noti() {}
+namespace {
 
-void Form_Main::Noti_Refresh_Click() {}
+const char* const Tag = "tag";
+
+// The scroll range is the part of the list below the panel; the bar starts at the top, as
+// the layout pass puts the list there.
+void Reset_Noti_Scroll(Form_Main* w) {
+    w->Scroll_Noti->Set_Max(
+        std::max(0, w->Picture_Noti_List->height() - w->Picture_Noti->height()));
+    w->Scroll_Noti->Set_Value(0);
+}
+
+// Keeps the scroll range in step with the panel's height.
+class Noti_Panel_Watch : public QObject {
+  public:
+    explicit Noti_Panel_Watch(Form_Main* w) : QObject(w), Window(w) {
+        w->Picture_Noti->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) Reset_Noti_Scroll(Window);
+        return false;
+    }
+
+  private:
+    Form_Main* Window;
+};
+
+// Elements of the two row arrays, named by their design names with their index.
+QLabel* Noti_Icon_Element(QWidget* list, int index, const QRect& place) {
+    QLabel* icon = Picture(list, "Image_Noti_Item", place.width(), place.height());
+    icon->move(place.topLeft());
+    icon->setProperty("index", index);
+    return icon;
+}
+
+QLabel* Noti_Text_Element(QWidget* list, int index, const QRect& place,
+                          const std::function<void(const QString&)>& open) {
+    QLabel* text = Plain_Label(list, "Label_Noti");
+    text->setGeometry(place);
+    text->setProperty("index", index);
+    On_Click(text, [list, text, open] {
+        // Acted on from the event loop: the redraw that follows unloads this row.
+        const QString id = text->property(Tag).toString();
+        QTimer::singleShot(0, list, [open, id] { open(id); });
+    });
+    return text;
+}
+
+// Draws entry index (a numeric text) into its text and icon.
+void Noti_Load_Icon(const QString& index, QLabel* text, QLabel* icon, const QColor& back) {
+    bool numeric = false;
+    const int i = index.toInt(&numeric);
+    if (!numeric || i < 0 || i >= Module_Noti::Noti_Count()) return;
+    const Noti_State& n = Module_Noti::Noti();
+    text->setProperty(Tag, n.Noti_ID.List(i));
+    QString caption = n.Noti_Text.List(i);
+    text->setText(caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    Set_Text_Colour(text, Win_Color(n.Noti_Color.List(i).toLongLong()));
+    if (n.Noti_Kind.List(i) != QLatin1String("0"))
+        text->setCursor(Qt::PointingHandCursor);
+    else
+        text->unsetCursor();
+    text->adjustSize();
+    icon->clear();
+    Module_Fun::Load_Theme_Picture(n.Noti_Icon.List(i), icon, back);
+}
+
+}  // namespace
+
+void Form_Main::Build_Noti() {
+    Scroll_Noti = new ucScrollbar(Picture_Noti);
+    Scroll_Noti->setObjectName(QStringLiteral("Scroll_Noti"));
+    Scroll_Noti->setGeometry(0, 0, 17, Picture_Noti->height());
+    Scroll_Noti->hide();
+    // The logo area lies above the scroll bar, the scroll bar above the list.
+    Scroll_Noti->stackUnder(Picture_Noti_Logo_Frame);
+    const auto scrolled = [this] {
+        if (Scroll_Noti->isVisibleTo(Picture_Noti))
+            Picture_Noti_List->move(Picture_Noti_List->x(), -Scroll_Noti->Value());
+    };
+    connect(Scroll_Noti, &ucScrollbar::Change, this, scrolled);
+    connect(Scroll_Noti, &ucScrollbar::Scroll, this, scrolled);
+    new Noti_Panel_Watch(this);
+
+    Picture_Noti_Logo_Origin = Picture(Picture_Noti, "Picture_Noti_Logo_Origin", 0, 0);
+    Fill(Picture_Noti_Logo_Origin, Side_Back);
+    Picture_Noti_Logo_Origin->hide();
+
+    QLabel* icon = Noti_Icon_Element(Picture_Noti_List, 0, QRect(45, 0, 20, 20));
+    icon->hide();
+    Image_Noti_Item << icon;
+    QLabel* text = Noti_Text_Element(Picture_Noti_List, 0, QRect(72, 0, 0, 0),
+                                     [this](const QString& id) { Open_Noti(id); });
+    text->adjustSize();
+    text->hide();
+    Label_Noti << text;
+
+    On_Click(Image_Noti_Refresh, [this] { Noti_Refresh_Click(); });
+
+    // The database raises its notifications through this window's list; the analysis
+    // shows itself on the loading overlay.
+    Patient_DB_State& db = Module_DB::DB_State();
+    db.Noti_Analyse_DB = [] { Module_Noti::Noti_Analyse_DB(); };
+    db.Noti_Add_Server_Notes = [] { Module_Noti::Noti_Add_Server_Notes(); };
+    Module_Noti::Noti().Show_Status = [this](const QString& english) {
+        Set_Status({english});
+        Busy(true);
+        Form_Resize_Fun();
+        repaint();
+    };
+    connect(this, &QObject::destroyed, [] {
+        Patient_DB_State& st = Module_DB::DB_State();
+        st.Noti_Analyse_DB = nullptr;
+        st.Noti_Add_Server_Notes = nullptr;
+        Module_Noti::Noti().Show_Status = nullptr;
+    });
+}
 
 void Form_Main::Refresh_Noti() {
-    for (QWidget* w : Noti_Items) delete w;
-    Noti_Items.clear();
+    while (Label_Noti.size() > 1) delete Label_Noti.takeLast();
+    while (Image_Noti_Item.size() > 1) delete Image_Noti_Item.takeLast();
+    QLabel* first_text = Label_Noti.first();
+    QLabel* first_icon = Image_Noti_Item.first();
+    first_text->clear();
+    first_text->setProperty(Tag, QVariant());
+    first_text->hide();
+    first_icon->hide();
+
     const Noti_State& n = Module_Noti::Noti();
-    const int count = Module_Noti::Noti_Count();
     Noti_Drawn_Stamp = n.Noti_Stamp;
+    const int count = Module_Noti::Noti_Count();
     if (count == 0) {
         Picture_Noti_List->hide();
+        Scroll_Noti->hide();
         Picture_Noti_Logo_Frame->show();
+        // The pass loads the logo, which it skips while the logo area is hidden.
         Form_Resize_Fun();
         return;
     }
-    int bottom = 0;
+
+    const QColor back = Picture_Noti->palette().color(QPalette::Window);
+    first_icon->move(first_icon->x(), 0);
+    first_text->move(first_text->x(), 0);
     for (int i = 0; i < count; ++i) {
-        const int top = i * (20 + 30);
-        QLabel* icon = Picture(Picture_Noti_List, "Image_Noti_Item", 20, 20);
-        icon->move(45, top);
-        Module_Fun::Load_Theme_Picture(n.Noti_Icon.List(i), icon, Side_Back);
-        QLabel* text = Plain_Label(Picture_Noti_List, "Label_Noti");
-        text->setText(n.Noti_Text.List(i).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        text->setProperty("noti_id", n.Noti_ID.List(i));
-        Set_Text_Colour(text, Win_Color(n.Noti_Color.List(i).toLongLong()));
-        if (n.Noti_Kind.List(i) != QLatin1String("0")) text->setCursor(Qt::PointingHandCursor);
-        text->adjustSize();
-        text->move(72, top);
-        const QString id = n.Noti_ID.List(i);
-        On_Click(text, [this, id] { Open_Noti(id); });
-        icon->show();
+        if (i > 0) {
+            // Rows follow element 0, mirrored or not; the spacing follows the icons alone.
+            const QLabel* above = Image_Noti_Item.last();
+            const int top = above->y() + above->height() + 30;
+            Image_Noti_Item << Noti_Icon_Element(
+                Picture_Noti_List, i,
+                QRect(first_icon->x(), top, first_icon->width(), first_icon->height()));
+            Label_Noti << Noti_Text_Element(
+                Picture_Noti_List, i,
+                QRect(first_text->x(), top, first_text->width(), first_text->height()),
+                [this](const QString& id) { Open_Noti(id); });
+        }
+        QLabel* text = Label_Noti[i];
+        QLabel* icon = Image_Noti_Item[i];
+        Noti_Load_Icon(QString::number(i), text, icon, back);
         text->show();
-        Noti_Items << icon << text;
-        bottom = top + text->height();
+        icon->show();
     }
-    Picture_Noti_List->resize(Picture_Noti_List->width(), bottom + 8);
+
+    const QLabel* last = Label_Noti.last();
+    Picture_Noti_List->resize(Picture_Noti_List->width(), last->y() + last->height() + 8);
     Picture_Noti_List->show();
     Picture_Noti_Logo_Frame->hide();
+    Reset_Noti_Scroll(this);
     Form_Resize_Fun();
 }
 
 void Form_Main::Open_Noti(const QString& id) {
-    const int i = Module_Noti::Noti_Index_Of(id);
-    const bool link = i >= 0 && Module_Noti::Noti().Noti_Kind.List(i) == QLatin1String("6");
+    const int at = Module_Noti::Noti_Index_Of(id);
+    const bool link = at >= 0 && Module_Noti::Noti().Noti_Kind.List(at) == QLatin1String("6");
     if (link) Busy(true);
-    (void)Module_Noti::Noti_Open(id);
+    const Module_Noti::Noti_Action action = Module_Noti::Noti_Open(id);
     if (link) {
         Module_Start::Start_Wait(0.7, false);
         Busy(false);
     }
+    const QPointer<Form_Main> self(this);
+    const Window_Launchers& open = Launchers();
+    if (action == Module_Noti::Noti_Action::Server_Notes) {
+        const auto launch = open.Form_Server_Note;
+        if (launch) launch();
+    } else if (action == Module_Noti::Noti_Action::Lab_Orders) {
+        Refresh_Noti();
+        const auto launch = open.Form_LAB_Info;
+        if (launch) launch();
+    }
+    if (!self) return;
     Module_Start::Start_Wait(1, false);
     Refresh_Noti();
+}
+
+void Form_Main::Noti_Refresh_Click() {
+    const QColor blue = Win_Color(0xC00000);
+    const int answer = Module_Fun::Show_MSG(
+        Translate(QStringLiteral("Refresh,")),
+        Translate(QStringLiteral("Reload database or refresh main window only?")), 5,
+        QStringLiteral("Vostrika"), Translate(QStringLiteral("For more information click here")),
+        QString(), QColor(0, 0, 128), 0, Translate(QStringLiteral("Reload")), blue, White,
+        Translate(QStringLiteral("Refresh only")), blue, White, QString(), blue, White, White,
+        White, 0, 0);
+    if (answer == -1) return;
+    const QPointer<Form_Main> self(this);
+    Busy(true);
+    if (answer != 1) {
+        Refresh_Main_Window();
+        Busy(false);
+        return;
+    }
+    // With no database open there is nothing to reload.
+    const QString pin = Module_DB::Current_DB().DB_Pin;
+    const int result =
+        pin.isEmpty() ? int(Module_DB::DB_Not_Found) : Module_DB::Open_DB(pin, true, true);
+    if (!self) return;
+    if (result == Module_DB::DB_Opened) {
+        if (Text_LookFor) Text_LookFor->clear();
+        Timer_Resize_Force->start();
+        // Asks the companion agent for a check now.
+        (void)Module_IO::Write_File(State().Data_Root + QStringLiteral("server/Last_Check.KV1"),
+                                    QStringLiteral("0"), false);
+        Refresh_Main_Window();
+    }
+    Busy(false);
+    if (result == Module_DB::DB_Not_Info_File)
+        Module_Fun::Show_Plain_Message(Translate(QStringLiteral("Error file type")));
+    else if (result == Module_DB::DB_No_Permission)
+        Module_Fun::Show_Plain_Message(Translate(QStringLiteral("you don't have permission")));
 }

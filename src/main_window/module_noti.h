@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "core/class_my_list.h"
 
@@ -10,6 +11,9 @@ struct Noti_State {
     Class_My_List Noti_ID, Noti_Key, Noti_Text, Noti_Icon, Noti_Color, Noti_Kind, Noti_Param;
     // "yyyy/mm/dd hh:mm:ss" of the last addition or update; "" at start.
     QString Noti_Stamp;
+    // The main window's loading overlay: shows the English status text translated, with
+    // the hourglass. Empty without a window.
+    std::function<void(const QString& english)> Show_Status;
 };
 
 namespace Module_Noti {
@@ -35,7 +39,7 @@ enum class Noti_Action { None, Server_Notes, Lab_Orders };
 Noti_Action Noti_Open(const QString& id);
 
 // After a database was opened: laboratory work to send or overdue and patients to call, as
-// key-4 entries (the user's switches and day counts).
+// key-4 entries (the user's switches and day counts); the laboratory entry first.
 void Noti_Analyse_DB();
 // One key-7 entry while any patient has a server note the user has not seen.
 void Noti_Add_Server_Notes();

@@ -1,11 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "core/app_state.h"
 #include "main_window/module_noti.h"
+#include "patient_db/class_patient_info.h"
+#include "patient_db/module_db.h"
+#include "patient_db/module_patient_file.h"
+#include "patient_db/module_profile.h"
+#include "patient_db/patient_db_state.h"
+#include "start_fixture.h"
 #include "temp_data_root.h"
+#include "ui_common/form_msg.h"
+#include "ui_common/form_ucscrollbar.h"
+#include "ui_common/window_launchers.h"
+#include "ui_test_support.h"
 
 using namespace Module_Noti;
 
-TEST(Notifications, Add_Update_Remove) {
+TEST(Noti_List, Add_Update_Remove) {
     Temp_Data_Root root;
     EXPECT_EQ(Noti().Noti_Stamp, QString());
     Noti_Add(6, "first", "msg_info", "0", "7", "x", false);
@@ -35,7 +54,7 @@ TEST(Notifications, Add_Update_Remove) {
     EXPECT_EQ(Noti_Index_Of("nope"), -1);
 }
 
-TEST(Notifications, Opening_By_Kind) {
+TEST(Noti_List, Opening_By_Kind) {
     Temp_Data_Root root;
     Noti_Add(7, "note", "msg_info", "0", "5", "server_note", false);
     Noti_Add(4, "labs", "alert_small", "0", "8", "", false);
@@ -51,4 +70,331 @@ TEST(Notifications, Opening_By_Kind) {
     EXPECT_EQ(Noti_Open(n.Noti_ID.List(1)), Noti_Action::Lab_Orders);
     EXPECT_EQ(Noti_Count(), 3);
     for (int i = 0; i < Noti_Count(); ++i) EXPECT_NE(Noti().Noti_Key.List(i), "4");
+}
+
+// ---- The panel of the main window ----
+
+namespace {
+
+// The main window without its start-up, so nothing but the test draws the panel; the
+// launchers record what a click opens and what the panel showed at that moment.
+class Noti_Panel : public Start_Test {
+  protected:
+    Form_Main* Window() {
+        Form_Main* w = Show_Main_Window();
+        w->Timer_Start->stop();
+        w->Picture_Splash_Over->hide();
+        // Its activation runs the server-note rule; that is over before the test begins.
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        Launchers().Form_Server_Note = [this] { Opened << "server notes"; };
+        Launchers().Form_LAB_Info = [this, w] {
+            Opened << "laboratory over " + Drawn(w).join('|');
+        };
+        return w;
+    }
+
+    // The texts the panel shows, in order.
+    static QStringList Drawn(Form_Main* w) {
+        QStringList texts;
+        for (QLabel* l : w->Label_Noti)
+            if (l->isVisibleTo(w->Picture_Noti_List)) texts << l->text();
+        return texts;
+    }
+
+    // Clicks a row's text and waits for the redraw that ends the click (it unloads the
+    // last row; the panel must show two rows at least).
+    static void Click_Row(Form_Main* w, int row) {
+        ASSERT_GE(w->Label_Noti.size(), 2);
+        const QPointer<QLabel> last = w->Label_Noti.last();
+        QTest::mouseClick(w->Label_Noti[row], Qt::LeftButton);
+        ASSERT_TRUE(Wait_Until([&last] { return last.isNull(); }, 5000));
+    }
+
+    QStringList Opened;
+};
+
+}  // namespace
+
+TEST_F(Noti_Panel, Logo_Without_Entries_And_Rows_Spaced_By_Their_Icons) {
+    Form_Main* w = Window();
+    w->Refresh_Noti();
+    EXPECT_FALSE(w->Picture_Noti_List->isVisibleTo(w->Picture_Noti));
+    EXPECT_FALSE(w->Scroll_Noti->isVisibleTo(w->Picture_Noti));
+    EXPECT_TRUE(w->Picture_Noti_Logo_Frame->isVisibleTo(w->Picture_Noti));
+    EXPECT_FALSE(w->Picture_Noti_Logo_Origin->isVisibleTo(w->Picture_Noti));
+    ASSERT_EQ(w->Label_Noti.size(), 1);
+    EXPECT_FALSE(w->Label_Noti[0]->isVisibleTo(w->Picture_Noti_List));
+
+    Module_Noti::Noti_Add(6, "one line", "msg_info", "255", "0", "", false);
+    Module_Noti::Noti_Add(4, "two\r\nlines <b>plain</b>", "no_such_picture", "0", "8", "", false);
+    Module_Noti::Noti_Add(7, "three\r\nlines\r\nhere", "alert_small", "0", "5", "", false);
+    w->Refresh_Noti();
+    ASSERT_EQ(w->Label_Noti.size(), 3);
+    ASSERT_EQ(w->Image_Noti_Item.size(), 3);
+    EXPECT_EQ(Drawn(w), QStringList({"one line", "two\nlines <b>plain</b>", "three\nlines\nhere"}));
+    const Noti_State& n = Module_Noti::Noti();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QLabel* icon = w->Image_Noti_Item[i];
+        QLabel* text = w->Label_Noti[i];
+        EXPECT_EQ(icon->objectName(), "Image_Noti_Item");
+        EXPECT_EQ(text->objectName(), "Label_Noti");
+        EXPECT_EQ(icon->property("index").toInt(), i);
+        EXPECT_EQ(text->property("index").toInt(), i);
+        EXPECT_EQ(icon->parentWidget(), w->Picture_Noti_List);
+        EXPECT_EQ(text->parentWidget(), w->Picture_Noti_List);
+        // The icons alone set the spacing, however many lines a text has.
+        EXPECT_EQ(icon->geometry(), QRect(45, 50 * i, 20, 20));
+        EXPECT_EQ(text->pos(), QPoint(72, 50 * i));
+        EXPECT_EQ(text->textFormat(), Qt::PlainText);
+        EXPECT_EQ(text->property("tag").toString(), n.Noti_ID.List(i));
+    }
+    EXPECT_GT(w->Label_Noti[2]->height(), w->Label_Noti[0]->height());
+    EXPECT_EQ(w->Label_Noti[0]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(w->Label_Noti[0]->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(w->Label_Noti[1]->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(w->Image_Noti_Item[0]->pixmap().isNull());
+    EXPECT_TRUE(w->Image_Noti_Item[1]->pixmap().isNull());  // a missing picture: empty
+    const QLabel* last = w->Label_Noti[2];
+    EXPECT_EQ(w->Picture_Noti_List->height(), last->y() + last->height() + 8);
+    EXPECT_TRUE(w->Picture_Noti_List->isVisibleTo(w->Picture_Noti));
+    EXPECT_FALSE(w->Picture_Noti_Logo_Frame->isVisibleTo(w->Picture_Noti));
+
+    // Emptied again: element 0 stays, the others are unloaded.
+    Module_Noti::Noti_Remove_Key(4);
+    Module_Noti::Noti_Remove_Key(6);
+    Module_Noti::Noti_Remove_Key(7);
+    w->Refresh_Noti();
+    EXPECT_EQ(w->Label_Noti.size(), 1);
+    EXPECT_EQ(w->Picture_Noti_List->findChildren<QLabel*>("Label_Noti").size(), 1);
+    EXPECT_EQ(w->Picture_Noti_List->findChildren<QLabel*>("Image_Noti_Item").size(), 1);
+    EXPECT_EQ(w->Label_Noti[0]->text(), "");
+    EXPECT_TRUE(w->Picture_Noti_Logo_Frame->isVisibleTo(w->Picture_Noti));
+}
+
+TEST_F(Noti_Panel, A_Click_Acts_On_The_Entry_It_Shows) {
+    Form_Main* w = Window();
+    Module_Noti::Noti_Add(6, "from the service", "msg_info", "0", "7", "end", false);
+    Module_Noti::Noti_Add(9, "unknown kind", "msg_info", "0", "3", "", false);
+    Module_Noti::Noti_Add(7, "Note sent via server", "msg_info", "0", "5", "server_note", false);
+    Module_Noti::Noti_Add(4, "labs", "alert_small", "0", "8", "", false);
+    Module_Noti::Noti_Add(4, "calls", "32_phone", "0", "0", "", true);
+    w->Refresh_Noti();
+
+    // A message from the service never ends the program; an unknown kind opens nothing.
+    Click_Row(w, 0);
+    Click_Row(w, 1);
+    EXPECT_EQ(Opened, QStringList());
+    EXPECT_EQ(Module_Noti::Noti_Count(), 5);
+    EXPECT_TRUE(w->isVisible());
+
+    Click_Row(w, 2);
+    EXPECT_EQ(Opened, QStringList{"server notes"});
+
+    // The laboratory entry withdraws both key-4 entries and the panel shows it before the
+    // window opens.
+    Click_Row(w, 3);
+    EXPECT_EQ(Opened, QStringList({"server notes",
+                                   "laboratory over from the service|unknown kind|Note sent via "
+                                   "server"}));
+    EXPECT_EQ(Drawn(w), QStringList({"from the service", "unknown kind", "Note sent via server"}));
+
+    // A row drawn before its entry went opens nothing, not the entry now at its place.
+    Module_Noti::Noti_Remove_Key(7);  // no redraw: removals do not move the stamp
+    Module_Noti::Noti_Add(4, "labs", "alert_small", "0", "8", "", false);
+    Module_Noti::Noti_Remove_Key(6);
+    Module_Noti::Noti_Remove_Key(9);
+    Module_Noti::Noti_Add(7, "Note sent via server", "msg_info", "0", "5", "server_note", false);
+    ASSERT_EQ(Drawn(w).size(), 3);
+    Click_Row(w, 1);
+    EXPECT_EQ(Opened.size(), 2);
+    EXPECT_EQ(Module_Noti::Noti_Count(), 2);
+    EXPECT_EQ(Drawn(w), QStringList({"labs", "Note sent via server"}));
+
+    // A window not built yet: nothing opens.
+    Launchers().Form_LAB_Info = nullptr;
+    Click_Row(w, 0);
+    EXPECT_EQ(Opened.size(), 2);
+    EXPECT_EQ(Drawn(w), QStringList({"Note sent via server"}));
+}
+
+TEST_F(Noti_Panel, Scroll_Bar_Moves_A_List_Taller_Than_The_Panel) {
+    Form_Main* w = Window();
+    Module_DB::Current_DB().DB_Pin = "10";  // lays the window out as with a database open
+    for (int i = 0; i < 30; ++i)
+        Module_Noti::Noti_Add(i, QString("entry %1").arg(i), "msg_info", "0", "0", "", false);
+    w->Refresh_Noti();
+    ucScrollbar* bar = w->Scroll_Noti;
+    EXPECT_EQ(bar->objectName(), "Scroll_Noti");
+    EXPECT_EQ(bar->width(), 17);
+    ASSERT_GT(w->Picture_Noti->height(), 0);
+    EXPECT_EQ(bar->Max(), w->Picture_Noti_List->height() - w->Picture_Noti->height());
+    EXPECT_EQ(bar->Value(), 0);
+
+    bar->show();
+    bar->Set_Value(120);
+    EXPECT_EQ(w->Picture_Noti_List->y(), -120);
+    bar->Set_Value(bar->Max() + 50);
+    EXPECT_EQ(w->Picture_Noti_List->y(), -bar->Max());
+    // A hidden bar moves nothing.
+    bar->hide();
+    bar->Set_Value(10);
+    EXPECT_EQ(w->Picture_Noti_List->y(), -bar->Max());
+    // A new height of the panel renews the range from the top.
+    w->resize(w->width(), w->height() - 100);
+    EXPECT_EQ(bar->Max(), w->Picture_Noti_List->height() - w->Picture_Noti->height());
+    EXPECT_EQ(bar->Value(), 0);
+}
+
+TEST_F(Noti_Panel, Analysis_Shows_On_The_Loading_Overlay) {
+    Form_Main* w = Window();
+    ASSERT_TRUE(Module_DB::DB_State().Noti_Analyse_DB);
+    ASSERT_TRUE(Module_DB::DB_State().Noti_Add_Server_Notes);
+    w->Show_Loading_DB_Start();
+    Module_DB::DB_State().Noti_Analyse_DB();
+    EXPECT_EQ(Status(w), "  Database analysis...  ");
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    w->Show_Loading_DB_End();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Without the window the database raises nothing through it.
+    delete w;
+    EXPECT_FALSE(Module_DB::DB_State().Noti_Analyse_DB);
+    EXPECT_FALSE(Module_Noti::Noti().Show_Status);
+}
+
+// ---- The refresh icon ----
+
+namespace {
+
+// A local database "7001" on disk with one patient who has laboratory work to send and a
+// server note, opened by the administrator with the window's hooks.
+class Noti_Reload : public Noti_Panel {
+  protected:
+    void Put_Info(const QString& file_type) {
+        Root.Put("DB/7001/info.kv1",
+                 ("<file_type>" + file_type +
+                  "</file_type><file_version>1</file_version><name>Main</name><type>local</type>"
+                  "<pin>7001</pin>\r\n")
+                     .toUtf8());
+    }
+
+    Form_Main* Open_Database() {
+        State().User.PIN = "0";
+        Practice_Settings& s = State().Settings;
+        s.Proc_Name_List.Clear();
+        s.Proc_LAB_List.Clear();
+        EXPECT_TRUE(s.Proc_Name_List.AddItem("Crown"));
+        EXPECT_TRUE(s.Proc_LAB_List.AddItem("1"));
+        Put_Info("vostrika_db_info");
+        Root.Put("server/Last_Check.KV1", "1\r\n");
+        QDir().mkpath(Root.File("db_recover"));
+        Current_Database& db = Module_DB::Current_DB();
+        db.DB_Pin = "7001";
+        db.DB_Type = "local";
+        db.DB_Folder = Root.File("DB/7001/");
+        Class_Patient_Info& r = *Module_Profile::Patient(Module_Profile::Add_Patient_Slot());
+        r.Patient_PIN = "7002";
+        r.Patient_ID_First_Name = "Ann";
+        const int v = r.Add_Visit();
+        r.Set_Visit_IN(v, "7003");
+        r.Set_Visit_Date(v, "2024/01/10");
+        EXPECT_TRUE(
+            r.Add_Visit_Proc(v, "crown", "", "", "", "", "", "", "", "", "", "", "", "", "", ""));
+        EXPECT_EQ(Module_DB::Write_Patient_File("7002", true, "new"),
+                  Module_DB::Save_Result::Stored);
+        Module_DB::Clear_DB();
+        Root.Put("DB/7001/7002_server_note.kv1", "Please call back\r\n");
+
+        Form_Main* w = Window();
+        EXPECT_EQ(Module_DB::Open_DB("7001", true, true), Module_DB::DB_Opened);
+        EXPECT_EQ(Drawn(w), QStringList({Lab_Text, "Note sent via server"}));
+        Module_Noti::Noti_Remove_Key(4);
+        Module_Noti::Noti_Remove_Key(7);
+        w->Refresh_Noti();
+        return w;
+    }
+
+    // Answers the question of the refresh icon with the action on its box.
+    void Answer(Form_Main* w, const std::function<void(Form_MSG*)>& action) {
+        bool asked = false;
+        When_Modal(
+            [&](QWidget* box) {
+                auto* msg = static_cast<Form_MSG*>(box);
+                asked = true;
+                EXPECT_EQ(msg->Label_Title->text(), "Refresh,");
+                EXPECT_EQ(msg->Label_Text->text(), "Reload database or refresh main window only?");
+                EXPECT_EQ(msg->Label1->text(), "Reload");
+                EXPECT_EQ(msg->Label2->text(), "Refresh only");
+                EXPECT_FALSE(msg->Label3->isVisible());
+                action(msg);
+            },
+            "Form_MSG");
+        QTest::mouseClick(w->Image_Noti_Refresh, Qt::LeftButton);
+        EXPECT_TRUE(asked);
+    }
+
+    const QString Lab_Text = "Crown:  Ann: Must send. ";
+};
+
+}  // namespace
+
+TEST_F(Noti_Reload, Reload_Reads_The_Database_Again_And_Asks_The_Agent_For_A_Check) {
+    Form_Main* w = Open_Database();
+    ASSERT_EQ(Drawn(w), QStringList());
+    Answer(w, [](Form_MSG* box) { box->Label1->click(); });
+    EXPECT_EQ(Root.Get("server/Last_Check.KV1"), "0\r\n");
+    EXPECT_TRUE(w->Timer_Resize_Force->isActive());
+    EXPECT_EQ(Drawn(w), QStringList({Lab_Text, "Note sent via server"}));
+    EXPECT_EQ(Plain, QStringList());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Noti_Reload, A_Failed_Reload_Says_Why_And_Changes_Nothing) {
+    Form_Main* w = Open_Database();
+    const struct {
+        const char* File_Type;
+        const char* User;
+        const char* Message;
+    } cases[] = {{"something_else", "0", "Error file type"},
+                 {"vostrika_db_info", "5501", "you don't have permission"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Message);
+        Put_Info(c.File_Type);
+        State().User.PIN = c.User;
+        Plain.clear();
+        Module_Noti::Noti_Add(6, "not drawn yet", "msg_info", "0", "7", "", false);
+        Answer(w, [](Form_MSG* box) { box->Label1->click(); });
+        EXPECT_EQ(Plain, QStringList{c.Message});
+        EXPECT_EQ(Root.Get("server/Last_Check.KV1"), "1\r\n");
+        EXPECT_FALSE(w->Timer_Resize_Force->isActive());
+        EXPECT_EQ(Drawn(w), QStringList());  // the window was not refreshed
+        EXPECT_EQ(Module_DB::Current_DB().DB_Pin, "7001");
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(Noti_Reload, Refresh_Only_Escape_And_Closing) {
+    Form_Main* w = Window();
+    Root.Put("server/Last_Check.KV1", "1\r\n");
+    Module_Noti::Noti_Add(6, "pending", "msg_info", "0", "7", "", false);
+
+    Answer(w, [](Form_MSG* box) { box->close(); });
+    EXPECT_EQ(Drawn(w), QStringList());
+
+    Answer(w, [](Form_MSG* box) { box->Label2->click(); });
+    EXPECT_EQ(Drawn(w), QStringList{"pending"});
+
+    Module_Noti::Noti_Add(5, "update", "update", "0", "6", "", false);
+    Answer(w, [](Form_MSG* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(Drawn(w), QStringList({"pending", "update"}));
+
+    // Reload with no database open ends without a message.
+    Module_Noti::Noti_Add(9, "later", "msg_info", "0", "0", "", false);
+    Answer(w, [](Form_MSG* box) { box->Label1->click(); });
+    EXPECT_EQ(Drawn(w), QStringList({"pending", "update"}));
+    EXPECT_EQ(Plain, QStringList());
+    EXPECT_EQ(Root.Get("server/Last_Check.KV1"), "1\r\n");
 }
