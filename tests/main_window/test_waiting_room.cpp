@@ -574,27 +574,44 @@ TEST_F(Waiting_Room, Changes_Are_Sent_And_The_List_Fetched_Again) {
         EXPECT_EQ(Row_Names(), names);
     }
 
-    // A refusal is shown under the action's title and nothing is fetched.
-    Service.Clear_Requests();
-    Service.Set_Reply("waiting/waiting_remove.php", 200, "error: locked");
-    Box refused;
-    Answer_Box(&refused);
-    Choose_On_Row(0, "Remove from list");
-    EXPECT_EQ(refused.Title, "Something went wrong,");
-    EXPECT_EQ(refused.Text, "error: locked");
-    EXPECT_EQ(Pages(), QStringList{"waiting/waiting_remove.php"});
-    Service.Clear_Replies();
-
-    // A failed fetch after it is shown too; the panel stays as drawn.
-    Service.Clear_Requests();
-    Service.Set_Reply("waiting/waiting_get_list.php", 500, "");
-    Box fetch;
-    Answer_Box(&fetch);
-    Choose_On_Row(0, "Move down");
-    EXPECT_EQ(fetch.Title, "Something went wrong.");
-    EXPECT_EQ(fetch.Text, "error: 500");
-    EXPECT_EQ(Row_Names(), (QStringList{Name_Of(0), Name_Of(1)}));
-    Service.Clear_Replies();
+    // A refusal is shown under the action's title and nothing is fetched; a failed fetch
+    // after it is shown too. Either way the panel stays as drawn.
+    const struct {
+        const char* page;
+        int status;
+        QByteArray body;
+        const char* item;
+        QString title, text;
+        QStringList pages;
+    } failures[] = {
+        {"waiting/waiting_remove.php",
+         200,
+         "error: locked",
+         "Remove from list",
+         "Something went wrong,",
+         "error: locked",
+         {"waiting/waiting_remove.php"}},
+        {"waiting/waiting_get_list.php",
+         500,
+         "",
+         "Move down",
+         "Something went wrong.",
+         "error: 500",
+         {"waiting/waiting_move_down.php", "waiting/waiting_get_list.php"}},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.item);
+        Service.Clear_Requests();
+        Service.Set_Reply(f.page, f.status, f.body);
+        Box box;
+        Answer_Box(&box);
+        Choose_On_Row(0, f.item);
+        EXPECT_EQ(box.Title, f.title);
+        EXPECT_EQ(box.Text, f.text);
+        EXPECT_EQ(Pages(), f.pages);
+        EXPECT_EQ(Row_Names(), (QStringList{Name_Of(0), Name_Of(1)}));
+        Service.Clear_Replies();
+    }
 }
 
 TEST_F(Waiting_Room, Notes_And_Messages_Are_Sent_Only_When_Confirmed) {
