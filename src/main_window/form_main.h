@@ -5,6 +5,7 @@
 
 #include "core/class_my_list.h"
 #include "main_window/module_main_loop.h"
+#include "main_window/module_waiting.h"
 
 class QLabel;
 class QLineEdit;
@@ -165,7 +166,54 @@ class Form_Main : public QWidget {
   public:
     // ---- Waiting room (form_main_waiting.cpp) ----
     void Refresh_Waiting();
+    QLabel* Label_Waiting_Title = nullptr;
+    QLabel* Image_Waiting_More = nullptr;
+    class ucScrollbar* Scroll_Waiting = nullptr;
+    QWidget* Picture_Waiting_MSG = nullptr;
+    QWidget* Shape_Waiting_MSG = nullptr;
+    QLabel* Label_Waiting_MSG = nullptr;
+    QLabel* Image_Waiting_MSG = nullptr;
+    QWidget* Picture_Waiting_Back = nullptr;   // the viewport, top 40 or 80
+    QWidget* Picture_Waiting_Frame = nullptr;  // the rows; moves for scrolling
+    // Row i is element i of each; element 0 always exists.
+    QList<QLabel*> Image_Waiting_Patient;
+    QList<QLabel*> Label_Waiting_Patient;
+    QList<QLabel*> Label_Waiting_Since;
+    QLabel* Image_Waiting_No = nullptr;
+    QLabel* Label_Waiting_No = nullptr;
+    class QMenu* MNU_Fast_Waiting_Main = nullptr;  // someone waiting
+    class QMenu* MNU_Fast_Waiting_No = nullptr;    // nobody waiting
+    class QMenu* MNU_Fast_Waiting_Item = nullptr;  // one row
+    // The rows of the last redraw, in order, and the row last pressed.
+    QList<Module_Waiting::Waiting_Entry> Waiting_Entries;
+    int Waiting_Selected = -1;
 
+  private:
+    // ---- Waiting room (form_main_waiting.cpp), its own helpers ----
+    void Waiting_Clear_Rows();
+    void Waiting_Show_Empty();
+    // Draws row i of Waiting_Entries, making its controls first when needed.
+    void Waiting_Add_Row(int i);
+    void Watch_Row(int i);
+    void Waiting_Set_Message(bool shown, const QString& message);
+    void Waiting_Press(int row, Qt::MouseButton button);
+    void Waiting_Popup(class QMenu* menu);
+    void Waiting_Open();
+    // After a change was sent: its failure shown under the title, else the list fetched
+    // again and drawn.
+    void Waiting_After_Send(const QString& answer, const char* first_title);
+    void Waiting_Edit_Note();
+    void Waiting_Message();
+    void Waiting_Refresh();
+    void Waiting_Remove_All();
+    bool Waiting_Fetch();
+    void Waiting_Redraw_From_File();
+    // The entry of the row pressed, kept whole: a redraw in between must not make an
+    // action act on another entry.
+    Module_Waiting::Waiting_Entry Waiting_Pressed;
+    bool Waiting_Refreshing_Window = false;
+
+  public:
     // ---- Notifications (form_main_noti.cpp) ----
     void Refresh_Noti();
     // The refresh icon of the top bar, and F5: reload the database or refresh the window.

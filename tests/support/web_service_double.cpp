@@ -513,8 +513,9 @@ Web_Service_Double::Impl::Reply Web_Service_Double::Impl::Upload_Att(const Reque
 Web_Service_Double::Impl::Reply Web_Service_Double::Impl::Waiting_Get_List(const Request& r) {
     if (auto refused = Refuse_Account(r, S.W_PW)) return *refused;
     const QString list = Waiting_List_Text();
-    // An empty room answers with an empty body.
-    return Text(list.isEmpty() ? QString() : Module_Base64::Bytes_To_Base64(list.toUtf8()));
+    // An empty room answers with an empty body; a list comes in the stored form (the text
+    // and one blank), which the program's decoding takes off again.
+    return Text(list.isEmpty() ? QString() : Encode_Stored(list));
 }
 
 Web_Service_Double::Impl::Reply Web_Service_Double::Impl::Waiting_Move_Up(const Request& r) {
