@@ -159,7 +159,6 @@ class Form_Main : public QWidget {
     void DB_Label_Click();
     // A new element of a control array: a copy of element 0's left, size, font, colours
     // and pointer, with the design name and its "index".
-    static QLabel* Copy_Element(QLabel* first, int index);
     // Set while a key the window has seen first goes on to the control with the focus.
     bool Key_Passing_On = false;
 

@@ -116,18 +116,6 @@ class Key_Preview : public QObject {
 
 }  // namespace
 
-QLabel* Form_Main::Copy_Element(QLabel* first, int index) {
-    QLabel* copy = Plain_Label(first->parentWidget(), first->objectName().toLatin1().constData());
-    copy->setGeometry(first->x(), first->y(), first->width(), first->height());
-    copy->setFont(first->font());
-    copy->setPalette(first->palette());
-    copy->setAlignment(first->alignment());
-    copy->setWordWrap(first->wordWrap());
-    if (first->testAttribute(Qt::WA_SetCursor)) copy->setCursor(first->cursor());
-    copy->setProperty("index", index);
-    return copy;
-}
-
 void Form_Main::Build_Side_Menu() {
     Picture_Settings_Frame =
         Main_Forms::Panel(Picture_Settings, "Picture_Settings_Frame", Side_Back);

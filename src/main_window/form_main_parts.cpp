@@ -39,4 +39,18 @@ QTimer* Make_Timer(QObject* owner, const char* name, int interval) {
     return t;
 }
 
+QLabel* Copy_Element(QLabel* first, int index) {
+    QLabel* copy =
+        Main_Forms::Plain_Label(first->parentWidget(), first->objectName().toLatin1().constData());
+    copy->setGeometry(first->geometry());
+    copy->setFont(first->font());
+    copy->setPalette(first->palette());
+    copy->setAlignment(first->alignment());
+    copy->setWordWrap(first->wordWrap());
+    copy->setScaledContents(first->hasScaledContents());
+    if (first->testAttribute(Qt::WA_SetCursor)) copy->setCursor(first->cursor());
+    copy->setProperty("index", index);
+    return copy;
+}
+
 }  // namespace Main_Parts

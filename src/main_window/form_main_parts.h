@@ -38,5 +38,8 @@ void Show(QWidget* w, bool visible);
 // A picture box of that size named by its design name.
 QLabel* Picture(QWidget* parent, const char* name, int w, int h);
 QTimer* Make_Timer(QObject* owner, const char* name, int interval);
+// A further element of a row array: element 0's geometry (so a mirrored element 0 mirrors
+// every row), font, colours, alignment and pointer, with its own "index".
+QLabel* Copy_Element(QLabel* first, int index);
 
 }  // namespace Main_Parts

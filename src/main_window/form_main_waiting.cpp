@@ -95,17 +95,10 @@ QMenu* Make_Menu(QWidget* owner, const char* name) {
     return menu;
 }
 
-// A further element of a row array: the left, width and height of element 0 (so a
-// mirrored element 0 mirrors every row), at its own top.
-QLabel* Copy_Element(QLabel* first, int index, int top) {
-    QLabel* copy = Plain_Label(first->parentWidget(), first->objectName().toLatin1().constData());
-    copy->setProperty("index", index);
-    copy->setGeometry(first->x(), top, first->width(), first->height());
-    copy->setFont(first->font());
-    copy->setPalette(first->palette());
-    copy->setAlignment(first->alignment());
-    copy->setCursor(first->cursor());
-    copy->setScaledContents(first->hasScaledContents());
+// A further element of a row array at its own top.
+QLabel* Copy_Row_Element(QLabel* first, int index, int top) {
+    QLabel* copy = Main_Parts::Copy_Element(first, index);
+    copy->move(first->x(), top);
     return copy;
 }
 
@@ -314,9 +307,9 @@ void Form_Main::Waiting_Add_Row(int i) {
     if (i >= Image_Waiting_Patient.size()) {
         const QLabel* above = Image_Waiting_Patient[i - 1];
         const int top = above->y() + above->height() + Row_Gap;
-        Image_Waiting_Patient << Copy_Element(Image_Waiting_Patient[0], i, top);
-        Label_Waiting_Patient << Copy_Element(Label_Waiting_Patient[0], i, top);
-        Label_Waiting_Since << Copy_Element(Label_Waiting_Since[0], i, top + 20);
+        Image_Waiting_Patient << Copy_Row_Element(Image_Waiting_Patient[0], i, top);
+        Label_Waiting_Patient << Copy_Row_Element(Label_Waiting_Patient[0], i, top);
+        Label_Waiting_Since << Copy_Row_Element(Label_Waiting_Since[0], i, top + 20);
         Watch_Row(i);
     }
     QLabel* picture = Image_Waiting_Patient[i];
