@@ -231,6 +231,17 @@ class Form_Main : public QWidget {
     void Reset_Default_LNG();
     void Load_Theme(bool force);
     void Theme_Reset();
+    // A control of this window by its design name (the first one when several share it),
+    // nullptr while there is none; dialogs the window owns are not searched.
+    QWidget* Layout_Control(const QString& name);
+
+  private:
+    // Layout, translation and theme: the lookup behind Layout_Control, the logo's last
+    // drawing and the database the label was last coloured for.
+    void Place_Logo();
+    QHash<QString, QPointer<QWidget>> Layout_Controls;
+    QString Logo_Key;
+    QString DB_Label_Name;
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -1,18 +1,30 @@
 #pragma once
 
+#include <QHash>
 #include <QRect>
 #include <QSize>
+#include <QString>
+#include <QStringList>
 
-// Where the main window's panels go, worked out from the client area alone: the wide and
-// the narrow arrangement, its mirror image for right-to-left languages, and the state with
-// no database open. Fractions are snapped so that neighbouring panels meet exactly.
+// Where the main window's controls go, worked out from the client area and what the
+// controls hold: the wide and the narrow arrangement, its mirror image for right-to-left
+// languages, and the state with no database open. One call gives the settled arrangement.
+// Fractions are snapped so that neighbouring panels meet exactly and the right-to-left
+// arrangement is the exact mirror of the left-to-right one.
 namespace Module_Main_Layout {
 
 constexpr int Top_Height = 41;
-constexpr int Icons_Width = 273;
 constexpr int Side_Menu_Width = 128;
 constexpr int List_Width = 356;
-constexpr int Tile_Frame_Width = 377;
+constexpr int Progress_Height = 6;
+
+// What the pass reads of one control.
+struct Box {
+    QRect Rect;         // geometry within its parent
+    QSize Text;         // the size its text needs (labels that size themselves to their text)
+    bool Shown = true;  // its own visibility, whatever its parent's
+    int Value = 0;      // a scroll bar's value
+};
 
 struct Layout_Input {
     int W = 0, H = 0;  // client area
@@ -20,32 +32,29 @@ struct Layout_Input {
     bool Right_To_Left = false;
     bool DB_Open = false;
     bool Clock_Shown = true;
-    // The side menu's visibility before the pass (kept while no database is open).
-    bool Side_Menu_Visible = true;
-    // Sizes the pass reads: fixed parts and labels that size themselves to their text.
-    QSize Clock{225, 225};
-    QSize Title, Splash_Icon{89, 89}, Splash_Stat, Splash_URL, Splash_Continue, Splash_Right,
-        Login_Admin, User_Sel_Show, DB_NO_Image{57, 57}, DB_NO_Label, DB_NO_URL, Date_Show;
-    int Splash_PRG_Height = 6;
-    int User_Sel_Height = 0;  // the tile strip
-    int Noti_List_Height = 0;
-    bool Noti_List_Shown = false;
+    // The controls present under the window, by design name. A control that is missing is
+    // not placed; where a rule reads it, its design size stands in.
+    QHash<QString, Box> Controls;
+};
+
+struct Placement {
+    QRect Rect;        // a negative width or height is not applied
+    int Visible = -1;  // 1 shown, 0 hidden, -1 left as it is
+    int Max = -1;      // a scroll bar's Max; -1 left as it is
 };
 
 struct Layout {
-    QRect Top, Title, Icons;
-    QRect Settings;
-    bool Settings_Visible = true;
-    QRect All, Noti, App, Waiting;
-    bool App_Visible = true, Waiting_Visible = true;
-    QRect Clock, Date_Show;
-    bool Clock_Visible = true;
-    QRect Noti_Logo_Frame, Noti_List, Scroll_Noti;
-    bool Scroll_Noti_Visible = false;
-    QRect Splash, Splash_Icon, Splash_Stat, Splash_URL, Splash_Continue, Splash_Right, Splash_PRG,
-        Login_Admin, User_Sel_Frame, User_Sel, User_Sel_Show;
-    QRect DB_NO_Image, DB_NO_Label, DB_NO_URL;
+    QHash<QString, Placement> Places;
+    // Label_Waiting_MSG's text: right-aligned in the left-to-right arrangement.
+    bool Waiting_MSG_Right = true;
+
+    // The placement of a control; an empty one with Visible -1 when it is not placed.
+    Placement At(const QString& name) const { return Places.value(name); }
+    QRect Rect(const QString& name) const { return Places.value(name).Rect; }
 };
+
+// Every design name the pass reads or places.
+const QStringList& Control_Names();
 
 // The whole int nearest to x, halves to the even neighbour.
 int Nearest(double x);

@@ -1,0 +1,94 @@
+#include <QTest>
+
+#include "core/app_state.h"
+#include "core/module_lng.h"
+#include "main_window/main_window_state.h"
+#include "main_window/module_instance.h"
+#include "main_window/module_wizard.h"
+#include "patient_db/demo_data.h"
+#include "patient_db/module_db.h"
+#include "patient_db/module_profile.h"
+#include "start_fixture.h"
+#include "ui_test_support.h"
+
+// The whole main window, logged in on a demo practice of a few dozen patients.
+class Main_Screens : public Start_Test {
+  protected:
+    void SetUp() override {
+        Demo_Data::Options o;
+        o.Root = Root.Path();
+        o.Patients = 40;
+        o.Shipped_Data = Main_State().Shipped_Data;
+        const Demo_Data::Result r = Demo_Data::Build(o);
+        ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+        User_PIN = r.User_PIN;
+        Service.Edit([](Web_Service_Double::Service_State& s) { s.Upload_PW.clear(); });
+        Module_DB::Clear_DB();
+        State().User = Current_User();
+    }
+
+    // The program started in the user's language, past its splash.
+    Form_Main* Logged_In(const QString& code) {
+        EXPECT_TRUE(Module_Wizard::Store_User_Language(User_PIN, code));
+        Module_Start::Write_Running("0");
+        Form_Main* main = Start_Program();
+        const bool in =
+            main && Wait_Until([this, main] {
+                return !main->Picture_Splash_Over->isVisible() && !main->Login_Running();
+            });
+        EXPECT_TRUE(in);
+        return in ? main : nullptr;
+    }
+
+    // Ends the run so that the next one starts afresh.
+    void End_Run() {
+        delete Main.data();
+        Start.reset();
+        Module_DB::Clear_DB();
+        State().User = Current_User();
+        Module_Start::Release_Instance_Lock();
+    }
+
+    QString User_PIN;
+};
+
+TEST_F(Main_Screens, Logged_In_In_English_And_Arabic_At_Two_Sizes) {
+    for (const char* code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        Form_Main* main = Logged_In(code);
+        ASSERT_NE(main, nullptr);
+        const bool rtl = QString(code) == "ar";
+        ASSERT_EQ(Module_LNG::LNG_Right_To_Left(), rtl);
+        EXPECT_EQ(Module_Profile::Patient_Count(), 40);
+        for (const QSize size : {QSize(1280, 800), QSize(1024, 640)}) {
+            SCOPED_TRACE(size.width());
+            main->resize(size);
+            QTest::qWait(50);  // the size watcher's passes
+            ASSERT_EQ(main->size(), size);
+            QWidget* const panels[] = {main->Picture_Top, main->Picture_Settings,
+                                       main->Picture_All, main->Picture_Noti,
+                                       main->Picture_App, main->Picture_Waiting};
+            for (QWidget* p : panels) {
+                EXPECT_TRUE(p->isVisible()) << p->objectName().toStdString();
+                EXPECT_TRUE(main->rect().contains(p->geometry())) << p->objectName().toStdString();
+                for (QWidget* q : panels) {
+                    if (p == q) continue;
+                    EXPECT_FALSE(p->geometry().intersects(q->geometry()))
+                        << p->objectName().toStdString() << " " << q->objectName().toStdString();
+                }
+            }
+            // Together they cover the window.
+            int area = 0;
+            for (QWidget* p : panels) area += p->width() * p->height();
+            EXPECT_EQ(area, size.width() * size.height());
+            EXPECT_EQ(main->Picture_Settings->x() == 0, !rtl);
+            EXPECT_EQ(main->Picture_Noti->x() == 0, rtl);
+            EXPECT_EQ(main->Picture_All->width(), 356);
+            Save_Screenshot(main, QStringLiteral("main_window_%1_%2x%3")
+                                      .arg(code)
+                                      .arg(size.width())
+                                      .arg(size.height()));
+        }
+        End_Run();
+    }
+}
