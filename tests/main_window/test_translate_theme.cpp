@@ -1,3 +1,4 @@
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -206,20 +207,13 @@ TEST_F(Translate_Theme, Theme_Scripts_Run_And_The_Listed_Colours_Win) {
 
 namespace {
 
-// Counts the moves and resizes of every control of a window.
-class Geometry_Events : public QObject {
-  public:
-    explicit Geometry_Events(QWidget* window) {
-        for (QWidget* w : window->findChildren<QWidget*>()) w->installEventFilter(this);
-    }
-    int Count = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Move || e->type() == QEvent::Resize) ++Count;
-        return false;
-    }
-};
+// Geometry and visibility of every control of a window, by object.
+QHash<QWidget*, QPair<QRect, bool>> Geometries(QWidget* window) {
+    QHash<QWidget*, QPair<QRect, bool>> all;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        all.insert(w, {w->geometry(), w->isHidden()});
+    return all;
+}
 
 }  // namespace
 
@@ -241,10 +235,12 @@ TEST_F(Layout_Window, Placed_As_Computed_And_A_Second_Pass_Changes_Nothing) {
     EXPECT_EQ(main->Picture_Icons->geometry(), QRect(1007, 0, 273, 41));
     EXPECT_EQ(main->Picture_User_Sel_Frame->geometry(), QRect(452, 0, 377, 755));
 
-    Geometry_Events events(main);
+    const auto before = Geometries(main);
     main->Form_Resize_Fun();
     QTest::qWait(20);
-    EXPECT_EQ(events.Count, 0);
+    const auto after = Geometries(main);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key()->objectName().toStdString();
 }
 
 TEST_F(Layout_Window, Sizes_Below_The_Fixed_Parts_Are_Skipped_And_Restored) {
