@@ -21,18 +21,18 @@ constexpr int Patients = 50000;
 constexpr int Rounds = 7;
 
 const char* const First_Names[] = {
-    "Omar",  "Sami",   "Karim",  "Yusuf",  "Adam",    "Hadi",  "Lina",    "Nour",   "Sara",
-    "Maya",  "Rana",   "Huda",   "Ali",    "Hassan",  "Mona",  "Layla",   "Tariq",  "Ziad",
-    "Rami",  "Dina",   "Farid",  "Nadia",  "Walid",   "Samir", "Amira",   "Bilal",  "Jamal",
-    "Salma", "Yasmin", "Khalid", "Reem",   "Fadi",    "Joud",  "Malak",   "Ibrahim", "Hiba",
-    "Anna",  "Peter",  "Maria",  "Thomas", "Johanna", "David", "Sophie",  "Lukas",  "Elena"};
+    "Omar",  "Sami",   "Karim",  "Yusuf",  "Adam",    "Hadi",  "Lina",   "Nour",    "Sara",
+    "Maya",  "Rana",   "Huda",   "Ali",    "Hassan",  "Mona",  "Layla",  "Tariq",   "Ziad",
+    "Rami",  "Dina",   "Farid",  "Nadia",  "Walid",   "Samir", "Amira",  "Bilal",   "Jamal",
+    "Salma", "Yasmin", "Khalid", "Reem",   "Fadi",    "Joud",  "Malak",  "Ibrahim", "Hiba",
+    "Anna",  "Peter",  "Maria",  "Thomas", "Johanna", "David", "Sophie", "Lukas",   "Elena"};
 const char* const Sur_Names[] = {
-    "Haddad", "Khoury",  "Nasser", "Saleh",    "Farah",  "Mansour", "Karimi",   "Rahimi",
-    "Yilmaz", "Demir",   "Aziz",   "Hamdan",   "Taher",  "Sabbagh", "Rossi",    "Novak",
-    "Levi",   "Barakat", "Jaber",  "Omran",    "Darwish", "Qasim",  "Fakhoury", "Shams",
-    "Weber",  "Schmidt", "Moretti", "Kowalski", "Horvat", "Petrov", "Jansen",   "Lindqvist"};
-const char* const Tags[] = {"VIP",    "Orthodontics", "Child",   "Insurance", "Recall",
-                            "Anxious", "Implant",     "Diabetic", "Smoker",   "Referral"};
+    "Haddad", "Khoury",  "Nasser",  "Saleh",    "Farah",   "Mansour", "Karimi",   "Rahimi",
+    "Yilmaz", "Demir",   "Aziz",    "Hamdan",   "Taher",   "Sabbagh", "Rossi",    "Novak",
+    "Levi",   "Barakat", "Jaber",   "Omran",    "Darwish", "Qasim",   "Fakhoury", "Shams",
+    "Weber",  "Schmidt", "Moretti", "Kowalski", "Horvat",  "Petrov",  "Jansen",   "Lindqvist"};
+const char* const Tags[] = {"VIP",     "Orthodontics", "Child",    "Insurance", "Recall",
+                            "Anxious", "Implant",      "Diabetic", "Smoker",    "Referral"};
 const char* const Notes[] = {"",
                              "",
                              "Prefers morning appointments.",
@@ -107,7 +107,8 @@ int main() {
     // Names as the staff type them: whole names, a surname, a phone number's start.
     const QStringList typed = {Module_Profile::Patient(123)->Patient_ID_Complete_Name(),
                                Module_Profile::Patient(40000)->Patient_ID_Complete_Name(),
-                               QStringLiteral("Fakhoury"), QStringLiteral("Jo"),
+                               QStringLiteral("Fakhoury"),
+                               QStringLiteral("Jo"),
                                Module_Profile::Patient(777)->Patient_ID_Mobile.Get().left(7),
                                QStringLiteral("Maria Lindqvist")};
     std::vector<QString> keys;
@@ -139,8 +140,8 @@ int main() {
             const int f = Floor_Scan(lowered, keys[k]);
             const auto t2 = Clock::now();
             if (int(n) != std::min(f, Module_Patient_Search::Max_Results)) {
-                std::fprintf(stderr, "\"%s\": %d found, the scan %d\n", qPrintable(keys[k]),
-                             int(n), f);
+                std::fprintf(stderr, "\"%s\": %d found, the scan %d\n", qPrintable(keys[k]), int(n),
+                             f);
                 return 1;
             }
             ours[k] = std::min(ours[k], Ms(t0, t1));
@@ -158,8 +159,8 @@ int main() {
         ours_total += ours[k];
         floor_total += floor[k];
     }
-    std::printf("%d keystrokes over %d patients: search %.2f ms, scan %.2f ms\n",
-                int(keys.size()), Patients, ours_total, floor_total);
+    std::printf("%d keystrokes over %d patients: search %.2f ms, scan %.2f ms\n", int(keys.size()),
+                Patients, ours_total, floor_total);
     std::printf("patient_search ratio: %.2f\n", ours_total / floor_total);
     return bar < 0 ? 1 : 0;
 }

@@ -135,7 +135,6 @@ class Form_Main : public QWidget {
     void Open_Row_Patient(int row);
 
   public:
-
     // ---- Today's appointments (form_main_app.cpp) ----
     void Refresh_App(const QString& App_Date);
 

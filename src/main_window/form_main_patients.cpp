@@ -149,7 +149,8 @@ void Form_Main::Build_Patient_List() {
     MNU_Fast_Search = new QMenu(this);
     MNU_Fast_Search->setObjectName(QStringLiteral("MNU_Fast_Search"));
     // Nothing keeps a search history yet: the item is shown, disabled.
-    MNU_Fast_Search_History = MNU_Fast_Search->addAction(Translate(QStringLiteral("Search history...")));
+    MNU_Fast_Search_History =
+        MNU_Fast_Search->addAction(Translate(QStringLiteral("Search history...")));
     MNU_Fast_Search_History->setObjectName(QStringLiteral("MNU_Fast_Search_History"));
     MNU_Fast_Search_History->setProperty("lng_key", QStringLiteral("Search history..."));
     MNU_Fast_Search_History->setEnabled(false);
@@ -223,7 +224,8 @@ void Form_Main::Fit_Patient_Panel() {
     const int width = Picture_All->width();
     const bool rtl = Module_LNG::LNG_Right_To_Left();
     Place(Picture_Search, QRect(Picture_Search->pos(), QSize(width, Picture_Search->height())));
-    Place(Picture_All_Back, QRect(Picture_All_Back->pos(), QSize(width, Picture_All_Back->height())));
+    Place(Picture_All_Back,
+          QRect(Picture_All_Back->pos(), QSize(width, Picture_All_Back->height())));
     Place(Picture_All_Frame,
           QRect(Scroll_Width, 0, width - Scroll_Width, Picture_All_Frame->height()));
     const auto at = [rtl, width](QWidget* w, int x, int y, int w_width) {
@@ -292,7 +294,8 @@ void Form_Main::Refresh_Patients_All_Number(bool Force_Reload) {
     QLabel* name0 = Label_All_Name[0];
     const int name_width = width - Name_Left - Name_Right_Margin;
     Place(name0, QRect(name0->x(), name0->y(), name_width, name0->height()));
-    Place(Label_All_Desc[0], QRect(Label_All_Desc[0]->pos(), QSize(name_width, Label_All_Desc[0]->height())));
+    Place(Label_All_Desc[0],
+          QRect(Label_All_Desc[0]->pos(), QSize(name_width, Label_All_Desc[0]->height())));
     picture0->move(Mirrored(rtl, width, Picture_Left, picture0->width()), picture0->y());
     name0->move(Mirrored(rtl, width, Name_Left, name0->width()), name0->y());
     Label_All_Desc[0]->move(name0->x(), Label_All_Desc[0]->y());
@@ -337,7 +340,9 @@ void Form_Main::Refresh_Patients_All_Info() {
     Label_All_Count->setText(Count_Text(results));
     Label_All_Count->adjustSize();
     const int first = Scroll_All->isVisibleTo(Picture_All_Back) ? Scroll_All->Value() : 0;
-    const QColor back = Picture_All_Frame->palette().color(QPalette::Window);
+    // Drawn over a clear background, the pictures look the same on the row area's colour
+    // and let the keyboard highlight show through.
+    const QColor back(Qt::transparent);
     for (int i = 0; i < Image_All.size(); ++i) {
         const int position = i + first;
         if (position >= results) continue;
@@ -379,8 +384,7 @@ void Form_Main::Look_For_Changed() {
 void Form_Main::Place_Highlight() {
     const QLabel* picture = Image_All.value(Selected_Row);
     if (!picture) return;
-    Place(Label_All_Sel,
-          QRect(0, picture->y(), Picture_All_Frame->width(), picture->height()));
+    Place(Label_All_Sel, QRect(0, picture->y(), Picture_All_Frame->width(), picture->height()));
     Label_All_Sel->lower();
 }
 
@@ -414,7 +418,8 @@ bool Form_Main::Look_For_Key(int key) {
             if (!shown) {
                 if (results == 1) Open_Row_Patient(0);
             } else {
-                const int value = Scroll_All->isVisibleTo(Picture_All_Back) ? Scroll_All->Value() : 0;
+                const int value =
+                    Scroll_All->isVisibleTo(Picture_All_Back) ? Scroll_All->Value() : 0;
                 if (Selected_Row <= last && Selected_Row + value < results)
                     Open_Row_Patient(Selected_Row);
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,8 +17,8 @@ extern const int Max_Results;
 // The ranking group of a patient for the key, 1 (name equals) to 7 (quick-search text
 // contains), 0 when no test holds. Every text, the key included, is already lower-cased;
 // the key is one needle, blanks and all.
-int Rank_Group(const QString& name, const QString& mobile, const QString& telephone,
-               const QString& fast_search, const QString& key);
+int Rank_Group(QStringView name, QStringView mobile, QStringView telephone, QStringView fast_search,
+               QStringView key);
 
 // Called now and then while a search visits the table: patients visited, patients to visit.
 using Progress = std::function<void(int visited, int total)>;

@@ -92,13 +92,13 @@ TEST(Patient_List_Ranking, Groups_Of_The_Ranking_Table) {
 
 TEST(Patient_List_Ranking, Order_Over_A_Table) {
     Temp_Data_Root root;
-    const int contains_old = Add({"Adam", "Samara", "", "", ""});          // 0: group 3
-    const int phone_start = Add({"Lina", "Haddad", "0555", "", ""});       // 1: no match
-    const int note = Add({"Omar", "Aziz", "", "", "Sam's brother"});      // 2: group 7
-    const int starts = Add({"Samuel", "Levi", "", "", ""});               // 3: group 2
-    const int equals = Add({"Sam", "", "", "", ""});                      // 4: group 1
-    const int contains_new = Add({"Hadi", "Bassam", "", "", ""});         // 5: group 3
-    const int starts_new = Add({"samira", "Nasser", "", "", ""});         // 6: group 2
+    const int contains_old = Add({"Adam", "Samara", "", "", ""});     // 0: group 3
+    const int phone_start = Add({"Lina", "Haddad", "0555", "", ""});  // 1: no match
+    const int note = Add({"Omar", "Aziz", "", "", "Sam's brother"});  // 2: group 7
+    const int starts = Add({"Samuel", "Levi", "", "", ""});           // 3: group 2
+    const int equals = Add({"Sam", "", "", "", ""});                  // 4: group 1
+    const int contains_new = Add({"Hadi", "Bassam", "", "", ""});     // 5: group 3
+    const int starts_new = Add({"samira", "Nasser", "", "", ""});     // 6: group 2
     (void)phone_start;
     Patient_Search s;
     EXPECT_EQ(Found(s, "sam"),
@@ -112,7 +112,8 @@ TEST(Patient_List_Ranking, Order_Over_A_Table) {
     const int name_has = Add({"Nour 0555", "", "0555", "", ""});
     const int tel_in = Add({"Sara", "", "", "10555", ""});
     Patient_Search p;
-    EXPECT_EQ(Found(p, "0555"), (std::vector<int>{name_has, mob_equal, tel_equal, mob_start, tel_in}));
+    EXPECT_EQ(Found(p, "0555"),
+              (std::vector<int>{name_has, mob_equal, tel_equal, mob_start, tel_in}));
 }
 
 TEST(Patient_List_Ranking, Empty_Key_Lists_Every_Slot_Newest_First) {
@@ -225,9 +226,7 @@ class Patient_List_Window : public Start_Test {
 
     int Rows() const { return int(W->Image_All.size()); }
     int Fit() const { return W->Picture_All_Frame->height() / (W->Image_All[0]->height() + 8); }
-    QString Row_PIN(int row) const {
-        return W->Label_All_Name[row]->property("Tag").toString();
-    }
+    QString Row_PIN(int row) const { return W->Label_All_Name[row]->property("Tag").toString(); }
     bool Highlight_On(int row) const {
         return W->Label_All_Sel->isVisibleTo(W->Picture_All_Frame) &&
                W->Label_All_Sel->y() == W->Image_All[row]->y();
