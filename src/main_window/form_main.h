@@ -102,7 +102,40 @@ class Form_Main : public QWidget {
     // fills it too.
     Class_My_List Search_Res;
     QLineEdit* Text_LookFor = nullptr;
+    // The search bar and the row area. (The elaborated class names declare the classes
+    // these members need, so this part keeps to its own lines.)
+    QWidget* Picture_Search = nullptr;
+    QLabel* Image_Search = nullptr;
+    QLabel* Label_LookFor_PRG = nullptr;
+    QLabel* Label_All_Count = nullptr;
+    QLabel* Image_Search_More = nullptr;
+    class QMenu* MNU_Fast_Search = nullptr;
+    class QAction* MNU_Fast_Search_History = nullptr;
+    QWidget* Picture_All_Back = nullptr;
+    QWidget* Picture_All_Frame = nullptr;
+    class ucScrollbar* Scroll_All = nullptr;
+    // One element per row; the name's property "Tag" holds the PIN the row shows.
+    QList<QLabel*> Image_All;
+    QList<QLabel*> Label_All_Name;
+    QList<QLabel*> Label_All_Desc;
+    QList<QLabel*> Label_All_Over;
+    QLabel* Label_All_Sel = nullptr;
+    QLabel* Image_All_No = nullptr;
+    QLabel* Label_All_No = nullptr;
 
+  private:
+    // ---- Patient list and search, private (form_main_patients.cpp) ----
+    class Patient_List_Part;
+    Patient_List_Part* Patient_List = nullptr;
+    QString Last_Search_Text;
+    int Selected_Row = 0;
+    void Fit_Patient_Panel();
+    void Look_For_Changed();
+    bool Look_For_Key(int key);
+    void Place_Highlight();
+    void Open_Row_Patient(int row);
+
+  public:
     // ---- Today's appointments (form_main_app.cpp) ----
     void Refresh_App(const QString& App_Date);
     QLabel* Label_App_Title = nullptr;
