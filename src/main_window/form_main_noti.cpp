@@ -44,16 +44,33 @@ void Reset_Noti_Scroll(Form_Main* w) {
     w->Scroll_Noti->Set_Value(0);
 }
 
-// Keeps the scroll range in step with the panel's height.
+// Icons at 45 and texts at 72 from the leading edge of the list; a text sizes itself to
+// what it says, so in right to left its left edge follows from its width.
+void Place_Noti_Rows(Form_Main* w) {
+    const bool rtl = Module_LNG::LNG_Right_To_Left();
+    const int list_w = w->Picture_Noti_List->width();
+    for (QLabel* icon : w->Image_Noti_Item)
+        icon->move(rtl ? list_w - 45 - icon->width() : 45, icon->y());
+    for (QLabel* text : w->Label_Noti)
+        text->move(rtl ? list_w - 72 - text->width() : 72, text->y());
+}
+
+// Keeps the scroll range in step with the panel's height, and the rows with the list's
+// width.
 class Noti_Panel_Watch : public QObject {
   public:
     explicit Noti_Panel_Watch(Form_Main* w) : QObject(w), Window(w) {
         w->Picture_Noti->installEventFilter(this);
+        w->Picture_Noti_List->installEventFilter(this);
     }
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize) Reset_Noti_Scroll(Window);
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Resize) return false;
+        if (watched == Window->Picture_Noti)
+            Reset_Noti_Scroll(Window);
+        else
+            Place_Noti_Rows(Window);
         return false;
     }
 
@@ -197,6 +214,7 @@ void Form_Main::Refresh_Noti() {
         icon->show();
     }
 
+    Place_Noti_Rows(this);
     const QLabel* last = Label_Noti.last();
     Picture_Noti_List->resize(Picture_Noti_List->width(), last->y() + last->height() + 8);
     Picture_Noti_List->show();
