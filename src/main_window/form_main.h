@@ -332,5 +332,4 @@ class Form_Main : public QWidget {
     QSize Last_Size;
     QString Last_Noti_Stamp;
     QString Noti_Drawn_Stamp;
-    QList<QWidget*> Noti_Items;
 };

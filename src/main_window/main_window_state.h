@@ -34,7 +34,7 @@ struct Main_Window_State {
 
     // The patient search's delay after typing, in ms (practice setting
     // main_look_for_timer_delay).
-    int Look_For_Timer_Delay = 200;
+    int Look_For_Timer_Delay = 300;
 
     // The companion agent as this run started it (0 when it did not).
     qint64 Agent_PID = 0;
