@@ -11,6 +11,7 @@
 #include "main_window/form_services.h"
 #include "main_window/main_window_state.h"
 #include "main_window/module_new_install.h"
+#include "patient_db/module_db.h"
 #include "platform/settings_store.h"
 #include "web_client/web_client_state.h"
 
@@ -86,6 +87,34 @@ Form_Main* Start_Test::Show_Main_Window() {
     return Main;
 }
 
+void Start_Test::Put_Demo_Practice(int patients) {
+    Demo_Data::Options o;
+    o.Root = Root.Path();
+    o.Patients = patients;
+    o.Shipped_Data = Main_State().Shipped_Data;
+    Demo = Demo_Data::Build(o);
+    ASSERT_TRUE(Demo.Ok) << Demo.Error.toStdString();
+    // The demo practice's account on the service double.
+    Service.Edit([](Web_Service_Double::Service_State& s) { s.Upload_PW.clear(); });
+    Module_DB::Clear_DB();
+    State().User = Current_User();
+}
+
+Form_Main* Start_Test::Start_Logged_In() {
+    return Start_Program() && Wait_Until([this] { return Past_Splash(Main); }) ? Main.data()
+                                                                               : nullptr;
+}
+
+Form_Main* Start_Test::Start_Without_Splash() {
+    Write_Settings();
+    Form_Main* main = Start_Program();
+    EXPECT_NE(main, nullptr);
+    if (!main) return nullptr;
+    EXPECT_TRUE(Wait_Until([this, main] { return At_Login(main); }));
+    main->Splash_End();
+    return main;
+}
+
 bool Wait_Until(const std::function<bool()>& done, int ms) {
     QElapsedTimer t;
     t.start();
@@ -98,6 +127,10 @@ bool Wait_Until(const std::function<bool()>& done, int ms) {
 
 bool Start_Test::At_Login(Form_Main* w) const {
     return w && w->Label_User_Login_Admin->isVisible() && !w->Login_Running();
+}
+
+bool Start_Test::Past_Splash(Form_Main* w) const {
+    return w && !w->Picture_Splash_Over->isVisible() && !w->Login_Running();
 }
 
 QString Start_Test::Status(Form_Main* w) const {

@@ -10,6 +10,7 @@
 
 #include "main_window/form_main.h"
 #include "main_window/form_main_start.h"
+#include "patient_db/demo_data.h"
 #include "temp_data_root.h"
 #include "web_service_double.h"
 
@@ -38,8 +39,18 @@ class Start_Test : public ::testing::Test {
     Form_Main* Start_Program();
     // The main window on its own, shown (as the start window shows it).
     Form_Main* Show_Main_Window();
+    // The demo practice of that many patients on the data root (kept in Demo), with the
+    // state left as a fresh start finds it: no database open, nobody logged in.
+    void Put_Demo_Practice(int patients);
+    // The program started and logged in, past its splash; nullptr when it did not get there.
+    Form_Main* Start_Logged_In();
+    // The program started on the practice settings alone, at its login step, with the
+    // splash then taken away.
+    Form_Main* Start_Without_Splash();
     // The main window's splash shows the login step: users, or none and the admin link.
     bool At_Login(Form_Main* w) const;
+    // The main window once its splash has gone.
+    bool Past_Splash(Form_Main* w) const;
     QString Status(Form_Main* w) const;
 
     Temp_Data_Root Root;
@@ -49,4 +60,5 @@ class Start_Test : public ::testing::Test {
     QPointer<Form_Main> Main;
     QStringList Plain;
     bool Ended = false;
+    Demo_Data::Result Demo;
 };

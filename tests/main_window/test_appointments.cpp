@@ -2,10 +2,8 @@
 #include <QTest>
 
 #include "core/app_state.h"
-#include "main_window/main_window_state.h"
 #include "main_window/module_appointments.h"
 #include "patient_db/class_patient_info.h"
-#include "patient_db/demo_data.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
@@ -62,23 +60,12 @@ class Appointments : public Start_Test {
     void SetUp() override { Set_Clock(Day); }
 
     Form_Main* Logged_In_Window() {
-        Demo_Data::Options o;
-        o.Root = Root.Path();
-        o.Patients = 3;
-        o.Shipped_Data = Main_State().Shipped_Data;
-        const Demo_Data::Result r = Demo_Data::Build(o);
-        EXPECT_TRUE(r.Ok) << r.Error.toStdString();
-        Service.Edit([](Web_Service_Double::Service_State& s) { s.Upload_PW.clear(); });
-        Module_DB::Clear_DB();
-        State().User = Current_User();
-        Form_Main* main = Start_Program();
-        const bool in = Wait_Until([main] {
-            return main && !main->Picture_Splash_Over->isVisible() && !main->Login_Running();
-        });
-        EXPECT_TRUE(in);
+        Put_Demo_Practice(3);
+        Form_Main* main = Start_Logged_In();
+        EXPECT_NE(main, nullptr);
         Module_Profile::Erase_Patient_Array();
         Set_Clock(Day);
-        return in ? main : nullptr;
+        return main;
     }
 
     // The panel's rows as "name|note", as many as it filled.

@@ -11,7 +11,6 @@
 #include "main_window/main_window_state.h"
 #include "main_window/module_instance.h"
 #include "main_window/module_wizard.h"
-#include "patient_db/demo_data.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
@@ -41,28 +40,15 @@ void Answer_Password(const QString& password) {
 // password), with the state left as a fresh start finds it.
 class Login_Test : public Start_Test {
   protected:
-    void SetUp() override {
-        Demo_Data::Options o;
-        o.Root = Root.Path();
-        o.Patients = 5;
-        o.Shipped_Data = Main_State().Shipped_Data;
-        const Demo_Data::Result r = Demo_Data::Build(o);
-        ASSERT_TRUE(r.Ok) << r.Error.toStdString();
-        First_PIN = r.User_PIN;
-        // The demo practice's account on the service double.
-        Service.Edit([](Web_Service_Double::Service_State& s) { s.Upload_PW.clear(); });
-        DB_ID = r.DB_ID;
-        Module_DB::Clear_DB();
-        State().User = Current_User();
-    }
+    void SetUp() override { Put_Demo_Practice(5); }
 
     // Another profile of the same practice with full access to the demo database, saved as
     // the new-user window saves one (the service takes it first).
     void Add_Profile(const QString& pin, const QString& name, const QString& password) {
         const User_Profile p = Module_Users::New_User_Profile(
             name, QString(), QString(),
-            password.isEmpty() ? QString() : Module_Hash::Hash_Text(password, QString()), DB_ID,
-            "en");
+            password.isEmpty() ? QString() : Module_Hash::Hash_Text(password, QString()),
+            Demo.DB_ID, "en");
         ASSERT_EQ(Module_Users::Save_User(pin, true, p), 0);
     }
 
@@ -75,21 +61,14 @@ class Login_Test : public Start_Test {
         EXPECT_TRUE(at_tiles);
         return at_tiles ? main : nullptr;
     }
-
-    // The main window once its splash has gone.
-    bool Logged_In(Form_Main* main) const {
-        return main && !main->Picture_Splash_Over->isVisible() && !main->Login_Running();
-    }
-
-    QString First_PIN, DB_ID;
 };
 
 TEST_F(Login_Test, One_Profile_Without_Password_Logs_In_With_Its_Database) {
     Form_Main* main = Start_Program();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(Wait_Until([this, main] { return Logged_In(main); }));
-    EXPECT_EQ(State().User.PIN, First_PIN);
-    EXPECT_EQ(Module_DB::Current_DB().DB_Pin, DB_ID);
+    ASSERT_TRUE(Wait_Until([this, main] { return Past_Splash(main); }));
+    EXPECT_EQ(State().User.PIN, Demo.User_PIN);
+    EXPECT_EQ(Module_DB::Current_DB().DB_Pin, Demo.DB_ID);
     EXPECT_EQ(Module_Profile::Patient_Count(), 5);
     EXPECT_EQ(main->Label_User_Name->text(), "Demo Dentist");
     EXPECT_EQ(main->Label_DB_Name->text(), "Demo");
@@ -117,9 +96,9 @@ TEST_F(Login_Test, Two_Profiles_Give_Two_Tiles_And_The_Administrator_Link) {
     EXPECT_EQ(State().User.PIN, QString());
 
     QTest::mouseClick(main->Label_User_Sel_Over[1], Qt::LeftButton);
-    ASSERT_TRUE(Wait_Until([this, main] { return Logged_In(main); }));
+    ASSERT_TRUE(Wait_Until([this, main] { return Past_Splash(main); }));
     EXPECT_EQ(State().User.PIN, "10009");
-    EXPECT_EQ(Module_DB::Current_DB().DB_Pin, DB_ID);
+    EXPECT_EQ(Module_DB::Current_DB().DB_Pin, Demo.DB_ID);
 }
 
 TEST_F(Login_Test, A_Wrong_Password_Leaves_The_Tile_For_Another_Try) {
@@ -141,7 +120,7 @@ TEST_F(Login_Test, A_Wrong_Password_Leaves_The_Tile_For_Another_Try) {
 
     Answer_Password("secret");
     QTest::mouseClick(main->Label_User_Sel_Over[1], Qt::LeftButton);
-    ASSERT_TRUE(Wait_Until([this, main] { return Logged_In(main); }));
+    ASSERT_TRUE(Wait_Until([this, main] { return Past_Splash(main); }));
     EXPECT_EQ(State().User.PIN, "10009");
 }
 
@@ -150,7 +129,7 @@ TEST_F(Login_Test, The_Administrator_Opens_No_Database) {
     ASSERT_NE(main, nullptr);
     Answer_Password("pelto");  // the installation's initial administrator password
     QTest::mouseClick(main->Label_User_Login_Admin, Qt::LeftButton);
-    ASSERT_TRUE(Wait_Until([this, main] { return Logged_In(main); }));
+    ASSERT_TRUE(Wait_Until([this, main] { return Past_Splash(main); }));
     EXPECT_EQ(State().User.PIN, "0");
     EXPECT_EQ(Module_DB::Current_DB().DB_Pin, QString());
     EXPECT_EQ(main->Picture_All->width(), 1);
@@ -163,7 +142,7 @@ TEST_F(Login_Test, Lock_And_Unlock) {
     ASSERT_NE(main, nullptr);
     Answer_Password("secret");
     QTest::mouseClick(main->Label_User_Sel_Over[1], Qt::LeftButton);
-    ASSERT_TRUE(Wait_Until([this, main] { return Logged_In(main); }));
+    ASSERT_TRUE(Wait_Until([this, main] { return Past_Splash(main); }));
 
     main->Lock_Main();
     ASSERT_TRUE(Main_State().Main_Window_Locked);
@@ -192,11 +171,11 @@ TEST_F(Login_Test, Lock_And_Unlock) {
 
 TEST_F(Login_Test, Screenshots_Of_The_Logged_In_Main_Window) {
     for (const char* code : {"en", "ar"}) {
-        ASSERT_TRUE(Module_Wizard::Store_User_Language(First_PIN, code));
+        ASSERT_TRUE(Module_Wizard::Store_User_Language(Demo.User_PIN, code));
         Module_Start::Write_Running("0");
         Form_Main* main = Start_Program();
         ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(Wait_Until([this, main] { return Logged_In(main); }));
+        ASSERT_TRUE(Wait_Until([this, main] { return Past_Splash(main); }));
         EXPECT_EQ(Module_LNG::LNG_Code(), code);
         const bool rtl = QString(code) == "ar";
         EXPECT_EQ(main->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);

@@ -10,22 +10,10 @@
 #include "patient_db/patient_db_state.h"
 #include "start_fixture.h"
 
-class Main_Form_Test : public Start_Test {
-  protected:
-    // The main window at its login step, with the splash then taken away.
-    Form_Main* Main_Without_Splash() {
-        Write_Settings();
-        Form_Main* main = Start_Program();
-        EXPECT_NE(main, nullptr);
-        if (!main) return nullptr;
-        EXPECT_TRUE(Wait_Until([this, main] { return At_Login(main); }));
-        main->Splash_End();
-        return main;
-    }
-};
+class Main_Form_Test : public Start_Test {};
 
 TEST_F(Main_Form_Test, Lock_Covers_The_Window_Only_When_Nothing_Else_Does) {
-    Form_Main* main = Main_Without_Splash();
+    Form_Main* main = Start_Without_Splash();
     ASSERT_NE(main, nullptr);
     ASSERT_FALSE(main->Picture_Splash_Over->isVisible());
     QTest::mouseClick(main->Image_Noti_Lock, Qt::LeftButton);
@@ -42,7 +30,7 @@ TEST_F(Main_Form_Test, Lock_Covers_The_Window_Only_When_Nothing_Else_Does) {
 }
 
 TEST_F(Main_Form_Test, Arabic_Mirrors_The_Frame) {
-    Form_Main* main = Main_Without_Splash();
+    Form_Main* main = Start_Without_Splash();
     ASSERT_NE(main, nullptr);
     Module_DB::Current_DB().DB_Pin = "10";  // lays the window out as with a database open
     main->Form_Resize_Fun();
@@ -68,7 +56,7 @@ TEST_F(Main_Form_Test, Agent_Is_Started_And_Ends_Only_With_Shift_Held) {
     Put_Agent(Root);
     for (const bool shift : {false, true}) {
         Module_Start::Write_Running("0");
-        Form_Main* main = Main_Without_Splash();
+        Form_Main* main = Start_Without_Splash();
         ASSERT_NE(main, nullptr);
         const qint64 pid = Main_State().Agent_PID;
         ASSERT_GT(pid, 0);

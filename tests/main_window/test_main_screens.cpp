@@ -2,10 +2,8 @@
 
 #include "core/app_state.h"
 #include "core/module_lng.h"
-#include "main_window/main_window_state.h"
 #include "main_window/module_instance.h"
 #include "main_window/module_wizard.h"
-#include "patient_db/demo_data.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_profile.h"
 #include "start_fixture.h"
@@ -14,30 +12,15 @@
 // The whole main window, logged in on a demo practice of a few dozen patients.
 class Main_Screens : public Start_Test {
   protected:
-    void SetUp() override {
-        Demo_Data::Options o;
-        o.Root = Root.Path();
-        o.Patients = 40;
-        o.Shipped_Data = Main_State().Shipped_Data;
-        const Demo_Data::Result r = Demo_Data::Build(o);
-        ASSERT_TRUE(r.Ok) << r.Error.toStdString();
-        User_PIN = r.User_PIN;
-        Service.Edit([](Web_Service_Double::Service_State& s) { s.Upload_PW.clear(); });
-        Module_DB::Clear_DB();
-        State().User = Current_User();
-    }
+    void SetUp() override { Put_Demo_Practice(40); }
 
     // The program started in the user's language, past its splash.
     Form_Main* Logged_In(const QString& code) {
-        EXPECT_TRUE(Module_Wizard::Store_User_Language(User_PIN, code));
+        EXPECT_TRUE(Module_Wizard::Store_User_Language(Demo.User_PIN, code));
         Module_Start::Write_Running("0");
-        Form_Main* main = Start_Program();
-        const bool in =
-            main && Wait_Until([this, main] {
-                return !main->Picture_Splash_Over->isVisible() && !main->Login_Running();
-            });
-        EXPECT_TRUE(in);
-        return in ? main : nullptr;
+        Form_Main* main = Start_Logged_In();
+        EXPECT_NE(main, nullptr);
+        return main;
     }
 
     // Ends the run so that the next one starts afresh.
@@ -48,8 +31,6 @@ class Main_Screens : public Start_Test {
         State().User = Current_User();
         Module_Start::Release_Instance_Lock();
     }
-
-    QString User_PIN;
 };
 
 TEST_F(Main_Screens, Logged_In_In_English_And_Arabic_At_Two_Sizes) {

@@ -10,7 +10,6 @@
 #include "core/module_lng.h"
 #include "main_window/main_window_state.h"
 #include "patient_db/class_patient_info.h"
-#include "patient_db/demo_data.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_db_create.h"
 #include "patient_db/module_profile.h"
@@ -51,20 +50,8 @@ QStringList Items(Form_Main* main) {
 class Side_Menu : public Start_Test {
   protected:
     void SetUp() override {
-        Demo_Data::Options o;
-        o.Root = Root.Path();
-        o.Patients = 2;
-        o.Shipped_Data = Main_State().Shipped_Data;
-        const Demo_Data::Result r = Demo_Data::Build(o);
-        ASSERT_TRUE(r.Ok) << r.Error.toStdString();
-        DB_ID = r.DB_ID;
-        Service.Edit([](Web_Service_Double::Service_State& s) { s.Upload_PW.clear(); });
-        Module_DB::Clear_DB();
-        State().User = Current_User();
-        Main = Start_Program();
-        ASSERT_TRUE(Wait_Until([this] {
-            return Main && !Main->Picture_Splash_Over->isVisible() && !Main->Login_Running();
-        }));
+        ASSERT_NO_FATAL_FAILURE(Put_Demo_Practice(2));
+        ASSERT_NE(Start_Logged_In(), nullptr);
         // The search box is the patient list's; a plain one stands in until it is there.
         if (!Main->Text_LookFor) {
             Main->Text_LookFor = new QLineEdit(Main->Picture_All);
@@ -95,7 +82,6 @@ class Side_Menu : public Start_Test {
 
     QString Today() const { return QDate::currentDate().toString("yyyy/MM/dd"); }
 
-    QString DB_ID;
     QLineEdit* Box = nullptr;
     QStringList Calls;
 };
@@ -293,14 +279,14 @@ TEST_F(Side_Menu, The_Database_Label_Opens_The_Chosen_Database) {
     };
     QTest::mouseClick(Main->Label_DB_Name, Qt::LeftButton);
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(Module_DB::Current_DB().DB_Pin, DB_ID);
+    EXPECT_EQ(Module_DB::Current_DB().DB_Pin, Demo.DB_ID);
     EXPECT_EQ(Box->text(), "abc");
 
     Plain.clear();
     for (const QString& refused : {foreign, QString("77777")}) {
         choice = index_of(refused);
         QTest::mouseClick(Main->Label_DB_Name, Qt::LeftButton);
-        EXPECT_EQ(Module_DB::Current_DB().DB_Pin, DB_ID);
+        EXPECT_EQ(Module_DB::Current_DB().DB_Pin, Demo.DB_ID);
     }
     EXPECT_EQ(Plain, QStringList({"you don't have permission", "Error file type"}));
     EXPECT_EQ(Box->text(), "abc");

@@ -78,12 +78,8 @@ class Translate_Theme : public Start_Test {
   protected:
     // The main window past its login step, laid out as with a database open.
     Form_Main* Main_Window() {
-        Write_Settings();
-        Form_Main* main = Start_Program();
-        EXPECT_NE(main, nullptr);
+        Form_Main* main = Start_Without_Splash();
         if (!main) return nullptr;
-        EXPECT_TRUE(Wait_Until([this, main] { return At_Login(main); }));
-        main->Splash_End();
         Module_DB::Current_DB().DB_Pin = "10";
         main->Form_Resize_Fun();
         return main;

@@ -8,11 +8,9 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_io.h"
-#include "main_window/main_window_state.h"
 #include "main_window/module_instance.h"
 #include "main_window/module_waiting.h"
 #include "patient_db/class_patient_info.h"
-#include "patient_db/demo_data.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
@@ -101,19 +99,8 @@ void Answer_Input(const QString& typed, QString* offered = nullptr) {
 class Waiting_Room : public Start_Test {
   protected:
     void SetUp() override {
-        Demo_Data::Options o;
-        o.Root = Root.Path();
-        o.Patients = 3;
-        o.Shipped_Data = Main_State().Shipped_Data;
-        const Demo_Data::Result r = Demo_Data::Build(o);
-        ASSERT_TRUE(r.Ok) << r.Error.toStdString();
-        Service.Edit([](Web_Service_Double::Service_State& s) { s.Upload_PW.clear(); });
-        Module_DB::Clear_DB();
-        State().User = Current_User();
-        Form_Main* main = Start_Program();
-        ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(Wait_Until(
-            [main] { return !main->Picture_Splash_Over->isVisible() && !main->Login_Running(); }));
+        ASSERT_NO_FATAL_FAILURE(Put_Demo_Practice(3));
+        ASSERT_NE(Start_Logged_In(), nullptr);
         ASSERT_EQ(Module_Profile::Patient_Count(), 3);
         State().Settings.w_pw = Service.Snapshot().W_PW;
         Web_State().Warning_Box = [this](const QString& text) { Warnings << text; };
