@@ -156,13 +156,13 @@ QString Class_Patient_Info::Get_Visit_Count() const {
 }
 
 QString Class_Patient_Info::Get_Visit_Next_Last_Date() const {
-    return Get_Visit_Next(Visit_Cols[int(Visit_Column::IN)].ListCount() - 1);
+    return Get_Visit_Next(Get_Visit_Count().toInt() - 1);
 }
 
 bool Class_Patient_Info::Has_App_In_Date_without_Visit(const QString& date) const {
     const QString day = Record_Values::Date_To_YMD(date);
     if (day.isEmpty()) return false;
-    const int visits = Visit_Cols[int(Visit_Column::IN)].ListCount();
+    const int visits = Get_Visit_Count().toInt();
     bool booked = false;
     for (int v = 0; v < visits; ++v) {
         if (Get_Visit_Date(v) == day) return false;
