@@ -1,8 +1,13 @@
 #include "patient_db/module_db.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <cerrno>
 
 #include "core/app_state.h"
 #include "core/class_my_list.h"
@@ -57,11 +62,31 @@ class Loading_Mark {
     bool Was;
 };
 
+// The whole file in few system calls: its size, then one read of a byte more than that,
+// which shows the end was reached.
 bool Read_Bytes(const QString& path, QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st = {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    QByteArray out;
+    qsizetype done = 0;
+    if (ok) out.resize(qsizetype(st.st_size) + 1);
+    while (ok) {
+        if (done == out.size()) out.resize(2 * out.size());  // it grew meanwhile
+        const ssize_t n = ::read(fd, out.data() + done, size_t(out.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n == 0)
+            break;
+        else if (errno != EINTR)
+            ok = false;
+    }
+    ::close(fd);
+    if (!ok) return false;
+    out.resize(done);
+    bytes = std::move(out);
+    return true;
 }
 
 // The plain files of a folder in name order.
@@ -86,7 +111,10 @@ Class_My_List Kept_Names(const QStringList& files) {
 void Load_Names(const QString& folder, const QStringList& files, const Class_My_List& names,
                 const QString& copy_to = QString()) {
     Patient_DB_State& st = DB_State();
-    const QSet<QString> present(files.begin(), files.end());
+    // The reader looks for a server note beside each patient file among these.
+    QSet<QString> notes;
+    for (const QString& name : files)
+        if (name.endsWith(QLatin1String("_server_note.kv1"))) notes.insert(name);
     const int total = names.ListCount();
     int counter = 0;
     for (int i = 0; i < total; ++i) {
@@ -97,7 +125,7 @@ void Load_Names(const QString& folder, const QStringList& files, const Class_My_
             (void)Module_IO::Write_File_Bytes(copy_to + names.List(i), bytes);
         if (bytes.startsWith("removed")) continue;
         const int slot = Module_Profile::Add_Patient_Slot();
-        (void)Read_Patient_Bytes(slot, path, QString(), read ? bytes : QByteArray(), &present);
+        (void)Read_Patient_Bytes(slot, path, QString(), std::move(bytes), &notes);
         ++counter;
         if (counter % 10 == 0) {
             if (st.Label_Splash_PRG) st.Label_Splash_PRG(counter, total);

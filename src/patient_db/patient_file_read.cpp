@@ -24,28 +24,86 @@
 
 namespace Module_DB {
 
-// Short values met while loading: equal ones are decoded once and then share one text, so
-// a table of thousands of patients keeps one copy of each caption, stamp and flag.
+namespace {
+
+// A hash of a short byte string (an element name, a short value), eight bytes at a time.
+quint64 Hash_Bytes(QByteArrayView b) {
+    quint64 h = 0x9E3779B97F4A7C15ULL ^ quint64(b.size());
+    const char* p = b.data();
+    qsizetype n = b.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 k = 0;
+        std::memcpy(&k, p, 8);
+        h = (h ^ k) * 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 32;
+    }
+    if (n > 0) {
+        quint64 k = 0;
+        std::memcpy(&k, p, size_t(n));
+        h = (h ^ k) * 0xC4CEB9FE1A85EC53ULL;
+    }
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
+// What the reader keeps from one file to the next during a load.
 struct Load_Cache {
+    // Short values met while loading: equal ones are decoded once and then share one text,
+    // so a table of thousands of patients keeps one copy of each caption, stamp and flag.
+    // Two-way sets, the way used longer ago replaced: values seen in every file stay.
     static constexpr qsizetype Longest = 64;  // longer values are seldom repeated
-    static constexpr qsizetype Most =
-        4096;  // entries before it starts over (kept small to stay in cache)
+    static constexpr size_t Sets = 1024;
     struct Entry {
-        QByteArray Key;  // owns what the map's key views
+        quint64 Hash = 0;
+        qsizetype Size = -1;
+        bool Stored = false;
+        char Key[Longest];
         QString Value;
     };
-    QHash<QByteArrayView, Entry> Plain, Stored;
+    std::vector<Entry> Entries = std::vector<Entry>(2 * Sets);
+    std::vector<quint8> Last_Way = std::vector<quint8>(Sets);
+    QString Scratch;  // a value not kept
+    const QString Empty;
 
-    QString Get(bool stored, QByteArrayView key) {
-        if (key.isEmpty()) return {};
-        if (key.size() > Longest || (!stored && Unique_Number(key))) return Make(stored, key);
-        QHash<QByteArrayView, Entry>& map = stored ? Stored : Plain;
-        const auto it = map.constFind(key);
-        if (it != map.constEnd()) return it->Value;
-        if (map.size() >= Most) map.clear();
-        Entry e{key.toByteArray(), Make(stored, key)};
-        const QByteArrayView owned(e.Key);
-        return map.insert(owned, std::move(e))->Value;
+    // The element index's table (Elements), reused: a slot is taken when it holds this
+    // file's generation.
+    struct Slot {
+        quint32 Generation = 0;
+        quint32 Hash = 0;
+        qsizetype Name_At = 0, Name_Size = 0, Value_At = 0;
+    };
+    std::vector<Slot> Slots;
+    quint32 Generation = 0;
+
+    // The value of the key, valid until the next call: callers copy what they keep, and
+    // that copy is the only one made of a shared value.
+    const QString& Get(bool stored, QByteArrayView key) {
+        if (key.isEmpty()) return Empty;
+        if (key.size() > Longest || (!stored && Unique_Number(key))) {
+            Scratch = Make(stored, key);
+            return Scratch;
+        }
+        const quint64 h = Hash_Bytes(key) ^ (stored ? 1 : 0);
+        const size_t set = (h >> 32) & (Sets - 1);
+        Entry* ways = &Entries[2 * set];
+        for (quint8 w = 0; w < 2; ++w) {
+            const Entry& e = ways[w];
+            if (e.Hash == h && e.Size == key.size() && e.Stored == stored &&
+                std::memcmp(e.Key, key.data(), size_t(key.size())) == 0) {
+                Last_Way[set] = w;
+                return e.Value;
+            }
+        }
+        const quint8 w = Last_Way[set] ^ 1;
+        Entry& e = ways[w];
+        e.Value = Make(stored, key);
+        e.Hash = h;
+        e.Size = key.size();
+        e.Stored = stored;
+        std::memcpy(e.Key, key.data(), size_t(key.size()));
+        Last_Way[set] = w;
+        return e.Value;
     }
     // Unique record numbers are never repeated: not worth keeping.
     static bool Unique_Number(QByteArrayView key) {
@@ -57,7 +115,7 @@ struct Load_Cache {
     static QString Make(bool stored, QByteArrayView key) {
         // Stored text is Base64: any byte above 127 makes it invalid, as it does in a text.
         return stored ? Module_Base64::Base64_Decode(QString::fromLatin1(key))
-                      : Module_IO::From_File_Bytes(key.toByteArray());
+                      : Module_IO::From_File_Bytes(key);
     }
 };
 
@@ -91,11 +149,16 @@ void For_Each_Part(QByteArrayView list, char separator, F&& f) {
 }
 
 // An index of where the elements the readers ask for first open (Get_Tag_Value's first
-// occurrence), made in one pass over the file.
+// occurrence), made in one pass over the file into the cache's open-addressing table.
 class Elements {
   public:
     Elements(QByteArrayView bytes, Load_Cache& cache) : Values(cache), Bytes(bytes) {
-        First.reserve(bytes.size() / 80 + 16);
+        // An element takes sixteen bytes at the least, nearly always: the table starts
+        // at twice that many slots and doubles when half full.
+        size_t size = 64;
+        while (size < size_t(bytes.size() / 8)) size *= 2;
+        Use_Table(size);
+        size_t used = 0;
         qsizetype gt = -1;
         for (qsizetype lt = Find(bytes, '<', 0); lt >= 0; lt = Find(bytes, '<', lt + 1)) {
             if (gt <= lt) {
@@ -105,15 +168,17 @@ class Elements {
             if (bytes[lt + 1] == '/') continue;  // a closing tag opens nothing
             const QByteArrayView name = bytes.sliced(lt + 1, gt - lt - 1);
             if (!Looked_Up(name)) continue;
-            // One lookup: a new entry starts at 0, and no value starts there.
-            qsizetype& first = First[name];
-            if (first == 0) first = gt + 1;
+            const quint32 h = quint32(Hash_Bytes(name));
+            Load_Cache::Slot& slot = Probe(name, h);
+            if (slot.Generation == Generation) continue;  // the first occurrence counts
+            slot = {Generation, h, lt + 1, name.size(), gt + 1};
+            if (2 * ++used > Mask + 1) Grow();
         }
     }
     // The value of the name's first element, up to the first "</name>" after it; empty
     // when absent or not closed.
     QByteArrayView View(QByteArrayView name) const {
-        const qsizetype start = First.value(name, -1);
+        const qsizetype start = Start(name);
         return start < 0 ? QByteArrayView() : Closed_Value(name, start);
     }
     // The value of a repeated item's field: the field's base name followed by the IN.
@@ -139,15 +204,19 @@ class Elements {
         }
         return {};
     }
-    bool Has(QByteArrayView name) const { return First.contains(name); }
+    bool Has(QByteArrayView name) const { return Start(name) >= 0; }
     // Where the name's first value starts; -1 when there is none.
-    qsizetype Start(QByteArrayView name) const { return First.value(name, -1); }
+    qsizetype Start(QByteArrayView name) const {
+        const Load_Cache::Slot& slot = Probe(name);
+        return slot.Generation == Generation ? slot.Value_At : -1;
+    }
 
     // A value as the record keeps it (decoded, shared with equal ones).
-    QString Decoded(Encoding enc, QByteArrayView value) const {
+    // Valid until the next value is decoded (Load_Cache::Get).
+    const QString& Decoded(Encoding enc, QByteArrayView value) const {
         return Values.Get(enc == Encoding::Stored, value);
     }
-    QString Text(QByteArrayView name) const { return Decoded(Encoding::Plain, View(name)); }
+    const QString& Text(QByteArrayView name) const { return Decoded(Encoding::Plain, View(name)); }
 
   private:
     // Only what the item readers and the checks ask for is indexed (the identity block is
@@ -170,10 +239,48 @@ class Elements {
                name.startsWith("album_") || name.startsWith("health") || name == "tag" ||
                name == "hash" || name == "file_type" || name == "db_in";
     }
+    // The name's slot, or the free slot where it would go.
+    Load_Cache::Slot& Probe(QByteArrayView name, quint32 h) const {
+        for (size_t i = h & Mask;; i = (i + 1) & Mask) {
+            Load_Cache::Slot& slot = Table[i];
+            if (slot.Generation != Generation) return slot;
+            if (slot.Hash == h && slot.Name_Size == name.size() &&
+                std::memcmp(Bytes.data() + slot.Name_At, name.data(), size_t(name.size())) == 0)
+                return slot;
+        }
+    }
+    Load_Cache::Slot& Probe(QByteArrayView name) const {
+        return Probe(name, quint32(Hash_Bytes(name)));
+    }
+    // The first size slots of the cache's table, all free: slots of earlier files hold an
+    // older generation.
+    void Use_Table(size_t size) {
+        std::vector<Load_Cache::Slot>& table = Values.Slots;
+        if (table.size() < size) table.resize(size);
+        if (++Values.Generation == 0) {  // wrapped: every slot could look taken
+            std::fill(table.begin(), table.end(), Load_Cache::Slot());
+            Values.Generation = 1;
+        }
+        Table = table.data();
+        Mask = size - 1;
+        Generation = Values.Generation;
+    }
+    void Grow() {
+        std::vector<Load_Cache::Slot> taken;
+        for (size_t i = 0; i <= Mask; ++i)
+            if (Table[i].Generation == Generation) taken.push_back(Table[i]);
+        Use_Table(2 * (Mask + 1));
+        for (Load_Cache::Slot slot : taken) {
+            slot.Generation = Generation;
+            Probe(Bytes.sliced(slot.Name_At, slot.Name_Size), slot.Hash) = slot;
+        }
+    }
 
     Load_Cache& Values;
     QByteArrayView Bytes;
-    QHash<QByteArrayView, qsizetype> First;
+    Load_Cache::Slot* Table = nullptr;
+    size_t Mask = 0;
+    quint32 Generation = 0;
     mutable QByteArray Key;
 };
 
@@ -197,39 +304,64 @@ void Apply_Default(const Identity_Field& f, R& r) {
     }
 }
 
+// The names the identity loop knows, in an open-addressing table of their own.
+class Identity_Names {
+  public:
+    enum class Kind { None, Field, Change_Log, Pin };
+    struct Found {
+        Kind What = Kind::None;
+        const Identity_Field* Field = nullptr;
+    };
+    Identity_Names() {
+        Add("change_log", {Kind::Change_Log, nullptr});
+        Add("pin", {Kind::Pin, nullptr});
+        for (const Identity_Field& f : Identity_Fields())
+            if (f.Set) Add(f.Tag, {Kind::Field, &f});
+    }
+    Found Find(QByteArrayView name) const {
+        // Most pieces are items of the repeated groups, whose first letters no name here
+        // has.
+        if (name.isEmpty() || !First_Letter[static_cast<unsigned char>(name[0])]) return {};
+        for (size_t i = Hash_Bytes(name) & (Size - 1);; i = (i + 1) & (Size - 1)) {
+            const Entry& e = Table[i];
+            if (e.Name.isNull()) return {};
+            if (e.Name == name) return e.Value;
+        }
+    }
+
+  private:
+    static constexpr size_t Size = 256;  // well above twice the names
+    struct Entry {
+        QByteArrayView Name;
+        Found Value;
+    };
+    void Add(const char* tag, Found value) {
+        const QByteArrayView name(tag);
+        First_Letter[static_cast<unsigned char>(name[0])] = true;
+        size_t i = Hash_Bytes(name) & (Size - 1);
+        while (!Table[i].Name.isNull()) i = (i + 1) & (Size - 1);
+        Table[i] = {name, value};
+    }
+    Entry Table[Size] = {};
+    bool First_Letter[256] = {};
+};
+
 // The header and identity elements piece by piece in file order (the text split at every
 // "><"), so the last occurrence of a name wins.
 void Read_Identity(QByteArrayView all, const Elements& e, R& r) {
-    struct Known {
-        std::vector<QByteArray> Names;  // the storage the views below point into
-        QHash<QByteArrayView, const Identity_Field*> Fields;
-    };
-    static const Known known = [] {
-        Known k;
-        k.Names.reserve(Identity_Fields().size());
-        for (const Identity_Field& f : Identity_Fields())
-            if (f.Set) k.Names.push_back(QByteArray(f.Tag));
-        size_t i = 0;
-        for (const Identity_Field& f : Identity_Fields())
-            if (f.Set) k.Fields.insert(QByteArrayView(k.Names[i++]), &f);
-        return k;
-    }();
-    // The next "><" at or after a position; -1 when none.
-    const auto next_separator = [&all](qsizetype from) {
-        for (qsizetype gt = Find(all, '>', from); gt >= 0; gt = Find(all, '>', gt + 1))
-            if (gt + 1 < all.size() && all[gt + 1] == '<') return gt;
-        return qsizetype(-1);
-    };
+    static const Identity_Names known;
     for (qsizetype from = 0;;) {
-        const qsizetype sep = next_separator(from);
+        // The piece runs to the next "><"; its name to its first ">".
+        const qsizetype first_gt = Find(all, '>', from);
+        qsizetype sep = first_gt;
+        while (sep >= 0 && !(sep + 1 < all.size() && all[sep + 1] == '<'))
+            sep = Find(all, '>', sep + 1);
         const QByteArrayView piece = all.sliced(from, (sep < 0 ? all.size() : sep) - from);
+        const qsizetype gt = first_gt < 0 || first_gt == sep ? -1 : first_gt - from;
         from = sep + 2;
-        const qsizetype gt = Find(piece, '>', 0);
         const QByteArrayView name = gt < 0 ? piece : piece.first(gt);
-        const bool is_log = name == "change_log";
-        const bool is_pin = name == "pin";
-        const Identity_Field* field = known.Fields.value(name, nullptr);
-        if (is_log || is_pin || field) {
+        const Identity_Names::Found found = known.Find(name);
+        if (found.What != Identity_Names::Kind::None) {
             // A piece without ">" is an empty element; one whose value holds ">" or lacks
             // its closing tag cannot be cut out and leaves its field as it is.
             QByteArrayView value;
@@ -242,13 +374,17 @@ void Read_Identity(QByteArrayView all, const Elements& e, R& r) {
                 if (whole) value = rest.first(cut);
             }
             if (whole) {
-                if (is_log) {
-                    r.Change_Log = Module_IO::From_File_Bytes(value.toByteArray());
-                } else if (is_pin) {
-                    r.Patient_PIN = Module_IO::From_File_Bytes(value.toByteArray());
-                } else {
-                    field->Set(r, e.Decoded(field->Enc, value));
-                    Apply_Default(*field, r);
+                switch (found.What) {
+                    case Identity_Names::Kind::Change_Log:
+                        r.Change_Log = Module_IO::From_File_Bytes(value);
+                        break;
+                    case Identity_Names::Kind::Pin:
+                        r.Patient_PIN = Module_IO::From_File_Bytes(value);
+                        break;
+                    default:
+                        found.Field->Set(r, e.Decoded(found.Field->Enc, value));
+                        Apply_Default(*found.Field, r);
+                        break;
                 }
             }
         }
@@ -257,7 +393,7 @@ void Read_Identity(QByteArrayView all, const Elements& e, R& r) {
 }
 
 QString IN_Text(QByteArrayView in) {
-    return Module_IO::From_File_Bytes(in.toByteArray());
+    return Module_IO::From_File_Bytes(in);
 }
 
 // Each reader returns false when the record could not hold every item of the file.
@@ -276,7 +412,7 @@ bool Read_Visits(const Elements& e, R& r) {
         }
         r.Set_Visit_IN(i, IN_Text(in));
         for (const Visit_Field& f : Visit_Fields()) {
-            const QString value = e.Decoded(f.Enc, e.View(f.Tag, in));
+            const QString& value = e.Decoded(f.Enc, e.View(f.Tag, in));
             // A new visit's columns are empty already; only the duration becomes "0".
             if (!value.isEmpty() || f.Column == R::Visit_Column::Next_Period)
                 r.Set_Visit(f.Column, i, value);
@@ -354,7 +490,7 @@ bool Read_Tags_Health(const Elements& e, R& r) {
     const QByteArrayView tag_list = e.View("tag");
     if (!tag_list.isEmpty()) {
         For_Each_Part(tag_list, '#', [&](QByteArrayView piece) {
-            const QString title = e.Decoded(Encoding::Stored, piece);
+            const QString& title = e.Decoded(Encoding::Stored, piece);
             if (!title.isEmpty()) whole &= r.Add_Tag(title);
         });
     }
@@ -369,9 +505,9 @@ bool Read_Tags_Health(const Elements& e, R& r) {
                 ++k;
             });
             if (k < 3) return;
-            whole &= r.Add_Health(e.Decoded(Encoding::Stored, parts[0]),
-                                  e.Decoded(Encoding::Stored, parts[1]),
-                                  e.Decoded(Encoding::Stored, parts[2]));
+            const QString name = e.Decoded(Encoding::Stored, parts[0]);
+            const QString note = e.Decoded(Encoding::Stored, parts[1]);
+            whole &= r.Add_Health(name, note, e.Decoded(Encoding::Stored, parts[2]));
         });
     }
     r.Health_Weight = e.Text("health_weight");
@@ -387,14 +523,51 @@ QString Server_Note_Path(const QString& path) {
     return base + QStringLiteral("_server_note.kv1");
 }
 
-// The seal digest (Module_Hash::Hash_Text, empty salt) of the text whose UTF-8 bytes these
-// are, taken on the bytes: the text followed by its length number (Length_Number: seven
-// times its byte count plus thirteen).
-QByteArray Seal_Of(QByteArrayView utf8) {
+// Whether the seal digest (Module_Hash::Hash_Text, empty salt) of the text whose UTF-8
+// bytes these are is the lower-case hexadecimal digest given, taken on the bytes: the text
+// followed by its length number (Length_Number: seven times its byte count plus thirteen).
+bool Seal_Matches(QByteArrayView utf8, QByteArrayView hex) {
     QCryptographicHash md5(QCryptographicHash::Md5);
     md5.addData(utf8);
     md5.addData(QByteArray::number(7 * qint64(utf8.size()) + 13));
-    return md5.result().toHex();
+    const QByteArrayView digest = md5.resultView();
+    if (hex.size() != 2 * digest.size()) return false;
+    static constexpr char Digits[] = "0123456789abcdef";
+    for (qsizetype i = 0; i < digest.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(digest[i]);
+        if (hex[2 * i] != Digits[byte >> 4] || hex[2 * i + 1] != Digits[byte & 15]) return false;
+    }
+    return true;
+}
+
+// The text without its seal element, as Remove_Tag gives it: every copy of
+// "<hash>" seal "</hash>" removed. Nearly always the seal closes the file and is its only
+// copy: the text before it is then shared, not copied.
+QByteArrayView Without_Seal(QByteArrayView bytes, const Elements& e, QByteArrayView seal,
+                            QByteArray& buffer) {
+    if (!e.Has("hash")) return bytes;
+    const qsizetype from = e.Start("hash") - 6;
+    const qsizetype size = 6 + seal.size() + 7;
+    // Not closed right after its value: an element that is not there as a whole.
+    if (!bytes.sliced(from + 6 + seal.size()).startsWith("</hash>")) return bytes;
+    if (from + size == bytes.size()) return bytes.first(from);
+    const QByteArrayView element = bytes.sliced(from, size);
+    buffer.reserve(bytes.size() - size);
+    qsizetype at = 0;
+    for (qsizetype found = from; found >= 0; found = bytes.indexOf(element, at)) {
+        buffer.append(bytes.sliced(at, found - at));
+        at = found + size;
+    }
+    buffer.append(bytes.sliced(at));
+    return buffer;
+}
+
+// The file's database id and the one the file must belong to compare equal after trimming
+// and lower-casing.
+bool Same_DB(QByteArrayView file_db, const QString& db_id) {
+    const QString file = Module_IO::From_File_Bytes(file_db);
+    if (QStringView(file).trimmed() == QStringView(db_id).trimmed()) return true;
+    return file.trimmed().toLower() == db_id.trimmed().toLower();
 }
 
 // Loads the file into the slot; the record keeps the bytes as its File_Data.
@@ -406,23 +579,15 @@ int Load_Record(int slot, const QString& Path, const QString& DB_ID, const QByte
     if (bytes.contains('\n')) bytes.replace('\n', QByteArray());
     const Elements e(bytes, Cache());
     if (e.View("file_type") != "patient_info") return 1;
-    const QString db_id = DB_ID.isEmpty() ? Current_DB().DB_Pin : DB_ID;
-    const QString file_db = e.Text("db_in").trimmed().toLower();
-    if (file_db != db_id.trimmed().toLower() && State().User.PIN != QLatin1String("0")) return 2;
+    if (!Same_DB(e.View("db_in"), DB_ID.isEmpty() ? Current_DB().DB_Pin : DB_ID) &&
+        State().User.PIN != QLatin1String("0"))
+        return 2;
 
     const QByteArrayView seal = e.View("hash");
     if (seal.isEmpty()) Module_Fun::Show_Plain_Message(QStringLiteral("empty patient hash"));
-    // The text without its seal element, as Remove_Tag gives it (every copy goes).
-    QByteArray unsealed = bytes;
-    if (e.Has("hash")) {
-        const QByteArray element = "<hash>" + seal.toByteArray() + "</hash>";
-        const qsizetype from = e.Start("hash") - 6;
-        if (QByteArrayView(bytes).sliced(from).startsWith(element)) {
-            unsealed = bytes.left(from) + bytes.mid(from + element.size());
-            if (unsealed.indexOf(element, from) >= 0) unsealed.replace(element, QByteArray());
-        }
-    }
-    const bool seal_wrong = !seal.isEmpty() && Seal_Of(unsealed) != seal;
+    QByteArray buffer;
+    const QByteArrayView unsealed = Without_Seal(bytes, e, seal, buffer);
+    const bool seal_wrong = !seal.isEmpty() && !Seal_Matches(unsealed, seal);
     if (seal_wrong) Module_Fun::Show_Plain_Message(QStringLiteral("error patient hash"));
 
     auto& table = DB_State().Patient_Array;
@@ -442,12 +607,24 @@ int Load_Record(int slot, const QString& Path, const QString& DB_ID, const QByte
     r.Load_Overflow = !whole;
     r.Fast_Search_Srtring_Create();
 
-    const QString note = Server_Note_Path(Path);
-    const bool has_note = folder_files ? folder_files->contains(QFileInfo(note).fileName())
-                                       : QFileInfo(note).isFile();
+    bool has_note = false;
+    QString note;
+    if (!folder_files || !folder_files->isEmpty()) {
+        note = Server_Note_Path(Path);
+        has_note = folder_files ? folder_files->contains(QFileInfo(note).fileName())
+                                : QFileInfo(note).isFile();
+    }
     r.Cloud_Server_Note = has_note ? Module_IO::Read_File(note, true, true) : QString();
     r.Cloud_Server_Note_Show.clear();
     return 0;
+}
+
+// Read_File's normalising, byte-wise (CR and LF are single bytes in UTF-8): the final
+// CR LF, every CR and up to two final LFs removed. In place when the bytes are not shared.
+void Normalize(QByteArray& bytes) {
+    if (bytes.endsWith("\r\n")) bytes.chop(2);
+    if (bytes.contains('\r')) bytes.replace('\r', QByteArray());
+    for (int i = 0; i < 2 && bytes.endsWith('\n'); ++i) bytes.chop(1);
 }
 
 }  // namespace
@@ -463,17 +640,15 @@ int Read_Patient_Text(int slot, const QString& Path, const QString& DB_ID, const
     return Load_Record(slot, Path, DB_ID, Module_IO::To_File_Bytes(data), nullptr);
 }
 
-int Read_Patient_Bytes(int slot, const QString& Path, const QString& DB_ID, const QByteArray& bytes,
+int Read_Patient_Bytes(int slot, const QString& Path, const QString& DB_ID, QByteArray bytes,
                        const QSet<QString>* folder_files) {
-    return Load_Record(slot, Path, DB_ID, Normalized_Bytes(bytes), folder_files);
+    Normalize(bytes);
+    return Load_Record(slot, Path, DB_ID, bytes, folder_files);
 }
 
 QByteArray Normalized_Bytes(const QByteArray& bytes) {
-    // CR and LF are single bytes in UTF-8, so this is Read_File's normalising, byte-wise.
     QByteArray out = bytes;
-    if (out.endsWith("\r\n")) out.chop(2);
-    if (out.contains('\r')) out.replace('\r', QByteArray());
-    for (int i = 0; i < 2 && out.endsWith('\n'); ++i) out.chop(1);
+    Normalize(out);
     return out;
 }
 

@@ -1,16 +1,18 @@
 #include "patient_db/plain_value.h"
 
-#include <cstring>
+#include <initializer_list>
 
 #include "core/module_io.h"
 
 QString Plain_Text(const QString& text, const char* separators) {
-    // Which ASCII characters go, looked up per character instead of searched for.
-    bool drop[128] = {};
-    drop[int('<')] = drop[int('>')] = drop[int('\r')] = drop[int('\n')] = true;
-    for (const char* c = separators; *c; ++c)
-        if (static_cast<unsigned char>(*c) < 128) drop[int(*c)] = true;
-    const auto dropped = [&drop](char16_t u) { return u < 128 && drop[u]; };
+    // Which ASCII characters go, as a bit mask looked up per character.
+    quint64 drop[2] = {0, 0};
+    const auto add = [&drop](unsigned char c) {
+        if (c < 128) drop[c >> 6] |= quint64(1) << (c & 63);
+    };
+    for (const char c : {'<', '>', '\r', '\n'}) add(static_cast<unsigned char>(c));
+    for (const char* c = separators; *c; ++c) add(static_cast<unsigned char>(*c));
+    const auto dropped = [&drop](char16_t u) { return u < 128 && (drop[u >> 6] >> (u & 63)) & 1; };
     // Nearly every value is clean already: it is then shared, not copied.
     qsizetype first = 0;
     while (first < text.size() && !dropped(text[first].unicode())) ++first;

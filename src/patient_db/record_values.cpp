@@ -52,17 +52,15 @@ std::optional<QTime> Canonical_Time(QStringView text) {
     return QTime(h, m, s);
 }
 
-// The date of a text in the stored form "yyyy/mm/dd", optionally followed by " hh:mm:ss";
-// nullopt for any other text (also for a date or time that does not exist).
-std::optional<QString> Canonical_YMD(const QString& text) {
-    if (text.size() != 10 && text.size() != 19) return std::nullopt;
-    if (text[4] != QLatin1Char('/') || text[7] != QLatin1Char('/')) return std::nullopt;
+// Whether the text is a date in the stored form "yyyy/mm/dd", optionally followed by
+// " hh:mm:ss" (a date or time that does not exist is not).
+bool Canonical_YMD(const QString& text) {
+    if (text.size() != 10 && text.size() != 19) return false;
+    if (text[4] != QLatin1Char('/') || text[7] != QLatin1Char('/')) return false;
     const int y = Digits_At(text, 0, 4), m = Digits_At(text, 5, 2), d = Digits_At(text, 8, 2);
-    if (y < 0 || m < 0 || d < 0 || !QDate(y, m, d).isValid()) return std::nullopt;
-    if (text.size() == 19 &&
-        (text[10] != QLatin1Char(' ') || !Canonical_Time(QStringView(text).mid(11))))
-        return std::nullopt;
-    return text.left(10);
+    if (y < 0 || m < 0 || d < 0 || !QDate(y, m, d).isValid()) return false;
+    return text.size() == 10 ||
+           (text[10] == QLatin1Char(' ') && Canonical_Time(QStringView(text).mid(11)));
 }
 
 QString HMS_Text(int seconds) {
@@ -211,7 +209,7 @@ QString Date_To_YMD(const QString& text) {
     // Loading a database passes every date of every visit through here, nearly all of
     // them already "yyyy/mm/dd" (or "yyyy/mm/dd hh:mm:ss"): those are checked in place,
     // since the general parser makes a local date-time (a time-zone lookup) of each.
-    if (const std::optional<QString> ymd = Canonical_YMD(text)) return *ymd;
+    if (Canonical_YMD(text)) return text.size() == 10 ? text : text.left(10);
     return Module_Fun::Date_To_YMD(text, text == QLatin1String("\r\n") ? Now() : QDateTime());
 }
 
