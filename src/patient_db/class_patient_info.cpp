@@ -123,18 +123,19 @@ QString Class_Patient_Info::Patient_ID_Complete_Name() const {
 void Class_Patient_Info::Fast_Search_Srtring_Create() {
     // The parts joined by single spaces, empty ones included. Every record of a database
     // gets one as it loads, so the text is sized once: a first walk adds up the lengths.
-    const QString complete = Patient_ID_Complete_Name();
     std::vector<QString> att_types;
     att_types.reserve(Atts.size());
     for (const Att_Row& a : Atts)
         att_types.push_back(Module_LNG::Translate(a[size_t(Att_Column::Type)]));
-    std::vector<QString> deal_dates;
-    deal_dates.reserve(Deals.size());
-    for (int i = 0; i < Get_Deal_Count(); ++i) deal_dates.push_back(Get_Deal_Date(i));
     // part(text, joined): joined runs on from the part before, with no space between.
     const auto each_part = [&](auto&& part) {
-        part(complete);
-        // The second part is the first name and the surname with one space between.
+        // The complete name, then the first name and the surname with one space between.
+        part(Patient_ID_First_Name);
+        for (const QString* name : {&Patient_ID_Father_Name, &Patient_ID_Sur_Name}) {
+            if (name->isEmpty()) continue;
+            part(u" ", true);
+            part(*name, true);
+        }
         part(Patient_ID_First_Name);
         part(u" ", true);
         part(Patient_ID_Sur_Name, true);
@@ -155,9 +156,9 @@ void Class_Patient_Info::Fast_Search_Srtring_Create() {
                      &a[size_t(Att_Column::Original_Name)]})
                 part(*p);
         }
-        for (size_t i = 0; i < Deals.size(); ++i) {
-            part(deal_dates[i]);
-            part(Deals[i][size_t(Deal_Column::Note)]);
+        for (int i = 0; i < Get_Deal_Count(); ++i) {
+            part(Get_Deal_Date(i));
+            part(Deals[size_t(i)][size_t(Deal_Column::Note)]);
         }
         for (const Health_Row& h : Health) {
             part(h.Name);
@@ -179,6 +180,21 @@ void Class_Patient_Info::Fast_Search_Srtring_Create() {
         first = false;
     });
     Fast_Search_String = out;
+}
+
+void Reserve_Groups(Class_Patient_Info& r, int visits, int deals, int atts, int tags) {
+    // No more than a group can hold: the additions beyond fail anyway.
+    const auto room = [](int n) { return size_t(qBound(0, n, Class_Small_List::Max_Items)); };
+    r.Visits.reserve(room(visits));
+    r.Deals.reserve(room(deals));
+    r.Atts.reserve(room(atts));
+    r.Tags.reserve(room(tags));
+}
+
+void Reserve_Visit_Procs(Class_Patient_Info& r, int Visit_Index, int procs) {
+    if (r.Has_Visit(Visit_Index))
+        r.Visits[size_t(Visit_Index)].Procs.reserve(
+            size_t(qBound(0, procs, Class_Small_List::Max_Items)));
 }
 
 // ---- visits ----

@@ -544,6 +544,11 @@ class Class_Patient_Info {
     void Clear_Health();
 
   private:
+    // The file reader sizes the groups from the item lists of the file before it adds the
+    // items, so each group takes one allocation of the size it needs.
+    friend void Reserve_Groups(Class_Patient_Info& r, int visits, int deals, int atts, int tags);
+    friend void Reserve_Visit_Procs(Class_Patient_Info& r, int Visit_Index, int procs);
+
     // Each item of a repeated group is one row of its columns.
     using Proc_Row = std::array<QString, size_t(Proc_Column::Count)>;
     struct Visit_Row {

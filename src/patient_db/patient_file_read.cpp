@@ -1,8 +1,10 @@
 #include <QByteArrayView>
 #include <QCryptographicHash>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -26,21 +28,30 @@ namespace Module_DB {
 
 namespace {
 
-// A hash of a short byte string (an element name, a short value), eight bytes at a time.
+// A hash of a short byte string (an element name, a short value), eight bytes at a time;
+// the last bytes are read with loads that may overlap the ones before, never past the end.
 quint64 Hash_Bytes(QByteArrayView b) {
-    quint64 h = 0x9E3779B97F4A7C15ULL ^ quint64(b.size());
-    const char* p = b.data();
-    qsizetype n = b.size();
-    for (; n >= 8; p += 8, n -= 8) {
+    const auto load = [](const char* p, size_t size) {
         quint64 k = 0;
-        std::memcpy(&k, p, 8);
+        std::memcpy(&k, p, size);
+        return k;
+    };
+    const char* p = b.data();
+    const size_t n = size_t(b.size());
+    quint64 h = 0x9E3779B97F4A7C15ULL ^ quint64(n);
+    const auto mix = [&h](quint64 k) {
         h = (h ^ k) * 0xFF51AFD7ED558CCDULL;
         h ^= h >> 32;
-    }
-    if (n > 0) {
-        quint64 k = 0;
-        std::memcpy(&k, p, size_t(n));
-        h = (h ^ k) * 0xC4CEB9FE1A85EC53ULL;
+    };
+    if (n >= 8) {
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) mix(load(p + i, 8));
+        if (i < n) mix(load(p + n - 8, 8));
+    } else if (n >= 4) {
+        mix(load(p, 4) | load(p + n - 4, 4) << 32);
+    } else if (n > 0) {
+        mix(quint64(quint8(p[0])) | quint64(quint8(p[n / 2])) << 8 |
+            quint64(quint8(p[n - 1])) << 16);
     }
     return h ^ (h >> 29);
 }
@@ -63,7 +74,8 @@ struct Load_Cache {
     };
     std::vector<Entry> Entries = std::vector<Entry>(2 * Sets);
     std::vector<quint8> Last_Way = std::vector<quint8>(Sets);
-    QString Scratch;  // a value not kept
+    QString Scratch;                                  // a value not kept
+    QCryptographicHash Md5{QCryptographicHash::Md5};  // the seal check's, reset for each file
     const QString Empty;
 
     // The element index's table (Elements), reused: a slot is taken when it holds this
@@ -146,6 +158,12 @@ void For_Each_Part(QByteArrayView list, char separator, F&& f) {
         if (at < 0) return;
         from = at + 1;
     }
+}
+
+// How many parts For_Each_Part gives for a list that is not empty; 0 for an empty one.
+int Part_Count(QByteArrayView list, char separator) {
+    if (list.isEmpty()) return 0;
+    return int(qMin<qsizetype>(std::count(list.begin(), list.end(), separator) + 1, INT_MAX));
 }
 
 // An index of where the elements the readers ask for first open (Get_Tag_Value's first
@@ -419,6 +437,7 @@ bool Read_Visits(const Elements& e, R& r) {
         }
         const QByteArrayView procs = e.View("visit_proc_", in);
         if (!procs.isEmpty()) {
+            Reserve_Visit_Procs(r, i, Part_Count(procs, '#'));
             For_Each_Part(procs, '#', [&](QByteArrayView entry) {
                 // Fifteen fields; missing ones are empty.
                 QString v[15];
@@ -526,10 +545,13 @@ QString Server_Note_Path(const QString& path) {
 // Whether the seal digest (Module_Hash::Hash_Text, empty salt) of the text whose UTF-8
 // bytes these are is the lower-case hexadecimal digest given, taken on the bytes: the text
 // followed by its length number (Length_Number: seven times its byte count plus thirteen).
-bool Seal_Matches(QByteArrayView utf8, QByteArrayView hex) {
-    QCryptographicHash md5(QCryptographicHash::Md5);
+bool Seal_Matches(QCryptographicHash& md5, QByteArrayView utf8, QByteArrayView hex) {
+    md5.reset();
     md5.addData(utf8);
-    md5.addData(QByteArray::number(7 * qint64(utf8.size()) + 13));
+    char number[24];
+    const auto end =
+        std::to_chars(number, number + sizeof number, 7 * qint64(utf8.size()) + 13).ptr;
+    md5.addData(QByteArrayView(number, end - number));
     const QByteArrayView digest = md5.resultView();
     if (hex.size() != 2 * digest.size()) return false;
     static constexpr char Digits[] = "0123456789abcdef";
@@ -565,8 +587,15 @@ QByteArrayView Without_Seal(QByteArrayView bytes, const Elements& e, QByteArrayV
 // The file's database id and the one the file must belong to compare equal after trimming
 // and lower-casing.
 bool Same_DB(QByteArrayView file_db, const QString& db_id) {
+    // Usually the very same ASCII text: compared as it stands.
+    if (file_db.size() == db_id.size()) {
+        qsizetype i = 0;
+        while (i < file_db.size() && db_id[i].unicode() < 128 &&
+               char16_t(static_cast<unsigned char>(file_db[i])) == db_id[i].unicode())
+            ++i;
+        if (i == file_db.size()) return true;
+    }
     const QString file = Module_IO::From_File_Bytes(file_db);
-    if (QStringView(file).trimmed() == QStringView(db_id).trimmed()) return true;
     return file.trimmed().toLower() == db_id.trimmed().toLower();
 }
 
@@ -587,7 +616,7 @@ int Load_Record(int slot, const QString& Path, const QString& DB_ID, const QByte
     if (seal.isEmpty()) Module_Fun::Show_Plain_Message(QStringLiteral("empty patient hash"));
     QByteArray buffer;
     const QByteArrayView unsealed = Without_Seal(bytes, e, seal, buffer);
-    const bool seal_wrong = !seal.isEmpty() && !Seal_Matches(unsealed, seal);
+    const bool seal_wrong = !seal.isEmpty() && !Seal_Matches(Cache().Md5, unsealed, seal);
     if (seal_wrong) Module_Fun::Show_Plain_Message(QStringLiteral("error patient hash"));
 
     auto& table = DB_State().Patient_Array;
@@ -600,6 +629,8 @@ int Load_Record(int slot, const QString& Path, const QString& DB_ID, const QByte
     if (seal.isEmpty() || seal_wrong) r.Hash_Error = true;
 
     Read_Identity(unsealed, e, r);
+    Reserve_Groups(r, Part_Count(e.View("visit_in"), ';'), Part_Count(e.View("deal_in"), ';'),
+                   Part_Count(e.View("att_in"), ';'), Part_Count(e.View("tag"), '#'));
     bool whole = Read_Visits(e, r);
     whole &= Read_Deals(e, r);
     whole &= Read_Atts(e, r);

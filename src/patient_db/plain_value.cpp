@@ -1,18 +1,26 @@
 #include "patient_db/plain_value.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "core/module_io.h"
 
 QString Plain_Text(const QString& text, const char* separators) {
-    // Which ASCII characters go, as a bit mask looked up per character.
-    quint64 drop[2] = {0, 0};
-    const auto add = [&drop](unsigned char c) {
-        if (c < 128) drop[c >> 6] |= quint64(1) << (c & 63);
+    // Every character that goes is below 64 ("<", ">", CR, LF, ";", "#"): one bit mask.
+    quint64 drop = 0;
+    for (const char c : {'<', '>', '\r', '\n'}) drop |= quint64(1) << c;
+    bool high = false;  // a separator above 63: looked for one by one
+    for (const char* c = separators; *c; ++c) {
+        const auto u = static_cast<unsigned char>(*c);
+        if (u < 64)
+            drop |= quint64(1) << u;
+        else
+            high = true;
+    }
+    const auto dropped = [&](char16_t u) {
+        if (u < 64) return ((drop >> u) & 1) != 0;
+        return high && u < 128 && std::strchr(separators, char(u)) != nullptr;
     };
-    for (const char c : {'<', '>', '\r', '\n'}) add(static_cast<unsigned char>(c));
-    for (const char* c = separators; *c; ++c) add(static_cast<unsigned char>(*c));
-    const auto dropped = [&drop](char16_t u) { return u < 128 && (drop[u >> 6] >> (u & 63)) & 1; };
     // Nearly every value is clean already: it is then shared, not copied.
     qsizetype first = 0;
     while (first < text.size() && !dropped(text[first].unicode())) ++first;

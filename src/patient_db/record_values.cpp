@@ -64,9 +64,21 @@ bool Canonical_YMD(const QString& text) {
 }
 
 QString HMS_Text(int seconds) {
-    const auto two = [](int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
-    return two(seconds / 3600) + QLatin1Char(':') + two(seconds / 60 % 60) + QLatin1Char(':') +
-           two(seconds % 60);
+    const int parts[3] = {seconds / 3600, seconds / 60 % 60, seconds % 60};
+    if (seconds < 0 || parts[0] > 99) {
+        const auto two = [](int v) {
+            return QString::number(v).rightJustified(2, QLatin1Char('0'));
+        };
+        return two(parts[0]) + QLatin1Char(':') + two(parts[1]) + QLatin1Char(':') + two(parts[2]);
+    }
+    // Every end time of every appointment of a database passes here as it loads.
+    char16_t text[8];
+    for (int i = 0; i < 3; ++i) {
+        text[3 * i] = char16_t(u'0' + parts[i] / 10);
+        text[3 * i + 1] = char16_t(u'0' + parts[i] % 10);
+        if (i < 2) text[3 * i + 2] = u':';
+    }
+    return QString(reinterpret_cast<const QChar*>(text), 8);
 }
 
 // Money is summed in units of 10^-9 in 128 bits; a sum that would overflow falls back to
