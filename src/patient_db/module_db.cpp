@@ -160,6 +160,7 @@ void Load_Names(const QString& folder, const QStringList& files, const Class_My_
     const Folder_Reader reader(folder);
     const int total = names.ListCount();
     int counter = 0;
+    size_t retired = 0;
     for (int i = 0; i < total; ++i) {
         const QString path = folder + names.List(i);
         QByteArray bytes;
@@ -167,7 +168,8 @@ void Load_Names(const QString& folder, const QStringList& files, const Class_My_
         if (read && !copy_to.isEmpty())
             (void)Module_IO::Write_File_Bytes(copy_to + names.List(i), bytes);
         if (bytes.startsWith("removed")) continue;
-        if (!st.Retired.empty()) st.Retired.pop_back();
+        // Oldest first: their memory lies low in the heap, where the new ones then go.
+        if (retired < st.Retired.size()) st.Retired[retired++].reset();
         const int slot = Module_Profile::Add_Patient_Slot();
         (void)Read_Patient_Bytes(slot, path, QString(), std::move(bytes), &notes);
         ++counter;

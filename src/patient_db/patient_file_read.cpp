@@ -56,6 +56,37 @@ quint64 Hash_Bytes(QByteArrayView b) {
     return h ^ (h >> 29);
 }
 
+// Whether two short byte strings are equal, compared in place eight bytes at a time.
+inline bool Same(QByteArrayView a, QByteArrayView b) {
+    if (a.size() != b.size()) return false;
+    const auto load8 = [](const char* p) {
+        quint64 k = 0;
+        std::memcpy(&k, p, 8);
+        return k;
+    };
+    const auto load4 = [](const char* p) {
+        quint32 k = 0;
+        std::memcpy(&k, p, 4);
+        return k;
+    };
+    const char* p = a.data();
+    const char* q = b.data();
+    const size_t n = size_t(a.size());
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 <= n; i += 8)
+            if (load8(p + i) != load8(q + i)) return false;
+        return load8(p + n - 8) == load8(q + n - 8);
+    }
+    if (n >= 4) return load4(p) == load4(q) && load4(p + n - 4) == load4(q + n - 4);
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != q[i]) return false;
+    return true;
+}
+
+inline bool Starts(QByteArrayView text, QByteArrayView prefix) {
+    return text.size() >= prefix.size() && Same(text.first(prefix.size()), prefix);
+}
+
 }  // namespace
 
 // What the reader keeps from one file to the next during a load.
@@ -65,12 +96,13 @@ struct Load_Cache {
     // Two-way sets, the way used longer ago replaced: values seen in every file stay.
     static constexpr qsizetype Longest = 64;  // longer values are seldom repeated
     static constexpr size_t Sets = 1024;
-    struct Entry {
-        quint64 Hash = 0;
-        qsizetype Size = -1;
+    // The text and the start of the key share the first cache line of an entry.
+    struct alignas(64) Entry {
+        QString Value;
+        quint32 Hash = 0;
+        qint16 Size = -1;
         bool Stored = false;
         char Key[Longest];
-        QString Value;
     };
     std::vector<Entry> Entries = std::vector<Entry>(2 * Sets);
     std::vector<quint8> Last_Way = std::vector<quint8>(Sets);
@@ -84,9 +116,20 @@ struct Load_Cache {
         quint32 Generation = 0;
         quint32 Hash = 0;
         qsizetype Name_At = 0, Name_Size = 0, Value_At = 0;
+        qsizetype Value_End = -1;  // where "</name>" follows the value at once; -1: not known
     };
     std::vector<Slot> Slots;
     quint32 Generation = 0;
+
+    // The elements of the repeated groups (visits, agreements, attachments) in file
+    // order, first occurrences only, and what Item_Fields makes of them.
+    enum Group { Visit_Group, Deal_Group, Att_Group, Groups };
+    struct Element_At {
+        qsizetype Name_At, Name_Size, Value_At, Value_End;
+    };
+    std::vector<Element_At> Group_Elements[Groups];
+    std::vector<QByteArrayView> Item_INs, Item_Cells;
+    std::vector<int> Item_First, IN_Table;
 
     // The value of the key, valid until the next call: callers copy what they keep, and
     // that copy is the only one made of a shared value.
@@ -101,8 +144,8 @@ struct Load_Cache {
         Entry* ways = &Entries[2 * set];
         for (quint8 w = 0; w < 2; ++w) {
             const Entry& e = ways[w];
-            if (e.Hash == h && e.Size == key.size() && e.Stored == stored &&
-                std::memcmp(e.Key, key.data(), size_t(key.size())) == 0) {
+            if (e.Hash == quint32(h) && e.Size == key.size() && e.Stored == stored &&
+                Same(QByteArrayView(e.Key, key.size()), key)) {
                 Last_Way[set] = w;
                 return e.Value;
             }
@@ -110,8 +153,8 @@ struct Load_Cache {
         const quint8 w = Last_Way[set] ^ 1;
         Entry& e = ways[w];
         e.Value = Make(stored, key);
-        e.Hash = h;
-        e.Size = key.size();
+        e.Hash = quint32(h);
+        e.Size = qint16(key.size());
         e.Stored = stored;
         std::memcpy(e.Key, key.data(), size_t(key.size()));
         Last_Way[set] = w;
@@ -176,28 +219,59 @@ class Elements {
         size_t size = 64;
         while (size < size_t(bytes.size() / 8)) size *= 2;
         Use_Table(size);
+        for (auto& elements : cache.Group_Elements) elements.clear();
         size_t used = 0;
         qsizetype gt = -1;
-        for (qsizetype lt = Find(bytes, '<', 0); lt >= 0; lt = Find(bytes, '<', lt + 1)) {
+        qsizetype lt = Find(bytes, '<', 0);
+        while (lt >= 0) {
             if (gt <= lt) {
                 gt = Find(bytes, '>', lt + 1);
                 if (gt < 0) break;
             }
-            if (bytes[lt + 1] == '/') continue;  // a closing tag opens nothing
-            const QByteArrayView name = bytes.sliced(lt + 1, gt - lt - 1);
-            if (!Looked_Up(name)) continue;
-            const quint32 h = quint32(Hash_Bytes(name));
-            Load_Cache::Slot& slot = Probe(name, h);
-            if (slot.Generation == Generation) continue;  // the first occurrence counts
-            slot = {Generation, h, lt + 1, name.size(), gt + 1};
-            if (2 * ++used > Mask + 1) Grow();
+            qsizetype from = lt + 1;     // where the next "<" is looked for
+            if (bytes[lt + 1] != '/') {  // a closing tag opens nothing
+                const QByteArrayView name = bytes.sliced(lt + 1, gt - lt - 1);
+                // The next "<" ends the value; when it starts the element's closing tag
+                // (nearly always), the tag is stepped over at once.
+                const qsizetype next = Find(bytes, '<', gt + 1);
+                const qsizetype end = next + 2 + name.size();
+                const bool closed = next >= 0 && end < bytes.size() && bytes[next + 1] == '/' &&
+                                    bytes[end] == '>' &&
+                                    Same(bytes.sliced(next + 2, name.size()), name);
+                if (Looked_Up(name)) {
+                    const quint32 h = quint32(Hash_Bytes(name));
+                    Load_Cache::Slot& slot = Probe(name, h);
+                    if (slot.Generation != Generation) {  // the first occurrence counts
+                        const qsizetype value_end = closed ? next : -1;
+                        slot = {Generation, h, lt + 1, name.size(), gt + 1, value_end};
+                        const int group = Group_Of(name);
+                        if (group >= 0)
+                            cache.Group_Elements[group].push_back(
+                                {lt + 1, name.size(), gt + 1, value_end});
+                        if (2 * ++used > Mask + 1) Grow();
+                    }
+                }
+                if (next < 0) break;
+                if (!closed) {
+                    lt = next;
+                    continue;
+                }
+                gt = end;
+                from = end + 1;
+            }
+            lt = from < bytes.size() && bytes[from] == '<' ? from : Find(bytes, '<', from);
         }
     }
     // The value of the name's first element, up to the first "</name>" after it; empty
     // when absent or not closed.
     QByteArrayView View(QByteArrayView name) const {
-        const qsizetype start = Start(name);
-        return start < 0 ? QByteArrayView() : Closed_Value(name, start);
+        const Load_Cache::Slot& slot = Probe(name);
+        if (slot.Generation != Generation) return {};
+        return Value_Of(name, slot.Value_At, slot.Value_End);
+    }
+    // The value starting at start: up to end when known, else up to the first "</name>".
+    QByteArrayView Value_Of(QByteArrayView name, qsizetype start, qsizetype end) const {
+        return end >= 0 ? Bytes.sliced(start, end - start) : Closed_Value(name, start);
     }
     // The value of a repeated item's field: the field's base name followed by the IN.
     QByteArrayView View(QByteArrayView base, QByteArrayView in) const {
@@ -217,12 +291,27 @@ class Elements {
         for (qsizetype at = Find(Bytes, '<', start); at >= 0; at = Find(Bytes, '<', at + 1)) {
             const qsizetype end = at + 2 + name.size();
             if (end < Bytes.size() && Bytes[at + 1] == '/' && Bytes[end] == '>' &&
-                Bytes.sliced(at + 2, name.size()) == name)
+                Same(Bytes.sliced(at + 2, name.size()), name))
                 return Bytes.sliced(start, at - start);
         }
         return {};
     }
     bool Has(QByteArrayView name) const { return Start(name) >= 0; }
+    QByteArrayView All() const { return Bytes; }
+    Load_Cache& Scratch() const { return Values; }
+    // Which repeated group a name's element belongs to; -1 for none.
+    static int Group_Of(QByteArrayView name) {
+        switch (name[0]) {
+            case 'v':
+                return Starts(name, "visit_") ? Load_Cache::Visit_Group : -1;
+            case 'd':
+                return Starts(name, "deal_") ? Load_Cache::Deal_Group : -1;
+            case 'a':
+                return Starts(name, "att_") ? Load_Cache::Att_Group : -1;
+            default:
+                return -1;
+        }
+    }
     // Where the name's first value starts; -1 when there is none.
     qsizetype Start(QByteArrayView name) const {
         const Load_Cache::Slot& slot = Probe(name);
@@ -244,26 +333,27 @@ class Elements {
         if (name.isEmpty()) return false;
         switch (name[0]) {
             case 'v':
+                return Starts(name, "visit_");
             case 'd':
+                return Starts(name, "deal_") || Same(name, "db_in");
             case 'a':
+                return Starts(name, "att_") || Starts(name, "album_");
             case 'h':
+                return Starts(name, "health") || Same(name, "hash");
             case 't':
+                return Same(name, "tag");
             case 'f':
-                break;
+                return Same(name, "file_type");
             default:
                 return false;
         }
-        return name.startsWith("visit_") || name.startsWith("deal_") || name.startsWith("att_") ||
-               name.startsWith("album_") || name.startsWith("health") || name == "tag" ||
-               name == "hash" || name == "file_type" || name == "db_in";
     }
     // The name's slot, or the free slot where it would go.
     Load_Cache::Slot& Probe(QByteArrayView name, quint32 h) const {
         for (size_t i = h & Mask;; i = (i + 1) & Mask) {
             Load_Cache::Slot& slot = Table[i];
             if (slot.Generation != Generation) return slot;
-            if (slot.Hash == h && slot.Name_Size == name.size() &&
-                std::memcmp(Bytes.data() + slot.Name_At, name.data(), size_t(name.size())) == 0)
+            if (slot.Hash == h && Same(Bytes.sliced(slot.Name_At, slot.Name_Size), name))
                 return slot;
         }
     }
@@ -343,7 +433,7 @@ class Identity_Names {
         for (size_t i = Hash_Bytes(name) & (Size - 1);; i = (i + 1) & (Size - 1)) {
             const Entry& e = Table[i];
             if (e.Name.isNull()) return {};
-            if (e.Name == name) return e.Value;
+            if (Same(e.Name, name)) return e.Value;
         }
     }
 
@@ -387,8 +477,8 @@ void Read_Identity(QByteArrayView all, const Elements& e, R& r) {
             if (gt >= 0) {
                 const QByteArrayView rest = piece.sliced(gt + 1);
                 const qsizetype cut = rest.size() - name.size() - 2;
-                whole = !rest.contains('>') && cut >= 0 && rest.sliced(cut, 2) == "</" &&
-                        rest.sliced(cut + 2) == name;
+                whole = !rest.contains('>') && cut >= 0 && Same(rest.sliced(cut, 2), "</") &&
+                        Same(rest.sliced(cut + 2), name);
                 if (whole) value = rest.first(cut);
             }
             if (whole) {
@@ -414,28 +504,133 @@ QString IN_Text(QByteArrayView in) {
     return Module_IO::From_File_Bytes(in);
 }
 
+// The base names of a repeated group's fields (each followed by an item's IN), found by
+// name in a table of their own.
+class Item_Bases {
+  public:
+    explicit Item_Bases(std::vector<const char*> bases) : Names(std::move(bases)) {
+        Table.assign(Size, -1);
+        for (int f = 0; f < int(Names.size()); ++f) {
+            size_t i = Hash_Bytes(QByteArrayView(Names[size_t(f)])) & (Size - 1);
+            while (Table[i] >= 0) i = (i + 1) & (Size - 1);
+            Table[i] = f;
+        }
+    }
+    int Count() const { return int(Names.size()); }
+    QByteArrayView Name(int f) const { return QByteArrayView(Names[size_t(f)]); }
+    // The field whose base name this is; -1 for none.
+    int Find(QByteArrayView base) const {
+        for (size_t i = Hash_Bytes(base) & (Size - 1);; i = (i + 1) & (Size - 1)) {
+            if (Table[i] < 0) return -1;
+            if (Same(Name(Table[i]), base)) return Table[i];
+        }
+    }
+
+  private:
+    static constexpr size_t Size = 128;  // well above twice the fields of a group
+    std::vector<const char*> Names;
+    std::vector<int> Table;
+};
+
+// The values of the fields of a repeated group's items, as Elements::View gives them for
+// the base name followed by the IN, for the first `most` items of the list. When no IN
+// holds "_", every element of the group splits at its last "_" into a base name and an
+// IN, so one pass over the group's elements finds them all; otherwise each is looked up.
+class Item_Fields {
+  public:
+    Item_Fields(const Elements& e, const Item_Bases& bases, Load_Cache::Group group,
+                QByteArrayView list, size_t most)
+        : E(e), Bases(bases), C(e.Scratch()) {
+        C.Item_INs.clear();
+        For_Each_Part(list, ';', [&](QByteArrayView in) {
+            if (C.Item_INs.size() < most)
+                C.Item_INs.push_back(in);
+            else
+                More = true;
+        });
+        for (QByteArrayView in : C.Item_INs)
+            if (in.contains('_')) return;  // Split stays false: looked up one by one
+        Split = true;
+        const size_t n = C.Item_INs.size();
+        size_t size = 16;
+        while (size < 2 * n) size *= 2;
+        C.IN_Table.assign(size, -1);
+        C.Item_First.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            size_t at = Hash_Bytes(C.Item_INs[i]) & (size - 1);
+            while (C.IN_Table[at] >= 0 && !Same(C.Item_INs[size_t(C.IN_Table[at])], C.Item_INs[i]))
+                at = (at + 1) & (size - 1);
+            if (C.IN_Table[at] < 0) C.IN_Table[at] = int(i);
+            C.Item_First[i] = C.IN_Table[at];  // an IN listed twice reads as its first
+        }
+        const size_t fields = size_t(bases.Count());
+        C.Item_Cells.assign(n * fields, QByteArrayView());
+        const QByteArrayView all = e.All();
+        for (const Load_Cache::Element_At& el : C.Group_Elements[group]) {
+            const QByteArrayView name = all.sliced(el.Name_At, el.Name_Size);
+            qsizetype cut = name.size();  // just after the last "_"
+            while (cut > 0 && name[cut - 1] != '_') --cut;
+            if (cut == 0) continue;
+            const int f = bases.Find(name.first(cut));
+            if (f < 0) continue;
+            const QByteArrayView in = name.sliced(cut);
+            for (size_t at = Hash_Bytes(in) & (size - 1); C.IN_Table[at] >= 0;
+                 at = (at + 1) & (size - 1)) {
+                const size_t i = size_t(C.IN_Table[at]);
+                if (!Same(C.Item_INs[i], in)) continue;
+                C.Item_Cells[i * fields + size_t(f)] = e.Value_Of(name, el.Value_At, el.Value_End);
+                break;
+            }
+        }
+    }
+    size_t Count() const { return C.Item_INs.size(); }
+    // Items beyond the first `most`.
+    bool Beyond() const { return More; }
+    QByteArrayView IN(size_t i) const { return C.Item_INs[i]; }
+    QByteArrayView Field(size_t i, int f) const {
+        if (!Split) return E.View(Bases.Name(f), C.Item_INs[i]);
+        return C.Item_Cells[size_t(C.Item_First[i]) * size_t(Bases.Count()) + size_t(f)];
+    }
+
+  private:
+    const Elements& E;
+    const Item_Bases& Bases;
+    Load_Cache& C;
+    bool Split = false;
+    bool More = false;
+};
+
 // Each reader returns false when the record could not hold every item of the file.
 bool Read_Visits(const Elements& e, R& r) {
     r.Reset_Visits();
     const QByteArrayView list = e.View("visit_in");
     if (list.isEmpty()) return true;
-    bool whole = true;
-    bool full = false;
-    For_Each_Part(list, ';', [&](QByteArrayView in) {
-        if (full) return;
+    // The visit fields, then the procedure and the attachment lists.
+    static const Item_Bases bases = [] {
+        std::vector<const char*> names;
+        for (const Visit_Field& f : Visit_Fields()) names.push_back(f.Tag);
+        names.push_back("visit_proc_");
+        names.push_back("visit_att_");
+        return Item_Bases(std::move(names));
+    }();
+    const int proc_field = bases.Count() - 2, att_field = bases.Count() - 1;
+    const Item_Fields items(e, bases, Load_Cache::Visit_Group, list,
+                            size_t(Class_Small_List::Max_Items));
+    bool whole = !items.Beyond();
+    const std::vector<Visit_Field>& fields = Visit_Fields();
+    const std::vector<Proc_Field>& proc_fields = Proc_Fields();
+    for (size_t item = 0; item < items.Count(); ++item) {
         const int i = r.Add_Visit();
-        if (i < 0) {
-            full = true;
-            return;
-        }
-        r.Set_Visit_IN(i, IN_Text(in));
-        for (const Visit_Field& f : Visit_Fields()) {
-            const QString& value = e.Decoded(f.Enc, e.View(f.Tag, in));
+        if (i < 0) return false;
+        r.Set_Visit_IN(i, IN_Text(items.IN(item)));
+        for (size_t k = 0; k < fields.size(); ++k) {
+            const Visit_Field& f = fields[k];
+            const QString& value = e.Decoded(f.Enc, items.Field(item, int(k)));
             // A new visit's columns are empty already; only the duration becomes "0".
             if (!value.isEmpty() || f.Column == R::Visit_Column::Next_Period)
                 r.Set_Visit(f.Column, i, value);
         }
-        const QByteArrayView procs = e.View("visit_proc_", in);
+        const QByteArrayView procs = items.Field(item, proc_field);
         if (!procs.isEmpty()) {
             Reserve_Visit_Procs(r, i, Part_Count(procs, '#'));
             For_Each_Part(procs, '#', [&](QByteArrayView entry) {
@@ -443,19 +638,19 @@ bool Read_Visits(const Elements& e, R& r) {
                 QString v[15];
                 int k = 0;
                 For_Each_Part(entry, ';', [&](QByteArrayView part) {
-                    if (k < 15) v[k] = e.Decoded(Proc_Fields()[size_t(k)].Enc, part);
+                    if (k < 15) v[k] = e.Decoded(proc_fields[size_t(k)].Enc, part);
                     ++k;
                 });
                 whole &= r.Add_Visit_Proc(i, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8],
                                           v[9], v[10], v[11], v[12], v[13], v[14]);
             });
         }
-        const QByteArrayView atts = e.View("visit_att_", in);
+        const QByteArrayView atts = items.Field(item, att_field);
         if (!atts.isEmpty())
             For_Each_Part(atts, ';',
                           [&](QByteArrayView att) { whole &= r.Add_Visit_Att(i, IN_Text(att)); });
-    });
-    return whole && !full;
+    }
+    return whole;
 }
 
 bool Read_Deals(const Elements& e, R& r) {
@@ -465,17 +660,30 @@ bool Read_Deals(const Elements& e, R& r) {
     const QByteArrayView list = e.View("deal_in");
     bool whole = true;
     if (!list.isEmpty()) {
-        For_Each_Part(list, ';', [&](QByteArrayView in) {
-            if (!whole) return;
+        static const Item_Bases bases = [] {
+            std::vector<const char*> names;
+            for (const Deal_Field& f : Deal_Fields()) names.push_back(f.Tag);
+            return Item_Bases(std::move(names));
+        }();
+        const Item_Fields items(e, bases, Load_Cache::Deal_Group, list,
+                                size_t(Class_Small_List::Max_Items));
+        whole = !items.Beyond();
+        const std::vector<Deal_Field>& fields = Deal_Fields();
+        for (size_t item = 0; item < items.Count(); ++item) {
             QString v[int(R::Deal_Column::Count)];
-            v[int(R::Deal_Column::IN)] = IN_Text(in);
-            for (const Deal_Field& f : Deal_Fields())
-                v[int(f.Column)] = e.Decoded(f.Enc, e.View(f.Tag, in));
+            v[int(R::Deal_Column::IN)] = IN_Text(items.IN(item));
+            for (size_t k = 0; k < fields.size(); ++k) {
+                const Deal_Field& f = fields[k];
+                v[int(f.Column)] = e.Decoded(f.Enc, items.Field(item, int(k)));
+            }
             using C = R::Deal_Column;
-            whole = r.Add_New_Deal(v[int(C::IN)], v[int(C::Proc)], v[int(C::Teeth)],
-                                   v[int(C::Date)], v[int(C::Status)], v[int(C::Price)],
-                                   v[int(C::Discount)], v[int(C::Note)]);
-        });
+            if (!r.Add_New_Deal(v[int(C::IN)], v[int(C::Proc)], v[int(C::Teeth)], v[int(C::Date)],
+                                v[int(C::Status)], v[int(C::Price)], v[int(C::Discount)],
+                                v[int(C::Note)])) {
+                whole = false;
+                break;
+            }
+        }
     }
     r.Get_Deal_Finished_All = r.Get_Deal_Finished_All_Must();
     return whole;
@@ -485,19 +693,32 @@ bool Read_Atts(const Elements& e, R& r) {
     const QByteArrayView list = e.View("att_in");
     bool whole = true;
     if (!list.isEmpty()) {
-        For_Each_Part(list, ';', [&](QByteArrayView in) {
-            if (!whole) return;
+        static const Item_Bases bases = [] {
+            std::vector<const char*> names;
+            for (const Att_Field& f : Att_Fields()) names.push_back(f.Tag);
+            return Item_Bases(std::move(names));
+        }();
+        const Item_Fields items(e, bases, Load_Cache::Att_Group, list,
+                                size_t(Class_Small_List::Max_Items));
+        whole = !items.Beyond();
+        const std::vector<Att_Field>& fields = Att_Fields();
+        for (size_t item = 0; item < items.Count(); ++item) {
             QString v[int(R::Att_Column::Count)];
-            v[int(R::Att_Column::IN)] = IN_Text(in);
-            for (const Att_Field& f : Att_Fields())
-                v[int(f.Column)] = e.Decoded(f.Enc, e.View(f.Tag, in));
+            v[int(R::Att_Column::IN)] = IN_Text(items.IN(item));
+            for (size_t k = 0; k < fields.size(); ++k) {
+                const Att_Field& f = fields[k];
+                v[int(f.Column)] = e.Decoded(f.Enc, items.Field(item, int(k)));
+            }
             using C = R::Att_Column;
-            whole = r.Add_New_Att(v[int(C::IN)], v[int(C::UserIN)], v[int(C::UserName)],
-                                  v[int(C::UserEmail)], v[int(C::Ext)], v[int(C::Note)],
-                                  v[int(C::Title)], v[int(C::Date)], v[int(C::Original_Name)],
-                                  v[int(C::Path)], v[int(C::Type)], v[int(C::Teeth_Visible)],
-                                  v[int(C::Teeth_Target)], v[int(C::Points)]);
-        });
+            if (!r.Add_New_Att(v[int(C::IN)], v[int(C::UserIN)], v[int(C::UserName)],
+                               v[int(C::UserEmail)], v[int(C::Ext)], v[int(C::Note)],
+                               v[int(C::Title)], v[int(C::Date)], v[int(C::Original_Name)],
+                               v[int(C::Path)], v[int(C::Type)], v[int(C::Teeth_Visible)],
+                               v[int(C::Teeth_Target)], v[int(C::Points)])) {
+                whole = false;
+                break;
+            }
+        }
         for (const Album_Field& f : Album_Fields()) r.*f.Slot = e.Text(f.Tag);
     }
     return whole;
