@@ -128,8 +128,57 @@ struct Load_Cache {
         qsizetype Name_At, Name_Size, Value_At, Value_End;
     };
     std::vector<Element_At> Group_Elements[Groups];
+    // Elements with the names of the identity loop that stand where a piece of it starts
+    // (Elements::Regular): Kind and Index as Identity_Names gives them; the value runs from
+    // Gt + 1 to Next, the closing tag (when Closed) ends at End.
+    struct Identity_At {
+        int Kind, Index;
+        qsizetype Gt, Next, End;
+        bool Closed;
+    };
+    std::vector<Identity_At> Identity_Elements;
     std::vector<QByteArrayView> Item_INs, Item_Cells;
     std::vector<int> Item_First, IN_Table;
+
+    // The last value read for each field, in front of the sets: most fields hold the same
+    // value file after file, found again there without a hash.
+    enum Field : int {
+        Identity_Field = 0,  // + the index in Identity_Fields()
+        Visit_Field = 64,    // + the index in Visit_Fields()
+        Proc_Field = 96,     // + the field of the procedure entry
+        Deal_Field = 112,    // + the index in Deal_Fields()
+        Att_Field = 128,     // + the index in Att_Fields()
+        Album_Field = 144,   // + the index in Album_Fields()
+        Tag_Field = 162,
+        Health_Field = 163,      // name, note, icon
+        Deal_Total_Field = 166,  // note, discount, payer
+        Weight_Field = 169,
+        Height_Field = 170,
+        Fields = 171
+    };
+    static constexpr qsizetype Memo_Longest = 37;  // an entry fills one cache line
+    struct alignas(64) Memo {
+        QString Value;
+        qint16 Size = -1;
+        bool Stored = false;
+        char Key[Memo_Longest];
+    };
+    std::vector<Memo> Memos = std::vector<Memo>(Fields);
+
+    const QString& Get(int field, bool stored, QByteArrayView key) {
+        if (key.isEmpty()) return Empty;
+        Memo& m = Memos[size_t(field)];
+        if (m.Size == key.size() && m.Stored == stored &&
+            Same(QByteArrayView(m.Key, key.size()), key))
+            return m.Value;
+        const QString& value = Get(stored, key);
+        if (key.size() > Memo_Longest) return value;
+        m.Value = value;
+        m.Size = qint16(key.size());
+        m.Stored = stored;
+        std::memcpy(m.Key, key.data(), size_t(key.size()));
+        return m.Value;
+    }
 
     // The value of the key, valid until the next call: callers copy what they keep, and
     // that copy is the only one made of a shared value.
@@ -209,6 +258,50 @@ int Part_Count(QByteArrayView list, char separator) {
     return int(qMin<qsizetype>(std::count(list.begin(), list.end(), separator) + 1, INT_MAX));
 }
 
+// The names the identity loop knows, in an open-addressing table of their own.
+class Identity_Names {
+  public:
+    enum class Kind { None, Field, Change_Log, Pin };
+    struct Found {
+        Kind What = Kind::None;
+        const Identity_Field* Field = nullptr;
+        int Index = 0;  // of the field in Identity_Fields()
+    };
+    Identity_Names() {
+        Add("change_log", {Kind::Change_Log, nullptr});
+        Add("pin", {Kind::Pin, nullptr});
+        const std::vector<Identity_Field>& fields = Identity_Fields();
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].Set) Add(fields[i].Tag, {Kind::Field, &fields[i], int(i)});
+    }
+    Found Find(QByteArrayView name) const {
+        // Most pieces are items of the repeated groups, whose first letters no name here
+        // has.
+        if (name.isEmpty() || !First_Letter[static_cast<unsigned char>(name[0])]) return {};
+        for (size_t i = Hash_Bytes(name) & (Size - 1);; i = (i + 1) & (Size - 1)) {
+            const Entry& e = Table[i];
+            if (e.Name.isNull()) return {};
+            if (Same(e.Name, name)) return e.Value;
+        }
+    }
+
+  private:
+    static constexpr size_t Size = 256;  // well above twice the names
+    struct Entry {
+        QByteArrayView Name;
+        Found Value;
+    };
+    void Add(const char* tag, Found value) {
+        const QByteArrayView name(tag);
+        First_Letter[static_cast<unsigned char>(name[0])] = true;
+        size_t i = Hash_Bytes(name) & (Size - 1);
+        while (!Table[i].Name.isNull()) i = (i + 1) & (Size - 1);
+        Table[i] = {name, value};
+    }
+    Entry Table[Size] = {};
+    bool First_Letter[256] = {};
+};
+
 // An index of where the elements the readers ask for first open (Get_Tag_Value's first
 // occurrence), made in one pass over the file into the cache's open-addressing table.
 class Elements {
@@ -220,6 +313,11 @@ class Elements {
         while (size < size_t(bytes.size() / 8)) size *= 2;
         Use_Table(size);
         for (auto& elements : cache.Group_Elements) elements.clear();
+        cache.Identity_Elements.clear();
+        static const Identity_Names identity;
+        // Regular: "<" and ">" alternate, every text between tags is a value right after its
+        // opening tag, and every tag but those opening a value is followed by "<" or the end.
+        Regular = !bytes.isEmpty() && bytes[0] == '<';
         size_t used = 0;
         qsizetype gt = -1;
         qsizetype lt = Find(bytes, '<', 0);
@@ -227,29 +325,41 @@ class Elements {
             if (gt <= lt) {
                 gt = Find(bytes, '>', lt + 1);
                 if (gt < 0) break;
+            } else {
+                Regular = false;  // a "<" inside a tag
             }
             qsizetype from = lt + 1;     // where the next "<" is looked for
             if (bytes[lt + 1] != '/') {  // a closing tag opens nothing
                 const QByteArrayView name = bytes.sliced(lt + 1, gt - lt - 1);
                 // The next "<" ends the value; when it starts the element's closing tag
                 // (nearly always), the tag is stepped over at once.
-                const qsizetype next = Find(bytes, '<', gt + 1);
+                const qsizetype next = Find(bytes, '<', lt + 1);
                 const qsizetype end = next + 2 + name.size();
-                const bool closed = next >= 0 && end < bytes.size() && bytes[next + 1] == '/' &&
-                                    bytes[end] == '>' &&
+                const bool inside = next >= 0 && next < gt;
+                const bool closed = next >= 0 && !inside && end < bytes.size() &&
+                                    bytes[next + 1] == '/' && bytes[end] == '>' &&
                                     Same(bytes.sliced(next + 2, name.size()), name);
+                const qsizetype value_end = next < 0 ? bytes.size() : next;
+                if (Regular && !inside && value_end > gt + 1 &&
+                    std::memchr(bytes.data() + gt + 1, '>', size_t(value_end - gt - 1)))
+                    Regular = false;  // a ">" inside a value
                 if (Looked_Up(name)) {
                     const quint32 h = quint32(Hash_Bytes(name));
                     Load_Cache::Slot& slot = Probe(name, h);
                     if (slot.Generation != Generation) {  // the first occurrence counts
-                        const qsizetype value_end = closed ? next : -1;
-                        slot = {Generation, h, lt + 1, name.size(), gt + 1, value_end};
+                        const qsizetype known_end = closed ? next : -1;
+                        slot = {Generation, h, lt + 1, name.size(), gt + 1, known_end};
                         const int group = Group_Of(name);
                         if (group >= 0)
                             cache.Group_Elements[group].push_back(
-                                {lt + 1, name.size(), gt + 1, value_end});
+                                {lt + 1, name.size(), gt + 1, known_end});
                         if (2 * ++used > Mask + 1) Grow();
                     }
+                } else if (Regular && lt > 0 && bytes[lt - 1] == '>') {
+                    const Identity_Names::Found found = identity.Find(name);
+                    if (found.What != Identity_Names::Kind::None)
+                        cache.Identity_Elements.push_back(
+                            {int(found.What), found.Index, gt, next, end, closed});
                 }
                 if (next < 0) break;
                 if (!closed) {
@@ -258,8 +368,15 @@ class Elements {
                 }
                 gt = end;
                 from = end + 1;
+            } else if (gt + 1 < bytes.size() && bytes[gt + 1] != '<') {
+                Regular = false;  // text after a closing tag of no value
             }
-            lt = from < bytes.size() && bytes[from] == '<' ? from : Find(bytes, '<', from);
+            if (from < bytes.size() && bytes[from] == '<') {
+                lt = from;
+            } else {
+                if (from < bytes.size() && from == gt + 1) Regular = false;  // text after a value
+                lt = Find(bytes, '<', from);
+            }
         }
     }
     // The value of the name's first element, up to the first "</name>" after it; empty
@@ -320,10 +437,12 @@ class Elements {
 
     // A value as the record keeps it (decoded, shared with equal ones).
     // Valid until the next value is decoded (Load_Cache::Get).
-    const QString& Decoded(Encoding enc, QByteArrayView value) const {
-        return Values.Get(enc == Encoding::Stored, value);
+    const QString& Decoded(int field, Encoding enc, QByteArrayView value) const {
+        return Values.Get(field, enc == Encoding::Stored, value);
     }
-    const QString& Text(QByteArrayView name) const { return Decoded(Encoding::Plain, View(name)); }
+    const QString& Text(int field, QByteArrayView name) const {
+        return Decoded(field, Encoding::Plain, View(name));
+    }
 
   private:
     // Only what the item readers and the checks ask for is indexed (the identity block is
@@ -384,6 +503,12 @@ class Elements {
         }
     }
 
+  public:
+    // Whether the text is regular (see the constructor), so that the identity loop's pieces
+    // are the elements listed in Load_Cache::Identity_Elements.
+    bool Regular = false;
+
+  private:
     Load_Cache& Values;
     QByteArrayView Bytes;
     Load_Cache::Slot* Table = nullptr;
@@ -412,47 +537,26 @@ void Apply_Default(const Identity_Field& f, R& r) {
     }
 }
 
-// The names the identity loop knows, in an open-addressing table of their own.
-class Identity_Names {
-  public:
-    enum class Kind { None, Field, Change_Log, Pin };
-    struct Found {
-        Kind What = Kind::None;
-        const Identity_Field* Field = nullptr;
-    };
-    Identity_Names() {
-        Add("change_log", {Kind::Change_Log, nullptr});
-        Add("pin", {Kind::Pin, nullptr});
-        for (const Identity_Field& f : Identity_Fields())
-            if (f.Set) Add(f.Tag, {Kind::Field, &f});
-    }
-    Found Find(QByteArrayView name) const {
-        // Most pieces are items of the repeated groups, whose first letters no name here
-        // has.
-        if (name.isEmpty() || !First_Letter[static_cast<unsigned char>(name[0])]) return {};
-        for (size_t i = Hash_Bytes(name) & (Size - 1);; i = (i + 1) & (Size - 1)) {
-            const Entry& e = Table[i];
-            if (e.Name.isNull()) return {};
-            if (Same(e.Name, name)) return e.Value;
+// One element of the header or the identity block, whole.
+void Set_Identity(Identity_Names::Kind kind, int index, QByteArrayView value, const Elements& e,
+                  R& r) {
+    switch (kind) {
+        case Identity_Names::Kind::Change_Log:
+            r.Change_Log = Module_IO::From_File_Bytes(value);
+            break;
+        case Identity_Names::Kind::Pin:
+            r.Patient_PIN = Module_IO::From_File_Bytes(value);
+            break;
+        case Identity_Names::Kind::Field: {
+            const Identity_Field& f = Identity_Fields()[size_t(index)];
+            f.Set(r, e.Decoded(Load_Cache::Identity_Field + index, f.Enc, value));
+            Apply_Default(f, r);
+            break;
         }
+        case Identity_Names::Kind::None:
+            break;
     }
-
-  private:
-    static constexpr size_t Size = 256;  // well above twice the names
-    struct Entry {
-        QByteArrayView Name;
-        Found Value;
-    };
-    void Add(const char* tag, Found value) {
-        const QByteArrayView name(tag);
-        First_Letter[static_cast<unsigned char>(name[0])] = true;
-        size_t i = Hash_Bytes(name) & (Size - 1);
-        while (!Table[i].Name.isNull()) i = (i + 1) & (Size - 1);
-        Table[i] = {name, value};
-    }
-    Entry Table[Size] = {};
-    bool First_Letter[256] = {};
-};
+}
 
 // The header and identity elements piece by piece in file order (the text split at every
 // "><"), so the last occurrence of a name wins.
@@ -481,22 +585,27 @@ void Read_Identity(QByteArrayView all, const Elements& e, R& r) {
                         Same(rest.sliced(cut + 2), name);
                 if (whole) value = rest.first(cut);
             }
-            if (whole) {
-                switch (found.What) {
-                    case Identity_Names::Kind::Change_Log:
-                        r.Change_Log = Module_IO::From_File_Bytes(value);
-                        break;
-                    case Identity_Names::Kind::Pin:
-                        r.Patient_PIN = Module_IO::From_File_Bytes(value);
-                        break;
-                    default:
-                        found.Field->Set(r, e.Decoded(found.Field->Enc, value));
-                        Apply_Default(*found.Field, r);
-                        break;
-                }
-            }
+            if (whole) Set_Identity(found.What, found.Index, value, e, r);
         }
         if (sep < 0) break;
+    }
+}
+
+// The same for a regular text (Elements::Regular) from the elements the scan found, the
+// text ending at limit: an element whose piece is "name" alone is empty, one whose piece is
+// "name>value</name" has that value, any other is not whole.
+void Read_Identity_Elements(qsizetype limit, const Elements& e, R& r) {
+    const QByteArrayView all = e.All();
+    for (const Load_Cache::Identity_At& at : e.Scratch().Identity_Elements) {
+        QByteArrayView value;
+        if (at.Gt + 1 < limit && all[at.Gt + 1] == '<') {
+            // empty
+        } else if (at.Closed && at.End + 1 < limit && all[at.End + 1] == '<') {
+            value = all.sliced(at.Gt + 1, at.Next - at.Gt - 1);
+        } else {
+            continue;
+        }
+        Set_Identity(Identity_Names::Kind(at.Kind), at.Index, value, e, r);
     }
 }
 
@@ -566,6 +675,7 @@ class Item_Fields {
         const size_t fields = size_t(bases.Count());
         C.Item_Cells.assign(n * fields, QByteArrayView());
         const QByteArrayView all = e.All();
+        int last = -1;  // the item of the element before
         for (const Load_Cache::Element_At& el : C.Group_Elements[group]) {
             const QByteArrayView name = all.sliced(el.Name_At, el.Name_Size);
             qsizetype cut = name.size();  // just after the last "_"
@@ -574,13 +684,20 @@ class Item_Fields {
             const int f = bases.Find(name.first(cut));
             if (f < 0) continue;
             const QByteArrayView in = name.sliced(cut);
-            for (size_t at = Hash_Bytes(in) & (size - 1); C.IN_Table[at] >= 0;
-                 at = (at + 1) & (size - 1)) {
-                const size_t i = size_t(C.IN_Table[at]);
-                if (!Same(C.Item_INs[i], in)) continue;
-                C.Item_Cells[i * fields + size_t(f)] = e.Value_Of(name, el.Value_At, el.Value_End);
-                break;
+            // An item's elements stand together: its IN is mostly the one before.
+            if (last < 0 || !Same(C.Item_INs[size_t(last)], in)) {
+                last = -1;
+                for (size_t at = Hash_Bytes(in) & (size - 1); C.IN_Table[at] >= 0;
+                     at = (at + 1) & (size - 1)) {
+                    if (Same(C.Item_INs[size_t(C.IN_Table[at])], in)) {
+                        last = C.IN_Table[at];
+                        break;
+                    }
+                }
+                if (last < 0) continue;
             }
+            C.Item_Cells[size_t(last) * fields + size_t(f)] =
+                e.Value_Of(name, el.Value_At, el.Value_End);
         }
     }
     size_t Count() const { return C.Item_INs.size(); }
@@ -625,7 +742,8 @@ bool Read_Visits(const Elements& e, R& r) {
         r.Set_Visit_IN(i, IN_Text(items.IN(item)));
         for (size_t k = 0; k < fields.size(); ++k) {
             const Visit_Field& f = fields[k];
-            const QString& value = e.Decoded(f.Enc, items.Field(item, int(k)));
+            const QString& value =
+                e.Decoded(Load_Cache::Visit_Field + int(k), f.Enc, items.Field(item, int(k)));
             // A new visit's columns are empty already; only the duration becomes "0".
             if (!value.isEmpty() || f.Column == R::Visit_Column::Next_Period)
                 r.Set_Visit(f.Column, i, value);
@@ -638,7 +756,9 @@ bool Read_Visits(const Elements& e, R& r) {
                 QString v[15];
                 int k = 0;
                 For_Each_Part(entry, ';', [&](QByteArrayView part) {
-                    if (k < 15) v[k] = e.Decoded(proc_fields[size_t(k)].Enc, part);
+                    if (k < 15)
+                        v[k] =
+                            e.Decoded(Load_Cache::Proc_Field + k, proc_fields[size_t(k)].Enc, part);
                     ++k;
                 });
                 whole &= r.Add_Visit_Proc(i, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8],
@@ -654,9 +774,11 @@ bool Read_Visits(const Elements& e, R& r) {
 }
 
 bool Read_Deals(const Elements& e, R& r) {
-    r.Patient_Deal_Note_Total = e.Decoded(Encoding::Stored, e.View("deal_note_total"));
-    r.Patient_Deal_Discount_Total = e.Decoded(Encoding::Stored, e.View("deal_discount_total"));
-    r.Patient_Deal_Payer = e.Text("deal_payer");
+    r.Patient_Deal_Note_Total =
+        e.Decoded(Load_Cache::Deal_Total_Field, Encoding::Stored, e.View("deal_note_total"));
+    r.Patient_Deal_Discount_Total = e.Decoded(Load_Cache::Deal_Total_Field + 1, Encoding::Stored,
+                                              e.View("deal_discount_total"));
+    r.Patient_Deal_Payer = e.Text(Load_Cache::Deal_Total_Field + 2, "deal_payer");
     const QByteArrayView list = e.View("deal_in");
     bool whole = true;
     if (!list.isEmpty()) {
@@ -674,7 +796,8 @@ bool Read_Deals(const Elements& e, R& r) {
             v[int(R::Deal_Column::IN)] = IN_Text(items.IN(item));
             for (size_t k = 0; k < fields.size(); ++k) {
                 const Deal_Field& f = fields[k];
-                v[int(f.Column)] = e.Decoded(f.Enc, items.Field(item, int(k)));
+                v[int(f.Column)] =
+                    e.Decoded(Load_Cache::Deal_Field + int(k), f.Enc, items.Field(item, int(k)));
             }
             using C = R::Deal_Column;
             if (!r.Add_New_Deal(v[int(C::IN)], v[int(C::Proc)], v[int(C::Teeth)], v[int(C::Date)],
@@ -707,7 +830,8 @@ bool Read_Atts(const Elements& e, R& r) {
             v[int(R::Att_Column::IN)] = IN_Text(items.IN(item));
             for (size_t k = 0; k < fields.size(); ++k) {
                 const Att_Field& f = fields[k];
-                v[int(f.Column)] = e.Decoded(f.Enc, items.Field(item, int(k)));
+                v[int(f.Column)] =
+                    e.Decoded(Load_Cache::Att_Field + int(k), f.Enc, items.Field(item, int(k)));
             }
             using C = R::Att_Column;
             if (!r.Add_New_Att(v[int(C::IN)], v[int(C::UserIN)], v[int(C::UserName)],
@@ -719,7 +843,9 @@ bool Read_Atts(const Elements& e, R& r) {
                 break;
             }
         }
-        for (const Album_Field& f : Album_Fields()) r.*f.Slot = e.Text(f.Tag);
+        const std::vector<Album_Field>& album = Album_Fields();
+        for (size_t k = 0; k < album.size(); ++k)
+            r.*album[k].Slot = e.Text(Load_Cache::Album_Field + int(k), album[k].Tag);
     }
     return whole;
 }
@@ -730,7 +856,7 @@ bool Read_Tags_Health(const Elements& e, R& r) {
     const QByteArrayView tag_list = e.View("tag");
     if (!tag_list.isEmpty()) {
         For_Each_Part(tag_list, '#', [&](QByteArrayView piece) {
-            const QString& title = e.Decoded(Encoding::Stored, piece);
+            const QString& title = e.Decoded(Load_Cache::Tag_Field, Encoding::Stored, piece);
             if (!title.isEmpty()) whole &= r.Add_Tag(title);
         });
     }
@@ -745,13 +871,15 @@ bool Read_Tags_Health(const Elements& e, R& r) {
                 ++k;
             });
             if (k < 3) return;
-            const QString name = e.Decoded(Encoding::Stored, parts[0]);
-            const QString note = e.Decoded(Encoding::Stored, parts[1]);
-            whole &= r.Add_Health(name, note, e.Decoded(Encoding::Stored, parts[2]));
+            const QString name = e.Decoded(Load_Cache::Health_Field, Encoding::Stored, parts[0]);
+            const QString note =
+                e.Decoded(Load_Cache::Health_Field + 1, Encoding::Stored, parts[1]);
+            whole &= r.Add_Health(
+                name, note, e.Decoded(Load_Cache::Health_Field + 2, Encoding::Stored, parts[2]));
         });
     }
-    r.Health_Weight = e.Text("health_weight");
-    r.Health_Height = e.Text("health_height");
+    r.Health_Weight = e.Text(Load_Cache::Weight_Field, "health_weight");
+    r.Health_Height = e.Text(Load_Cache::Height_Field, "health_height");
     return whole;
 }
 
@@ -849,7 +977,11 @@ int Load_Record(int slot, const QString& Path, const QString& DB_ID, const QByte
     // The patient window's seal alert shows this once and clears it.
     if (seal.isEmpty() || seal_wrong) r.Hash_Error = true;
 
-    Read_Identity(unsealed, e, r);
+    // The seal's element closes the text nearly always: what is left of it is the start.
+    if (e.Regular && unsealed.data() == bytes.constData())
+        Read_Identity_Elements(unsealed.size(), e, r);
+    else
+        Read_Identity(unsealed, e, r);
     Reserve_Groups(r, Part_Count(e.View("visit_in"), ';'), Part_Count(e.View("deal_in"), ';'),
                    Part_Count(e.View("att_in"), ';'), Part_Count(e.View("tag"), '#'));
     bool whole = Read_Visits(e, r);
