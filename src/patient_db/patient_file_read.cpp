@@ -129,11 +129,12 @@ struct Load_Cache {
     };
     std::vector<Element_At> Group_Elements[Groups];
     // Elements with the names of the identity loop that stand where a piece of it starts
-    // (Elements::Regular): Kind and Index as Identity_Names gives them; the value runs from
-    // Gt + 1 to Next, the closing tag (when Closed) ends at End.
+    // (right after a ">"): Kind and Index as Identity_Names gives them; the name starts at
+    // Name_At and ends at the tag's ">" at Gt; the value runs to the next "<" at Next (-1:
+    // none), which starts the element's closing tag when Closed.
     struct Identity_At {
         int Kind, Index;
-        qsizetype Gt, Next, End;
+        qsizetype Name_At, Gt, Next;
         bool Closed;
     };
     std::vector<Identity_At> Identity_Elements;
@@ -315,8 +316,9 @@ class Elements {
         for (auto& elements : cache.Group_Elements) elements.clear();
         cache.Identity_Elements.clear();
         static const Identity_Names identity;
-        // Regular: "<" and ">" alternate, every text between tags is a value right after its
-        // opening tag, and every tag but those opening a value is followed by "<" or the end.
+        // Regular: the text starts with a tag, no tag holds a "<" and the last "<" has its
+        // ">". Then every piece of the identity loop that can hold a value starts at a tag
+        // the scan meets, right after a ">".
         Regular = !bytes.isEmpty() && bytes[0] == '<';
         size_t used = 0;
         qsizetype gt = -1;
@@ -324,7 +326,10 @@ class Elements {
         while (lt >= 0) {
             if (gt <= lt) {
                 gt = Find(bytes, '>', lt + 1);
-                if (gt < 0) break;
+                if (gt < 0) {
+                    Regular = false;  // a text cut off inside a tag
+                    break;
+                }
             } else {
                 Regular = false;  // a "<" inside a tag
             }
@@ -339,10 +344,6 @@ class Elements {
                 const bool closed = next >= 0 && !inside && end < bytes.size() &&
                                     bytes[next + 1] == '/' && bytes[end] == '>' &&
                                     Same(bytes.sliced(next + 2, name.size()), name);
-                const qsizetype value_end = next < 0 ? bytes.size() : next;
-                if (Regular && !inside && value_end > gt + 1 &&
-                    std::memchr(bytes.data() + gt + 1, '>', size_t(value_end - gt - 1)))
-                    Regular = false;  // a ">" inside a value
                 if (Looked_Up(name)) {
                     const quint32 h = quint32(Hash_Bytes(name));
                     Load_Cache::Slot& slot = Probe(name, h);
@@ -355,11 +356,11 @@ class Elements {
                                 {lt + 1, name.size(), gt + 1, known_end});
                         if (2 * ++used > Mask + 1) Grow();
                     }
-                } else if (Regular && lt > 0 && bytes[lt - 1] == '>') {
+                } else if (lt > 0 && bytes[lt - 1] == '>') {
                     const Identity_Names::Found found = identity.Find(name);
                     if (found.What != Identity_Names::Kind::None)
                         cache.Identity_Elements.push_back(
-                            {int(found.What), found.Index, gt, next, end, closed});
+                            {int(found.What), found.Index, lt + 1, gt, next, closed});
                 }
                 if (next < 0) break;
                 if (!closed) {
@@ -368,15 +369,8 @@ class Elements {
                 }
                 gt = end;
                 from = end + 1;
-            } else if (gt + 1 < bytes.size() && bytes[gt + 1] != '<') {
-                Regular = false;  // text after a closing tag of no value
             }
-            if (from < bytes.size() && bytes[from] == '<') {
-                lt = from;
-            } else {
-                if (from < bytes.size() && from == gt + 1) Regular = false;  // text after a value
-                lt = Find(bytes, '<', from);
-            }
+            lt = from < bytes.size() && bytes[from] == '<' ? from : Find(bytes, '<', from);
         }
     }
     // The value of the name's first element, up to the first "</name>" after it; empty
@@ -591,21 +585,24 @@ void Read_Identity(QByteArrayView all, const Elements& e, R& r) {
     }
 }
 
-// The same for a regular text (Elements::Regular) from the elements the scan found, the
-// text ending at limit: an element whose piece is "name" alone is empty, one whose piece is
-// "name>value</name" has that value, any other is not whole.
+// The same for a regular text (Elements::Regular) ending at limit, from the elements the
+// scan found where pieces start. A piece is the name alone (an empty element) when "<"
+// follows its tag; else it runs to the next "><", and is whole when it is
+// "name>value</name" without another ">".
 void Read_Identity_Elements(qsizetype limit, const Elements& e, R& r) {
     const QByteArrayView all = e.All();
     for (const Load_Cache::Identity_At& at : e.Scratch().Identity_Elements) {
-        QByteArrayView value;
         if (at.Gt + 1 < limit && all[at.Gt + 1] == '<') {
-            // empty
-        } else if (at.Closed && at.End + 1 < limit && all[at.End + 1] == '<') {
-            value = all.sliced(at.Gt + 1, at.Next - at.Gt - 1);
-        } else {
+            Set_Identity(Identity_Names::Kind(at.Kind), at.Index, QByteArrayView(), e, r);
             continue;
         }
-        Set_Identity(Identity_Names::Kind(at.Kind), at.Index, value, e, r);
+        if (at.Next < 0 || at.Next >= limit) continue;
+        const QByteArrayView value = all.sliced(at.Gt + 1, at.Next - at.Gt - 1);
+        if (value.contains('>')) continue;
+        // Closed by its own tag, which "<" follows (a text cut off in a tag is not regular).
+        const qsizetype end = at.Next + 2 + (at.Gt - at.Name_At);  // the closing tag's ">"
+        const bool whole = at.Closed && end + 1 < limit && all[end + 1] == '<';
+        if (whole) Set_Identity(Identity_Names::Kind(at.Kind), at.Index, value, e, r);
     }
 }
 
