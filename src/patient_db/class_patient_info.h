@@ -19,8 +19,8 @@
 // Stored-text fields (names, notes, titles, ...) take any text.
 //
 // Every visit has its own procedure and attachment lists. The repeated groups hold at most
-// 301 items each (Class_Small_List::Max_Items); an addition to a full group fails (false or -1) and
-// changes nothing, so the caller can tell the user.
+// 301 items each (Class_Small_List::Max_Items); an addition to a full group fails (false or
+// -1) and changes nothing, so the caller can tell the user.
 class Class_Patient_Info {
   public:
     enum class Visit_Column {

@@ -770,6 +770,29 @@ bool Read_Visits(const Elements& e, R& r) {
     return whole;
 }
 
+// The items of an agreement or attachment list: for each, its IN and the value of every
+// field in the record's columns, handed to add until it refuses one. False when not every
+// item of the list was taken.
+template <class Field, int Columns, class Add>
+bool Read_Items(const Elements& e, const std::vector<Field>& fields, Load_Cache::Group group,
+                int memo, QByteArrayView list, Add&& add) {
+    static const Item_Bases bases = [&fields] {
+        std::vector<const char*> names;
+        for (const Field& f : fields) names.push_back(f.Tag);
+        return Item_Bases(std::move(names));
+    }();
+    const Item_Fields items(e, bases, group, list, size_t(Class_Small_List::Max_Items));
+    for (size_t item = 0; item < items.Count(); ++item) {
+        QString v[Columns];
+        v[0] = IN_Text(items.IN(item));  // the IN is the first column of both
+        for (size_t k = 0; k < fields.size(); ++k)
+            v[int(fields[k].Column)] =
+                e.Decoded(memo + int(k), fields[k].Enc, items.Field(item, int(k)));
+        if (!add(v)) return false;
+    }
+    return !items.Beyond();
+}
+
 bool Read_Deals(const Elements& e, R& r) {
     r.Patient_Deal_Note_Total =
         e.Decoded(Load_Cache::Deal_Total_Field, Encoding::Stored, e.View("deal_note_total"));
@@ -777,73 +800,38 @@ bool Read_Deals(const Elements& e, R& r) {
                                               e.View("deal_discount_total"));
     r.Patient_Deal_Payer = e.Text(Load_Cache::Deal_Total_Field + 2, "deal_payer");
     const QByteArrayView list = e.View("deal_in");
-    bool whole = true;
-    if (!list.isEmpty()) {
-        static const Item_Bases bases = [] {
-            std::vector<const char*> names;
-            for (const Deal_Field& f : Deal_Fields()) names.push_back(f.Tag);
-            return Item_Bases(std::move(names));
-        }();
-        const Item_Fields items(e, bases, Load_Cache::Deal_Group, list,
-                                size_t(Class_Small_List::Max_Items));
-        whole = !items.Beyond();
-        const std::vector<Deal_Field>& fields = Deal_Fields();
-        for (size_t item = 0; item < items.Count(); ++item) {
-            QString v[int(R::Deal_Column::Count)];
-            v[int(R::Deal_Column::IN)] = IN_Text(items.IN(item));
-            for (size_t k = 0; k < fields.size(); ++k) {
-                const Deal_Field& f = fields[k];
-                v[int(f.Column)] =
-                    e.Decoded(Load_Cache::Deal_Field + int(k), f.Enc, items.Field(item, int(k)));
-            }
-            using C = R::Deal_Column;
-            if (!r.Add_New_Deal(v[int(C::IN)], v[int(C::Proc)], v[int(C::Teeth)], v[int(C::Date)],
-                                v[int(C::Status)], v[int(C::Price)], v[int(C::Discount)],
-                                v[int(C::Note)])) {
-                whole = false;
-                break;
-            }
-        }
-    }
+    using C = R::Deal_Column;
+    static_assert(int(C::IN) == 0);
+    const bool whole =
+        list.isEmpty() ||
+        Read_Items<Deal_Field, int(C::Count)>(
+            e, Deal_Fields(), Load_Cache::Deal_Group, Load_Cache::Deal_Field, list,
+            [&r](const QString* v) {
+                return r.Add_New_Deal(v[int(C::IN)], v[int(C::Proc)], v[int(C::Teeth)],
+                                      v[int(C::Date)], v[int(C::Status)], v[int(C::Price)],
+                                      v[int(C::Discount)], v[int(C::Note)]);
+            });
     r.Get_Deal_Finished_All = r.Get_Deal_Finished_All_Must();
     return whole;
 }
 
 bool Read_Atts(const Elements& e, R& r) {
     const QByteArrayView list = e.View("att_in");
-    bool whole = true;
-    if (!list.isEmpty()) {
-        static const Item_Bases bases = [] {
-            std::vector<const char*> names;
-            for (const Att_Field& f : Att_Fields()) names.push_back(f.Tag);
-            return Item_Bases(std::move(names));
-        }();
-        const Item_Fields items(e, bases, Load_Cache::Att_Group, list,
-                                size_t(Class_Small_List::Max_Items));
-        whole = !items.Beyond();
-        const std::vector<Att_Field>& fields = Att_Fields();
-        for (size_t item = 0; item < items.Count(); ++item) {
-            QString v[int(R::Att_Column::Count)];
-            v[int(R::Att_Column::IN)] = IN_Text(items.IN(item));
-            for (size_t k = 0; k < fields.size(); ++k) {
-                const Att_Field& f = fields[k];
-                v[int(f.Column)] =
-                    e.Decoded(Load_Cache::Att_Field + int(k), f.Enc, items.Field(item, int(k)));
-            }
-            using C = R::Att_Column;
-            if (!r.Add_New_Att(v[int(C::IN)], v[int(C::UserIN)], v[int(C::UserName)],
-                               v[int(C::UserEmail)], v[int(C::Ext)], v[int(C::Note)],
-                               v[int(C::Title)], v[int(C::Date)], v[int(C::Original_Name)],
-                               v[int(C::Path)], v[int(C::Type)], v[int(C::Teeth_Visible)],
-                               v[int(C::Teeth_Target)], v[int(C::Points)])) {
-                whole = false;
-                break;
-            }
-        }
-        const std::vector<Album_Field>& album = Album_Fields();
-        for (size_t k = 0; k < album.size(); ++k)
-            r.*album[k].Slot = e.Text(Load_Cache::Album_Field + int(k), album[k].Tag);
-    }
+    if (list.isEmpty()) return true;
+    using C = R::Att_Column;
+    static_assert(int(C::IN) == 0);
+    const bool whole = Read_Items<Att_Field, int(C::Count)>(
+        e, Att_Fields(), Load_Cache::Att_Group, Load_Cache::Att_Field, list,
+        [&r](const QString* v) {
+            return r.Add_New_Att(v[int(C::IN)], v[int(C::UserIN)], v[int(C::UserName)],
+                                 v[int(C::UserEmail)], v[int(C::Ext)], v[int(C::Note)],
+                                 v[int(C::Title)], v[int(C::Date)], v[int(C::Original_Name)],
+                                 v[int(C::Path)], v[int(C::Type)], v[int(C::Teeth_Visible)],
+                                 v[int(C::Teeth_Target)], v[int(C::Points)]);
+        });
+    const std::vector<Album_Field>& album = Album_Fields();
+    for (size_t k = 0; k < album.size(); ++k)
+        r.*album[k].Slot = e.Text(Load_Cache::Album_Field + int(k), album[k].Tag);
     return whole;
 }
 

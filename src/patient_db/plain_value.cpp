@@ -23,6 +23,7 @@ QString Plain_Text_Slow(const QString& text, const char* separators) {
 }  // namespace
 
 QString Plain_Text(const QString& text, const char* separators) {
+    if (text.isEmpty()) return text;
     // Every character that goes is below 64 ("<", ">", CR, LF, ";", "#"): one bit mask.
     quint64 drop = 0;
     for (const char c : {'<', '>', '\r', '\n'}) drop |= quint64(1) << c;

@@ -57,6 +57,21 @@ void Default_If_Empty(const P::Identity_Field& f, R& r) {
     }
 }
 
+// The agreements or attachments of the list element: each item's IN and fields looked up
+// one by one, handed to add until it refuses one.
+template <int Columns, class Field, class Add>
+bool Items_Long_Way(const QString& text, const char* list_name, const std::vector<Field>& fields,
+                    Add&& add) {
+    const QString list = Value(text, list_name);
+    for (const QString& in : list.isEmpty() ? QStringList() : list.split(';')) {
+        QString v[Columns];
+        v[0] = in;  // the IN column
+        for (const Field& f : fields) v[int(f.Column)] = Decoded(f.Enc, Value(text, f.Tag + in));
+        if (!add(v)) return false;
+    }
+    return true;
+}
+
 // The file's text (as Read_File gives it) read into the record the long way: the header
 // and identity elements piece by piece between "><" over the text without its seal, every
 // repeated group by name lookups in the text.
@@ -110,35 +125,23 @@ void Read_Long_Way(QString text, R& r) {
     r.Patient_Deal_Discount_Total =
         Decoded(P::Encoding::Stored, Value(text, "deal_discount_total"));
     r.Patient_Deal_Payer = Value(text, "deal_payer");
-    const QString deal_in = Value(text, "deal_in");
-    for (const QString& in : deal_in.isEmpty() ? QStringList() : deal_in.split(';')) {
-        QString v[int(R::Deal_Column::Count)];
-        v[int(R::Deal_Column::IN)] = in;
-        for (const P::Deal_Field& f : P::Deal_Fields())
-            v[int(f.Column)] = Decoded(f.Enc, Value(text, f.Tag + in));
-        if (!r.Add_New_Deal(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7])) {
-            whole = false;
-            break;
-        }
-    }
+    using D = R::Deal_Column;
+    whole &= Items_Long_Way<int(D::Count)>(text, "deal_in", P::Deal_Fields(), [&r](QString* v) {
+        return r.Add_New_Deal(v[int(D::IN)], v[int(D::Proc)], v[int(D::Teeth)], v[int(D::Date)],
+                              v[int(D::Status)], v[int(D::Price)], v[int(D::Discount)],
+                              v[int(D::Note)]);
+    });
     r.Get_Deal_Finished_All = r.Get_Deal_Finished_All_Must();
 
+    using C = R::Att_Column;
+    whole &= Items_Long_Way<int(C::Count)>(text, "att_in", P::Att_Fields(), [&r](QString* v) {
+        return r.Add_New_Att(v[int(C::IN)], v[int(C::UserIN)], v[int(C::UserName)],
+                             v[int(C::UserEmail)], v[int(C::Ext)], v[int(C::Note)],
+                             v[int(C::Title)], v[int(C::Date)], v[int(C::Original_Name)],
+                             v[int(C::Path)], v[int(C::Type)], v[int(C::Teeth_Visible)],
+                             v[int(C::Teeth_Target)], v[int(C::Points)]);
+    });
     const QString att_in = Value(text, "att_in");
-    for (const QString& in : att_in.isEmpty() ? QStringList() : att_in.split(';')) {
-        QString v[int(R::Att_Column::Count)];
-        v[int(R::Att_Column::IN)] = in;
-        for (const P::Att_Field& f : P::Att_Fields())
-            v[int(f.Column)] = Decoded(f.Enc, Value(text, f.Tag + in));
-        using C = R::Att_Column;
-        if (!r.Add_New_Att(v[int(C::IN)], v[int(C::UserIN)], v[int(C::UserName)],
-                           v[int(C::UserEmail)], v[int(C::Ext)], v[int(C::Note)], v[int(C::Title)],
-                           v[int(C::Date)], v[int(C::Original_Name)], v[int(C::Path)],
-                           v[int(C::Type)], v[int(C::Teeth_Visible)], v[int(C::Teeth_Target)],
-                           v[int(C::Points)])) {
-            whole = false;
-            break;
-        }
-    }
     if (!att_in.isEmpty())
         for (const P::Album_Field& f : P::Album_Fields()) r.*f.Slot = Value(text, f.Tag);
 
