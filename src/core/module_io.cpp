@@ -15,7 +15,7 @@
 
 namespace Module_IO {
 
-QString From_File_Bytes(const QByteArray& bytes) {
+QString From_File_Bytes(QByteArrayView bytes) {
     return QString::fromUtf8(bytes);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Whole-file reading and writing and the element operations on tag-record texts
@@ -8,7 +9,7 @@
 namespace Module_IO {
 
 // The one place where file bytes and program strings are converted (UTF-8).
-QString From_File_Bytes(const QByteArray& bytes);
+QString From_File_Bytes(QByteArrayView bytes);
 QByteArray To_File_Bytes(const QString& text);
 
 // Whole content of the file; "" when missing or unreadable.

@@ -14,12 +14,9 @@ using Proc_Column = Class_Patient_Info::Proc_Column;
 using Deal_Column = Class_Patient_Info::Deal_Column;
 using Att_Column = Class_Patient_Info::Att_Column;
 
-bool In(const Class_Small_List& list, int index) {
-    return index >= 0 && index < list.ListCount();
-}
-
-QString Item(const Class_Small_List& list, int index) {
-    return In(list, index) ? list.List(index) : QString();
+template <class Rows>
+bool Index_In(const Rows& rows, int index) {
+    return index >= 0 && size_t(index) < rows.size();
 }
 
 // Separators a visit column's value must not carry into the file; nullptr: stored text.
@@ -113,8 +110,7 @@ void Class_Patient_Info::Reset_All() {
 }
 
 void Class_Patient_Info::Reset_Visits() {
-    for (Class_Small_List& column : Visit_Cols) column.Clear();
-    Visit_Items.clear();
+    Visits.clear();
 }
 
 QString Class_Patient_Info::Patient_ID_Complete_Name() const {
@@ -125,34 +121,90 @@ QString Class_Patient_Info::Patient_ID_Complete_Name() const {
 }
 
 void Class_Patient_Info::Fast_Search_Srtring_Create() {
-    QStringList parts{
-        Patient_ID_Complete_Name(), Patient_ID_First_Name + QLatin1Char(' ') + Patient_ID_Sur_Name,
-        Patient_ID_Birthday,        Patient_ID_Mobile,
-        Patient_ID_Mobile_Note,     Patient_ID_Telephone,
-        Patient_ID_Telephone_Note,  Cloud_Server_Note};
-    for (int i = 0; i < Get_Tag_Count(); ++i) parts << Get_TAG_Title(i);
-    parts << Health_Height << Health_Weight << Patient_Deal_Note_Total << Patient_ID_Adress
-          << Patient_ID_Email << Patient_ID_Note;
-    const int atts = Att_Cols[int(Att_Column::IN)].ListCount();
-    for (int i = 0; i < atts; ++i) {
-        parts << Get_Att_Title(i) << Get_Att_Note(i) << Get_Att_Type(i)
-              << Module_LNG::Translate(Get_Att_Type(i)) << Get_Att_Original_Name(i);
-    }
-    for (int i = 0; i < Get_Deal_Count(); ++i) parts << Get_Deal_Date(i) << Get_Deal_Note(i);
-    for (int i = 0; i < Get_Health_Count(); ++i) parts << Get_Health_Name(i) << Get_Health_Note(i);
-    const int visits = Visit_Cols[int(Visit_Column::IN)].ListCount();
-    for (int i = 0; i < visits; ++i) parts << Get_Visit_Complain(i) << Get_Visit_Date(i);
-    Fast_Search_String = parts.join(QLatin1Char(' '));
+    // The parts joined by single spaces, empty ones included. Every record of a database
+    // gets one as it loads, so the text is sized once: a first walk adds up the lengths.
+    std::vector<QString> att_types;
+    att_types.reserve(Atts.size());
+    for (const Att_Row& a : Atts)
+        att_types.push_back(Module_LNG::Translate(a[size_t(Att_Column::Type)]));
+    // part(text, joined): joined runs on from the part before, with no space between.
+    const auto each_part = [&](auto&& part) {
+        // The complete name, then the first name and the surname with one space between.
+        part(Patient_ID_First_Name);
+        for (const QString* name : {&Patient_ID_Father_Name, &Patient_ID_Sur_Name}) {
+            if (name->isEmpty()) continue;
+            part(u" ", true);
+            part(*name, true);
+        }
+        part(Patient_ID_First_Name);
+        part(u" ", true);
+        part(Patient_ID_Sur_Name, true);
+        for (const QString* p : std::initializer_list<const QString*>{
+                 &Patient_ID_Birthday.Get(), &Patient_ID_Mobile.Get(), &Patient_ID_Mobile_Note,
+                 &Patient_ID_Telephone.Get(), &Patient_ID_Telephone_Note, &Cloud_Server_Note})
+            part(*p);
+        for (const QString& t : Tags) part(t);
+        for (const QString* p : std::initializer_list<const QString*>{
+                 &Health_Height.Get(), &Health_Weight.Get(), &Patient_Deal_Note_Total,
+                 &Patient_ID_Adress, &Patient_ID_Email, &Patient_ID_Note})
+            part(*p);
+        for (size_t i = 0; i < Atts.size(); ++i) {
+            const Att_Row& a = Atts[i];
+            for (const QString* p : std::initializer_list<const QString*>{
+                     &a[size_t(Att_Column::Title)], &a[size_t(Att_Column::Note)],
+                     &a[size_t(Att_Column::Type)], &att_types[i],
+                     &a[size_t(Att_Column::Original_Name)]})
+                part(*p);
+        }
+        for (int i = 0; i < Get_Deal_Count(); ++i) {
+            part(Get_Deal_Date(i));
+            part(Deals[size_t(i)][size_t(Deal_Column::Note)]);
+        }
+        for (const Health_Row& h : Health) {
+            part(h.Name);
+            part(h.Note);
+        }
+        for (const Visit_Row& v : Visits) {
+            part(v.Col[size_t(Visit_Column::Complain)]);
+            part(v.Col[size_t(Visit_Column::Date)]);
+        }
+    };
+    qsizetype size = 0;
+    each_part([&size](QStringView p, bool = false) { size += p.size() + 1; });
+    QString out;
+    out.reserve(size);
+    bool first = true;
+    each_part([&](QStringView p, bool joined = false) {
+        if (!first && !joined) out += QLatin1Char(' ');
+        out += p;
+        first = false;
+    });
+    Fast_Search_String = out;
+}
+
+void Reserve_Groups(Class_Patient_Info& r, int visits, int deals, int atts, int tags) {
+    // No more than a group can hold: the additions beyond fail anyway.
+    const auto room = [](int n) { return size_t(qBound(0, n, Class_Small_List::Max_Items)); };
+    r.Visits.reserve(room(visits));
+    r.Deals.reserve(room(deals));
+    r.Atts.reserve(room(atts));
+    r.Tags.reserve(room(tags));
+}
+
+void Reserve_Visit_Procs(Class_Patient_Info& r, int Visit_Index, int procs) {
+    if (r.Has_Visit(Visit_Index))
+        r.Visits[size_t(Visit_Index)].Procs.reserve(
+            size_t(qBound(0, procs, Class_Small_List::Max_Items)));
 }
 
 // ---- visits ----
 
 bool Class_Patient_Info::Has_Visit(int index) const {
-    return In(Visit_Cols[int(Visit_Column::IN)], index);
+    return index >= 0 && size_t(index) < Visits.size();
 }
 
 QString Class_Patient_Info::Get_Visit_Count() const {
-    return QString::number(Visit_Cols[int(Visit_Column::IN)].ListCount());
+    return QString::number(Visits.size());
 }
 
 QString Class_Patient_Info::Get_Visit_Next_Last_Date() const {
@@ -173,7 +225,7 @@ bool Class_Patient_Info::Has_App_In_Date_without_Visit(const QString& date) cons
 
 QString Class_Patient_Info::Get_Visit(Visit_Column column, int Visit_Index) const {
     if (!Has_Visit(Visit_Index) || column == Visit_Column::Count) return {};
-    const QString value = Visit_Cols[int(column)].List(Visit_Index);
+    const QString& value = Visits[size_t(Visit_Index)].Col[size_t(column)];
     switch (column) {
         case Visit_Column::create_Date:
         case Visit_Column::Last_change_Date:
@@ -191,6 +243,7 @@ void Class_Patient_Info::Set_Visit(Visit_Column column, int Visit_Index, const Q
     if (!Has_Visit(Visit_Index) || column == Visit_Column::Count ||
         column == Visit_Column::Next_Period_Time)
         return;
+    auto& cols = Visits[size_t(Visit_Index)].Col;
     const bool date = column == Visit_Column::create_Date ||
                       column == Visit_Column::Last_change_Date || column == Visit_Column::Next;
     QString v = date ? Record_Values::Date_To_YMD(value)  // CR LF means today
@@ -204,42 +257,35 @@ void Class_Patient_Info::Set_Visit(Visit_Column column, int Visit_Index, const Q
             break;
         case Visit_Column::Next_Period: {
             v = Number_Or_Zero(v);
-            const QString next_time = Visit_Cols[int(Visit_Column::Next_Time)].List(Visit_Index);
+            const QString& next_time = cols[size_t(Visit_Column::Next_Time)];
             if (!next_time.isEmpty()) {
-                Visit_Cols[int(Visit_Column::Next_Period_Time)].Set_List(
-                    Visit_Index, Record_Values::Add_Minutes(next_time, v.toDouble()));
+                cols[size_t(Visit_Column::Next_Period_Time)] =
+                    Record_Values::Add_Minutes(next_time, v.toDouble());
             }
             break;
         }
         default:
             break;
     }
-    Visit_Cols[int(column)].Set_List(Visit_Index, v);
+    cols[size_t(column)] = std::move(v);
 }
 
 int Class_Patient_Info::Add_Visit() {
-    if (Visit_Cols[int(Visit_Column::IN)].ListCount() >= Class_Small_List::Max_Items) return -1;
-    for (Class_Small_List& column : Visit_Cols) {
-        // The columns grow together, so none can be full while the IN column is not.
-        (void)column.AddItem(QString());
-    }
-    const int position = Visit_Cols[int(Visit_Column::IN)].ListCount() - 1;
-    Visit_Items.resize(size_t(position));  // never longer than the visits
-    Visit_Items.emplace_back();
-    return position;
+    if (Visits.size() >= size_t(Class_Small_List::Max_Items)) return -1;
+    Visits.emplace_back();
+    return int(Visits.size()) - 1;
 }
 
 int Class_Patient_Info::Get_Visit_Proc_Count(int Visit_Indx) const {
-    if (!Has_Visit(Visit_Indx)) return 0;
-    return Visit_Items[size_t(Visit_Indx)].Proc[int(Proc_Column::IN)].ListCount();
+    return Has_Visit(Visit_Indx) ? int(Visits[size_t(Visit_Indx)].Procs.size()) : 0;
 }
 
 QString Class_Patient_Info::Get_Visit_Proc(Proc_Column column, int Visit_Index,
                                            int Proc_Index) const {
     if (!Has_Visit(Visit_Index) || column == Proc_Column::Count) return {};
-    const Visit_Lists& lists = Visit_Items[size_t(Visit_Index)];
-    if (!In(lists.Proc[int(Proc_Column::IN)], Proc_Index)) return {};
-    return lists.Proc[int(column)].List(Proc_Index);
+    const std::vector<Proc_Row>& procs = Visits[size_t(Visit_Index)].Procs;
+    if (Proc_Index < 0 || size_t(Proc_Index) >= procs.size()) return {};
+    return procs[size_t(Proc_Index)][size_t(column)];
 }
 
 bool Class_Patient_Info::Add_Visit_Proc(int Visit_Indx, const QString& Proc_Name,
@@ -251,8 +297,8 @@ bool Class_Patient_Info::Add_Visit_Proc(int Visit_Indx, const QString& Proc_Name
                                         const QString& Lab_Price, const QString& Lab_Payed,
                                         const QString& Lab_Note, const QString& Proc_ID) {
     if (!Has_Visit(Visit_Indx)) return false;
-    Visit_Lists& lists = Visit_Items[size_t(Visit_Indx)];
-    if (lists.Proc[int(Proc_Column::IN)].ListCount() >= Class_Small_List::Max_Items) return false;
+    std::vector<Proc_Row>& procs = Visits[size_t(Visit_Indx)].Procs;
+    if (procs.size() >= size_t(Class_Small_List::Max_Items)) return false;
     const QString id =
         Proc_ID.isEmpty() ? Module_Fun::New_IN(QStringLiteral("visit procedure id")) : Proc_ID;
     const std::initializer_list<std::pair<Proc_Column, const QString*>> values = {
@@ -273,84 +319,88 @@ bool Class_Patient_Info::Add_Visit_Proc(int Visit_Indx, const QString& Proc_Name
         {Proc_Column::Lab_Payed, &Lab_Payed},
         {Proc_Column::Lab_Note, &Lab_Note},
     };
-    for (const auto& [column, value] : values) {
-        (void)lists.Proc[int(column)].AddItem(Clean(*value, Proc_Separators(column)));
-    }
+    Proc_Row& row = procs.emplace_back();
+    for (const auto& [column, value] : values)
+        row[size_t(column)] = Clean(*value, Proc_Separators(column));
     return true;
 }
 
 int Class_Patient_Info::Get_Visit_Att_Count(int Visit_Index) const {
-    return Has_Visit(Visit_Index) ? Visit_Items[size_t(Visit_Index)].Att.ListCount() : 0;
+    return Has_Visit(Visit_Index) ? int(Visits[size_t(Visit_Index)].Atts.size()) : 0;
 }
 
 QString Class_Patient_Info::Get_Visit_Att_IN(int Visit_Index, int Att_Indx) const {
-    return Has_Visit(Visit_Index) ? Item(Visit_Items[size_t(Visit_Index)].Att, Att_Indx)
-                                  : QString();
+    if (!Has_Visit(Visit_Index)) return {};
+    const std::vector<QString>& atts = Visits[size_t(Visit_Index)].Atts;
+    return Att_Indx >= 0 && size_t(Att_Indx) < atts.size() ? atts[size_t(Att_Indx)] : QString();
 }
 
 bool Class_Patient_Info::Add_Visit_Att(int Visit_Index, const QString& Att_IN) {
     if (!Has_Visit(Visit_Index)) return false;
-    return Visit_Items[size_t(Visit_Index)].Att.AddItem(Plain_Text(Att_IN, Separators_IN_List));
+    std::vector<QString>& atts = Visits[size_t(Visit_Index)].Atts;
+    if (atts.size() >= size_t(Class_Small_List::Max_Items)) return false;
+    atts.push_back(Plain_Text(Att_IN, Separators_IN_List));
+    return true;
 }
 
 // ---- agreements ----
 
 int Class_Patient_Info::Get_Deal_Count() const {
-    return Deal_Cols[int(Deal_Column::IN)].ListCount();
+    return int(Deals.size());
 }
 
 QString Class_Patient_Info::Get_Deal(Deal_Column column, int Deal_Indx) const {
-    if (column == Deal_Column::Count || !In(Deal_Cols[int(Deal_Column::IN)], Deal_Indx)) return {};
-    const QString value = Deal_Cols[int(column)].List(Deal_Indx);
+    if (column == Deal_Column::Count || !Index_In(Deals, Deal_Indx)) return {};
+    const QString& value = Deals[size_t(Deal_Indx)][size_t(column)];
     return column == Deal_Column::Date ? Record_Values::Date_To_YMD(value) : value;
 }
 
 void Class_Patient_Info::Set_Deal(Deal_Column column, int Deal_Indx, const QString& value) {
-    if (column == Deal_Column::Count || !In(Deal_Cols[int(Deal_Column::IN)], Deal_Indx)) return;
-    const QString v = column == Deal_Column::Date ? Record_Values::Date_To_YMD(value)
-                                                  : Clean(value, Deal_Separators(column));
-    Deal_Cols[int(column)].Set_List(Deal_Indx, v);
+    if (column == Deal_Column::Count || !Index_In(Deals, Deal_Indx)) return;
+    Deals[size_t(Deal_Indx)][size_t(column)] = column == Deal_Column::Date
+                                                   ? Record_Values::Date_To_YMD(value)
+                                                   : Clean(value, Deal_Separators(column));
 }
 
 bool Class_Patient_Info::Add_New_Deal(const QString& Deal_IN, const QString& Deal_Proc,
                                       const QString& Deal_Teeth, const QString& Deal_Date,
                                       const QString& Deal_Status, const QString& Deal_Price,
                                       const QString& Deal_Discount, const QString& Deal_Note) {
-    if (Get_Deal_Count() >= Class_Small_List::Max_Items) return false;
+    if (Deals.size() >= size_t(Class_Small_List::Max_Items)) return false;
     const QString* values[] = {&Deal_IN,     &Deal_Proc,  &Deal_Teeth,    &Deal_Date,
                                &Deal_Status, &Deal_Price, &Deal_Discount, &Deal_Note};
+    Deal_Row& row = Deals.emplace_back();
     for (int c = 0; c < int(Deal_Column::Count); ++c) {
         const QString& v = *values[c];
-        (void)Deal_Cols[c].AddItem(Deal_Column(c) == Deal_Column::Date
-                                       ? Record_Values::Date_To_YMD(v)
-                                       : Clean(v, Deal_Separators(Deal_Column(c))));
+        row[size_t(c)] = Deal_Column(c) == Deal_Column::Date
+                             ? Record_Values::Date_To_YMD(v)
+                             : Clean(v, Deal_Separators(Deal_Column(c)));
     }
     return true;
 }
 
 int Class_Patient_Info::Get_Deal_Total() const {
     QList<QPair<QString, QString>> prices;
-    for (int i = 0; i < Get_Deal_Count(); ++i) {
-        const QString price = Get_Deal_Price(i);
-        if (Get_Deal_Status(i) == QLatin1String("removed") || price.isEmpty() ||
+    for (const Deal_Row& d : Deals) {
+        const QString& price = d[size_t(Deal_Column::Price)];
+        if (d[size_t(Deal_Column::Status)] == QLatin1String("removed") || price.isEmpty() ||
             !Record_Values::Is_Number(price))
             continue;
-        prices.append({price, Get_Deal_Discount(i)});
+        prices.append({price, d[size_t(Deal_Column::Discount)]});
     }
     return Record_Values::Sum_After_Discount_Rounded(prices);
 }
 
 int Class_Patient_Info::Get_Deal_Payed() const {
     QStringList payments;
-    const int visits = Visit_Cols[int(Visit_Column::IN)].ListCount();
-    for (int i = 0; i < visits; ++i) payments << Visit_Cols[int(Visit_Column::Pay)].List(i);
+    for (const Visit_Row& v : Visits) payments << v.Col[size_t(Visit_Column::Pay)];
     return Record_Values::Sum_Rounded(payments);
 }
 
 bool Class_Patient_Info::Get_Deal_Finished_All_Must() const {
-    if (Get_Deal_Count() == 0) return false;
-    for (int i = 0; i < Get_Deal_Count(); ++i) {
-        const QString status = Get_Deal_Status(i);
+    if (Deals.empty()) return false;
+    for (const Deal_Row& d : Deals) {
+        const QString& status = d[size_t(Deal_Column::Status)];
         if (status != QLatin1String("finish") && status != QLatin1String("removed")) return false;
     }
     return true;
@@ -359,18 +409,18 @@ bool Class_Patient_Info::Get_Deal_Finished_All_Must() const {
 // ---- attachments ----
 
 QString Class_Patient_Info::Get_Att_Count() const {
-    return QString::number(Att_Cols[int(Att_Column::IN)].ListCount());
+    return QString::number(Atts.size());
 }
 
 QString Class_Patient_Info::Get_Att(Att_Column column, int Att_Indx) const {
-    if (column == Att_Column::Count || !In(Att_Cols[int(Att_Column::IN)], Att_Indx)) return {};
-    const QString value = Att_Cols[int(column)].List(Att_Indx);
+    if (column == Att_Column::Count || !Index_In(Atts, Att_Indx)) return {};
+    const QString& value = Atts[size_t(Att_Indx)][size_t(column)];
     return column == Att_Column::Date ? Record_Values::Date_To_YMD(value) : value;
 }
 
 void Class_Patient_Info::Set_Att(Att_Column column, int Att_Indx, const QString& value) {
-    if (column == Att_Column::Count || !In(Att_Cols[int(Att_Column::IN)], Att_Indx)) return;
-    Att_Cols[int(column)].Set_List(Att_Indx, Clean(value, Att_Separators(column)));
+    if (column == Att_Column::Count || !Index_In(Atts, Att_Indx)) return;
+    Atts[size_t(Att_Indx)][size_t(column)] = Clean(value, Att_Separators(column));
 }
 
 bool Class_Patient_Info::Add_New_Att(const QString& Att_IN, const QString& Att_UserIN,
@@ -380,7 +430,7 @@ bool Class_Patient_Info::Add_New_Att(const QString& Att_IN, const QString& Att_U
                                      const QString& Att_Original_Name, const QString& Att_Path,
                                      const QString& Att_Type, const QString& Att_Teeth_V,
                                      const QString& Att_Teeth_T, const QString& Att_Points) {
-    if (Att_Cols[int(Att_Column::IN)].ListCount() >= Class_Small_List::Max_Items) return false;
+    if (Atts.size() >= size_t(Class_Small_List::Max_Items)) return false;
     const QString date = Record_Values::Date_To_YMD(Att_Date);
     const std::initializer_list<std::pair<Att_Column, const QString*>> values = {
         {Att_Column::IN, &Att_IN},
@@ -398,28 +448,30 @@ bool Class_Patient_Info::Add_New_Att(const QString& Att_IN, const QString& Att_U
         {Att_Column::Teeth_Visible, &Att_Teeth_V},
         {Att_Column::Teeth_Target, &Att_Teeth_T},
     };
-    for (const auto& [column, value] : values) {
-        (void)Att_Cols[int(column)].AddItem(Clean(*value, Att_Separators(column)));
-    }
+    Att_Row& row = Atts.emplace_back();
+    for (const auto& [column, value] : values)
+        row[size_t(column)] = Clean(*value, Att_Separators(column));
     return true;
 }
 
 // ---- tags and health ----
 
 QString Class_Patient_Info::Get_TAG_Title(int Tag_Indx) const {
-    return Item(Tag_Titles, Tag_Indx);
+    return Index_In(Tags, Tag_Indx) ? Tags[size_t(Tag_Indx)] : QString();
 }
 
 void Class_Patient_Info::Set_TAG_Title(int Tag_Indx, const QString& title) {
-    if (In(Tag_Titles, Tag_Indx)) Tag_Titles.Set_List(Tag_Indx, title);
+    if (Index_In(Tags, Tag_Indx)) Tags[size_t(Tag_Indx)] = title;
 }
 
 int Class_Patient_Info::Get_Tag_Count() const {
-    return Tag_Titles.ListCount();
+    return int(Tags.size());
 }
 
 bool Class_Patient_Info::Add_Tag(const QString& Tag_Title) {
-    return Tag_Titles.AddItem(Tag_Title);
+    if (Tags.size() >= size_t(Class_Small_List::Max_Items)) return false;
+    Tags.push_back(Tag_Title);
+    return true;
 }
 
 QString Class_Patient_Info::Get_Tag_String(const QString& separator) const {
@@ -429,48 +481,44 @@ QString Class_Patient_Info::Get_Tag_String(const QString& separator) const {
 }
 
 void Class_Patient_Info::Remove_Tag_All() {
-    Tag_Titles.Clear();
+    Tags.clear();
 }
 
 QString Class_Patient_Info::Get_Health_Name(int Health_Indx) const {
-    return Item(Health_Names, Health_Indx);
+    return Index_In(Health, Health_Indx) ? Health[size_t(Health_Indx)].Name : QString();
 }
 
 QString Class_Patient_Info::Get_Health_Note(int Health_Indx) const {
-    return In(Health_Names, Health_Indx) ? Health_Notes.List(Health_Indx) : QString();
+    return Index_In(Health, Health_Indx) ? Health[size_t(Health_Indx)].Note : QString();
 }
 
 QString Class_Patient_Info::Get_Health_Icon(int Health_Indx) const {
-    return In(Health_Names, Health_Indx) ? Health_Icons.List(Health_Indx) : QString();
+    return Index_In(Health, Health_Indx) ? Health[size_t(Health_Indx)].Icon : QString();
 }
 
 void Class_Patient_Info::Set_Health_Name(int Health_Indx, const QString& v) {
-    if (In(Health_Names, Health_Indx)) Health_Names.Set_List(Health_Indx, v);
+    if (Index_In(Health, Health_Indx)) Health[size_t(Health_Indx)].Name = v;
 }
 
 void Class_Patient_Info::Set_Health_Note(int Health_Indx, const QString& v) {
-    if (In(Health_Names, Health_Indx)) Health_Notes.Set_List(Health_Indx, v);
+    if (Index_In(Health, Health_Indx)) Health[size_t(Health_Indx)].Note = v;
 }
 
 void Class_Patient_Info::Set_Health_Icon(int Health_Indx, const QString& v) {
-    if (In(Health_Names, Health_Indx)) Health_Icons.Set_List(Health_Indx, v);
+    if (Index_In(Health, Health_Indx)) Health[size_t(Health_Indx)].Icon = v;
 }
 
 int Class_Patient_Info::Get_Health_Count() const {
-    return Health_Names.ListCount();
+    return int(Health.size());
 }
 
 bool Class_Patient_Info::Add_Health(const QString& Health_Name, const QString& Health_Note,
                                     const QString& Health_Icon) {
-    if (Health_Names.ListCount() >= Class_Small_List::Max_Items) return false;
-    (void)Health_Names.AddItem(Health_Name);
-    (void)Health_Notes.AddItem(Health_Note);
-    (void)Health_Icons.AddItem(Health_Icon);
+    if (Health.size() >= size_t(Class_Small_List::Max_Items)) return false;
+    Health.push_back({Health_Name, Health_Note, Health_Icon});
     return true;
 }
 
 void Class_Patient_Info::Clear_Health() {
-    Health_Names.Clear();
-    Health_Notes.Clear();
-    Health_Icons.Clear();
+    Health.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <vector>
 
 #include "core/class_my_list.h"
@@ -18,8 +19,8 @@
 // Stored-text fields (names, notes, titles, ...) take any text.
 //
 // Every visit has its own procedure and attachment lists. The repeated groups hold at most
-// 301 items each (Class_Small_List); an addition to a full group fails (false or -1) and
-// changes nothing, so the caller can tell the user.
+// 301 items each (Class_Small_List::Max_Items); an addition to a full group fails (false or
+// -1) and changes nothing, so the caller can tell the user.
 class Class_Patient_Info {
   public:
     enum class Visit_Column {
@@ -550,16 +551,28 @@ class Class_Patient_Info {
     void Clear_Health();
 
   private:
-    struct Visit_Lists {
-        Class_Small_List Proc[int(Proc_Column::Count)];
-        Class_Small_List Att;
+    // The file reader sizes the groups from the item lists of the file before it adds the
+    // items, so each group takes one allocation of the size it needs.
+    friend void Reserve_Groups(Class_Patient_Info& r, int visits, int deals, int atts, int tags);
+    friend void Reserve_Visit_Procs(Class_Patient_Info& r, int Visit_Index, int procs);
+
+    // Each item of a repeated group is one row of its columns.
+    using Proc_Row = std::array<QString, size_t(Proc_Column::Count)>;
+    struct Visit_Row {
+        std::array<QString, size_t(Visit_Column::Count)> Col;
+        std::vector<Proc_Row> Procs;
+        std::vector<QString> Atts;
+    };
+    using Deal_Row = std::array<QString, size_t(Deal_Column::Count)>;
+    using Att_Row = std::array<QString, size_t(Att_Column::Count)>;
+    struct Health_Row {
+        QString Name, Note, Icon;
     };
     bool Has_Visit(int index) const;
 
-    Class_Small_List Visit_Cols[int(Visit_Column::Count)];
-    std::vector<Visit_Lists> Visit_Items;
-    Class_Small_List Deal_Cols[int(Deal_Column::Count)];
-    Class_Small_List Att_Cols[int(Att_Column::Count)];
-    Class_Small_List Tag_Titles;
-    Class_Small_List Health_Names, Health_Notes, Health_Icons;
+    std::vector<Visit_Row> Visits;
+    std::vector<Deal_Row> Deals;
+    std::vector<Att_Row> Atts;
+    std::vector<QString> Tags;
+    std::vector<Health_Row> Health;
 };

@@ -1,8 +1,13 @@
 #include "patient_db/module_db.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <cerrno>
 
 #include "core/app_state.h"
 #include "core/class_my_list.h"
@@ -11,6 +16,7 @@
 #include "core/module_hash.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
+#include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
@@ -57,12 +63,73 @@ class Loading_Mark {
     bool Was;
 };
 
-bool Read_Bytes(const QString& path, QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
-}
+// A folder held open while its files are read, so that each file is opened by its name
+// alone (no walk of the whole path per file). Without it, the whole path is opened.
+class Folder_Reader {
+  public:
+    explicit Folder_Reader(const QString& folder)
+        : Folder(folder),
+          Fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~Folder_Reader() {
+        if (Fd >= 0) ::close(Fd);
+    }
+    Folder_Reader(const Folder_Reader&) = delete;
+    Folder_Reader& operator=(const Folder_Reader&) = delete;
+
+    // The whole file in few system calls: its size, then one read of a byte more than
+    // that; a read that ends at that size has reached the end.
+    bool Read(const QString& name, QByteArray& bytes) const {
+        const int fd = Open(name);
+        if (fd < 0) return false;
+        struct stat st = {};
+        bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        const qsizetype expected = qsizetype(st.st_size);
+        QByteArray out;
+        qsizetype done = 0;
+        if (ok) {
+            out.reserve((expected + 1 + 1023) / 1024 * 1024 - 64);
+            out.resize(expected + 1);
+        }
+        while (ok) {
+            if (done == out.size()) out.resize(2 * out.size());  // it grew meanwhile
+            const ssize_t n = ::read(fd, out.data() + done, size_t(out.size() - done));
+            if (n > 0) {
+                done += n;
+                if (done == expected) break;
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                ok = false;
+            }
+        }
+        ::close(fd);
+        if (!ok) return false;
+        out.resize(done);
+        bytes = std::move(out);
+        return true;
+    }
+
+  private:
+    int Open(const QString& name) const {
+        if (Fd < 0)
+            return ::open(QFile::encodeName(Folder + name).constData(), O_RDONLY | O_CLOEXEC);
+        // Patient file names are short and plain ASCII: spelled on the stack.
+        char ascii[64];
+        if (name.size() < qsizetype(sizeof ascii)) {
+            qsizetype i = 0;
+            for (; i < name.size() && name[i].unicode() > 0 && name[i].unicode() < 128; ++i)
+                ascii[i] = char(name[i].unicode());
+            if (i == name.size()) {
+                ascii[i] = 0;
+                return ::openat(Fd, ascii, O_RDONLY | O_CLOEXEC);
+            }
+        }
+        return ::openat(Fd, QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+    }
+
+    QString Folder;
+    int Fd;
+};
 
 // The plain files of a folder in name order.
 QStringList Files_Of(const QString& folder) {
@@ -86,18 +153,25 @@ Class_My_List Kept_Names(const QStringList& files) {
 void Load_Names(const QString& folder, const QStringList& files, const Class_My_List& names,
                 const QString& copy_to = QString()) {
     Patient_DB_State& st = DB_State();
-    const QSet<QString> present(files.begin(), files.end());
+    // The reader looks for a server note beside each patient file among these.
+    QSet<QString> notes;
+    for (const QString& name : files)
+        if (name.endsWith(QLatin1String("_server_note.kv1"))) notes.insert(name);
+    const Folder_Reader reader(folder);
     const int total = names.ListCount();
     int counter = 0;
+    size_t retired = 0;
     for (int i = 0; i < total; ++i) {
         const QString path = folder + names.List(i);
         QByteArray bytes;
-        const bool read = Read_Bytes(path, bytes);
+        const bool read = reader.Read(names.List(i), bytes);
         if (read && !copy_to.isEmpty())
             (void)Module_IO::Write_File_Bytes(copy_to + names.List(i), bytes);
         if (bytes.startsWith("removed")) continue;
+        // Oldest first: their memory lies low in the heap, where the new ones then go.
+        if (retired < st.Retired.size()) st.Retired[retired++].reset();
         const int slot = Module_Profile::Add_Patient_Slot();
-        (void)Read_Patient_Bytes(slot, path, QString(), read ? bytes : QByteArray(), &present);
+        (void)Read_Patient_Bytes(slot, path, QString(), std::move(bytes), &notes);
         ++counter;
         if (counter % 10 == 0) {
             if (st.Label_Splash_PRG) st.Label_Splash_PRG(counter, total);
@@ -106,7 +180,29 @@ void Load_Names(const QString& folder, const QStringList& files, const Class_My_
     }
     if (st.Label_Splash_PRG) st.Label_Splash_PRG(-1, total);
     st.Value_Cache.reset();  // the records keep what they share
+    st.Retired.clear();
 }
+
+// Clear_DB but for the table: the values of the open database emptied, the removable
+// drive's serial and local copy kept.
+void Clear_Current_Values() {
+    DB_State().Value_Cache.reset();
+    Current_Database& db = Current_DB();
+    const QString sn = db.DB_Flash_SN;
+    const QString copy = db.DB_Local_Copy_Folder;
+    db = Current_Database();
+    db.DB_Flash_SN = sn;
+    db.DB_Local_Copy_Folder = copy;
+}
+
+// Frees the records still retired when it goes out of scope.
+class Retired_Freed {
+  public:
+    Retired_Freed() = default;
+    ~Retired_Freed() { DB_State().Retired.clear(); }
+    Retired_Freed(const Retired_Freed&) = delete;
+    Retired_Freed& operator=(const Retired_Freed&) = delete;
+};
 
 }  // namespace
 
@@ -199,11 +295,11 @@ int Load_Flash_DB_Patients(const QString& folder) {
     // them would be an empty row). The patient files are copied as they are read.
     QSet<QString> patient_files;
     for (int i = 0; i < names.ListCount(); ++i) patient_files.insert(names.List(i));
+    const Folder_Reader reader(folder);
     for (const QString& name : files) {
         if (name == QLatin1String("info.kv1") || patient_files.contains(name)) continue;
         QByteArray bytes;
-        if (Read_Bytes(folder + name, bytes))
-            (void)Module_IO::Write_File_Bytes(copy_to + name, bytes);
+        if (reader.Read(name, bytes)) (void)Module_IO::Write_File_Bytes(copy_to + name, bytes);
     }
     Load_Names(folder, files, names, copy_to);
     return 0;
@@ -211,13 +307,8 @@ int Load_Flash_DB_Patients(const QString& folder) {
 
 void Clear_DB() {
     Module_Profile::Erase_Patient_Array();
-    DB_State().Value_Cache.reset();
-    Current_Database& db = Current_DB();
-    const QString sn = db.DB_Flash_SN;
-    const QString copy = db.DB_Local_Copy_Folder;
-    db = Current_Database();
-    db.DB_Flash_SN = sn;
-    db.DB_Local_Copy_Folder = copy;
+    DB_State().Retired.clear();
+    Clear_Current_Values();
 }
 
 bool Is_Loading() {
@@ -251,7 +342,12 @@ int Open_DB(const QString& DB_ID, bool Reload, bool Notify) {
     {
         const Loading_Mark mark;
         Call(st.Show_Loading_DB_Start);
-        Clear_DB();
+        // The old records leave the table now, as Clear_DB has it, but are freed as the
+        // new ones come in.
+        st.Retired = std::move(st.Patient_Array);
+        st.Patient_Array.clear();
+        const Retired_Freed freed;
+        Clear_Current_Values();
         Current_Database& db = st.Current;
         db.DB_Info_Text = info;
         db.DB_Name = Info_Value(info, "name");

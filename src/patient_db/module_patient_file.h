@@ -50,9 +50,10 @@ int Read_Patient_File(const QString& Slot, const QString& Path, const QString& D
 // The same with the file's text already read (as Read_File gives it with both flags).
 int Read_Patient_Text(int slot, const QString& Path, const QString& DB_ID, const QString& data);
 // The same with the file's bytes as read; the record keeps them as its File_Data. A
-// caller that has listed the file's folder passes the names, so the server note beside
-// the file is found without asking the file system.
-int Read_Patient_Bytes(int slot, const QString& Path, const QString& DB_ID, const QByteArray& bytes,
+// caller that has listed the file's folder passes the names found there (its server-note
+// files suffice), so the server note beside the file is found without asking the file
+// system.
+int Read_Patient_Bytes(int slot, const QString& Path, const QString& DB_ID, QByteArray bytes,
                        const QSet<QString>* folder_files = nullptr);
 // The bytes of the text Read_File gives with both flags (final CR LF, CRs and up to two
 // final LFs removed).

@@ -9,8 +9,9 @@ constexpr Encoding S = Encoding::Stored;
 }  // namespace
 
 // Accessors of one record member, for the identity table.
-#define FIELD(member) \
-    [](const R& r) { return QString(r.member); }, [](R& r, const QString& v) { r.member = v; }
+#define FIELD(member)                                      \
+    [](const R& r) -> const QString& { return r.member; }, \
+        [](R& r, const QString& v) { r.member = v; }
 #define COMPUTED nullptr, nullptr
 
 const std::vector<Identity_Field>& Identity_Fields() {

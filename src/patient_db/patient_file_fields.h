@@ -38,7 +38,7 @@ struct Identity_Field {
     Source From;
     Empty_Default If_Empty;
     QString Current_User::*Caption;  // for Empty_Default::Caption
-    QString (*Get)(const Class_Patient_Info&);
+    const QString& (*Get)(const Class_Patient_Info&);
     void (*Set)(Class_Patient_Info&, const QString&);
 };
 const std::vector<Identity_Field>& Identity_Fields();

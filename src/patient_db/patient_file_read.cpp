@@ -1,8 +1,10 @@
 #include <QByteArrayView>
 #include <QCryptographicHash>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -24,28 +26,189 @@
 
 namespace Module_DB {
 
-// Short values met while loading: equal ones are decoded once and then share one text, so
-// a table of thousands of patients keeps one copy of each caption, stamp and flag.
-struct Load_Cache {
-    static constexpr qsizetype Longest = 64;  // longer values are seldom repeated
-    static constexpr qsizetype Most =
-        4096;  // entries before it starts over (kept small to stay in cache)
-    struct Entry {
-        QByteArray Key;  // owns what the map's key views
-        QString Value;
-    };
-    QHash<QByteArrayView, Entry> Plain, Stored;
+namespace {
 
-    QString Get(bool stored, QByteArrayView key) {
-        if (key.isEmpty()) return {};
-        if (key.size() > Longest || (!stored && Unique_Number(key))) return Make(stored, key);
-        QHash<QByteArrayView, Entry>& map = stored ? Stored : Plain;
-        const auto it = map.constFind(key);
-        if (it != map.constEnd()) return it->Value;
-        if (map.size() >= Most) map.clear();
-        Entry e{key.toByteArray(), Make(stored, key)};
-        const QByteArrayView owned(e.Key);
-        return map.insert(owned, std::move(e))->Value;
+// A hash of a short byte string (an element name, a short value), eight bytes at a time;
+// the last bytes are read with loads that may overlap the ones before, never past the end.
+quint64 Hash_Bytes(QByteArrayView b) {
+    const auto load = [](const char* p, size_t size) {
+        quint64 k = 0;
+        std::memcpy(&k, p, size);
+        return k;
+    };
+    const char* p = b.data();
+    const size_t n = size_t(b.size());
+    quint64 h = 0x9E3779B97F4A7C15ULL ^ quint64(n);
+    const auto mix = [&h](quint64 k) {
+        h = (h ^ k) * 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 32;
+    };
+    if (n >= 8) {
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) mix(load(p + i, 8));
+        if (i < n) mix(load(p + n - 8, 8));
+    } else if (n >= 4) {
+        mix(load(p, 4) | load(p + n - 4, 4) << 32);
+    } else if (n > 0) {
+        mix(quint64(quint8(p[0])) | quint64(quint8(p[n / 2])) << 8 |
+            quint64(quint8(p[n - 1])) << 16);
+    }
+    return h ^ (h >> 29);
+}
+
+// Whether two short byte strings are equal, compared in place eight bytes at a time.
+inline bool Same(QByteArrayView a, QByteArrayView b) {
+    if (a.size() != b.size()) return false;
+    const auto load8 = [](const char* p) {
+        quint64 k = 0;
+        std::memcpy(&k, p, 8);
+        return k;
+    };
+    const auto load4 = [](const char* p) {
+        quint32 k = 0;
+        std::memcpy(&k, p, 4);
+        return k;
+    };
+    const char* p = a.data();
+    const char* q = b.data();
+    const size_t n = size_t(a.size());
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 <= n; i += 8)
+            if (load8(p + i) != load8(q + i)) return false;
+        return load8(p + n - 8) == load8(q + n - 8);
+    }
+    if (n >= 4) return load4(p) == load4(q) && load4(p + n - 4) == load4(q + n - 4);
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != q[i]) return false;
+    return true;
+}
+
+inline bool Starts(QByteArrayView text, QByteArrayView prefix) {
+    return text.size() >= prefix.size() && Same(text.first(prefix.size()), prefix);
+}
+
+}  // namespace
+
+// What the reader keeps from one file to the next during a load.
+struct Load_Cache {
+    // Short values met while loading: equal ones are decoded once and then share one text,
+    // so a table of thousands of patients keeps one copy of each caption, stamp and flag.
+    // Two-way sets, the way used longer ago replaced: values seen in every file stay.
+    static constexpr qsizetype Longest = 64;  // longer values are seldom repeated
+    static constexpr size_t Sets = 1024;
+    // The text and the start of the key share the first cache line of an entry.
+    struct alignas(64) Entry {
+        QString Value;
+        quint32 Hash = 0;
+        qint16 Size = -1;
+        bool Stored = false;
+        char Key[Longest];
+    };
+    std::vector<Entry> Entries = std::vector<Entry>(2 * Sets);
+    std::vector<quint8> Last_Way = std::vector<quint8>(Sets);
+    QString Scratch;                                  // a value not kept
+    QCryptographicHash Md5{QCryptographicHash::Md5};  // the seal check's, reset for each file
+    const QString Empty;
+
+    // The element index's table (Elements), reused: a slot is taken when it holds this
+    // file's generation.
+    struct Slot {
+        quint32 Generation = 0;
+        quint32 Hash = 0;
+        qsizetype Name_At = 0, Name_Size = 0, Value_At = 0;
+        qsizetype Value_End = -1;  // where "</name>" follows the value at once; -1: not known
+    };
+    std::vector<Slot> Slots;
+    quint32 Generation = 0;
+
+    // The elements of the repeated groups (visits, agreements, attachments) in file
+    // order, first occurrences only, and what Item_Fields makes of them.
+    enum Group { Visit_Group, Deal_Group, Att_Group, Groups };
+    struct Element_At {
+        qsizetype Name_At, Name_Size, Value_At, Value_End;
+    };
+    std::vector<Element_At> Group_Elements[Groups];
+    // Elements with the names of the identity loop that stand where a piece of it starts
+    // (right after a ">"): Kind and Index as Identity_Names gives them; the name starts at
+    // Name_At and ends at the tag's ">" at Gt; the value runs to the next "<" at Next (-1:
+    // none), which starts the element's closing tag when Closed.
+    struct Identity_At {
+        int Kind, Index;
+        qsizetype Name_At, Gt, Next;
+        bool Closed;
+    };
+    std::vector<Identity_At> Identity_Elements;
+    std::vector<QByteArrayView> Item_INs, Item_Cells;
+    std::vector<int> Item_First, IN_Table;
+
+    // The last value read for each field, in front of the sets: most fields hold the same
+    // value file after file, found again there without a hash.
+    enum Field : int {
+        Identity_Field = 0,  // + the index in Identity_Fields()
+        Visit_Field = 64,    // + the index in Visit_Fields()
+        Proc_Field = 96,     // + the field of the procedure entry
+        Deal_Field = 112,    // + the index in Deal_Fields()
+        Att_Field = 128,     // + the index in Att_Fields()
+        Album_Field = 144,   // + the index in Album_Fields()
+        Tag_Field = 162,
+        Health_Field = 163,      // name, note, icon
+        Deal_Total_Field = 166,  // note, discount, payer
+        Weight_Field = 169,
+        Height_Field = 170,
+        Fields = 171
+    };
+    static constexpr qsizetype Memo_Longest = 37;  // an entry fills one cache line
+    struct alignas(64) Memo {
+        QString Value;
+        qint16 Size = -1;
+        bool Stored = false;
+        char Key[Memo_Longest];
+    };
+    std::vector<Memo> Memos = std::vector<Memo>(Fields);
+
+    const QString& Get(int field, bool stored, QByteArrayView key) {
+        if (key.isEmpty()) return Empty;
+        Memo& m = Memos[size_t(field)];
+        if (m.Size == key.size() && m.Stored == stored &&
+            Same(QByteArrayView(m.Key, key.size()), key))
+            return m.Value;
+        const QString& value = Get(stored, key);
+        if (key.size() > Memo_Longest) return value;
+        m.Value = value;
+        m.Size = qint16(key.size());
+        m.Stored = stored;
+        std::memcpy(m.Key, key.data(), size_t(key.size()));
+        return m.Value;
+    }
+
+    // The value of the key, valid until the next call: callers copy what they keep, and
+    // that copy is the only one made of a shared value.
+    const QString& Get(bool stored, QByteArrayView key) {
+        if (key.isEmpty()) return Empty;
+        if (key.size() > Longest || (!stored && Unique_Number(key))) {
+            Scratch = Make(stored, key);
+            return Scratch;
+        }
+        const quint64 h = Hash_Bytes(key) ^ (stored ? 1 : 0);
+        const size_t set = (h >> 32) & (Sets - 1);
+        Entry* ways = &Entries[2 * set];
+        for (quint8 w = 0; w < 2; ++w) {
+            const Entry& e = ways[w];
+            if (e.Hash == quint32(h) && e.Size == key.size() && e.Stored == stored &&
+                Same(QByteArrayView(e.Key, key.size()), key)) {
+                Last_Way[set] = w;
+                return e.Value;
+            }
+        }
+        const quint8 w = Last_Way[set] ^ 1;
+        Entry& e = ways[w];
+        e.Value = Make(stored, key);
+        e.Hash = quint32(h);
+        e.Size = qint16(key.size());
+        e.Stored = stored;
+        std::memcpy(e.Key, key.data(), size_t(key.size()));
+        Last_Way[set] = w;
+        return e.Value;
     }
     // Unique record numbers are never repeated: not worth keeping.
     static bool Unique_Number(QByteArrayView key) {
@@ -57,7 +220,7 @@ struct Load_Cache {
     static QString Make(bool stored, QByteArrayView key) {
         // Stored text is Base64: any byte above 127 makes it invalid, as it does in a text.
         return stored ? Module_Base64::Base64_Decode(QString::fromLatin1(key))
-                      : Module_IO::From_File_Bytes(key.toByteArray());
+                      : Module_IO::From_File_Bytes(key);
     }
 };
 
@@ -90,31 +253,136 @@ void For_Each_Part(QByteArrayView list, char separator, F&& f) {
     }
 }
 
+// How many parts For_Each_Part gives for a list that is not empty; 0 for an empty one.
+int Part_Count(QByteArrayView list, char separator) {
+    if (list.isEmpty()) return 0;
+    return int(qMin<qsizetype>(std::count(list.begin(), list.end(), separator) + 1, INT_MAX));
+}
+
+// The names the identity loop knows, in an open-addressing table of their own.
+class Identity_Names {
+  public:
+    enum class Kind { None, Field, Change_Log, Pin };
+    struct Found {
+        Kind What = Kind::None;
+        const Identity_Field* Field = nullptr;
+        int Index = 0;  // of the field in Identity_Fields()
+    };
+    Identity_Names() {
+        Add("change_log", {Kind::Change_Log, nullptr});
+        Add("pin", {Kind::Pin, nullptr});
+        const std::vector<Identity_Field>& fields = Identity_Fields();
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].Set) Add(fields[i].Tag, {Kind::Field, &fields[i], int(i)});
+    }
+    Found Find(QByteArrayView name) const {
+        // Most pieces are items of the repeated groups, whose first letters no name here
+        // has.
+        if (name.isEmpty() || !First_Letter[static_cast<unsigned char>(name[0])]) return {};
+        for (size_t i = Hash_Bytes(name) & (Size - 1);; i = (i + 1) & (Size - 1)) {
+            const Entry& e = Table[i];
+            if (e.Name.isNull()) return {};
+            if (Same(e.Name, name)) return e.Value;
+        }
+    }
+
+  private:
+    static constexpr size_t Size = 256;  // well above twice the names
+    struct Entry {
+        QByteArrayView Name;
+        Found Value;
+    };
+    void Add(const char* tag, Found value) {
+        const QByteArrayView name(tag);
+        First_Letter[static_cast<unsigned char>(name[0])] = true;
+        size_t i = Hash_Bytes(name) & (Size - 1);
+        while (!Table[i].Name.isNull()) i = (i + 1) & (Size - 1);
+        Table[i] = {name, value};
+    }
+    Entry Table[Size] = {};
+    bool First_Letter[256] = {};
+};
+
 // An index of where the elements the readers ask for first open (Get_Tag_Value's first
-// occurrence), made in one pass over the file.
+// occurrence), made in one pass over the file into the cache's open-addressing table.
 class Elements {
   public:
     Elements(QByteArrayView bytes, Load_Cache& cache) : Values(cache), Bytes(bytes) {
-        First.reserve(bytes.size() / 80 + 16);
+        // An element takes sixteen bytes at the least, nearly always: the table starts
+        // at twice that many slots and doubles when half full.
+        size_t size = 64;
+        while (size < size_t(bytes.size() / 8)) size *= 2;
+        Use_Table(size);
+        for (auto& elements : cache.Group_Elements) elements.clear();
+        cache.Identity_Elements.clear();
+        static const Identity_Names identity;
+        // Regular: the text starts with a tag, no tag holds a "<" and the last "<" has its
+        // ">". Then every piece of the identity loop that can hold a value starts at a tag
+        // the scan meets, right after a ">".
+        Regular = !bytes.isEmpty() && bytes[0] == '<';
+        size_t used = 0;
         qsizetype gt = -1;
-        for (qsizetype lt = Find(bytes, '<', 0); lt >= 0; lt = Find(bytes, '<', lt + 1)) {
+        qsizetype lt = Find(bytes, '<', 0);
+        while (lt >= 0) {
             if (gt <= lt) {
                 gt = Find(bytes, '>', lt + 1);
-                if (gt < 0) break;
+                if (gt < 0) {
+                    Regular = false;  // a text cut off inside a tag
+                    break;
+                }
+            } else {
+                Regular = false;  // a "<" inside a tag
             }
-            if (bytes[lt + 1] == '/') continue;  // a closing tag opens nothing
-            const QByteArrayView name = bytes.sliced(lt + 1, gt - lt - 1);
-            if (!Looked_Up(name)) continue;
-            // One lookup: a new entry starts at 0, and no value starts there.
-            qsizetype& first = First[name];
-            if (first == 0) first = gt + 1;
+            qsizetype from = lt + 1;     // where the next "<" is looked for
+            if (bytes[lt + 1] != '/') {  // a closing tag opens nothing
+                const QByteArrayView name = bytes.sliced(lt + 1, gt - lt - 1);
+                // The next "<" ends the value; when it starts the element's closing tag
+                // (nearly always), the tag is stepped over at once.
+                const qsizetype next = Find(bytes, '<', lt + 1);
+                const qsizetype end = next + 2 + name.size();
+                const bool inside = next >= 0 && next < gt;
+                const bool closed = next >= 0 && !inside && end < bytes.size() &&
+                                    bytes[next + 1] == '/' && bytes[end] == '>' &&
+                                    Same(bytes.sliced(next + 2, name.size()), name);
+                if (Looked_Up(name)) {
+                    const quint32 h = quint32(Hash_Bytes(name));
+                    Load_Cache::Slot& slot = Probe(name, h);
+                    if (slot.Generation != Generation) {  // the first occurrence counts
+                        const qsizetype known_end = closed ? next : -1;
+                        slot = {Generation, h, lt + 1, name.size(), gt + 1, known_end};
+                        const int group = Group_Of(name);
+                        if (group >= 0)
+                            cache.Group_Elements[group].push_back(
+                                {lt + 1, name.size(), gt + 1, known_end});
+                        if (2 * ++used > Mask + 1) Grow();
+                    }
+                } else if (lt > 0 && bytes[lt - 1] == '>') {
+                    const Identity_Names::Found found = identity.Find(name);
+                    if (found.What != Identity_Names::Kind::None)
+                        cache.Identity_Elements.push_back(
+                            {int(found.What), found.Index, lt + 1, gt, next, closed});
+                }
+                if (next < 0) break;
+                if (!closed) {
+                    lt = next;
+                    continue;
+                }
+                gt = end;
+                from = end + 1;
+            }
+            lt = from < bytes.size() && bytes[from] == '<' ? from : Find(bytes, '<', from);
         }
     }
     // The value of the name's first element, up to the first "</name>" after it; empty
     // when absent or not closed.
     QByteArrayView View(QByteArrayView name) const {
-        const qsizetype start = First.value(name, -1);
-        return start < 0 ? QByteArrayView() : Closed_Value(name, start);
+        const Load_Cache::Slot& slot = Probe(name);
+        if (slot.Generation != Generation) return {};
+        return Value_Of(name, slot.Value_At, slot.Value_End);
+    }
+    // The value starting at start: up to end when known, else up to the first "</name>".
+    QByteArrayView Value_Of(QByteArrayView name, qsizetype start, qsizetype end) const {
+        return end >= 0 ? Bytes.sliced(start, end - start) : Closed_Value(name, start);
     }
     // The value of a repeated item's field: the field's base name followed by the IN.
     QByteArrayView View(QByteArrayView base, QByteArrayView in) const {
@@ -134,20 +402,41 @@ class Elements {
         for (qsizetype at = Find(Bytes, '<', start); at >= 0; at = Find(Bytes, '<', at + 1)) {
             const qsizetype end = at + 2 + name.size();
             if (end < Bytes.size() && Bytes[at + 1] == '/' && Bytes[end] == '>' &&
-                Bytes.sliced(at + 2, name.size()) == name)
+                Same(Bytes.sliced(at + 2, name.size()), name))
                 return Bytes.sliced(start, at - start);
         }
         return {};
     }
-    bool Has(QByteArrayView name) const { return First.contains(name); }
+    bool Has(QByteArrayView name) const { return Start(name) >= 0; }
+    QByteArrayView All() const { return Bytes; }
+    Load_Cache& Scratch() const { return Values; }
+    // Which repeated group a name's element belongs to; -1 for none.
+    static int Group_Of(QByteArrayView name) {
+        switch (name[0]) {
+            case 'v':
+                return Starts(name, "visit_") ? Load_Cache::Visit_Group : -1;
+            case 'd':
+                return Starts(name, "deal_") ? Load_Cache::Deal_Group : -1;
+            case 'a':
+                return Starts(name, "att_") ? Load_Cache::Att_Group : -1;
+            default:
+                return -1;
+        }
+    }
     // Where the name's first value starts; -1 when there is none.
-    qsizetype Start(QByteArrayView name) const { return First.value(name, -1); }
+    qsizetype Start(QByteArrayView name) const {
+        const Load_Cache::Slot& slot = Probe(name);
+        return slot.Generation == Generation ? slot.Value_At : -1;
+    }
 
     // A value as the record keeps it (decoded, shared with equal ones).
-    QString Decoded(Encoding enc, QByteArrayView value) const {
-        return Values.Get(enc == Encoding::Stored, value);
+    // Valid until the next value is decoded (Load_Cache::Get).
+    const QString& Decoded(int field, Encoding enc, QByteArrayView value) const {
+        return Values.Get(field, enc == Encoding::Stored, value);
     }
-    QString Text(QByteArrayView name) const { return Decoded(Encoding::Plain, View(name)); }
+    const QString& Text(int field, QByteArrayView name) const {
+        return Decoded(field, Encoding::Plain, View(name));
+    }
 
   private:
     // Only what the item readers and the checks ask for is indexed (the identity block is
@@ -157,23 +446,68 @@ class Elements {
         if (name.isEmpty()) return false;
         switch (name[0]) {
             case 'v':
+                return Starts(name, "visit_");
             case 'd':
+                return Starts(name, "deal_") || Same(name, "db_in");
             case 'a':
+                return Starts(name, "att_") || Starts(name, "album_");
             case 'h':
+                return Starts(name, "health") || Same(name, "hash");
             case 't':
+                return Same(name, "tag");
             case 'f':
-                break;
+                return Same(name, "file_type");
             default:
                 return false;
         }
-        return name.startsWith("visit_") || name.startsWith("deal_") || name.startsWith("att_") ||
-               name.startsWith("album_") || name.startsWith("health") || name == "tag" ||
-               name == "hash" || name == "file_type" || name == "db_in";
+    }
+    // The name's slot, or the free slot where it would go.
+    Load_Cache::Slot& Probe(QByteArrayView name, quint32 h) const {
+        for (size_t i = h & Mask;; i = (i + 1) & Mask) {
+            Load_Cache::Slot& slot = Table[i];
+            if (slot.Generation != Generation) return slot;
+            if (slot.Hash == h && Same(Bytes.sliced(slot.Name_At, slot.Name_Size), name))
+                return slot;
+        }
+    }
+    Load_Cache::Slot& Probe(QByteArrayView name) const {
+        return Probe(name, quint32(Hash_Bytes(name)));
+    }
+    // The first size slots of the cache's table, all free: slots of earlier files hold an
+    // older generation.
+    void Use_Table(size_t size) {
+        std::vector<Load_Cache::Slot>& table = Values.Slots;
+        if (table.size() < size) table.resize(size);
+        if (++Values.Generation == 0) {  // wrapped: every slot could look taken
+            std::fill(table.begin(), table.end(), Load_Cache::Slot());
+            Values.Generation = 1;
+        }
+        Table = table.data();
+        Mask = size - 1;
+        Generation = Values.Generation;
+    }
+    void Grow() {
+        std::vector<Load_Cache::Slot> taken;
+        for (size_t i = 0; i <= Mask; ++i)
+            if (Table[i].Generation == Generation) taken.push_back(Table[i]);
+        Use_Table(2 * (Mask + 1));
+        for (Load_Cache::Slot slot : taken) {
+            slot.Generation = Generation;
+            Probe(Bytes.sliced(slot.Name_At, slot.Name_Size), slot.Hash) = slot;
+        }
     }
 
+  public:
+    // Whether the text is regular (see the constructor), so that the identity loop's pieces
+    // are the elements listed in Load_Cache::Identity_Elements.
+    bool Regular = false;
+
+  private:
     Load_Cache& Values;
     QByteArrayView Bytes;
-    QHash<QByteArrayView, qsizetype> First;
+    Load_Cache::Slot* Table = nullptr;
+    size_t Mask = 0;
+    quint32 Generation = 0;
     mutable QByteArray Key;
 };
 
@@ -197,39 +531,43 @@ void Apply_Default(const Identity_Field& f, R& r) {
     }
 }
 
+// One element of the header or the identity block, whole.
+void Set_Identity(Identity_Names::Kind kind, int index, QByteArrayView value, const Elements& e,
+                  R& r) {
+    switch (kind) {
+        case Identity_Names::Kind::Change_Log:
+            r.Change_Log = Module_IO::From_File_Bytes(value);
+            break;
+        case Identity_Names::Kind::Pin:
+            r.Patient_PIN = Module_IO::From_File_Bytes(value);
+            break;
+        case Identity_Names::Kind::Field: {
+            const Identity_Field& f = Identity_Fields()[size_t(index)];
+            f.Set(r, e.Decoded(Load_Cache::Identity_Field + index, f.Enc, value));
+            Apply_Default(f, r);
+            break;
+        }
+        case Identity_Names::Kind::None:
+            break;
+    }
+}
+
 // The header and identity elements piece by piece in file order (the text split at every
 // "><"), so the last occurrence of a name wins.
 void Read_Identity(QByteArrayView all, const Elements& e, R& r) {
-    struct Known {
-        std::vector<QByteArray> Names;  // the storage the views below point into
-        QHash<QByteArrayView, const Identity_Field*> Fields;
-    };
-    static const Known known = [] {
-        Known k;
-        k.Names.reserve(Identity_Fields().size());
-        for (const Identity_Field& f : Identity_Fields())
-            if (f.Set) k.Names.push_back(QByteArray(f.Tag));
-        size_t i = 0;
-        for (const Identity_Field& f : Identity_Fields())
-            if (f.Set) k.Fields.insert(QByteArrayView(k.Names[i++]), &f);
-        return k;
-    }();
-    // The next "><" at or after a position; -1 when none.
-    const auto next_separator = [&all](qsizetype from) {
-        for (qsizetype gt = Find(all, '>', from); gt >= 0; gt = Find(all, '>', gt + 1))
-            if (gt + 1 < all.size() && all[gt + 1] == '<') return gt;
-        return qsizetype(-1);
-    };
+    static const Identity_Names known;
     for (qsizetype from = 0;;) {
-        const qsizetype sep = next_separator(from);
+        // The piece runs to the next "><"; its name to its first ">".
+        const qsizetype first_gt = Find(all, '>', from);
+        qsizetype sep = first_gt;
+        while (sep >= 0 && !(sep + 1 < all.size() && all[sep + 1] == '<'))
+            sep = Find(all, '>', sep + 1);
         const QByteArrayView piece = all.sliced(from, (sep < 0 ? all.size() : sep) - from);
+        const qsizetype gt = first_gt < 0 || first_gt == sep ? -1 : first_gt - from;
         from = sep + 2;
-        const qsizetype gt = Find(piece, '>', 0);
         const QByteArrayView name = gt < 0 ? piece : piece.first(gt);
-        const bool is_log = name == "change_log";
-        const bool is_pin = name == "pin";
-        const Identity_Field* field = known.Fields.value(name, nullptr);
-        if (is_log || is_pin || field) {
+        const Identity_Names::Found found = known.Find(name);
+        if (found.What != Identity_Names::Kind::None) {
             // A piece without ">" is an empty element; one whose value holds ">" or lacks
             // its closing tag cannot be cut out and leaves its field as it is.
             QByteArrayView value;
@@ -237,114 +575,263 @@ void Read_Identity(QByteArrayView all, const Elements& e, R& r) {
             if (gt >= 0) {
                 const QByteArrayView rest = piece.sliced(gt + 1);
                 const qsizetype cut = rest.size() - name.size() - 2;
-                whole = !rest.contains('>') && cut >= 0 && rest.sliced(cut, 2) == "</" &&
-                        rest.sliced(cut + 2) == name;
+                whole = !rest.contains('>') && cut >= 0 && Same(rest.sliced(cut, 2), "</") &&
+                        Same(rest.sliced(cut + 2), name);
                 if (whole) value = rest.first(cut);
             }
-            if (whole) {
-                if (is_log) {
-                    r.Change_Log = Module_IO::From_File_Bytes(value.toByteArray());
-                } else if (is_pin) {
-                    r.Patient_PIN = Module_IO::From_File_Bytes(value.toByteArray());
-                } else {
-                    field->Set(r, e.Decoded(field->Enc, value));
-                    Apply_Default(*field, r);
-                }
-            }
+            if (whole) Set_Identity(found.What, found.Index, value, e, r);
         }
         if (sep < 0) break;
     }
 }
 
-QString IN_Text(QByteArrayView in) {
-    return Module_IO::From_File_Bytes(in.toByteArray());
+// The same for a regular text (Elements::Regular) ending at limit, from the elements the
+// scan found where pieces start. A piece is the name alone (an empty element) when "<"
+// follows its tag; else it runs to the next "><", and is whole when it is
+// "name>value</name" without another ">".
+void Read_Identity_Elements(qsizetype limit, const Elements& e, R& r) {
+    const QByteArrayView all = e.All();
+    for (const Load_Cache::Identity_At& at : e.Scratch().Identity_Elements) {
+        if (at.Gt + 1 < limit && all[at.Gt + 1] == '<') {
+            Set_Identity(Identity_Names::Kind(at.Kind), at.Index, QByteArrayView(), e, r);
+            continue;
+        }
+        if (at.Next < 0 || at.Next >= limit) continue;
+        const QByteArrayView value = all.sliced(at.Gt + 1, at.Next - at.Gt - 1);
+        if (value.contains('>')) continue;
+        // Closed by its own tag, which "<" follows (a text cut off in a tag is not regular).
+        const qsizetype end = at.Next + 2 + (at.Gt - at.Name_At);  // the closing tag's ">"
+        const bool whole = at.Closed && end + 1 < limit && all[end + 1] == '<';
+        if (whole) Set_Identity(Identity_Names::Kind(at.Kind), at.Index, value, e, r);
+    }
 }
+
+QString IN_Text(QByteArrayView in) {
+    return Module_IO::From_File_Bytes(in);
+}
+
+// The base names of a repeated group's fields (each followed by an item's IN), found by
+// name in a table of their own.
+class Item_Bases {
+  public:
+    explicit Item_Bases(std::vector<const char*> bases) : Names(std::move(bases)) {
+        Table.assign(Size, -1);
+        for (int f = 0; f < int(Names.size()); ++f) {
+            size_t i = Hash_Bytes(QByteArrayView(Names[size_t(f)])) & (Size - 1);
+            while (Table[i] >= 0) i = (i + 1) & (Size - 1);
+            Table[i] = f;
+        }
+    }
+    int Count() const { return int(Names.size()); }
+    QByteArrayView Name(int f) const { return QByteArrayView(Names[size_t(f)]); }
+    // The field whose base name this is; -1 for none.
+    int Find(QByteArrayView base) const {
+        for (size_t i = Hash_Bytes(base) & (Size - 1);; i = (i + 1) & (Size - 1)) {
+            if (Table[i] < 0) return -1;
+            if (Same(Name(Table[i]), base)) return Table[i];
+        }
+    }
+
+  private:
+    static constexpr size_t Size = 128;  // well above twice the fields of a group
+    std::vector<const char*> Names;
+    std::vector<int> Table;
+};
+
+// The values of the fields of a repeated group's items, as Elements::View gives them for
+// the base name followed by the IN, for the first `most` items of the list. When no IN
+// holds "_", every element of the group splits at its last "_" into a base name and an
+// IN, so one pass over the group's elements finds them all; otherwise each is looked up.
+class Item_Fields {
+  public:
+    Item_Fields(const Elements& e, const Item_Bases& bases, Load_Cache::Group group,
+                QByteArrayView list, size_t most)
+        : E(e), Bases(bases), C(e.Scratch()) {
+        C.Item_INs.clear();
+        For_Each_Part(list, ';', [&](QByteArrayView in) {
+            if (C.Item_INs.size() < most)
+                C.Item_INs.push_back(in);
+            else
+                More = true;
+        });
+        for (QByteArrayView in : C.Item_INs)
+            if (in.contains('_')) return;  // Split stays false: looked up one by one
+        Split = true;
+        const size_t n = C.Item_INs.size();
+        size_t size = 16;
+        while (size < 2 * n) size *= 2;
+        C.IN_Table.assign(size, -1);
+        C.Item_First.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            size_t at = Hash_Bytes(C.Item_INs[i]) & (size - 1);
+            while (C.IN_Table[at] >= 0 && !Same(C.Item_INs[size_t(C.IN_Table[at])], C.Item_INs[i]))
+                at = (at + 1) & (size - 1);
+            if (C.IN_Table[at] < 0) C.IN_Table[at] = int(i);
+            C.Item_First[i] = C.IN_Table[at];  // an IN listed twice reads as its first
+        }
+        const size_t fields = size_t(bases.Count());
+        C.Item_Cells.assign(n * fields, QByteArrayView());
+        const QByteArrayView all = e.All();
+        int last = -1;  // the item of the element before
+        for (const Load_Cache::Element_At& el : C.Group_Elements[group]) {
+            const QByteArrayView name = all.sliced(el.Name_At, el.Name_Size);
+            qsizetype cut = name.size();  // just after the last "_"
+            while (cut > 0 && name[cut - 1] != '_') --cut;
+            if (cut == 0) continue;
+            const int f = bases.Find(name.first(cut));
+            if (f < 0) continue;
+            const QByteArrayView in = name.sliced(cut);
+            // An item's elements stand together: its IN is mostly the one before.
+            if (last < 0 || !Same(C.Item_INs[size_t(last)], in)) {
+                last = -1;
+                for (size_t at = Hash_Bytes(in) & (size - 1); C.IN_Table[at] >= 0;
+                     at = (at + 1) & (size - 1)) {
+                    if (Same(C.Item_INs[size_t(C.IN_Table[at])], in)) {
+                        last = C.IN_Table[at];
+                        break;
+                    }
+                }
+                if (last < 0) continue;
+            }
+            C.Item_Cells[size_t(last) * fields + size_t(f)] =
+                e.Value_Of(name, el.Value_At, el.Value_End);
+        }
+    }
+    size_t Count() const { return C.Item_INs.size(); }
+    // Items beyond the first `most`.
+    bool Beyond() const { return More; }
+    QByteArrayView IN(size_t i) const { return C.Item_INs[i]; }
+    QByteArrayView Field(size_t i, int f) const {
+        if (!Split) return E.View(Bases.Name(f), C.Item_INs[i]);
+        return C.Item_Cells[size_t(C.Item_First[i]) * size_t(Bases.Count()) + size_t(f)];
+    }
+
+  private:
+    const Elements& E;
+    const Item_Bases& Bases;
+    Load_Cache& C;
+    bool Split = false;
+    bool More = false;
+};
 
 // Each reader returns false when the record could not hold every item of the file.
 bool Read_Visits(const Elements& e, R& r) {
     r.Reset_Visits();
     const QByteArrayView list = e.View("visit_in");
     if (list.isEmpty()) return true;
-    bool whole = true;
-    bool full = false;
-    For_Each_Part(list, ';', [&](QByteArrayView in) {
-        if (full) return;
+    // The visit fields, then the procedure and the attachment lists.
+    static const Item_Bases bases = [] {
+        std::vector<const char*> names;
+        for (const Visit_Field& f : Visit_Fields()) names.push_back(f.Tag);
+        names.push_back("visit_proc_");
+        names.push_back("visit_att_");
+        return Item_Bases(std::move(names));
+    }();
+    const int proc_field = bases.Count() - 2, att_field = bases.Count() - 1;
+    const Item_Fields items(e, bases, Load_Cache::Visit_Group, list,
+                            size_t(Class_Small_List::Max_Items));
+    bool whole = !items.Beyond();
+    const std::vector<Visit_Field>& fields = Visit_Fields();
+    const std::vector<Proc_Field>& proc_fields = Proc_Fields();
+    for (size_t item = 0; item < items.Count(); ++item) {
         const int i = r.Add_Visit();
-        if (i < 0) {
-            full = true;
-            return;
-        }
-        r.Set_Visit_IN(i, IN_Text(in));
-        for (const Visit_Field& f : Visit_Fields()) {
-            const QString value = e.Decoded(f.Enc, e.View(f.Tag, in));
+        if (i < 0) return false;
+        r.Set_Visit_IN(i, IN_Text(items.IN(item)));
+        for (size_t k = 0; k < fields.size(); ++k) {
+            const Visit_Field& f = fields[k];
+            const QString& value =
+                e.Decoded(Load_Cache::Visit_Field + int(k), f.Enc, items.Field(item, int(k)));
             // A new visit's columns are empty already; only the duration becomes "0".
             if (!value.isEmpty() || f.Column == R::Visit_Column::Next_Period)
                 r.Set_Visit(f.Column, i, value);
         }
-        const QByteArrayView procs = e.View("visit_proc_", in);
+        const QByteArrayView procs = items.Field(item, proc_field);
         if (!procs.isEmpty()) {
+            Reserve_Visit_Procs(r, i, Part_Count(procs, '#'));
             For_Each_Part(procs, '#', [&](QByteArrayView entry) {
                 // Fifteen fields; missing ones are empty.
                 QString v[15];
                 int k = 0;
                 For_Each_Part(entry, ';', [&](QByteArrayView part) {
-                    if (k < 15) v[k] = e.Decoded(Proc_Fields()[size_t(k)].Enc, part);
+                    if (k < 15)
+                        v[k] =
+                            e.Decoded(Load_Cache::Proc_Field + k, proc_fields[size_t(k)].Enc, part);
                     ++k;
                 });
                 whole &= r.Add_Visit_Proc(i, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8],
                                           v[9], v[10], v[11], v[12], v[13], v[14]);
             });
         }
-        const QByteArrayView atts = e.View("visit_att_", in);
+        const QByteArrayView atts = items.Field(item, att_field);
         if (!atts.isEmpty())
             For_Each_Part(atts, ';',
                           [&](QByteArrayView att) { whole &= r.Add_Visit_Att(i, IN_Text(att)); });
-    });
-    return whole && !full;
+    }
+    return whole;
+}
+
+// The items of an agreement or attachment list: for each, its IN and the value of every
+// field in the record's columns, handed to add until it refuses one. False when not every
+// item of the list was taken.
+template <class Field, int Columns, class Add>
+bool Read_Items(const Elements& e, const std::vector<Field>& fields, Load_Cache::Group group,
+                int memo, QByteArrayView list, Add&& add) {
+    static const Item_Bases bases = [&fields] {
+        std::vector<const char*> names;
+        for (const Field& f : fields) names.push_back(f.Tag);
+        return Item_Bases(std::move(names));
+    }();
+    const Item_Fields items(e, bases, group, list, size_t(Class_Small_List::Max_Items));
+    for (size_t item = 0; item < items.Count(); ++item) {
+        QString v[Columns];
+        v[0] = IN_Text(items.IN(item));  // the IN is the first column of both
+        for (size_t k = 0; k < fields.size(); ++k)
+            v[int(fields[k].Column)] =
+                e.Decoded(memo + int(k), fields[k].Enc, items.Field(item, int(k)));
+        if (!add(v)) return false;
+    }
+    return !items.Beyond();
 }
 
 bool Read_Deals(const Elements& e, R& r) {
-    r.Patient_Deal_Note_Total = e.Decoded(Encoding::Stored, e.View("deal_note_total"));
-    r.Patient_Deal_Discount_Total = e.Decoded(Encoding::Stored, e.View("deal_discount_total"));
-    r.Patient_Deal_Payer = e.Text("deal_payer");
+    r.Patient_Deal_Note_Total =
+        e.Decoded(Load_Cache::Deal_Total_Field, Encoding::Stored, e.View("deal_note_total"));
+    r.Patient_Deal_Discount_Total = e.Decoded(Load_Cache::Deal_Total_Field + 1, Encoding::Stored,
+                                              e.View("deal_discount_total"));
+    r.Patient_Deal_Payer = e.Text(Load_Cache::Deal_Total_Field + 2, "deal_payer");
     const QByteArrayView list = e.View("deal_in");
-    bool whole = true;
-    if (!list.isEmpty()) {
-        For_Each_Part(list, ';', [&](QByteArrayView in) {
-            if (!whole) return;
-            QString v[int(R::Deal_Column::Count)];
-            v[int(R::Deal_Column::IN)] = IN_Text(in);
-            for (const Deal_Field& f : Deal_Fields())
-                v[int(f.Column)] = e.Decoded(f.Enc, e.View(f.Tag, in));
-            using C = R::Deal_Column;
-            whole = r.Add_New_Deal(v[int(C::IN)], v[int(C::Proc)], v[int(C::Teeth)],
-                                   v[int(C::Date)], v[int(C::Status)], v[int(C::Price)],
-                                   v[int(C::Discount)], v[int(C::Note)]);
-        });
-    }
+    using C = R::Deal_Column;
+    static_assert(int(C::IN) == 0);
+    const bool whole =
+        list.isEmpty() ||
+        Read_Items<Deal_Field, int(C::Count)>(
+            e, Deal_Fields(), Load_Cache::Deal_Group, Load_Cache::Deal_Field, list,
+            [&r](const QString* v) {
+                return r.Add_New_Deal(v[int(C::IN)], v[int(C::Proc)], v[int(C::Teeth)],
+                                      v[int(C::Date)], v[int(C::Status)], v[int(C::Price)],
+                                      v[int(C::Discount)], v[int(C::Note)]);
+            });
     r.Get_Deal_Finished_All = r.Get_Deal_Finished_All_Must();
     return whole;
 }
 
 bool Read_Atts(const Elements& e, R& r) {
     const QByteArrayView list = e.View("att_in");
-    bool whole = true;
-    if (!list.isEmpty()) {
-        For_Each_Part(list, ';', [&](QByteArrayView in) {
-            if (!whole) return;
-            QString v[int(R::Att_Column::Count)];
-            v[int(R::Att_Column::IN)] = IN_Text(in);
-            for (const Att_Field& f : Att_Fields())
-                v[int(f.Column)] = e.Decoded(f.Enc, e.View(f.Tag, in));
-            using C = R::Att_Column;
-            whole = r.Add_New_Att(v[int(C::IN)], v[int(C::UserIN)], v[int(C::UserName)],
-                                  v[int(C::UserEmail)], v[int(C::Ext)], v[int(C::Note)],
-                                  v[int(C::Title)], v[int(C::Date)], v[int(C::Original_Name)],
-                                  v[int(C::Path)], v[int(C::Type)], v[int(C::Teeth_Visible)],
-                                  v[int(C::Teeth_Target)], v[int(C::Points)]);
+    if (list.isEmpty()) return true;
+    using C = R::Att_Column;
+    static_assert(int(C::IN) == 0);
+    const bool whole = Read_Items<Att_Field, int(C::Count)>(
+        e, Att_Fields(), Load_Cache::Att_Group, Load_Cache::Att_Field, list,
+        [&r](const QString* v) {
+            return r.Add_New_Att(v[int(C::IN)], v[int(C::UserIN)], v[int(C::UserName)],
+                                 v[int(C::UserEmail)], v[int(C::Ext)], v[int(C::Note)],
+                                 v[int(C::Title)], v[int(C::Date)], v[int(C::Original_Name)],
+                                 v[int(C::Path)], v[int(C::Type)], v[int(C::Teeth_Visible)],
+                                 v[int(C::Teeth_Target)], v[int(C::Points)]);
         });
-        for (const Album_Field& f : Album_Fields()) r.*f.Slot = e.Text(f.Tag);
-    }
+    const std::vector<Album_Field>& album = Album_Fields();
+    for (size_t k = 0; k < album.size(); ++k)
+        r.*album[k].Slot = e.Text(Load_Cache::Album_Field + int(k), album[k].Tag);
     return whole;
 }
 
@@ -354,7 +841,7 @@ bool Read_Tags_Health(const Elements& e, R& r) {
     const QByteArrayView tag_list = e.View("tag");
     if (!tag_list.isEmpty()) {
         For_Each_Part(tag_list, '#', [&](QByteArrayView piece) {
-            const QString title = e.Decoded(Encoding::Stored, piece);
+            const QString& title = e.Decoded(Load_Cache::Tag_Field, Encoding::Stored, piece);
             if (!title.isEmpty()) whole &= r.Add_Tag(title);
         });
     }
@@ -369,13 +856,15 @@ bool Read_Tags_Health(const Elements& e, R& r) {
                 ++k;
             });
             if (k < 3) return;
-            whole &= r.Add_Health(e.Decoded(Encoding::Stored, parts[0]),
-                                  e.Decoded(Encoding::Stored, parts[1]),
-                                  e.Decoded(Encoding::Stored, parts[2]));
+            const QString name = e.Decoded(Load_Cache::Health_Field, Encoding::Stored, parts[0]);
+            const QString note =
+                e.Decoded(Load_Cache::Health_Field + 1, Encoding::Stored, parts[1]);
+            whole &= r.Add_Health(
+                name, note, e.Decoded(Load_Cache::Health_Field + 2, Encoding::Stored, parts[2]));
         });
     }
-    r.Health_Weight = e.Text("health_weight");
-    r.Health_Height = e.Text("health_height");
+    r.Health_Weight = e.Text(Load_Cache::Weight_Field, "health_weight");
+    r.Health_Height = e.Text(Load_Cache::Height_Field, "health_height");
     return whole;
 }
 
@@ -387,14 +876,61 @@ QString Server_Note_Path(const QString& path) {
     return base + QStringLiteral("_server_note.kv1");
 }
 
-// The seal digest (Module_Hash::Hash_Text, empty salt) of the text whose UTF-8 bytes these
-// are, taken on the bytes: the text followed by its length number (Length_Number: seven
-// times its byte count plus thirteen).
-QByteArray Seal_Of(QByteArrayView utf8) {
-    QCryptographicHash md5(QCryptographicHash::Md5);
+// Whether the seal digest (Module_Hash::Hash_Text, empty salt) of the text whose UTF-8
+// bytes these are is the lower-case hexadecimal digest given, taken on the bytes: the text
+// followed by its length number (Length_Number: seven times its byte count plus thirteen).
+bool Seal_Matches(QCryptographicHash& md5, QByteArrayView utf8, QByteArrayView hex) {
+    md5.reset();
     md5.addData(utf8);
-    md5.addData(QByteArray::number(7 * qint64(utf8.size()) + 13));
-    return md5.result().toHex();
+    char number[24];
+    const auto end =
+        std::to_chars(number, number + sizeof number, 7 * qint64(utf8.size()) + 13).ptr;
+    md5.addData(QByteArrayView(number, end - number));
+    const QByteArrayView digest = md5.resultView();
+    if (hex.size() != 2 * digest.size()) return false;
+    static constexpr char Digits[] = "0123456789abcdef";
+    for (qsizetype i = 0; i < digest.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(digest[i]);
+        if (hex[2 * i] != Digits[byte >> 4] || hex[2 * i + 1] != Digits[byte & 15]) return false;
+    }
+    return true;
+}
+
+// The text without its seal element, as Remove_Tag gives it: every copy of
+// "<hash>" seal "</hash>" removed. Nearly always the seal closes the file and is its only
+// copy: the text before it is then shared, not copied.
+QByteArrayView Without_Seal(QByteArrayView bytes, const Elements& e, QByteArrayView seal,
+                            QByteArray& buffer) {
+    if (!e.Has("hash")) return bytes;
+    const qsizetype from = e.Start("hash") - 6;
+    const qsizetype size = 6 + seal.size() + 7;
+    // Not closed right after its value: an element that is not there as a whole.
+    if (!bytes.sliced(from + 6 + seal.size()).startsWith("</hash>")) return bytes;
+    if (from + size == bytes.size()) return bytes.first(from);
+    const QByteArrayView element = bytes.sliced(from, size);
+    buffer.reserve(bytes.size() - size);
+    qsizetype at = 0;
+    for (qsizetype found = from; found >= 0; found = bytes.indexOf(element, at)) {
+        buffer.append(bytes.sliced(at, found - at));
+        at = found + size;
+    }
+    buffer.append(bytes.sliced(at));
+    return buffer;
+}
+
+// The file's database id and the one the file must belong to compare equal after trimming
+// and lower-casing.
+bool Same_DB(QByteArrayView file_db, const QString& db_id) {
+    // Usually the very same ASCII text: compared as it stands.
+    if (file_db.size() == db_id.size()) {
+        qsizetype i = 0;
+        while (i < file_db.size() && db_id[i].unicode() < 128 &&
+               char16_t(static_cast<unsigned char>(file_db[i])) == db_id[i].unicode())
+            ++i;
+        if (i == file_db.size()) return true;
+    }
+    const QString file = Module_IO::From_File_Bytes(file_db);
+    return file.trimmed().toLower() == db_id.trimmed().toLower();
 }
 
 // Loads the file into the slot; the record keeps the bytes as its File_Data.
@@ -406,23 +942,15 @@ int Load_Record(int slot, const QString& Path, const QString& DB_ID, const QByte
     if (bytes.contains('\n')) bytes.replace('\n', QByteArray());
     const Elements e(bytes, Cache());
     if (e.View("file_type") != "patient_info") return 1;
-    const QString db_id = DB_ID.isEmpty() ? Current_DB().DB_Pin : DB_ID;
-    const QString file_db = e.Text("db_in").trimmed().toLower();
-    if (file_db != db_id.trimmed().toLower() && State().User.PIN != QLatin1String("0")) return 2;
+    if (!Same_DB(e.View("db_in"), DB_ID.isEmpty() ? Current_DB().DB_Pin : DB_ID) &&
+        State().User.PIN != QLatin1String("0"))
+        return 2;
 
     const QByteArrayView seal = e.View("hash");
     if (seal.isEmpty()) Module_Fun::Show_Plain_Message(QStringLiteral("empty patient hash"));
-    // The text without its seal element, as Remove_Tag gives it (every copy goes).
-    QByteArray unsealed = bytes;
-    if (e.Has("hash")) {
-        const QByteArray element = "<hash>" + seal.toByteArray() + "</hash>";
-        const qsizetype from = e.Start("hash") - 6;
-        if (QByteArrayView(bytes).sliced(from).startsWith(element)) {
-            unsealed = bytes.left(from) + bytes.mid(from + element.size());
-            if (unsealed.indexOf(element, from) >= 0) unsealed.replace(element, QByteArray());
-        }
-    }
-    const bool seal_wrong = !seal.isEmpty() && Seal_Of(unsealed) != seal;
+    QByteArray buffer;
+    const QByteArrayView unsealed = Without_Seal(bytes, e, seal, buffer);
+    const bool seal_wrong = !seal.isEmpty() && !Seal_Matches(Cache().Md5, unsealed, seal);
     if (seal_wrong) Module_Fun::Show_Plain_Message(QStringLiteral("error patient hash"));
 
     auto& table = DB_State().Patient_Array;
@@ -434,7 +962,13 @@ int Load_Record(int slot, const QString& Path, const QString& DB_ID, const QByte
     // The patient window's seal alert shows this once and clears it.
     if (seal.isEmpty() || seal_wrong) r.Hash_Error = true;
 
-    Read_Identity(unsealed, e, r);
+    // The seal's element closes the text nearly always: what is left of it is the start.
+    if (e.Regular && unsealed.data() == bytes.constData())
+        Read_Identity_Elements(unsealed.size(), e, r);
+    else
+        Read_Identity(unsealed, e, r);
+    Reserve_Groups(r, Part_Count(e.View("visit_in"), ';'), Part_Count(e.View("deal_in"), ';'),
+                   Part_Count(e.View("att_in"), ';'), Part_Count(e.View("tag"), '#'));
     bool whole = Read_Visits(e, r);
     whole &= Read_Deals(e, r);
     whole &= Read_Atts(e, r);
@@ -442,12 +976,24 @@ int Load_Record(int slot, const QString& Path, const QString& DB_ID, const QByte
     r.Load_Overflow = !whole;
     r.Fast_Search_Srtring_Create();
 
-    const QString note = Server_Note_Path(Path);
-    const bool has_note = folder_files ? folder_files->contains(QFileInfo(note).fileName())
-                                       : QFileInfo(note).isFile();
+    bool has_note = false;
+    QString note;
+    if (!folder_files || !folder_files->isEmpty()) {
+        note = Server_Note_Path(Path);
+        has_note = folder_files ? folder_files->contains(QFileInfo(note).fileName())
+                                : QFileInfo(note).isFile();
+    }
     r.Cloud_Server_Note = has_note ? Module_IO::Read_File(note, true, true) : QString();
     r.Cloud_Server_Note_Show.clear();
     return 0;
+}
+
+// Read_File's normalising, byte-wise (CR and LF are single bytes in UTF-8): the final
+// CR LF, every CR and up to two final LFs removed. In place when the bytes are not shared.
+void Normalize(QByteArray& bytes) {
+    if (bytes.endsWith("\r\n")) bytes.chop(2);
+    if (bytes.contains('\r')) bytes.replace('\r', QByteArray());
+    for (int i = 0; i < 2 && bytes.endsWith('\n'); ++i) bytes.chop(1);
 }
 
 }  // namespace
@@ -463,17 +1009,15 @@ int Read_Patient_Text(int slot, const QString& Path, const QString& DB_ID, const
     return Load_Record(slot, Path, DB_ID, Module_IO::To_File_Bytes(data), nullptr);
 }
 
-int Read_Patient_Bytes(int slot, const QString& Path, const QString& DB_ID, const QByteArray& bytes,
+int Read_Patient_Bytes(int slot, const QString& Path, const QString& DB_ID, QByteArray bytes,
                        const QSet<QString>* folder_files) {
-    return Load_Record(slot, Path, DB_ID, Normalized_Bytes(bytes), folder_files);
+    Normalize(bytes);
+    return Load_Record(slot, Path, DB_ID, bytes, folder_files);
 }
 
 QByteArray Normalized_Bytes(const QByteArray& bytes) {
-    // CR and LF are single bytes in UTF-8, so this is Read_File's normalising, byte-wise.
     QByteArray out = bytes;
-    if (out.endsWith("\r\n")) out.chop(2);
-    if (out.contains('\r')) out.replace('\r', QByteArray());
-    for (int i = 0; i < 2 && out.endsWith('\n'); ++i) out.chop(1);
+    Normalize(out);
     return out;
 }
 

@@ -1,24 +1,51 @@
 #include "patient_db/plain_value.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "core/module_io.h"
 
+namespace {
+
+// Plain_Text for separators that are not all below 64.
+QString Plain_Text_Slow(const QString& text, const char* separators) {
+    const auto dropped = [separators](char16_t u) {
+        return u == u'<' || u == u'>' || u == u'\r' || u == u'\n' ||
+               (u > 0 && u < 128 && std::strchr(separators, char(u)) != nullptr);
+    };
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (!dropped(c.unicode())) out += c;
+    return out.size() == text.size() ? text : out;
+}
+
+}  // namespace
+
 QString Plain_Text(const QString& text, const char* separators) {
-    // Which ASCII characters go, looked up per character instead of searched for.
-    bool drop[128] = {};
-    drop[int('<')] = drop[int('>')] = drop[int('\r')] = drop[int('\n')] = true;
-    for (const char* c = separators; *c; ++c)
-        if (static_cast<unsigned char>(*c) < 128) drop[int(*c)] = true;
-    const auto dropped = [&drop](char16_t u) { return u < 128 && drop[u]; };
+    if (text.isEmpty()) return text;
+    // Every character that goes is below 64 ("<", ">", CR, LF, ";", "#"): one bit mask.
+    quint64 drop = 0;
+    for (const char c : {'<', '>', '\r', '\n'}) drop |= quint64(1) << c;
+    for (const char* c = separators; *c; ++c) {
+        const auto u = static_cast<unsigned char>(*c);
+        if (u >= 64) return Plain_Text_Slow(text, separators);
+        drop |= quint64(1) << u;
+    }
+    const QChar* data = text.constData();
+    const qsizetype size = text.size();
+    const auto dropped = [drop](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 64 && ((drop >> u) & 1) != 0;
+    };
     // Nearly every value is clean already: it is then shared, not copied.
     qsizetype first = 0;
-    while (first < text.size() && !dropped(text[first].unicode())) ++first;
-    if (first == text.size()) return text;
+    while (first < size && !dropped(data[first])) ++first;
+    if (first == size) return text;
     QString out = text.left(first);
-    out.reserve(text.size());
-    for (qsizetype i = first + 1; i < text.size(); ++i)
-        if (!dropped(text[i].unicode())) out += text[i];
+    out.reserve(size);
+    for (qsizetype i = first + 1; i < size; ++i)
+        if (!dropped(data[i])) out += data[i];
     return out;
 }
 

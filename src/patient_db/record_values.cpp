@@ -52,23 +52,33 @@ std::optional<QTime> Canonical_Time(QStringView text) {
     return QTime(h, m, s);
 }
 
-// The date of a text in the stored form "yyyy/mm/dd", optionally followed by " hh:mm:ss";
-// nullopt for any other text (also for a date or time that does not exist).
-std::optional<QString> Canonical_YMD(const QString& text) {
-    if (text.size() != 10 && text.size() != 19) return std::nullopt;
-    if (text[4] != QLatin1Char('/') || text[7] != QLatin1Char('/')) return std::nullopt;
+// Whether the text is a date in the stored form "yyyy/mm/dd", optionally followed by
+// " hh:mm:ss" (a date or time that does not exist is not).
+bool Canonical_YMD(const QString& text) {
+    if (text.size() != 10 && text.size() != 19) return false;
+    if (text[4] != QLatin1Char('/') || text[7] != QLatin1Char('/')) return false;
     const int y = Digits_At(text, 0, 4), m = Digits_At(text, 5, 2), d = Digits_At(text, 8, 2);
-    if (y < 0 || m < 0 || d < 0 || !QDate(y, m, d).isValid()) return std::nullopt;
-    if (text.size() == 19 &&
-        (text[10] != QLatin1Char(' ') || !Canonical_Time(QStringView(text).mid(11))))
-        return std::nullopt;
-    return text.left(10);
+    if (y < 0 || m < 0 || d < 0 || !QDate(y, m, d).isValid()) return false;
+    return text.size() == 10 ||
+           (text[10] == QLatin1Char(' ') && Canonical_Time(QStringView(text).mid(11)));
 }
 
 QString HMS_Text(int seconds) {
-    const auto two = [](int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
-    return two(seconds / 3600) + QLatin1Char(':') + two(seconds / 60 % 60) + QLatin1Char(':') +
-           two(seconds % 60);
+    const int parts[3] = {seconds / 3600, seconds / 60 % 60, seconds % 60};
+    if (seconds < 0 || parts[0] > 99) {
+        const auto two = [](int v) {
+            return QString::number(v).rightJustified(2, QLatin1Char('0'));
+        };
+        return two(parts[0]) + QLatin1Char(':') + two(parts[1]) + QLatin1Char(':') + two(parts[2]);
+    }
+    // Every end time of every appointment of a database passes here as it loads.
+    char16_t text[8];
+    for (int i = 0; i < 3; ++i) {
+        text[3 * i] = char16_t(u'0' + parts[i] / 10);
+        text[3 * i + 1] = char16_t(u'0' + parts[i] % 10);
+        if (i < 2) text[3 * i + 2] = u':';
+    }
+    return QString(reinterpret_cast<const QChar*>(text), 8);
 }
 
 // Money is summed in units of 10^-9 in 128 bits; a sum that would overflow falls back to
@@ -211,7 +221,7 @@ QString Date_To_YMD(const QString& text) {
     // Loading a database passes every date of every visit through here, nearly all of
     // them already "yyyy/mm/dd" (or "yyyy/mm/dd hh:mm:ss"): those are checked in place,
     // since the general parser makes a local date-time (a time-zone lookup) of each.
-    if (const std::optional<QString> ymd = Canonical_YMD(text)) return *ymd;
+    if (Canonical_YMD(text)) return text.size() == 10 ? text : text.left(10);
     return Module_Fun::Date_To_YMD(text, text == QLatin1String("\r\n") ? Now() : QDateTime());
 }
 
