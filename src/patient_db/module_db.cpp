@@ -162,14 +162,15 @@ void Load_Names(const QString& folder, const QStringList& files, const Class_My_
     int counter = 0;
     size_t retired = 0;
     for (int i = 0; i < total; ++i) {
+        // One old record goes before each file is read, oldest first: the new record, file
+        // text first, then takes the memory it leaves, low in the heap.
+        if (retired < st.Retired.size()) st.Retired[retired++].reset();
         const QString path = folder + names.List(i);
         QByteArray bytes;
         const bool read = reader.Read(names.List(i), bytes);
         if (read && !copy_to.isEmpty())
             (void)Module_IO::Write_File_Bytes(copy_to + names.List(i), bytes);
         if (bytes.startsWith("removed")) continue;
-        // Oldest first: their memory lies low in the heap, where the new ones then go.
-        if (retired < st.Retired.size()) st.Retired[retired++].reset();
         const int slot = Module_Profile::Add_Patient_Slot();
         (void)Read_Patient_Bytes(slot, path, QString(), std::move(bytes), &notes);
         ++counter;
