@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
-#include <algorithm>
 #include <functional>
 
 #include "core/app_state.h"
@@ -36,11 +35,9 @@ namespace {
 
 const char* const Tag = "tag";
 
-// The scroll range is the part of the list below the panel; the bar starts at the top, as
-// the layout pass puts the list there.
+// A redrawn list or a new panel height starts the bar at the top; its range is the layout
+// pass's (the part of the list below the panel).
 void Reset_Noti_Scroll(Form_Main* w) {
-    w->Scroll_Noti->Set_Max(
-        std::max(0, w->Picture_Noti_List->height() - w->Picture_Noti->height()));
     w->Scroll_Noti->Set_Value(0);
 }
 

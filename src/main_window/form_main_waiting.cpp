@@ -22,7 +22,6 @@
 
 using namespace Main_Parts;
 using Main_Forms::Busy;
-using Main_Forms::Fill;
 using Main_Forms::On_Click;
 using Main_Forms::Plain_Label;
 using Main_Forms::Set_Text_Colour;
