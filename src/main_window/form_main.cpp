@@ -327,9 +327,13 @@ void Form_Main::Timer_Start_Tick() {
     // A second copy on this data root only shows why it cannot start: its set-up would
     // renew the account's upload password behind the running copy's back.
     (void)Module_Start::Take_Instance_Lock();
+    // Set-up and the wait let window events run: the program may be ended meanwhile.
+    QPointer<Form_Main> self(this);
     if (!Main_State().Other_Copy_Running) Module_Fun::Init_App();
+    if (!self) return;
     Timer_Text_LookFor->setInterval(Main_State().Look_For_Timer_Delay);
     Module_Start::Start_Wait(0.3, true);
+    if (!self) return;
     Set_Status_Text(QString());
     Set_Splash();
     Timer_Resize->start();
@@ -372,7 +376,9 @@ void Form_Main::Timer_Splash_Tick() {
 
     const QString warnings = Module_Check::Check_Startup_Warnings();
     if (warnings.isEmpty() || Continue_Tag == QLatin1String("continue")) {
+        QPointer<Form_Main> self(this);
         Module_Start::Start_Wait(1, true);
+        if (!self) return;
         (void)Module_Start::Start_Agent();
         Login_Step();
         return;
@@ -451,7 +457,9 @@ void Form_Main::Show_Loading_DB_End() {
 void Form_Main::Splash_End() {
     Refresh_Main_Window();
     Busy(false);
+    QPointer<Form_Main> self(this);
     QCoreApplication::processEvents();
+    if (!self) return;
     Module_Start::Start_Wait(0.3, false);
     Picture_Splash_Over->hide();
     Set_Splash_Theme_Picture(QStringLiteral("logo"));
