@@ -1,7 +1,8 @@
-// New_IN with 100,000 numbers already issued, against its floor: reading IN.KV1 once and
-// one substring search over it.
+// New_IN with 100,000 numbers already issued, against its floor: appending the same two
+// lines to copies of IN.KV1 and IN_Info.KV1 of the same size.
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,11 +17,16 @@
 namespace {
 
 constexpr int Lines = 100000;
-constexpr int Rounds = 200;
+constexpr int Rounds = 2000;
 
 qint64 Median(std::vector<qint64> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+bool Put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 }  // namespace
@@ -41,18 +47,18 @@ int main(int argc, char** argv) {
         list += in + "\r\n";
         info += in + " visit procedure id\r\n";
     }
-    const QString list_path = State().Data_Root + "IN.KV1";
-    {
-        QFile f(list_path);
-        QFile g(State().Data_Root + "IN_Info.KV1");
-        if (!f.open(QIODevice::WriteOnly) || !g.open(QIODevice::WriteOnly)) return 1;
-        f.write(list);
-        g.write(info);
-    }
+    const QString root = State().Data_Root;
+    const QString floor_root = root + "floor/";
+    if (!QDir().mkpath(floor_root)) return 1;
+    for (const QString& r : {root, floor_root})
+        if (!Put(r + "IN.KV1", list) || !Put(r + "IN_Info.KV1", info)) return 1;
+
+    QElapsedTimer t;
+    t.start();
+    if (Module_Fun::New_IN(QStringLiteral("visit procedure id")).isEmpty()) return 1;
+    const double first = double(t.nsecsElapsed()) / 1e6;
 
     std::vector<qint64> ours, floor;
-    QElapsedTimer t;
-    volatile bool sink = false;
     for (int r = 0; r < Rounds; ++r) {
         t.start();
         const QString in = Module_Fun::New_IN(QStringLiteral("visit procedure id"));
@@ -60,15 +66,15 @@ int main(int argc, char** argv) {
         if (in.isEmpty()) return 1;
 
         t.start();
-        QFile f(list_path);
-        if (!f.open(QIODevice::ReadOnly)) return 1;
-        const QString text = Module_IO::From_File_Bytes(f.readAll());
-        sink = text.contains(in + QLatin1Char('9'));
+        const bool ok =
+            Module_IO::Write_File(floor_root + "IN.KV1", in, true) &&
+            Module_IO::Write_File(floor_root + "IN_Info.KV1", in + " visit procedure id", true);
         floor.push_back(t.nsecsElapsed());
+        if (!ok) return 1;
     }
-    (void)sink;
-    const double a = double(Median(ours)) / 1e6, b = double(Median(floor)) / 1e6;
-    std::printf("new_in: %.3f ms per allocation, floor (read + one search): %.3f ms\n", a, b);
+    const double a = double(Median(ours)) / 1e3, b = double(Median(floor)) / 1e3;
+    std::printf("new_in: first allocation (reads %d lines) %.2f ms\n", Lines, first);
+    std::printf("new_in: %.1f us per allocation, floor (append both lines): %.1f us\n", a, b);
     std::printf("new_in ratio: %.2f\n", a / b);
     return 0;
 }

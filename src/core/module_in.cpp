@@ -1,9 +1,11 @@
 #include "core/module_in.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <algorithm>
-#include <bitset>
 #include <optional>
+#include <unordered_set>
 
 #include "core/app_state.h"
 #include "core/class_my_list.h"
@@ -13,65 +15,154 @@ namespace Module_Fun {
 
 namespace {
 
+// What identifies one state of IN.KV1 on disk: another writer's append, a rewrite, a
+// replacement or a change of its permissions all change at least one of these.
+struct File_Stamp {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = -1;
+    timespec Modified = {};
+    timespec Changed = {};
+
+    bool operator==(const File_Stamp& o) const {
+        return Device == o.Device && Inode == o.Inode && Size == o.Size &&
+               Modified.tv_sec == o.Modified.tv_sec && Modified.tv_nsec == o.Modified.tv_nsec &&
+               Changed.tv_sec == o.Changed.tv_sec && Changed.tv_nsec == o.Changed.tv_nsec;
+    }
+};
+
+bool Stamp_Of(const QByteArray& native_path, File_Stamp& out) {
+    struct stat st = {};
+    if (::stat(native_path.constData(), &st) != 0) return false;
+    out.Device = st.st_dev;
+    out.Inode = st.st_ino;
+    out.Size = st.st_size;
+    out.Modified = st.st_mtim;
+    out.Changed = st.st_ctim;
+    return true;
+}
+
+// IN.KV1 as this process last read or wrote it, with the counters its text makes taken,
+// so that an allocation reads the file again only when someone else changed it.
+struct IN_List {
+    bool Valid = false;  // Text is the file as Stamp describes it
+    QString Path;
+    File_Stamp Stamp;
+    QString Text;
+    qint64 Line_Count = 0;  // CR LF pairs in Text
+    bool Has_Header = false;
+    // The taken counters from Taken_Low up for Prefix. Searches only climb while the copy
+    // stands, so the counters below the first search's start are left out.
+    bool Taken_Built = false;
+    QString Prefix;
+    qint64 Taken_Low = 0;
+    std::unordered_set<qint64> Taken;
+};
+
 struct IN_State {
     QString Last_IN_Counter;
     Class_My_List Used_ID_List;
     Class_My_List Used_ID_List_2;
+    IN_List List;
 };
 
-constexpr qint64 Window = 1 << 16;
-using Window_Bits = std::bitset<Window>;
+qint64 Count_CRLF(QStringView text) {
+    qint64 count = 0;
+    const char16_t* c = text.utf16();
+    // Branch-free so the compiler can vectorise it.
+    for (qsizetype i = 1; i < text.size(); ++i) count += (c[i] == u'\n') & (c[i - 1] == u'\r');
+    return count;
+}
 
-// Marks the counters in [low, low + Window) for which prefix + counter occurs somewhere in
-// the text: wherever the prefix occurs, every leading part of the digit run after it.
-void Mark_Taken(const QString& text, const QString& prefix, qint64 low, Window_Bits& taken) {
+// Adds the counters n >= max(low, 0) for which prefix + n occurs in the text at a position
+// from `from` on: wherever the prefix occurs, every leading part of the digit run after it.
+void Mark_Taken(const QString& text, qsizetype from, const QString& prefix, qint64 low,
+                std::unordered_set<qint64>& taken) {
     const char16_t* c = reinterpret_cast<const char16_t*>(text.utf16());
     const char16_t* p = reinterpret_cast<const char16_t*>(prefix.utf16());
     const qsizetype n = text.size(), m = prefix.size();
-    const qint64 high = low + Window - 1;
     const auto is_digit = [](char16_t ch) { return ch >= u'0' && ch <= u'9'; };
-    for (qsizetype at = 0; at + m <= n; ++at) {
+    for (qsizetype at = from; at + m <= n; ++at) {
         qsizetype k = 0;
         while (k < m && c[at + k] == p[k]) ++k;
         if (k < m) continue;
         qsizetype i = at + m;
         if (i == n || !is_digit(c[i])) continue;
         if (c[i] == u'0') {
-            if (low == 0) taken.set(0);  // "01" is no counter's text
+            if (low <= 0) taken.insert(0);  // "01" is no counter's text
             continue;
         }
         qint64 value = 0;
         for (int digits = 0; i < n && is_digit(c[i]) && digits < 18; ++i, ++digits) {
             value = value * 10 + (c[i] - u'0');
-            if (value > high) break;
-            if (value >= low) taken.set(size_t(value - low));
+            if (value >= low) taken.insert(value);
         }
     }
 }
 
-qint64 Count_CRLF(const QString& text) {
-    qint64 count = 0;
-    const char16_t* c = reinterpret_cast<const char16_t*>(text.utf16());
-    // Branch-free so the compiler can vectorise it.
-    for (qsizetype i = 1; i < text.size(); ++i) count += (c[i] == u'\n') & (c[i - 1] == u'\r');
-    return count;
+void Build_Taken(IN_List& list, const QString& prefix, qint64 low) {
+    list.Taken.clear();
+    list.Taken.reserve(size_t(list.Line_Count) * 2 + 16);
+    Mark_Taken(list.Text, 0, prefix, low, list.Taken);
+    list.Prefix = prefix;
+    list.Taken_Low = low;
+    list.Taken_Built = true;
 }
 
-// The first counter from low to high whose IN occurs nowhere in the text. The text is
-// scanned once per window of counters, and again only when a whole window is taken.
-std::optional<qint64> First_Free_Counter(const QString& text, const QString& prefix, qint64 low,
+// Reads IN.KV1 afresh; false when it cannot be read. The copy is kept for later calls
+// only when the file stood still while it was read.
+bool Read_List(const QString& path, const QByteArray& native_path, IN_List& list) {
+    list = IN_List();
+    File_Stamp before;
+    const bool stamped = Stamp_Of(native_path, before);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return false;
+    f.close();
+    File_Stamp after;
+    list.Path = path;
+    list.Text = Module_IO::From_File_Bytes(bytes);
+    list.Line_Count = Count_CRLF(list.Text);
+    list.Has_Header = Module_IO::Get_Tag_Value(list.Text, QStringLiteral("file_type"), QString()) ==
+                      QLatin1String("vostrika_in_list");
+    list.Valid = stamped && Stamp_Of(native_path, after) && before == after &&
+                 after.Size == off_t(bytes.size());
+    list.Stamp = after;
+    return true;
+}
+
+// Our own line went on the end of the file; the copy follows it when the file grew by
+// exactly that line, else the next call reads the file again.
+void Follow_Append(IN_List& list, const QByteArray& native_path, const QString& line,
+                   const QString& prefix) {
+    File_Stamp after;
+    const qint64 grown = Module_IO::To_File_Bytes(line + QStringLiteral("\r\n")).size();
+    if (!list.Valid || !Stamp_Of(native_path, after) || after.Device != list.Stamp.Device ||
+        after.Inode != list.Stamp.Inode || after.Size != list.Stamp.Size + grown) {
+        list.Valid = false;
+        return;
+    }
+    const qsizetype old_size = list.Text.size();
+    list.Text += line + QStringLiteral("\r\n");
+    list.Line_Count += Count_CRLF(QStringView(list.Text).mid(std::max<qsizetype>(0, old_size - 1)));
+    // A number can only run on from the last line of the old text, unless the prefix
+    // itself spans lines.
+    const qsizetype from = old_size == 0 || prefix.contains(QLatin1Char('\n'))
+                               ? 0
+                               : list.Text.lastIndexOf(QLatin1Char('\n'), old_size - 1) + 1;
+    if (list.Taken_Built) Mark_Taken(list.Text, from, prefix, list.Taken_Low, list.Taken);
+    list.Stamp = after;
+}
+
+// The first counter from low to high whose IN occurs nowhere in the text.
+std::optional<qint64> First_Free_Counter(const IN_List& list, const QString& prefix, qint64 low,
                                          qint64 high) {
-    qint64 n = low;
-    // A negative counter's "-" is no digit, so those few are searched directly.
-    for (; n < 0 && n <= high; ++n)
-        if (!text.contains(prefix + QString::number(n))) return n;
-    Window_Bits taken;
-    for (qint64 base = n; base <= high; base += Window) {
-        taken.reset();
-        Mark_Taken(text, prefix, base, taken);
-        const qint64 last = std::min(high, base + Window - 1);
-        for (qint64 i = base; i <= last; ++i)
-            if (!taken.test(size_t(i - base))) return i;
+    for (qint64 n = low; n <= high; ++n) {
+        // A negative counter's "-" is no digit, so those few are searched directly.
+        const bool taken =
+            n < 0 ? list.Text.contains(prefix + QString::number(n)) : list.Taken.count(n) > 0;
+        if (!taken) return n;
     }
     return std::nullopt;
 }
@@ -90,30 +181,42 @@ QString New_IN(const QString& description) {
         return {};
     if (!QFile::exists(info_path)) (void)Module_IO::Write_File(info_path, info_header, true);
 
-    QFile f(list_path);
-    if (!f.open(QIODevice::ReadOnly)) return {};  // never renumber over a list we cannot see
-    const QString text = Module_IO::From_File_Bytes(f.readAll());
-    if (f.error() != QFileDevice::NoError) return {};
-    f.close();
+    IN_List& list = in.List;
+    const QByteArray native_path = QFile::encodeName(list_path);
+    File_Stamp now;
+    if (!list.Valid || list.Path != list_path || !Stamp_Of(native_path, now) ||
+        !(now == list.Stamp)) {
+        if (!Read_List(list_path, native_path, list)) {
+            list = IN_List();
+            return {};  // never renumber over a list we cannot see
+        }
+    }
 
     // A list without its header gets one; the numbering below still uses the old text.
-    if (Module_IO::Get_Tag_Value(text, QStringLiteral("file_type"), QString()) !=
-        QLatin1String("vostrika_in_list"))
-        (void)Module_IO::Write_File(list_path, list_header + QStringLiteral("\r\n") + text, false);
+    if (!list.Has_Header) {
+        (void)Module_IO::Write_File(list_path, list_header + QStringLiteral("\r\n") + list.Text,
+                                    false);
+        list.Valid = false;
+    }
 
     bool ok = false;
     qint64 start = in.Last_IN_Counter.toLongLong(&ok);
     if (in.Last_IN_Counter.isEmpty() || !ok) start = st.Patient_Count ? st.Patient_Count() : 0;
     // The upper bound of the text split at CR LF: the CR LF count, -1 for an empty text.
-    start += text.isEmpty() ? -1 : Count_CRLF(text);
+    start += list.Text.isEmpty() ? -1 : list.Line_Count;
 
     const QString prefix = st.Settings.vostid + QLatin1Char('0');
+    if (!list.Taken_Built || list.Prefix != prefix || start < list.Taken_Low)
+        Build_Taken(list, prefix, start);
     constexpr qint64 Steps = 10000000;
-    const std::optional<qint64> n = First_Free_Counter(text, prefix, start, start + Steps);
+    const std::optional<qint64> n = First_Free_Counter(list, prefix, start, start + Steps);
     if (!n) return {};
     const QString candidate = prefix + QString::number(*n);
     in.Last_IN_Counter = QString::number(*n);
-    (void)Module_IO::Write_File(list_path, candidate, true);
+    if (Module_IO::Write_File(list_path, candidate, true))
+        Follow_Append(list, native_path, candidate, prefix);
+    else
+        list.Valid = false;
     (void)Module_IO::Write_File(info_path, candidate + QLatin1Char(' ') + description, true);
     return candidate;
 }

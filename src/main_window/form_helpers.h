@@ -11,7 +11,7 @@ class QWidget;
 // Small pieces the start-up windows share.
 namespace Main_Forms {
 
-// A label of plain text named by its design name; english_key, when given, is its text in
+// A label of plain text named by its control name; english_key, when given, is its text in
 // English, translated now and again by Translate_Labels.
 QLabel* Plain_Label(QWidget* parent, const char* name, const QString& english_key = QString());
 // A panel filled with the colour.

@@ -25,6 +25,7 @@
 #include "main_window/form_main_start.h"
 #include "main_window/main_window_state.h"
 #include "main_window/module_check.h"
+#include "main_window/module_clock.h"
 #include "main_window/module_instance.h"
 #include "main_window/module_login_tiles.h"
 #include "main_window/module_main_layout.h"
@@ -616,8 +617,8 @@ void Form_Main::Refresh_Time() {
         Refresh_App(QString());
     }
     Picture_Clock->Set_Time(now.time());
-    const QString date =
-        Module_Date::Format_User_Date(Module_Fun::Date_To_YMD(QStringLiteral("\r\n")), false);
+    const QString date = Module_Clock::Isolated_Date(
+        Module_Date::Format_User_Date(Module_Fun::Date_To_YMD(QStringLiteral("\r\n")), false));
     if (Label_Date_Show->text() != date) Label_Date_Show->setText(date);
 }
 

@@ -39,7 +39,7 @@ class Form_Main : public QWidget {
     // Renews the upload password once the splash has gone (after an account recovery).
     void Start_Recover_Timer();
 
-    // Controls and timers by their design names, for the other parts of the window and
+    // Controls and timers by their control names, for the other parts of the window and
     // for tests.
     QWidget* Picture_Top;
     QLabel* Label_Title;
@@ -191,7 +191,7 @@ class Form_Main : public QWidget {
     void Run_Item(const QString& tag);
     void DB_Label_Click();
     // A new element of a control array: a copy of element 0's left, size, font, colours
-    // and pointer, with the design name and its "index".
+    // and pointer, with the control name and its "index".
     // Set while a key the window has seen first goes on to the control with the focus.
     bool Key_Passing_On = false;
 
@@ -264,7 +264,7 @@ class Form_Main : public QWidget {
     void Reset_Default_LNG();
     void Load_Theme(bool force);
     void Theme_Reset();
-    // A control of this window by its design name (the first one when several share it),
+    // A control of this window by its control name (the first one when several share it),
     // nullptr while there is none; dialogs the window owns are not searched.
     QWidget* Layout_Control(const QString& name);
 

@@ -79,7 +79,7 @@ void Change_Texts(QWidget* window, const Text_Change& change) {
     }
 }
 
-// A design control: named by its design name (the toolkit's own inner widgets are not).
+// One of the window's own controls: it has a control name (the toolkit's inner widgets do not).
 bool Design_Control(const QWidget* w) {
     const QString name = w->objectName();
     return !name.isEmpty() && !name.startsWith(QLatin1String("qt_"));

@@ -75,7 +75,7 @@ class Noti_Panel_Watch : public QObject {
     Form_Main* Window;
 };
 
-// Elements of the two row arrays, named by their design names with their index.
+// Elements of the two row arrays, named by their control names with their index.
 QLabel* Noti_Icon_Element(QWidget* list, int index, const QRect& place) {
     QLabel* icon = Picture(list, "Image_Noti_Item", place.width(), place.height());
     icon->move(place.topLeft());

@@ -35,7 +35,7 @@ QString Icon_File(const char* name);
 // unchanged one is not applied again.
 void Place(QWidget* w, const QRect& r);
 void Show(QWidget* w, bool visible);
-// A picture box of that size named by its design name.
+// A picture box of that size named by its control name.
 QLabel* Picture(QWidget* parent, const char* name, int w, int h);
 QTimer* Make_Timer(QObject* owner, const char* name, int interval);
 // A further element of a row array: element 0's geometry (so a mirrored element 0 mirrors

@@ -45,7 +45,7 @@ struct Main_Window_State {
     qint64 Min_Free_Bytes = 100000000;
     // Folders searched for the outside tools after the data root's files/; empty: PATH.
     QStringList Tool_Search_Path;
-    // Every wait of the start-up is this many times its designed length.
+    // Every wait of the start-up is this many times its normal length.
     double Wait_Scale = 1.0;
 };
 

@@ -33,4 +33,35 @@ Hands Clock_Hands(const QTime& t, const QPointF& middle, double face_width) {
             End(middle, Second_Angle(t), face_width / 3.5)};
 }
 
+QString Isolated_Date(const QString& date) {
+    if (date.isEmpty()) return {};
+    constexpr char16_t LRI = 0x2066, RLI = 0x2067, FSI = 0x2068, PDI = 0x2069;
+    bool rtl = false;
+    for (const QChar c : date) {
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirL) break;
+        if (d == QChar::DirR || d == QChar::DirAL) {
+            rtl = true;
+            break;
+        }
+    }
+    const auto in_word = [](QChar c) { return c.isLetter() || c.isMark(); };
+    QString out(QChar(rtl ? RLI : LRI));
+    for (qsizetype i = 0; i < date.size();) {
+        if (!in_word(date[i])) {
+            out += date[i++];
+            continue;
+        }
+        // A name of several words ("Rabi al-awwal") stays one piece.
+        qsizetype end = i;
+        while (end < date.size() &&
+               (in_word(date[end]) ||
+                (date[end] == QLatin1Char(' ') && end + 1 < date.size() && in_word(date[end + 1]))))
+            ++end;
+        out += QChar(FSI) + date.mid(i, end - i) + QChar(PDI);
+        i = end;
+    }
+    return out + QChar(PDI);
+}
+
 }  // namespace Module_Clock

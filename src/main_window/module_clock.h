@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QString>
 #include <QTime>
 
 // The hands of the main window's analogue clock.
@@ -17,5 +18,11 @@ double Second_Angle(const QTime& t);
 
 // The outer ends for a face whose inner width is face_width, around its middle.
 Hands Clock_Hands(const QTime& t, const QPointF& middle, double face_width);
+
+// The date under the clock, laid out on its own whatever the window's direction: the whole
+// in the direction of its first strong letter, each word isolated so that a number never
+// joins the Arabic word before it ("16/December/2026" keeps its order around an Arabic
+// month name). "" stays "".
+QString Isolated_Date(const QString& date);
 
 }  // namespace Module_Clock

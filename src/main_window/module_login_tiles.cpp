@@ -9,7 +9,7 @@ Tile_Strip Tile_Places(int count, int picture_height) {
         if (i > 0) picture_top += picture_height + 16;
         strip.Tiles.push_back({picture_top, picture_top + 16, picture_top - 4, picture_height + 8});
     }
-    // Tile 0 keeps its designed frame when there is none to place.
+    // Tile 0 keeps its initial frame when there is none to place.
     const Tile_Place last =
         strip.Tiles.empty() ? Tile_Place{8, 24, 4, picture_height + 8} : strip.Tiles.back();
     strip.Height = last.Frame_Top + last.Frame_Height + 20;

@@ -7,7 +7,7 @@ namespace Module_Main_Layout {
 
 namespace {
 
-// Design geometry of the controls whose size or place the pass relies on; it stands in
+// Initial geometry of the controls whose size or place the pass relies on; it stands in
 // for a control that is not there (yet).
 struct Design {
     const char* Name;
@@ -39,7 +39,7 @@ constexpr int Icons_Width = 273;
 constexpr int Tiles_Width = 377;
 // The tile strip and its title keep a margin inside their frame.
 constexpr int Strip_Margin = 12;
-// The waiting-room viewport's designed left, right of its scroll bar.
+// The waiting-room viewport's initial left, right of its scroll bar.
 constexpr int Waiting_Back_Left = 16;
 
 // Left edge that centres a width in a span.

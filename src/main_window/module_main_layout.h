@@ -32,8 +32,8 @@ struct Layout_Input {
     bool Right_To_Left = false;
     bool DB_Open = false;
     bool Clock_Shown = true;
-    // The controls present under the window, by design name. A control that is missing is
-    // not placed; where a rule reads it, its design size stands in.
+    // The controls present under the window, by control name. A control that is missing is
+    // not placed; where a rule reads it, its initial size stands in.
     QHash<QString, Box> Controls;
 };
 
@@ -53,7 +53,7 @@ struct Layout {
     QRect Rect(const QString& name) const { return Places.value(name).Rect; }
 };
 
-// Every design name the pass reads or places.
+// Every control name the pass reads or places.
 const QStringList& Control_Names();
 
 // The whole int nearest to x, halves to the even neighbour.

@@ -74,6 +74,12 @@ class Numbers {
     QStringList Lines, Info;
 };
 
+bool Has_Tag(const Class_Patient_Info& r, const QString& title) {
+    for (int i = 0; i < r.Get_Tag_Count(); ++i)
+        if (r.Get_TAG_Title(i) == title) return true;
+    return false;
+}
+
 class Generator {
   public:
     Generator(const Options& o, Numbers& n) : Opt(o), Ids(n), Rng(o.Seed) {}
@@ -144,7 +150,11 @@ class Generator {
 
         Add_Visits(r, pin, index, created);
         Add_Deals(r, pin, created);
-        for (int t = Pick(3); t > 0; --t) (void)r.Add_Tag(One(Tag_Titles));
+        // A repeated pick is dropped, so no patient carries a tag twice.
+        for (int t = Pick(3); t > 0; --t) {
+            const QString tag = One(Tag_Titles);
+            if (!Has_Tag(r, tag)) (void)r.Add_Tag(tag);
+        }
         const Class_My_List& diseases = st.Settings.Disease_List;
         for (int h = Chance(40) ? 1 + Pick(2) : 0; h > 0 && diseases.ListCount() > 0; --h)
             (void)r.Add_Health(diseases.List(Pick(diseases.ListCount())),

@@ -148,10 +148,8 @@ QString Visit_Minutes(int patient_index, int visit_index) {
     const std::optional<int> start = Minute_Of(p->Get_Visit_Time(visit_index));
     const std::optional<int> end = Minute_Of(p->Get_Visit_Time_To(visit_index));
     if (!start || !end) return {};
-    int minutes = *end - *start;
-    // A visit's times carry no date: an end before the start is after midnight.
-    if (minutes < 0) minutes += 24 * 60;
-    return QString::number(minutes);
+    // Negative when the end lies before the start; the advanced search compares the sign.
+    return QString::number(*end - *start);
 }
 
 int Count_Server_Notes() {

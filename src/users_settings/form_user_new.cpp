@@ -183,7 +183,7 @@ void Form_User_New::Create() {
                                    {QString::fromLatin1(line), QStringLiteral("Try again.")}, 2);
     };
     const QString name = Text_Name->text();
-    // Empty, over-long or non-English names are refused; the name rule is the design's.
+    // Empty, over-long or non-English names are refused.
     if (name.isEmpty() || name.size() > Max_Name_Length || !Module_Fun::Is_Valid_Identifier(name)) {
         return refuse("Invalid name", "The name you entered does not meet the required standards.");
     }

@@ -30,7 +30,7 @@ QString Room_Call(const Query& query) {
     return Standard_Answer(Send(query), Empty_Older);
 }
 
-// Get_List and Remove_All replace the waiting-list file, so only their documented replies
+// Get_List and Remove_All replace the waiting-list file, so only their well-formed replies
 // may reach it: the list (Base64, empty for an empty room), or "0" / nothing for a room
 // emptied.
 QString Room_File_Call(const Query& query, bool keep_list) {

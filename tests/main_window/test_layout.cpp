@@ -5,12 +5,13 @@
 #include "main_window/module_clock.h"
 #include "main_window/module_login_tiles.h"
 #include "main_window/module_main_layout.h"
+#include "text_order.h"
 
 using namespace Module_Main_Layout;
 
 namespace {
 
-// Every control of the window present, at its design size; labels need the text sizes
+// Every control of the window present, at its initial size; labels need the text sizes
 // given here.
 Layout_Input Window(int W, int H, bool rtl = false, bool db = true, int screen = 1920) {
     Layout_Input in;
@@ -333,7 +334,7 @@ TEST(Layout, Missing_Controls_Are_Not_Placed) {
     const Layout l = Main_Layout(in);
     EXPECT_FALSE(l.Places.contains("Picture_App_Back"));
     EXPECT_FALSE(l.Places.contains("Scroll_App"));
-    // Their neighbours are placed from the design sizes.
+    // Their neighbours are placed from the initial sizes.
     EXPECT_EQ(l.Rect("Picture_App_Frame").left(), 0);
     EXPECT_EQ(l.Rect("Picture_App"), QRect(484, 358, 398, 316));
     EXPECT_EQ(l.At("Scroll_Noti").Visible, 0);
@@ -371,4 +372,30 @@ TEST(Clock, Hands_At_A_Quarter_Past_Twelve) {
     EXPECT_NEAR(h.Second.y(), 200, 1e-9);
     EXPECT_GT(h.Minute.x(), 100 + 83);
     EXPECT_LT(h.Hour.y(), 100);
+}
+
+TEST(Clock, Date_Keeps_The_Order_Of_Its_Parts_In_Both_Directions) {
+    const QString december = QString::fromUtf8("ديسمبر");
+    const QString wednesday = QString::fromUtf8("الأربعاء");
+    const QString cases[] = {
+        "Wednesday 16/" + december + "/2026",  // the weekday untranslated, the month in Arabic
+        wednesday + " 16/" + december + "/2026",
+        "2026/" + december + "/16",
+        "Wednesday 16 December 2026",
+        wednesday + " 16 " + QString::fromUtf8("كانون الأول") + " 2026",
+    };
+    const QFont font;
+    // Laid out plainly in right to left, the parts around an Arabic month name change places.
+    EXPECT_FALSE(Reads_In_Order(cases[0], font, Qt::RightToLeft));
+    for (const QString& date : cases) {
+        SCOPED_TRACE(date.toStdString());
+        const QString shown = Module_Clock::Isolated_Date(date);
+        EXPECT_TRUE(Reads_In_Order(shown, font, Qt::LeftToRight));
+        EXPECT_TRUE(Reads_In_Order(shown, font, Qt::RightToLeft));
+        QString bare = shown;
+        for (const char16_t mark : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'})
+            bare.remove(QChar(mark));
+        EXPECT_EQ(bare, date);  // only the isolates are added
+    }
+    EXPECT_EQ(Module_Clock::Isolated_Date(""), "");
 }

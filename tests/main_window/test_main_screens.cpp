@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QTest>
 
 #include "core/app_state.h"
@@ -7,6 +8,7 @@
 #include "patient_db/module_db.h"
 #include "patient_db/module_profile.h"
 #include "start_fixture.h"
+#include "text_order.h"
 #include "ui_test_support.h"
 
 // The whole main window, logged in on a demo practice of a few dozen patients.
@@ -65,6 +67,11 @@ TEST_F(Main_Screens, Logged_In_In_English_And_Arabic_At_Two_Sizes) {
             EXPECT_EQ(main->Picture_Settings->x() == 0, !rtl);
             EXPECT_EQ(main->Picture_Noti->x() == 0, rtl);
             EXPECT_EQ(main->Picture_All->width(), 356);
+            // The date under the clock reads day, month, year, in Arabic too.
+            EXPECT_TRUE(Wait_Until([main] { return !main->Label_Date_Show->text().isEmpty(); }));
+            EXPECT_TRUE(Reads_In_Order(main->Label_Date_Show->text(), main->Label_Date_Show->font(),
+                                       main->Label_Date_Show->layoutDirection()))
+                << main->Label_Date_Show->text().toStdString();
             Save_Screenshot(main, QStringLiteral("main_window_%1_%2x%3")
                                       .arg(code)
                                       .arg(size.width())

@@ -83,6 +83,9 @@ TEST(Demo_Data, A_Practice_A_User_And_A_Database_The_Program_Opens) {
         }
         deals += p.Get_Deal_Count();
         tags += p.Get_Tag_Count();
+        QSet<QString> titles;
+        for (int t = 0; t < p.Get_Tag_Count(); ++t) titles << p.Get_TAG_Title(t);
+        EXPECT_EQ(titles.size(), p.Get_Tag_Count()) << p.Get_Tag_String(", ").toStdString();
         health += p.Get_Health_Count();
     }
     EXPECT_EQ(pins.size(), 40);

@@ -99,8 +99,13 @@ TEST(Script_Language, Expression_Table) {
         {"8 Mod 3 \\ 2", Type::Long, "0"},  // \ binds tighter than Mod.
         {"2+3 Mod 2", Type::Long, "3"},     // Mod binds tighter than +.
         {"2^10", Type::Double, "1024"},
-        {"-2^2", Type::Double, "-4"},
+        {"-2^2", Type::Double, "4"},  // a sign binds tighter than ^
+        {"-3^2", Type::Double, "9"},
+        {"-2^3", Type::Double, "-8"},
+        {"0-2^2", Type::Double, "-4"},  // binary minus does not
+        {"2*-3^2", Type::Double, "18"},
         {"2^-1", Type::Double, "0.5"},
+        {"2^-2^2", Type::Double, "0.0625"},
         {"2^3^2", Type::Double, "64"},
         {"2147483647 + 1", Type::Double, "2147483648"},
         {"1/3", Type::Double, "0.333333333333333"},
@@ -116,6 +121,9 @@ TEST(Script_Language, Expression_Table) {
         {"\"3\" + 4", Type::Double, "7"},
         {"\"3\" + \"4\"", Type::String, "34"},
         {"\"3\" * \"4\"", Type::Double, "12"},
+        {"\"1,5\" + 1", Type::Double, "16"},  // "," groups digits
+        {"\"1,000\" * 2", Type::Double, "2000"},
+        {"\"1,000\" = 1000", Type::Boolean, "True"},
         {"3 & 4", Type::String, "34"},
         {"1 + 2 & 3", Type::String, "33"},
         {"\"a\" & True & 1.5", Type::String, "aTrue1.5"},
@@ -125,6 +133,11 @@ TEST(Script_Language, Expression_Table) {
         {"5 And 3", Type::Long, "1"},
         {"5 Or 3", Type::Long, "7"},
         {"True And False", Type::Boolean, "False"},
+        {"\"True\" And True", Type::Boolean, "True"},  // texts that read as Booleans
+        {"Not \"True\"", Type::Boolean, "False"},
+        {"\"false\" Or \"TRUE\"", Type::Boolean, "True"},
+        {"\"True\" And 1", Type::Long, "1"},
+        {"Not \"1\"", Type::Long, "-2"},
         {"1 < 2 And 3 > 2", Type::Boolean, "True"},
         {"Not 1 = 2", Type::Boolean, "True"},
         {"1 = 1 Or 1 / 1 = 2", Type::Boolean, "True"},
@@ -250,6 +263,26 @@ TEST(Script_Language, Statements) {
     f.Log.clear();
     ASSERT_FALSE(p.Run().Failed());
     EXPECT_EQ(p.Variable("total").To_String(), "6");
+}
+
+TEST(Script_Language, Signs_And_For_Counters_In_Programs) {
+    struct Case {
+        const char* program;
+        QStringList log;
+    } cases[] = {
+        {"x = 3\nLog -x^2", {"9"}},
+        {"x = 3\nLog 1 - x^2", {"-8"}},
+        // The counter starts as the start value stands, then counts in numbers.
+        {"for i = True to 1\nLog i\nnext", {"True", "0", "1"}},
+        {"for i = unset to 1\nLog i\nnext", {"", "1"}},
+        {"for i = \"1,5\" to 16\nLog i\nnext", {"1,5", "16"}},
+    };
+    for (const Case& c : cases) {
+        Fixture_Host f;
+        const Script_Error e = Script_Run(c.program, f.Host);
+        EXPECT_FALSE(e.Failed()) << c.program << " " << e.Text().toStdString();
+        EXPECT_EQ(f.Log, c.log) << c.program;
+    }
 }
 
 TEST(Script_Language, Constant_Calls_Of_Pure_Functions_Run_Once) {
@@ -392,10 +425,13 @@ TEST(Script_Language, Number_Texts) {
         bool ok;
         double value;
     } cases[] = {
-        {" 12 ", true, 12}, {"-1.5", true, -1.5}, {"+3", true, 3},     {"1.", true, 1},
-        {".5", true, 0.5},  {"2e3", true, 2000},  {"&HFF", true, 255}, {"&HFFFF", true, -1},
-        {"", false, 0},     {" ", false, 0},      {"1,5", false, 0},   {"12abc", false, 0},
-        {"e3", false, 0},   {"1e", false, 0},     {"--1", false, 0},   {"1e999", false, 0},
+        {" 12 ", true, 12},        {"-1.5", true, -1.5},    {"+3", true, 3},
+        {"1.", true, 1},           {".5", true, 0.5},       {"2e3", true, 2000},
+        {"&HFF", true, 255},       {"&HFFFF", true, -1},    {"", false, 0},
+        {" ", false, 0},           {"1,5", true, 15},       {"12abc", false, 0},
+        {"1,000.5", true, 1000.5}, {"-1,234", true, -1234}, {",", false, 0},
+        {"1e1,0", false, 0},       {"e3", false, 0},        {"1e", false, 0},
+        {"--1", false, 0},         {"1e999", false, 0},
     };
     for (const Case& c : cases) {
         double v = 0;

@@ -11,7 +11,7 @@
 
 // A stand-in for the vendor's web service: a real HTTP server on 127.0.0.1 (a free port)
 // that keeps the account's data in memory and answers every page the program calls with
-// the documented replies. Pages below "ServerFunctions/2_post/" are named by the rest of
+// the service's replies. Pages below "ServerFunctions/2_post/" are named by the rest of
 // their path ("UploadUserInfo.php", "waiting/waiting_get_list.php", "recover/Get_IN.php");
 // any other path by its path without the leading "/" ("ServerFunctions/2/Backup_Upload_DBR.php").
 // Every request is recorded as it arrived, so a test asserts on what was sent.

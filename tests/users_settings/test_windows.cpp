@@ -68,7 +68,7 @@ TEST_F(Windows, Password_Prompt_Hands_Back_What_Was_Typed_Only_On_Enter) {
     EXPECT_EQ(Module_Users::Show_PW_Login("", false, ""), " with spaces ");
     Script.Then("Form_MSG_PW_Login", [](QWidget* w) { w->close(); });
     EXPECT_EQ(Module_Users::Show_PW_Login("Own caption", true, "kept"), "kept");
-    // Each opening starts from the design: the caption and the hidden link come back.
+    // Each opening starts afresh: the caption and the hidden link come back.
     Script.Password_Escape();
     EXPECT_EQ(Module_Users::Show_PW_Login("", false, ""), "");
     EXPECT_EQ(Script.Prompts,
@@ -336,7 +336,7 @@ TEST_F(Windows, New_User_Window_Refuses_Bad_Input_And_Writes_Nothing) {
               QStringList());
     EXPECT_EQ(window.Label_PIN->text(), pin);
 
-    // The name rule itself, as the design has it: digits only pass.
+    // The name rule itself: digits only pass.
     Script.Messages.clear();
     window.Text_Name->setText("0");
     window.Text_Email->setText("ana@clinic.com");

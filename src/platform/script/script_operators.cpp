@@ -170,7 +170,18 @@ int Compare(const Script_Value& a, bool a_hard, const Script_Value& b, bool b_ha
     return -Mixed_Order(b, b_hard, a, a_hard);
 }
 
-// Operands of And, Or and Not: Booleans stay logical, everything else becomes a Long.
+// A Boolean, or a text that reads "True" or "False": And, Or and Not keep these logical.
+bool Logical_Bool(const Script_Value& v, bool& out) {
+    if (v.Kind() == Type::Boolean) {
+        out = v.Bool_Value();
+        return true;
+    }
+    double d = 0;
+    return v.Kind() == Type::String && !Script_Value::Parse_Number(v.Text_Value(), d) &&
+           v.To_Bool(out);
+}
+
+// Operands of And, Or and Not that are not both logical become Longs.
 bool Logical_Long(const Script_Value& v, qint32& out, QString& error) {
     if (v.Kind() == Type::String) {
         bool b = false;
@@ -262,9 +273,10 @@ bool Apply(Binary op, const Script_Value& a, bool a_hard, const Script_Value& b,
             return true;
         case Binary::And:
         case Binary::Or: {
-            if (a.Kind() == Type::Boolean && b.Kind() == Type::Boolean) {
-                out = Script_Value::From_Bool(op == Binary::And ? a.Bool_Value() && b.Bool_Value()
-                                                                : a.Bool_Value() || b.Bool_Value());
+            bool p = false;
+            bool q = false;
+            if (Logical_Bool(a, p) && Logical_Bool(b, q)) {
+                out = Script_Value::From_Bool(op == Binary::And ? p && q : p || q);
                 return true;
             }
             qint32 x = 0;
@@ -293,8 +305,9 @@ bool Negate(const Script_Value& a, Script_Value& out, QString& error) {
 }
 
 bool Not(const Script_Value& a, Script_Value& out, QString& error) {
-    if (a.Kind() == Type::Boolean) {
-        out = Script_Value::From_Bool(!a.Bool_Value());
+    bool p = false;
+    if (Logical_Bool(a, p)) {
+        out = Script_Value::From_Bool(!p);
         return true;
     }
     qint32 x = 0;

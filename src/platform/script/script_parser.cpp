@@ -202,7 +202,7 @@ class Parser {
     }
 
     // The binary operators from the loosest to the tightest binding; Not stands between
-    // And and the comparisons, negation between * / and ^.
+    // And and the comparisons, ^ below * and / with a sign binding tighter still.
     enum Level {
         Or_Level,
         And_Level,
@@ -253,7 +253,7 @@ class Parser {
 
     int Parse_Operand(int level) {
         if (level == And_Level) return Parse_Not();
-        if (level == Mul_Level) return Parse_Unary();
+        if (level == Mul_Level) return Parse_Pow();
         return Parse_Binary(level + 1);
     }
 
@@ -278,13 +278,22 @@ class Parser {
         return Add_Expr(e, Depth_Of(a) + 1);
     }
 
-    // Negation binds below ^: -2^2 is -4.
-    int Parse_Unary() {
-        if (!Is_Punct(Punct::Minus) && !Is_Punct(Punct::Plus)) return Parse_Pow();
+    // A sign binds tighter than ^, as in VBScript: -2^2 is 4, 2^-1 is 0.5.
+    int Parse_Pow() {
+        int left = Parse_Signed();
+        while (Is_Punct(Punct::Caret)) {
+            Take();
+            left = Binary_Expr(Binary::Pow, left, Parse_Signed());
+        }
+        return left;
+    }
+
+    int Parse_Signed() {
+        if (!Is_Punct(Punct::Minus) && !Is_Punct(Punct::Plus)) return Parse_Primary();
         Nesting guard(*this);
         const bool minus = Is_Punct(Punct::Minus);
         Take();
-        const int a = Parse_Unary();
+        const int a = Parse_Signed();
         return minus ? Negated(a) : a;
     }
 
@@ -303,25 +312,6 @@ class Parser {
         e.Kind = Op::Negate;
         e.A = a;
         return Add_Expr(e, Depth_Of(a) + 1);
-    }
-
-    int Parse_Pow() {
-        int left = Parse_Primary();
-        while (Is_Punct(Punct::Caret)) {
-            Take();
-            left = Binary_Expr(Binary::Pow, left, Parse_Pow_Operand());
-        }
-        return left;
-    }
-
-    // The right side of ^ may carry its own sign: 2^-1.
-    int Parse_Pow_Operand() {
-        if (!Is_Punct(Punct::Minus) && !Is_Punct(Punct::Plus)) return Parse_Primary();
-        Nesting guard(*this);
-        const bool minus = Is_Punct(Punct::Minus);
-        Take();
-        const int a = Parse_Pow_Operand();
-        return minus ? Negated(a) : a;
     }
 
     int Parse_Primary() {

@@ -202,16 +202,14 @@ class Runner {
         }
     }
 
-    // The end value is taken once; the counter is read back every round, so the body may
+    // The end value is taken once; the counter starts as the start value stands (True
+    // stays True, an unset start Empty) and is read back every round, so the body may
     // move it, as in VBScript.
     void Exec_For(const Stmt& s) {
-        Script_Value start = Eval(s.Value);
+        const Script_Value start = Eval(s.Value);
         const double stop = Number(Eval(s.Limit));
-        const double first = Number(start);
-        Script_Value& counter = Vars[size_t(s.Target)];
-        counter = start.Is_Number() || start.Is_Empty() ? start : Script_Value::From_Double(first);
-        if (counter.Kind() == Script_Value::Type::Boolean || counter.Is_Empty())
-            counter = Script_Value::From_Long(qint32(first));
+        (void)Number(start);
+        Vars[size_t(s.Target)] = start;
         const Script_Value one = Script_Value::From_Long(1);
         for (;;) {
             Line = s.Line;

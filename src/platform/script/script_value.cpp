@@ -133,10 +133,14 @@ bool Script_Value::Parse_Number(QStringView text, double& out) {
         ++i;
     }
     int digits = 0;
-    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
-        buf[n++] = char(t[i].unicode());
+    // After the first digit the grouping separator "," is passed over: "1,000" is 1000.
+    while (i < t.size() &&
+           ((t[i].isDigit() && t[i].unicode() < 128) || (digits > 0 && t[i] == QLatin1Char(',')))) {
+        if (t[i] != QLatin1Char(',')) {
+            buf[n++] = char(t[i].unicode());
+            ++digits;
+        }
         ++i;
-        ++digits;
     }
     if (i < t.size() && t[i] == QLatin1Char('.')) {
         buf[n++] = '.';

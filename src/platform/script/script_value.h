@@ -37,8 +37,9 @@ class Script_Value {
     // VBScript raises "Type mismatch".
     bool To_Bool(bool& out) const;
 
-    // Whether the text is a number as VBScript reads one (blanks around it, a sign,
-    // digits with a decimal point, an exponent, or &H hex digits).
+    // Whether the text is a number as VBScript reads one in an English locale (blanks
+    // around it, a sign, digits with "," grouping and a decimal point, an exponent, or &H
+    // hex digits).
     static bool Parse_Number(QStringView text, double& out);
     // A Double as VBScript writes it: up to 15 significant digits, exponent form ("1E+15",
     // "1E-05") outside the fixed range.
