@@ -11,6 +11,8 @@
 #include "main_window/main_window_state.h"
 #include "main_window/module_noti.h"
 #include "patient_db/patient_db_state.h"
+#include "patient_file/module_profile_ops.h"
+#include "patient_file/patient_file_windows.h"
 #include "ui_common/launchers.h"
 #include "ui_common/show_msg.h"
 #include "ui_common/ui_state.h"
@@ -72,6 +74,8 @@ void Install_Program_Services() {
 
     Ui_State().DB_Folder = [] { return Module_DB::Current_DB().DB_Folder; };
     Module_Users::Install_Users_Hooks();
+    Module_Profile::Install_Patient_File_Windows();
+    Module_Profile::Window_Hooks().Busy = [](bool on) { Main_Forms::Busy(on); };
 }
 
 }  // namespace Module_Start
