@@ -36,6 +36,7 @@ Form_Per::Form_Per(QWidget* parent) : QDialog(parent) {
     connect(Scroll1, &ucScrollbar::Scroll, this, &Form_Per::Scroll_Rows);
     Scroll1->TrackMouseWheelOnHwnd(Picture_Back);
     Add_Row();
+    Module_Users::Mirror_Design(this);
 
     Ok_Button = Module_Users::Make_Ok_Button(this, QStringLiteral("Ok"));
     Ok_Button.Shape->move((width() - Ok_Button.Shape->width()) / 2, Visible_Height + 32);
@@ -56,15 +57,20 @@ void Form_Per::Translate_Form() {
 }
 
 void Form_Per::Add_Row() {
-    const int top = Image_Per.empty() ? 0 : Image_Per.back()->y() + Image_Per.back()->height() + 8;
+    const bool first = Image_Per.empty();
+    const int top = first ? 0 : Image_Per.back()->y() + Image_Per.back()->height() + 8;
+    // Later rows take the places of the first, mirrored or not.
+    const int icon_left = first ? 8 : Image_Per[0]->x();
+    const int text_left = first ? Icon_Size + 16 : Label_TXT[0]->x();
     auto* icon = new QLabel(Picture_Frame);
     icon->setObjectName(QStringLiteral("Image_Per"));
-    icon->setGeometry(8, top, Icon_Size, Icon_Size);
+    icon->setGeometry(icon_left, top, Icon_Size, Icon_Size);
     auto* caption = new QLabel(Picture_Frame);
     caption->setObjectName(QStringLiteral("Label_TXT"));
     caption->setTextFormat(Qt::PlainText);
-    caption->setGeometry(Icon_Size + 16, top, Picture_Frame->width() - Icon_Size - 24, Icon_Size);
+    caption->setGeometry(text_left, top, Picture_Frame->width() - Icon_Size - 24, Icon_Size);
     caption->setCursor(Qt::PointingHandCursor);
+    Module_Users::Lead_Align(caption);
     caption->installEventFilter(this);
     Image_Per.push_back(icon);
     Label_TXT.push_back(caption);
@@ -101,7 +107,7 @@ void Form_Per::Load_Per(const QString& per) {
         Scroll1->Set_Max(height - Picture_Back->height());
         Scroll1->show();
     } else {
-        Picture_Frame->move(0, 0);
+        Picture_Frame->move(Picture_Frame->x(), 0);
         Scroll1->hide();
     }
     Translate_Form();
@@ -130,7 +136,7 @@ void Form_Per::Ok() {
 }
 
 void Form_Per::Scroll_Rows() {
-    Picture_Frame->move(0, -Scroll1->Value());
+    Picture_Frame->move(Picture_Frame->x(), -Scroll1->Value());
 }
 
 bool Form_Per::eventFilter(QObject* watched, QEvent* event) {

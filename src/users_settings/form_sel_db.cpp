@@ -64,6 +64,7 @@ Form_Sel_DB::Form_Sel_DB(QWidget* parent) : QDialog(parent) {
     Label_New_Name->setObjectName(QStringLiteral("Label_New_Name"));
     Label_New_Name->setTextFormat(Qt::PlainText);
     Label_New_Name->setGeometry(48, 8, List_Width - 56, 32);
+    Module_Users::Lead_Align(Label_New_Name);
     Picture_New->hide();
     for (QWidget* w :
          {Picture_New, static_cast<QWidget*>(Image_New_Ico), static_cast<QWidget*>(Label_New_Name)})
@@ -85,6 +86,7 @@ Form_Sel_DB::Form_Sel_DB(QWidget* parent) : QDialog(parent) {
 
     Add_Row(0);
     Translate_Form();
+    Module_Users::Mirror_Design(this);
     Module_Fun::Load_Theme_Picture(QStringLiteral("add"), Image_New_Ico,
                                    Picture_New->palette().color(QPalette::Window));
 }
@@ -106,11 +108,14 @@ void Form_Sel_DB::Show_New() {
 
 void Form_Sel_DB::Add_Row(int index) {
     const int top = index == 0 ? 8 : Image_Ico.back()->y() + Image_Ico.back()->height() + 8;
-    const int text_left = Icon_Size + 16;
-    const int text_width = Picture_Frame->width() - text_left - 8;
+    // Later rows take the places of the first, mirrored or not.
+    const bool first = Image_Ico.empty();
+    const int icon_left = first ? 8 : Image_Ico[0]->x();
+    const int text_left = first ? Icon_Size + 16 : Label_Name[0]->x();
+    const int text_width = Picture_Frame->width() - Icon_Size - 24;
     auto* icon = new QLabel(Picture_Frame);
     icon->setObjectName(QStringLiteral("Image_Ico"));
-    icon->setGeometry(8, top, Icon_Size, Icon_Size);
+    icon->setGeometry(icon_left, top, Icon_Size, Icon_Size);
     auto* name = new QLabel(Picture_Frame);
     name->setObjectName(QStringLiteral("Label_Name"));
     name->setTextFormat(Qt::PlainText);
@@ -122,6 +127,8 @@ void Form_Sel_DB::Add_Row(int index) {
     note->setObjectName(QStringLiteral("Label_Note"));
     note->setTextFormat(Qt::PlainText);
     note->setGeometry(text_left, name->y() + name->height() + 4, text_width, Name_Height);
+    Module_Users::Lead_Align(name);
+    Module_Users::Lead_Align(note);
     auto* over = new QLabel(Picture_Frame);
     over->setObjectName(QStringLiteral("Label_Over"));
     over->setGeometry(0, top, Picture_Frame->width(), Icon_Size);
@@ -192,11 +199,11 @@ void Form_Sel_DB::Load_DB_List() {
               static_cast<QWidget*>(Label_Note[r]), static_cast<QWidget*>(Label_Over[r])})
             w->show();
     }
-    if (count == 0) Picture_Frame->move(0, 0);
+    if (count == 0) Picture_Frame->move(Picture_Frame->x(), 0);
 }
 
 void Form_Sel_DB::Scroll_Rows() {
-    if (Scroll1->isVisible()) Picture_Frame->move(0, -Scroll1->Value());
+    if (Scroll1->isVisible()) Picture_Frame->move(Picture_Frame->x(), -Scroll1->Value());
 }
 
 bool Form_Sel_DB::eventFilter(QObject* watched, QEvent* event) {

@@ -107,6 +107,19 @@ void Load_Icon(QLabel* control, const QString& file, const QColor& back) {
     if (!picture.isNull()) control->setPixmap(QPixmap::fromImage(picture));
 }
 
+void Mirror_Design(QWidget* window) {
+    if (!Module_LNG::LNG_Right_To_Left()) return;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->parentWidget() || w->parentWidget()->layout()) continue;
+        w->move(w->parentWidget()->width() - w->x() - w->width(), w->y());
+    }
+}
+
+void Lead_Align(QLabel* label) {
+    const Qt::Alignment side = Module_LNG::LNG_Right_To_Left() ? Qt::AlignRight : Qt::AlignLeft;
+    label->setAlignment(side | Qt::AlignAbsolute | Qt::AlignVCenter);
+}
+
 void Load_User_Picture(const QString& pin, QLabel* control, const QColor& back) {
     if (!control) return;
     int width = control->width() > 0 ? control->width() : -1;

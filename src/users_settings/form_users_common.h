@@ -38,4 +38,10 @@ QPushButton* Make_Link(QWidget* parent, const QString& name, const QString& text
 // that no theme changes); nothing when it cannot be read.
 void Load_Icon(QLabel* control, const QString& file, const QColor& back);
 
+// For a right-to-left language, every control below the window placed by position moves
+// to the mirrored place in its container; controls placed by a layout are left to it.
+void Mirror_Design(QWidget* window);
+// The label's text kept to the reading direction's leading edge, whatever its script.
+void Lead_Align(QLabel* label);
+
 }  // namespace Module_Users
