@@ -14,7 +14,6 @@ constexpr int Rows = 20;
 constexpr int Width = 320;
 constexpr int Visible_Height = 360;
 constexpr int Icon_Size = 24;
-constexpr int Bar_Width = 16;
 const QColor Icon_Back(240, 240, 240);
 }  // namespace
 
@@ -22,19 +21,12 @@ Form_Per::Form_Per(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form_Per"));
     setModal(true);
     setFixedSize(Width + 32, Visible_Height + 88);
-    Picture_Back = new QWidget(this);
-    Picture_Back->setObjectName(QStringLiteral("Picture_Back"));
-    Picture_Back->setGeometry(16, 16, Width, Visible_Height);
-    Picture_Frame = new QWidget(Picture_Back);
-    Picture_Frame->setObjectName(QStringLiteral("Picture_Frame"));
-    Picture_Frame->setGeometry(0, 0, Width - Bar_Width, Visible_Height);
-    Scroll1 = new ucScrollbar(Picture_Back);
-    Scroll1->setObjectName(QStringLiteral("Scroll1"));
-    Scroll1->setGeometry(Width - Bar_Width, 0, Bar_Width, Visible_Height);
-    Scroll1->hide();
-    connect(Scroll1, &ucScrollbar::Change, this, &Form_Per::Scroll_Rows);
-    connect(Scroll1, &ucScrollbar::Scroll, this, &Form_Per::Scroll_Rows);
-    Scroll1->TrackMouseWheelOnHwnd(Picture_Back);
+    const Module_Users::List_Area list =
+        Module_Users::Make_List_Area(this, 16, 16, Width, Visible_Height,
+                                     QStringLiteral("Picture_Frame"), [this] { Scroll_Rows(); });
+    Picture_Back = list.Picture_Back;
+    Picture_Frame = list.Picture_Frame;
+    Scroll1 = list.Scroll1;
     Add_Row();
     Module_Users::Mirror_Design(this);
 
