@@ -4,7 +4,9 @@
 #include "core/module_dates.h"
 #include "patient_db/patient_db_state.h"
 #include "ui_common/ui_state.h"
+#include "ui_common/window_launchers.h"
 #include "users_settings/module_users.h"
+#include "users_settings/users_launchers.h"
 
 namespace Module_Users {
 
@@ -17,6 +19,7 @@ void Install_Users_Hooks() {
         return Is_Holiday(day.toString(QStringLiteral("yyyy/MM/dd")));
     };
     Module_DB::DB_State().Set_DB_Permissions = Set_DB_Permissions;
+    Launchers().Form_Sel_DB = [] { return Show_Sel_DB(false); };
 }
 
 }  // namespace Module_Users
