@@ -30,6 +30,17 @@ struct Window_Launchers {
     // The QR window for a text, with a title and a description ("" keeps the window's own).
     std::function<void(const QString& text, const QString& title, const QString& description)>
         Show_QR;
+    // The settings hub's "Procedures and prices" and "LAB list", each shown once the
+    // administrator password was given.
+    std::function<void()> Form_Procedures;
+    std::function<void()> Form_LAB_List;
+    // The laboratory picker: the chosen laboratory's id, "" when closed without a choice.
+    std::function<QString()> Select_LAB;
+    // The message window, modal: patient index -1 takes no recipient from a patient; the
+    // recipient and the text are put in when not empty.
+    std::function<void(int patient_index, int visit_index, const QString& recipient,
+                       const QString& text, bool address_book)>
+        Open_Message_Window;
 
     // The day on which the diary opens, "yyyy/mm/dd".
     QString Diary_Start_Date;
