@@ -175,14 +175,5 @@ void Form_LAB_List::Remove_LAB() {
 }
 
 void Form_LAB_List::Save() {
-    Practice_Settings& live = State().Settings;
-    Practice_Settings before;
-    Module_Labs::Copy_LAB_List(live, before);
-    Module_Labs::Copy_LAB_List(Copy, live);
-    if (!Module_Fun::Save_Info_Settings()) {
-        Module_Labs::Copy_LAB_List(before, live);
-        Module_Visits::Show_Settings_Not_Written();
-        return;
-    }
-    accept();
+    if (Module_Visits::Save_Edited(Copy, Module_Labs::Copy_LAB_List)) accept();
 }

@@ -495,14 +495,5 @@ void Form_Procedures::Restore_Default() {
 }
 
 void Form_Procedures::Save() {
-    Practice_Settings& live = State().Settings;
-    Practice_Settings before;
-    P::Copy_Catalogue(live, before);
-    P::Copy_Catalogue(Copy, live);
-    if (!Module_Fun::Save_Info_Settings()) {
-        P::Copy_Catalogue(before, live);
-        Module_Visits::Show_Settings_Not_Written();
-        return;
-    }
-    accept();
+    if (Module_Visits::Save_Edited(Copy, P::Copy_Catalogue)) accept();
 }

@@ -5,6 +5,7 @@
 
 #include "core/app_state.h"
 #include "core/module_lng.h"
+#include "core/module_settings.h"
 #include "ui_common/show_msg.h"
 
 Visits_State& Visits() {
@@ -26,9 +27,17 @@ void Show_Message(const QString& title, const QStringList& lines, int icon, int 
         auto_close_ms);
 }
 
-void Show_Settings_Not_Written() {
+bool Save_Edited(const Practice_Settings& edited,
+                 void (*copy)(const Practice_Settings& from, Practice_Settings& to)) {
+    Practice_Settings& live = State().Settings;
+    Practice_Settings before;
+    copy(live, before);
+    copy(edited, live);
+    if (Module_Fun::Save_Info_Settings()) return true;
+    copy(before, live);
     Show_Message(QStringLiteral("Error,"),
                  {QStringLiteral("The settings file could not be written.")}, 2);
+    return false;
 }
 
 void Translate_Window(QWidget* window, const QString& caption) {

@@ -15,14 +15,17 @@ struct Visits_State {
 Visits_State& Visits();
 
 class QWidget;
+struct Practice_Settings;
 
 namespace Module_Visits {
 
 // The message box of these windows: translated title and lines (joined by CR LF), one
 // "Ok" button; auto_close_ms 0 stays open.
 void Show_Message(const QString& title, const QStringList& lines, int icon, int auto_close_ms = 0);
-// The notice that the practice settings could not be written.
-void Show_Settings_Not_Written();
+// Puts the edited columns (those the copier copies) in place and writes the practice
+// settings. When that fails the columns go back as they were and the user is told: false.
+bool Save_Edited(const Practice_Settings& edited,
+                 void (*copy)(const Practice_Settings& from, Practice_Settings& to));
 // The mirrored layout of a right-to-left language, and the window caption translated.
 void Translate_Window(QWidget* window, const QString& caption);
 
