@@ -100,8 +100,8 @@ void Read_Procedures(Practice_Settings& s, QString element) {
     for (Class_My_List* c : rest) c->Clear();
     s.Proc_Show_In_List.Clear();
     if (element.isEmpty()) element = Default_Procedures();
+    // Every piece is a procedure, an empty one too (it has no name and is not written back).
     for (const QString& record : element.split(QLatin1Char(';'))) {
-        if (record.isEmpty()) continue;
         const QStringList f = record.split(QLatin1Char('#'));
         if (!s.Proc_Name_List.AddItem(Plain(Field(f, 0)))) break;
         const QString price = Field(f, 1);
@@ -273,6 +273,22 @@ QString Pattern_Fields(char pattern) {
 }
 
 }  // namespace
+
+void Parse_Procedures_String(Practice_Settings& settings, const QString& text) {
+    Read_Procedures(settings, text);
+}
+
+void Parse_Procedures_String(const QString& text) {
+    Read_Procedures(State().Settings, text);
+}
+
+QString Build_Procedures_String(const Practice_Settings& settings) {
+    return Write_Procedures(settings);
+}
+
+QString Build_Procedures_String() {
+    return Write_Procedures(State().Settings);
+}
 
 QString Default_Procedures() {
     static const Procedure_Default list[] = {

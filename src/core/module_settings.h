@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct Practice_Settings;
+
 // The practice settings file Info.KV1 in the data root: every setting of the installation
 // and its five catalogues, sealed, read into State().Settings and written back whole.
 namespace Module_Fun {
@@ -14,6 +16,15 @@ void Load_Info_Settings();
 // not be written. A file whose seal is broken is first kept beside it as
 // "Info.KV1.broken-<yyyyMMdd-hhmmss>"; when that copy cannot be made nothing is written.
 [[nodiscard]] bool Save_Info_Settings();
+
+// The procedures catalogue in the stored form of its `procedures` element: reading
+// replaces the whole catalogue (an empty text reads the built-in list); building skips
+// procedures without a name and gives the fallback list when none is left. Without
+// settings, those of the shared state.
+void Parse_Procedures_String(Practice_Settings& settings, const QString& text);
+void Parse_Procedures_String(const QString& text);
+QString Build_Procedures_String(const Practice_Settings& settings);
+QString Build_Procedures_String();
 
 // The built-in catalogues, in the stored form of their elements.
 QString Default_Procedures();

@@ -17,6 +17,7 @@
 #include "ui_common/show_msg.h"
 #include "ui_common/ui_state.h"
 #include "users_settings/users_state.h"
+#include "visits/visits_state.h"
 #include "web_client/module_call_server.h"
 #include "web_client/web_client_state.h"
 
@@ -76,6 +77,7 @@ void Install_Program_Services() {
     Module_Users::Install_Users_Hooks();
     Module_Profile::Install_Patient_File_Windows();
     Module_Profile::Window_Hooks().Busy = [](bool on) { Main_Forms::Busy(on); };
+    Module_Visits::Install_Visits_Launchers();
 }
 
 }  // namespace Module_Start

@@ -288,6 +288,21 @@ QString Class_Patient_Info::Get_Visit_Proc(Proc_Column column, int Visit_Index,
     return procs[size_t(Proc_Index)][size_t(column)];
 }
 
+void Class_Patient_Info::Set_Visit_Proc(Proc_Column column, int Visit_Index, int Proc_Index,
+                                        const QString& value) {
+    if (!Has_Visit(Visit_Index) || column == Proc_Column::Count) return;
+    std::vector<Proc_Row>& procs = Visits[size_t(Visit_Index)].Procs;
+    if (Proc_Index < 0 || size_t(Proc_Index) >= procs.size()) return;
+    Proc_Row& row = procs[size_t(Proc_Index)];
+    QString v = Clean(value, Proc_Separators(column));
+    if (column == Proc_Column::Lab_ID || column == Proc_Column::Lab_LabID) {
+        row[size_t(Proc_Column::Lab_ID)] = v;
+        row[size_t(Proc_Column::Lab_LabID)] = std::move(v);
+        return;
+    }
+    row[size_t(column)] = std::move(v);
+}
+
 bool Class_Patient_Info::Add_Visit_Proc(int Visit_Indx, const QString& Proc_Name,
                                         const QString& Proc_Teeth, const QString& Proc_note,
                                         const QString& Lab_Send, const QString& Lab_Recieve,

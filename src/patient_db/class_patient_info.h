@@ -400,6 +400,46 @@ class Class_Patient_Info {
                                       const QString& Lab_Price, const QString& Lab_Payed,
                                       const QString& Lab_Note, const QString& Proc_ID);
 
+    // Stores one value of a procedure; a position outside the list stores nothing. The
+    // laboratory's id is one value behind Lab_ID and Lab_LabID: either sets both.
+    void Set_Visit_Proc(Proc_Column column, int Visit_Index, int Proc_Index, const QString& value);
+    void Set_Visit_Proc_Teeth(int v, int p, const QString& x) {
+        Set_Visit_Proc(Proc_Column::Teeth, v, p, x);
+    }
+    void Set_Visit_Proc_Lab_ID(int v, int p, const QString& x) {
+        Set_Visit_Proc(Proc_Column::Lab_ID, v, p, x);
+    }
+    void Set_Visit_Proc_Lab_LabID(int v, int p, const QString& x) {
+        Set_Visit_Proc(Proc_Column::Lab_LabID, v, p, x);
+    }
+    void Set_Visit_Proc_Lab_Send(int v, int p, const QString& x) {
+        Set_Visit_Proc(Proc_Column::Lab_Send, v, p, x);
+    }
+    void Set_Visit_Proc_Lab_Recieve(int v, int p, const QString& x) {
+        Set_Visit_Proc(Proc_Column::Lab_Recieve, v, p, x);
+    }
+    void Set_Visit_Proc_Lab_DoneDate(int v, int p, const QString& x) {
+        Set_Visit_Proc(Proc_Column::Lab_DoneDate, v, p, x);
+    }
+    void Set_Visit_Proc_Lab_IsDone(int v, int p, const QString& x) {
+        Set_Visit_Proc(Proc_Column::Lab_IsDone, v, p, x);
+    }
+    void Set_Visit_Proc_Lab_Proc(int v, int p, const QString& x) {
+        Set_Visit_Proc(Proc_Column::Lab_Proc, v, p, x);
+    }
+    void Set_Visit_Proc_Lab_Teeth(int v, int p, const QString& x) {
+        Set_Visit_Proc(Proc_Column::Lab_Teeth, v, p, x);
+    }
+    void Set_Visit_Proc_Lab_Price(int v, int p, const QString& x) {
+        Set_Visit_Proc(Proc_Column::Lab_Price, v, p, x);
+    }
+    void Set_Visit_Proc_Lab_Payed(int v, int p, const QString& x) {
+        Set_Visit_Proc(Proc_Column::Lab_Payed, v, p, x);
+    }
+    void Set_Visit_Proc_Lab_Note(int v, int p, const QString& x) {
+        Set_Visit_Proc(Proc_Column::Lab_Note, v, p, x);
+    }
+
     QString Get_Visit_Proc_IN(int v, int p) const { return Get_Visit_Proc(Proc_Column::IN, v, p); }
     QString Get_Visit_Proc_Name(int v, int p) const {
         return Get_Visit_Proc(Proc_Column::Name, v, p);

@@ -41,6 +41,12 @@ struct Window_Launchers {
         Open_Message_Window;
     // The practice's disease list, modal over the window given.
     std::function<void(QWidget* owner)> Form_Med;
+    // The settings hub's "Procedures and prices" and "LAB list", each shown once the
+    // administrator password was given.
+    std::function<void()> Form_Procedures;
+    std::function<void()> Form_LAB_List;
+    // The laboratory picker: the chosen laboratory's id, "" when closed without a choice.
+    std::function<QString()> Select_LAB;
 
     // The day on which the diary opens, "yyyy/mm/dd".
     QString Diary_Start_Date;

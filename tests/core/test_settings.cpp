@@ -385,12 +385,13 @@ TEST_F(Info_File, Bad_Catalogue_Entries) {
                ";extra;more##" + Stored("Cheque") + "</payment_methods>");
     Load_Info_Settings();
     const Practice_Settings& s = S();
-    EXPECT_EQ(Items(s.Proc_Name_List), (QStringList{"Short", "Priced", "Free", ""}));
-    EXPECT_EQ(Items(s.Proc_Price_List), (QStringList{"", "0", "", "5"}));
-    EXPECT_EQ(Items(s.Proc_Price_For_All_List), (QStringList{"0", "0", "1", "0"}));
-    EXPECT_EQ(Items(s.Proc_LAB_List), (QStringList{"", "1", "", ""}));
-    EXPECT_EQ(Items(s.Proc_LAB_ID_List), (QStringList{"", "7", "", ""}));
-    EXPECT_EQ(Items(s.Proc_Show_In_List), (QStringList{"111", "111", " 11", "111"}));
+    // The empty piece between ";;" is a procedure without a name.
+    EXPECT_EQ(Items(s.Proc_Name_List), (QStringList{"Short", "", "Priced", "Free", ""}));
+    EXPECT_EQ(Items(s.Proc_Price_List), (QStringList{"", "", "0", "", "5"}));
+    EXPECT_EQ(Items(s.Proc_Price_For_All_List), (QStringList{"0", "0", "0", "1", "0"}));
+    EXPECT_EQ(Items(s.Proc_LAB_List), (QStringList{"", "", "1", "", ""}));
+    EXPECT_EQ(Items(s.Proc_LAB_ID_List), (QStringList{"", "", "7", "", ""}));
+    EXPECT_EQ(Items(s.Proc_Show_In_List), (QStringList{"111", "111", "111", " 11", "111"}));
     EXPECT_EQ(Items(s.LAB_Name_List), (QStringList{"L1", "", "L2"}));
     EXPECT_EQ(Items(s.LAB_ID_List), (QStringList{"", "9", "3"}));
     EXPECT_EQ(Items(s.LAB_MSG_List), (QStringList{"", "", ""}));

@@ -1,0 +1,319 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/app_state.h"
+#include "core/module_fun_helpers.h"
+#include "core/module_lng.h"
+#include "patient_db/class_patient_info.h"
+#include "patient_db/module_patient_file.h"
+#include "patient_db/patient_db_state.h"
+#include "ui_common/form_ucscrollbar.h"
+#include "ui_common/module_date.h"
+#include "ui_common/window_launchers.h"
+#include "ui_test_support.h"
+#include "visits/form_lab_info.h"
+#include "visits/form_patient_visit_proc_lab.h"
+#include "visits/form_sel_lab.h"
+#include "visits/visits_state.h"
+#include "visits_fixture.h"
+
+namespace O = Module_Lab_Orders;
+
+namespace {
+
+class Lab_Orders : public Visits_Test {
+  protected:
+    Lab_Orders() {
+        Set_Labs({"Lab One", "Dental Lab", "lab one"});
+        const int ann = Add_Patient("7001", "Ann", "2024/05/10");
+        Add_Proc(ann, "Impression", "11.12.13", "2024/05/18", "", "", "", "L1", "Lab One", "PFM",
+                 "50", "1");
+        Add_Proc(ann, "Veneer");
+        const int bob = Add_Patient("7002", "Bob", "2024/05/02");
+        Add_Proc(bob, "Scaling");
+        Add_Proc(bob, "dental lab");
+        Add_Proc(bob, "Crown work", "", "2024/05/19", "2024/05/20", "1", "2024/05/21", "L3");
+        const int cem = Add_Patient("7003", "Cem", "2024/02/30");
+        Add_Proc(cem, "Other", "", "", "", "0", "", "zz", "Old Lab", "", "abc");
+        Add_Proc(cem, "Bridge", "", "", "", "", "", "L2", "", "Zirconium bridge", "", "", "rush");
+        for (const char* pin : {"7001", "7002", "7003"})
+            EXPECT_EQ(Module_DB::Write_Patient_File(pin, true, "id_change"),
+                      Module_DB::Save_Result::Stored);
+    }
+    static QStringList Names(const std::vector<O::Order_Row>& rows) {
+        QStringList out;
+        for (const O::Order_Row& r : rows) out << r.Proc_Name;
+        return out;
+    }
+    static QStringList Listed(int kind, const QString& text = QString(),
+                              const QString& from = "2024/05/01",
+                              const QString& to = "2024/05/18") {
+        O::Order_Filter f;
+        f.Kind = kind;
+        f.Lab_Text = text;
+        f.Proc_Text = text;
+        f.From = from;
+        f.To = to;
+        return Names(O::List_Orders(f));
+    }
+    // The overview after its start, with no pause before each build.
+    void Open(Form_LAB_Info& w) {
+        w.Load_Wait = 0;
+        w.show();
+        ASSERT_TRUE(Wait_Until([&] { return !w.Picture_Splash->isVisible(); }));
+    }
+    static bool Wait_Until(const std::function<bool()>& done) {
+        for (int i = 0; i < 1000 && !done(); ++i) QTest::qWait(10);
+        return done();
+    }
+    static void Click_Proc(Form_LAB_Info& w, int row) {
+        const QRect r = w.Picture_Frame->Part_Rect(row, Lab_Rows_View::Part::Proc);
+        QTest::mouseClick(w.Picture_Frame, Qt::LeftButton, {}, r.center());
+    }
+};
+
+}  // namespace
+
+TEST_F(Lab_Orders, Each_Filter_Lists_Its_Orders) {
+    const QStringList all{"Impression", "Veneer", "dental lab", "Crown work", "Other", "Bridge"};
+    EXPECT_EQ(Listed(O::All_Procedures), all);
+    EXPECT_EQ(Listed(O::Tagged_Done), QStringList{"Crown work"});
+    EXPECT_EQ(Listed(O::Not_Tagged_Done),
+              (QStringList{"Impression", "Veneer", "dental lab", "Other", "Bridge"}));
+    EXPECT_EQ(Listed(O::Not_Sent), (QStringList{"Veneer", "dental lab", "Other", "Bridge"}));
+    EXPECT_EQ(Listed(O::Sent_Not_Received), QStringList{"Impression"});
+    EXPECT_EQ(Listed(O::Received), QStringList{"Crown work"});
+    // Both ends count; an invalid date is in no range.
+    EXPECT_EQ(Listed(O::Date_Between, {}, "2024/05/02", "2024/05/10"),
+              (QStringList{"Impression", "Veneer", "dental lab", "Crown work"}));
+    EXPECT_EQ(Listed(O::Date_Between, {}, "2024/01/01", "2024/12/31").size(), 4);
+    EXPECT_EQ(Listed(O::Sent_Between), QStringList{"Impression"});
+    EXPECT_EQ(Listed(O::Received_Between), QStringList{});
+    EXPECT_EQ(Listed(O::Received_Between, {}, "2024/05/20", "2024/05/20"),
+              QStringList{"Crown work"});
+    // Case counts: "lab one" is not "Lab"; an unknown id shows the stored name.
+    EXPECT_EQ(Listed(O::Lab_Name, "Lab"), (QStringList{"Impression", "Other", "Bridge"}));
+    EXPECT_EQ(Listed(O::Lab_Name, ""), QStringList{});
+    EXPECT_EQ(Listed(O::Procedure, "Crown"), QStringList{"Crown work"});
+    EXPECT_EQ(Listed(O::Procedure, ""), QStringList{});
+    EXPECT_EQ(Listed(O::Required_Procedure, "PFM"), QStringList{"Impression"});
+    EXPECT_EQ(Listed(O::Required_Procedure, ""), QStringList{});
+    EXPECT_EQ(Listed(-1), QStringList{});
+    // A renamed laboratory shows at once.
+    State().Settings.LAB_Name_List.Set_List(0, "First Lab");
+    EXPECT_EQ(Listed(O::Lab_Name, "First"), QStringList{"Impression"});
+}
+
+TEST_F(Lab_Orders, A_Translated_Procedure_Is_Found_By_Its_English_Key) {
+    Use_Language({"Impression", "طبعة", "PFM", "خزف"});
+    const int dan = Add_Patient("7004", "Dan", "2024/05/11");
+    Add_Proc(dan, "طبعة", "", "", "", "", "", "", "", "خزف", "", "", "note");
+    EXPECT_EQ(Listed(O::Procedure, "طبعة"), (QStringList{"Impression", "طبعة"}));
+    EXPECT_EQ(Listed(O::Required_Procedure, "خزف"), (QStringList{"Impression", "طبعة"}));
+    EXPECT_EQ(Listed(O::Procedure, "Impression"), (QStringList{"Impression", "طبعة"}));
+}
+
+TEST_F(Lab_Orders, Row_Texts) {
+    O::Order_Filter f;
+    const std::vector<O::Order_Row> rows = O::List_Orders(f);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(O::Proc_Text(rows[0]), "Impression.11.12.13\nPFM");
+    EXPECT_EQ(O::Send_Text(rows[0]), "2024/05/10\n\n2024/05/18");
+    EXPECT_EQ(O::Lab_Text(rows[0]), "Lab One\n\n" + Module_Fun::Format_Money(QString("50")) + "*");
+    EXPECT_EQ(O::Proc_Text(rows[1]), "Veneer\n");
+    EXPECT_EQ(O::Lab_Text(rows[1]), "\n\n" + Module_Fun::Format_Money(QString()));
+    EXPECT_EQ(O::Recieve_Text(rows[3]), "2024/05/20\n\n2024/05/21");
+    EXPECT_EQ(O::Send_Text(rows[4]), "\n\n");
+    EXPECT_EQ(rows[4].Lab_Name, "Old Lab");
+    EXPECT_EQ(rows[3].Complete_Name, "Bob");
+    EXPECT_EQ(rows[3].Key.PIN, "7002");
+    EXPECT_EQ(rows[3].Key.Visit_IN, "700201");
+    EXPECT_EQ(rows[3].Key.Proc_IN, "7002p2");
+}
+
+TEST_F(Lab_Orders, The_Order_Dialog_Edits_A_Value) {
+    QStringList sent;
+    Launchers().Open_Message_Window = [&](const QString& patient, int visit, const QString& to,
+                                          const QString& text, bool book) {
+        sent << patient << QString::number(visit) << to << text << QString::number(book);
+    };
+    Class_Patient_Info& ann = Patient(0);
+    ann.Set_Visit_Proc_Lab_DoneDate(0, 0, "2024/06/01");
+    Visits().LAB_Proc_OK = false;
+    Form_Patient_Visit_Proc_LAB d;
+    d.Load_LAB_Proc(0, 0, 0);
+    d.show();
+    EXPECT_EQ(d.Label_Proc->text(), "Impression");
+    EXPECT_EQ(d.Label_Proc_Date->text(), "2024/05/10");
+    EXPECT_EQ(d.Label_LAB_Name->text(), "Lab One");
+    // "PFM" is no catalogue procedure of the laboratory list: appended and chosen.
+    EXPECT_EQ(d.Combo_Proc->currentText(), "PFM");
+    EXPECT_EQ(d.Combo_Proc->currentIndex(), d.Combo_Proc->count() - 1);
+    EXPECT_GE(d.Combo_Proc->findText("Veneer"), 0);
+    EXPECT_EQ(d.Combo_Proc->findText("Scaling"), -1);
+    EXPECT_TRUE(d.Check_Paid->isChecked());
+    EXPECT_FALSE(d.Check_Done->isChecked());
+    EXPECT_EQ(d.Label_Done->text(), "2024/06/01");
+    // "Paid" toggles; the done box stamps today and clears.
+    QTest::mouseClick(d.Label13, Qt::LeftButton);
+    EXPECT_FALSE(d.Check_Paid->isChecked());
+    QTest::mouseClick(d.Check_Done, Qt::LeftButton);
+    EXPECT_EQ(d.Label_Done->text(), Module_Date::Today_YMD());
+    QTest::mouseClick(d.Check_Done, Qt::LeftButton);
+    EXPECT_EQ(d.Label_Done->text(), "");
+    // Date rows: empty gives today; a date opens the picker, Escape keeps it.
+    QTest::mouseClick(d.Label_Recieve, Qt::LeftButton);
+    EXPECT_EQ(d.Label_Recieve->text(), Module_Date::Today_YMD());
+    Script.Then("Form_Sel_Date", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    QTest::mouseClick(d.Label_Send, Qt::LeftButton);
+    EXPECT_EQ(d.Label_Send->text(), "2024/05/18");
+    QTest::mouseClick(d.Image_Remove_Receive, Qt::LeftButton);
+    EXPECT_EQ(d.Label_Recieve->text(), "");
+    // The teeth picker closed without Select keeps the teeth.
+    Script.Then("Form_Sel_Teeth", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    QTest::mouseClick(d.Label_Teeth, Qt::LeftButton);
+    EXPECT_EQ(d.Label_Teeth->text(), "11.12.13");
+    // A new laboratory from the picker.
+    Script.Then("Form_Sel_LAB", [](QWidget* w) {
+        auto* picker = static_cast<Form_Sel_LAB*>(w);
+        picker->List1->setCurrentRow(1);
+        picker->Label_Ok->click();
+    });
+    QTest::mouseClick(d.Label_LAB_Name, Qt::LeftButton);
+    EXPECT_EQ(d.Label_LAB_IN->text(), "L2");
+    EXPECT_EQ(d.Label_LAB_Name->text(), "Dental Lab");
+    QTest::mouseClick(d.Image_Send_LAB, Qt::LeftButton);
+    EXPECT_EQ(sent, (QStringList{"-1", "0", "555-2", "Order for Ann", "0"}));
+    d.Text_Price->setText("5#0");
+    d.Label_Ok->click();
+    EXPECT_TRUE(d.isVisible());
+    ASSERT_EQ(Script.Messages.size(), 1);
+    EXPECT_FALSE(Visits().LAB_Proc_OK);
+    d.Text_Price->setText("60");
+    d.Label_Ok->click();
+    EXPECT_TRUE(Visits().LAB_Proc_OK);
+    const O::Lab_Order& o = d.Order();
+    EXPECT_EQ(o.Lab_ID, "L2");
+    EXPECT_EQ(o.Lab_Proc, "PFM");
+    EXPECT_EQ(o.Price, "60");
+    EXPECT_EQ(o.Payed, "0");
+    EXPECT_EQ(o.Send, "2024/05/18");
+    EXPECT_EQ(o.Recieve, "");
+    EXPECT_EQ(o.IsDone, "0");
+    EXPECT_EQ(o.Done_Date, "");
+    // The record is the caller's to change.
+    EXPECT_EQ(ann.Get_Visit_Proc_Lab_Price(0, 0), "50");
+}
+
+TEST_F(Lab_Orders, A_Stored_Done_Date_Survives_Ok) {
+    Form_Patient_Visit_Proc_LAB d;
+    Patient(1).Set_Visit_Proc_Lab_DoneDate(0, 1, "2024/03/04");
+    d.Load_LAB_Proc(1, 0, 1);
+    d.show();
+    EXPECT_EQ(d.Combo_Proc->currentText(), "");
+    d.Label_Ok->click();
+    EXPECT_EQ(d.Order().Done_Date, "2024/03/04");
+    EXPECT_EQ(d.Order().IsDone, "0");
+    EXPECT_EQ(d.Order().Payed, "0");
+}
+
+TEST_F(Lab_Orders, The_Overview_Saves_A_Confirmed_Order_Once) {
+    Form_LAB_Info w;
+    Open(w);
+    EXPECT_EQ(w.Label_Count->text(), "6 items");
+    EXPECT_EQ(w.Combo1->count(), 12);
+    // Six rows are taller than the viewport.
+    EXPECT_TRUE(w.Scroll1->isVisibleTo(w.Picture_Back));
+    const int before = Change_Log_Lines("lab_procedure_change");
+    // Closed without Ok: nothing.
+    Script.Then("Form_Patient_Visit_Proc_LAB", [](QWidget* d) { d->close(); });
+    Click_Proc(w, 1);
+    EXPECT_EQ(Script.Pending(), 0);
+    EXPECT_EQ(Change_Log_Lines("lab_procedure_change"), before);
+    Script.Then("Form_Patient_Visit_Proc_LAB", [](QWidget* widget) {
+        auto* d = static_cast<Form_Patient_Visit_Proc_LAB*>(widget);
+        EXPECT_EQ(d->Label_Proc->text(), "Veneer");
+        QTest::mouseClick(d->Check_Done, Qt::LeftButton);
+        d->Text_Note->setText("sent by courier");
+        d->Label_Ok->click();
+    });
+    Click_Proc(w, 1);
+    EXPECT_EQ(Change_Log_Lines("lab_procedure_change"), before + 1);
+    EXPECT_EQ(Patient(0).Get_Visit_Proc_Lab_IsDone(0, 1), "1");
+    EXPECT_EQ(Patient(0).Get_Visit_Proc_Lab_Note(0, 1), "sent by courier");
+    EXPECT_TRUE(QString::fromUtf8(Root.Get("DB/" + Module_DB::Current_DB().DB_Pin + "/7001.kv1"))
+                    .contains("lab_procedure_change"));
+    ASSERT_EQ(w.Rows().size(), 6u);
+    EXPECT_EQ(w.Rows()[1].Done, "1");
+
+    // Filters from the window: the box of the laboratory names, case counts.
+    w.Combo1->setCurrentIndex(O::Lab_Name);
+    EXPECT_TRUE(w.Combo_LAB->isVisibleTo(&w));
+    w.Combo_LAB->setEditText("Lab");
+    ASSERT_TRUE(Wait_Until([&] { return w.Rows().size() == 3; }));
+    w.Combo_LAB->setEditText("");
+    ASSERT_TRUE(Wait_Until([&] { return w.Rows().empty(); }));
+    EXPECT_EQ(w.Label_Count->text(), "0 items");
+    w.Combo1->setCurrentIndex(O::Sent_Between);
+    EXPECT_TRUE(w.Picture_Date->isVisibleTo(&w));
+    w.Set_Range("2024/05/01", "2024/05/18");
+    ASSERT_TRUE(Wait_Until([&] { return w.Rows().size() == 1; }));
+    EXPECT_TRUE(w.Label_Date_Show->text().startsWith("From "));
+}
+
+TEST_F(Lab_Orders, A_Tall_List_Scrolls_And_Patients_Open) {
+    for (int i = 0; i < 8; ++i) {
+        const int p = Add_Patient(QString::number(7100 + i), "Extra", "2024/05/03");
+        Add_Proc(p, "Veneer");
+    }
+    QStringList opened;
+    Launchers().Open_Patient_Profile = [&](const QString& pin, const QString& visit, bool a,
+                                           bool b) {
+        opened << pin << visit << QString::number(a + b);
+    };
+    Form_LAB_Info w;
+    Open(w);
+    ASSERT_EQ(w.Rows().size(), 14u);
+    ASSERT_TRUE(w.Scroll1->isVisible());
+    EXPECT_EQ(w.Scroll1->Max(), 14 * Lab_Rows_View::Row_Height + 8 - w.Picture_Back->height());
+    w.Scroll1->Set_Value(w.Scroll1->Max());
+    EXPECT_EQ(w.Picture_Frame->Offset(), w.Scroll1->Max());
+    Lab_Rows_View::Part part;
+    const QPoint bottom(w.Picture_Frame->Part_Rect(13, Lab_Rows_View::Part::Name).center());
+    EXPECT_EQ(w.Picture_Frame->Row_At(bottom, &part), 13);
+    QTest::mouseClick(w.Picture_Frame, Qt::LeftButton, {}, bottom);
+    EXPECT_EQ(opened, (QStringList{"7107", "0", "0"}));
+    // The done mark opens the patient and changes nothing.
+    QTest::mouseClick(w.Picture_Frame, Qt::LeftButton, {},
+                      w.Picture_Frame->Part_Rect(13, Lab_Rows_View::Part::Done).center());
+    EXPECT_EQ(opened.size(), 6);
+}
+
+class Lab_Orders_Demo : public Visits_Test {
+  protected:
+    Lab_Orders_Demo() : Visits_Test(36) {}
+};
+
+TEST_F(Lab_Orders_Demo, Screenshots_English_And_Right_To_Left) {
+    for (bool rtl : {false, true}) {
+        if (rtl)
+            Use_Language({"LAB", "المختبر", "All procedures", "كل الإجراءات", "items", "عناصر"});
+        Form_LAB_Info w;
+        w.Load_Wait = 0;
+        w.show();
+        for (int i = 0; i < 500 && w.Picture_Splash->isVisible(); ++i) QTest::qWait(10);
+        EXPECT_GT(w.Rows().size(), 0u);
+        EXPECT_EQ(w.layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        if (rtl) {
+            EXPECT_GT(w.Label_Count->x(), w.width() / 2);
+            EXPECT_GT(w.Picture_Frame->Part_Rect(0, Lab_Rows_View::Part::Patient).x(),
+                      w.Picture_Frame->Part_Rect(0, Lab_Rows_View::Part::Proc).x());
+        }
+        Save_Screenshot(&w, rtl ? "lab_orders_rtl" : "lab_orders");
+    }
+}

@@ -1,0 +1,167 @@
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/app_state.h"
+#include "core/module_base64.h"
+#include "core/module_fun.h"
+#include "core/module_fun_helpers.h"
+#include "core/module_io.h"
+#include "core/module_settings.h"
+#include "ui_common/window_launchers.h"
+#include "visits/form_lab_list.h"
+#include "visits/form_sel_lab.h"
+#include "visits_fixture.h"
+
+namespace {
+
+QString Stored(const QString& text) {
+    return Module_Base64::Base64_Encode(text, false);
+}
+
+class Labs : public Visits_Test {
+  protected:
+    // The practice settings as a new installation has them: no laboratories stored.
+    void New_Installation() {
+        ASSERT_TRUE(Module_IO::Write_File(
+            Root.File("Info.KV1"),
+            Module_Fun::Seal_Hash("<file_type>vostrika_info</file_type><file_version>1"
+                                  "</file_version><contents><vostid>1000</vostid></contents>"),
+            false));
+        Module_Fun::Load_Info_Settings();
+    }
+    QString Lab_Value() const {
+        return Module_Fun::Get_Text_Between(Info_File(), "<lab>", "</lab>", QString());
+    }
+    int Described(const QString& what) const {
+        int n = 0;
+        for (const QString& line : QString::fromUtf8(Root.Get("IN_Info.KV1")).split('\n'))
+            n += line.section(' ', 1).trimmed() == what ? 1 : 0;
+        return n;
+    }
+    void Type_Details(const QString& name, const QString& phone, const QString& template_text) {
+        Script.Then("Form_LAB_List_Info", [=](QWidget* w) {
+            auto* d = static_cast<Form_LAB_List_Info*>(w);
+            d->Text_Name->setText(name);
+            d->Text_Phone->setText(phone);
+            d->Text_MSG->setPlainText(template_text);
+            d->Label_Ok->click();
+        });
+    }
+    static QStringList Rows(const Form_LAB_List& w) {
+        QStringList out;
+        for (int i = 0; i < w.List1->count(); ++i) out << w.List1->item(i)->text();
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(Labs, A_New_Installation_Lists_Unknown_And_Adding_X_Is_Saved) {
+    New_Installation();
+    Form_LAB_List w;
+    w.show();
+    EXPECT_EQ(Rows(w), QStringList{"unknown"});
+    EXPECT_EQ(w.List2, QStringList{"0"});
+    Type_Details("X", "555 1", "Hello %PatientFirstName%");
+    Script.Then("Form_LAB_List_Info", [](QWidget* w) {
+        // The details window carries what was typed, not the list's first laboratory.
+        EXPECT_EQ(static_cast<Form_LAB_List_Info*>(w)->Text_Name->text(), "");
+        w->close();
+    });
+    w.Add_LAB();
+    const int before = Described("lab id");
+    w.Add_LAB();
+    EXPECT_EQ(Described("lab id"), before + 1);
+    EXPECT_EQ(Rows(w), (QStringList{"unknown", "X"}));
+    const QString id = w.List2[1];
+    ASSERT_FALSE(id.isEmpty());
+    QTest::keyClick(&w, Qt::Key_Return);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(Lab_Value().endsWith(";" + Stored("X") + "#" + id + "#555 1##" +
+                                     Stored("Hello %PatientFirstName%")))
+        << Lab_Value().toStdString();
+    EXPECT_EQ(State().Settings.LAB_Name_List.List(1), "X");
+}
+
+TEST_F(Labs, Escape_Drops_Every_Change_And_Separators_Are_Refused) {
+    New_Installation();
+    ASSERT_TRUE(Module_Fun::Save_Info_Settings());
+    const QString file = Info_File();
+    Form_LAB_List w;
+    w.show();
+    Script.Then("Form_LAB_List_Info", [](QWidget* w) {
+        auto* d = static_cast<Form_LAB_List_Info*>(w);
+        d->Text_Name->setText("Renamed");
+        d->Text_Phone->setText("1#2");
+        d->Label_Ok->click();
+        EXPECT_TRUE(d->isVisible());
+        d->Text_Phone->setText("12");
+        d->Text_Email->setText("a;b@x");
+        d->Label_Ok->click();
+        EXPECT_TRUE(d->isVisible());
+        d->Text_Email->setText("lab@x");
+        d->Label_Ok->click();
+    });
+    w.Edit_LAB(0);
+    ASSERT_EQ(Script.Messages.size(), 2);
+    EXPECT_EQ(Rows(w), QStringList{"Renamed"});
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_EQ(Info_File(), file);
+    EXPECT_EQ(State().Settings.LAB_Name_List.List(0), "unknown");
+    EXPECT_EQ(State().Settings.LAB_Phone_List.List(0), "");
+}
+
+TEST_F(Labs, Removing_All_And_Saving_Writes_Default_LAB) {
+    Set_Labs({"Lab One", "Dental Lab"});
+    Form_LAB_List w;
+    w.show();
+    w.Remove_LAB();  // no row chosen
+    EXPECT_EQ(w.List1->count(), 2);
+    while (w.List1->count() > 0) {
+        w.List1->setCurrentRow(0);
+        w.Remove_LAB();
+    }
+    const int before = Described("default lab id");
+    w.Save();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Described("default lab id"), before + 1);
+    EXPECT_TRUE(Lab_Value().startsWith(Stored("Default LAB") + "#"));
+    EXPECT_TRUE(Lab_Value().endsWith("###"));
+    EXPECT_EQ(State().Settings.LAB_ID_List.ListCount(), 0);
+}
+
+TEST_F(Labs, The_Picker_Gives_The_Chosen_Id_Or_Nothing) {
+    Set_Labs({"Same", "Same", ""});
+    const auto pick = [this](std::function<void(Form_Sel_LAB*)> action) {
+        Script.Then("Form_Sel_LAB",
+                    [action](QWidget* w) { action(static_cast<Form_Sel_LAB*>(w)); });
+        return Launchers().Select_LAB();
+    };
+    EXPECT_EQ(pick([](Form_Sel_LAB* p) {
+                  EXPECT_EQ(p->List1->count(), 3);
+                  EXPECT_TRUE(p->List1->selectedItems().isEmpty());
+                  p->Label_Ok->click();  // nothing chosen: stays open
+                  EXPECT_TRUE(p->isVisible());
+                  p->List1->setCurrentRow(1);
+                  p->Label_Ok->click();
+              }),
+              "L2");
+    EXPECT_EQ(pick([](Form_Sel_LAB* p) {
+                  p->List1->setCurrentRow(2);
+                  emit p->List1->itemDoubleClicked(p->List1->item(2));
+              }),
+              "L3");
+    EXPECT_EQ(pick([](Form_Sel_LAB* p) {
+                  p->List1->setCurrentRow(0);
+                  QTest::keyClick(p, Qt::Key_Escape);
+              }),
+              "");
+    EXPECT_EQ(pick([](Form_Sel_LAB* p) {
+                  p->List1->setCurrentRow(0);
+                  QTest::keyClick(p->List1, Qt::Key_Return);
+              }),
+              "L1");
+}
