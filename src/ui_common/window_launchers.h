@@ -30,6 +30,8 @@ struct Window_Launchers {
     // The QR window for a text, with a title and a description ("" keeps the window's own).
     std::function<void(const QString& text, const QString& title, const QString& description)>
         Show_QR;
+    // The root-canal chart of the patient with that PIN, modal over the owner.
+    std::function<void(QWidget* owner, const QString& pin)> Form_Patient_Endo;
 
     // The day on which the diary opens, "yyyy/mm/dd".
     QString Diary_Start_Date;
