@@ -85,6 +85,16 @@ T* Child(QWidget* w, const QString& name) {
     return c;
 }
 
+// The text of the next message box, which is then closed with OK.
+void Take_Message(QString& shown) {
+    When_Modal(
+        [&shown](QWidget* box) {
+            shown = static_cast<QMessageBox*>(box)->text();
+            static_cast<QMessageBox*>(box)->accept();
+        },
+        "QMessageBox");
+}
+
 void Click_Label(QWidget* label) {
     QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, label->rect().center());
 }
@@ -215,12 +225,7 @@ TEST_F(Endo_Window_Test, A_Failed_Save_Is_Shown_And_The_Window_Stays) {
     auto w = Open();
     w->Model.List1[5] = "1$21;255;$";
     QString shown;
-    When_Modal(
-        [&](QWidget* box) {
-            shown = static_cast<QMessageBox*>(box)->text();
-            static_cast<QMessageBox*>(box)->accept();
-        },
-        "QMessageBox");
+    Take_Message(shown);
     {
         Read_Only_Folder locked(Root.File("DB/" + DB_ID));
         QTest::keyClick(w.get(), Qt::Key_Return);
@@ -235,12 +240,7 @@ TEST_F(Endo_Window_Test, A_Failed_Save_Is_Shown_And_The_Window_Stays) {
     const QString file = Stored_File();
     record.Patient_PIN = "88888";
     shown.clear();
-    When_Modal(
-        [&](QWidget* box) {
-            shown = static_cast<QMessageBox*>(box)->text();
-            static_cast<QMessageBox*>(box)->accept();
-        },
-        "QMessageBox");
+    Take_Message(shown);
     Click_Label(w->Label_Ok);
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_TRUE(w->isVisible());
@@ -256,12 +256,7 @@ TEST_F(Endo_Window_Test, Invalid_Lengths_Are_Refused_In_The_Editor) {
         editor.show();
         Child<QLineEdit>(&editor, "Text_L")->setText(length);
         QString shown;
-        When_Modal(
-            [&](QWidget* box) {
-                shown = static_cast<QMessageBox*>(box)->text();
-                static_cast<QMessageBox*>(box)->accept();
-            },
-            "QMessageBox");
+        Take_Message(shown);
         QTest::keyClick(Child<QLineEdit>(&editor, "Text_L"), Qt::Key_Enter);
         EXPECT_EQ(shown, "Invalid value") << length;
         EXPECT_TRUE(editor.isVisible());
