@@ -7,6 +7,7 @@
 #include "main_window/form_main_start.h"
 #include "main_window/form_services.h"
 #include "main_window/main_window_state.h"
+#include "root_canal/root_canal_windows.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     if (args.size() > 1) ms.Command_Line_Argument = args[1];
     Module_Start::Install_Program_Services();
+    Root_Canal_Windows::Install();
 
     Form_Main_Start start;
     QObject::connect(&start, &Form_Main_Start::Program_Ended, &app,

@@ -47,6 +47,8 @@ struct Window_Launchers {
     std::function<void()> Form_LAB_List;
     // The laboratory picker: the chosen laboratory's id, "" when closed without a choice.
     std::function<QString()> Select_LAB;
+    // The root-canal chart of the patient with that PIN, modal over the owner.
+    std::function<void(QWidget* owner, const QString& pin)> Form_Patient_Endo;
 
     // The day on which the diary opens, "yyyy/mm/dd".
     QString Diary_Start_Date;

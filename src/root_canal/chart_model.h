@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <vector>
+
+// One drawn control of the chart: a canal marker, its label, a canal line or a note label.
+struct Endo_Control {
+    QString Name;
+    bool Visible = false;
+    // Top-left corner on the chart picture, in pixels.
+    QPoint Pos;
+    // Colours as 0x00BBGGRR values.
+    qint64 Fill = 255;
+    qint64 Border = 0;
+    qint64 Fore = 0;
+    QString Caption;
+};
+
+// The controls of one tooth, with their design places.
+struct Endo_Tooth_Controls {
+    int Tooth = 0;
+    // "upper molar", "upper premolar", "upper lateral incisor", "upper single canal",
+    // "lower molar", "lower premolar", "lower canine", "lower incisor".
+    QString Type;
+    // Canal codes of the markers and labels, in the same order ("" for a single canal).
+    QStringList Codes;
+    std::vector<Endo_Control> Markers;
+    std::vector<Endo_Control> Labels;
+    std::vector<Endo_Control> Lines;
+    Endo_Control Note;
+
+    // nullptr when the tooth has no canal of that code.
+    Endo_Control* Marker(const QString& code);
+    Endo_Control* Label(const QString& code);
+};
+
+class Chart_Model;
+// Draws one tooth from its decoded record: shows and fills only that tooth's controls.
+using Endo_Renderer =
+    std::function<void(Chart_Model& chart, Endo_Tooth_Controls& tooth, const QString& record)>;
+
+// The open chart: 32 decoded tooth records (the slot list), the patient they belong to, the
+// controls of every tooth and the hover state.
+class Chart_Model {
+  public:
+    Chart_Model();
+
+    // The slot list, always 32 entries in chart slot order.
+    QStringList List1;
+    // The patient's PIN as given to LoadEndo; Save looks the record up by it again.
+    QString Patient_PIN;
+    // Controls by chart slot.
+    std::vector<Endo_Tooth_Controls> Teeth;
+    // One renderer per chart slot; an empty entry draws nothing.
+    std::array<Endo_Renderer, 32> Renderers;
+
+    // The picture the chart shows: a tooth number (highlighted) or 71 (resting).
+    int Shown_Picture = 71;
+    // Code under the pointer: a tooth number, "71" on the background, "-1" outside the map.
+    QString Hover_Code;
+    bool Hand_Pointer = false;
+
+    // Fills the slot list from the chart of the patient with that PIN (empty PIN, or a
+    // patient not in the table: an empty chart), then redraws.
+    void LoadEndo(const QString& pin);
+    // Resets every tooth to its design state and hands each slot to its renderer.
+    void ApplyEndo();
+    // The pointer over a colour-map pixel.
+    void Hover(qint64 pixel);
+    // Empties the slot of the tooth of that code (nothing for any other code) and redraws.
+    void Clear(const QString& code);
+    // The chart text of the slot list.
+    QString Chart_Text() const;
+
+    struct Save_Outcome {
+        bool Saved = false;
+        // What to tell the user when not saved; "" when it was already shown.
+        QString Message;
+    };
+    // Stores the chart in the record of Patient_PIN and writes its patient file with the
+    // reason "endo_chart_change". A patient no longer in the table is not written; a failed
+    // write puts the record's previous chart back.
+    Save_Outcome Save();
+
+    Endo_Tooth_Controls& Tooth(int tooth);
+
+  private:
+    void Reset_Tooth(Endo_Tooth_Controls& t);
+};
+
+// The renderers of the 32 teeth by chart slot (empty where a tooth has none yet).
+std::array<Endo_Renderer, 32> Endo_Renderers();

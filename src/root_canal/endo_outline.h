@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPointF>
+#include <QSizeF>
+#include <vector>
+
+// Geometry of the occlusal root-canal chart: every permanent tooth's centre, size and angle
+// in the 352 × 571 chart picture. The picture generator draws the chart, its highlights and
+// its colour map from this table, and the chart window places each tooth's controls by it,
+// so pictures and map always agree.
+namespace Endo_Outline {
+
+inline constexpr int Chart_Width = 352;
+inline constexpr int Chart_Height = 571;
+
+struct Chart_Tooth {
+    int Number;
+    QPointF Centre;
+    QSizeF Size;
+    double Angle;
+};
+
+// Upper arch first (teeth 11/21 to 18/28 in pairs), then the lower arch.
+std::vector<Chart_Tooth> Chart_Teeth();
+
+}  // namespace Endo_Outline

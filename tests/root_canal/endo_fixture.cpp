@@ -1,0 +1,50 @@
+#include "endo_fixture.h"
+
+#include <unistd.h>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+#include "core/module_io.h"
+#include "patient_db/class_patient_info.h"
+#include "patient_db/demo_data.h"
+#include "patient_db/module_profile.h"
+
+Endo_Demo_Test::Endo_Demo_Test() {
+    Demo_Data::Options o;
+    o.Root = Root.Path();
+    o.Patients = 4;
+    o.Shipped_Data = qEnvironmentVariable("VOSTRIKA_TEST_DATA");
+    o.Today = QDate(2026, 3, 14);
+    const Demo_Data::Result r = Demo_Data::Build(o);
+    EXPECT_TRUE(r.Ok) << r.Error.toStdString();
+    DB_ID = r.DB_ID;
+    Pin = Module_Profile::Patient(0)->Patient_PIN;
+}
+
+Class_Patient_Info& Endo_Demo_Test::Patient() {
+    return *Module_Profile::Patient(Module_Profile::Patient_Index_By_PIN(Pin).toInt());
+}
+
+QString Endo_Demo_Test::Stored_File() const {
+    return Module_IO::Read_File(Root.File("DB/" + DB_ID + "/" + Pin + ".kv1"), true, true);
+}
+
+Read_Only_Folder::Read_Only_Folder(const QString& folder) : Folder(folder) {
+    if (::geteuid() != 0) {
+        QFile::setPermissions(Folder, QFile::ReadOwner | QFile::ExeOwner);
+        return;
+    }
+    Moved = QDir().rename(Folder, Folder + ".aside");
+    QFile stand_in(Folder);
+    EXPECT_TRUE(stand_in.open(QIODevice::WriteOnly));
+}
+
+Read_Only_Folder::~Read_Only_Folder() {
+    if (!Moved) {
+        QFile::setPermissions(Folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return;
+    }
+    QFile::remove(Folder);
+    QDir().rename(Folder + ".aside", Folder);
+}
