@@ -14,6 +14,7 @@
 #include "ui_common/launchers.h"
 #include "ui_common/show_msg.h"
 #include "ui_common/ui_state.h"
+#include "users_settings/settings_launchers.h"
 #include "users_settings/users_state.h"
 #include "web_client/module_call_server.h"
 #include "web_client/web_client_state.h"
@@ -72,6 +73,7 @@ void Install_Program_Services() {
 
     Ui_State().DB_Folder = [] { return Module_DB::Current_DB().DB_Folder; };
     Module_Users::Install_Users_Hooks();
+    Module_Users::Settings_Windows().Program_Version = Own_Version;
 }
 
 }  // namespace Module_Start

@@ -5,6 +5,7 @@
 #include "patient_db/patient_db_state.h"
 #include "ui_common/ui_state.h"
 #include "users_settings/module_users.h"
+#include "users_settings/settings_launchers.h"
 
 namespace Module_Users {
 
@@ -17,6 +18,7 @@ void Install_Users_Hooks() {
         return Is_Holiday(day.toString(QStringLiteral("yyyy/MM/dd")));
     };
     Module_DB::DB_State().Set_DB_Permissions = Set_DB_Permissions;
+    Install_Settings_Launchers();
 }
 
 }  // namespace Module_Users
