@@ -51,10 +51,15 @@ constexpr int Page_Width = 600;
 constexpr int Page_Height = Window_Height - 32;
 constexpr int Bar_Width = 16;
 
-const char* const Menu_Texts[Module_Set_User::Menu_Count] = {
-    "General",       "Security and password", "Regional and language settings",
-    "Work time and vacation", "Communications", "Waiting room",
-    "Notifications", "Attachments",           "Appearance"};
+const char* const Menu_Texts[Module_Set_User::Menu_Count] = {"General",
+                                                             "Security and password",
+                                                             "Regional and language settings",
+                                                             "Work time and vacation",
+                                                             "Communications",
+                                                             "Waiting room",
+                                                             "Notifications",
+                                                             "Attachments",
+                                                             "Appearance"};
 
 const char* const Weekday_Texts[7] = {"Saturday",  "Sunday",   "Monday", "Tuesday",
                                       "Wednesday", "Thursday", "Friday"};
@@ -183,8 +188,8 @@ void Form_Set_User::Build_Groups() {
         return l;
     };
     const auto link = [this](const char* name, const char* text) {
-        QPushButton* b = Module_Users::Make_Link(this, QString::fromLatin1(name),
-                                                 QString::fromLatin1(text));
+        QPushButton* b =
+            Module_Users::Make_Link(this, QString::fromLatin1(name), QString::fromLatin1(text));
         return b;
     };
     const auto group = [this](int index, const char* logo) {
@@ -277,8 +282,9 @@ void Form_Set_User::Build_Groups() {
         Label_Work_To[n] = link("Label_Work_To", "00:00:00");
         Label_Work_From[n]->setObjectName(QStringLiteral("Label_Work_From%1").arg(i + 1));
         Label_Work_To[n]->setObjectName(QStringLiteral("Label_Work_To%1").arg(i + 1));
-        connect(Label_Work_From[n], &QPushButton::clicked, this,
-                [this, i] { QTimer::singleShot(0, this, [this, i] { Pick_Work_Time(i, false); }); });
+        connect(Label_Work_From[n], &QPushButton::clicked, this, [this, i] {
+            QTimer::singleShot(0, this, [this, i] { Pick_Work_Time(i, false); });
+        });
         connect(Label_Work_To[n], &QPushButton::clicked, this,
                 [this, i] { QTimer::singleShot(0, this, [this, i] { Pick_Work_Time(i, true); }); });
         auto* times = new QWidget;
@@ -426,8 +432,9 @@ void Form_Set_User::Build_Groups() {
                  2);
     row(g, nullptr, Text_Theme_Logo_Path);
     row(g, nullptr, Label_Theme_SelectFile);
-    QLabel* note = caption("To apply the theme settings to the main window, you must restart "
-                           "the program.");
+    QLabel* note = caption(
+        "To apply the theme settings to the main window, you must restart "
+        "the program.");
     note->setWordWrap(true);
     row(g, Image_Appearance_Info, note);
 
@@ -447,9 +454,10 @@ void Form_Set_User::Build_Groups() {
             this, false, Tr(QStringLiteral("PNG images")), QStringLiteral("PNG images|*.png*"));
         if (file.isEmpty()) return;
         Label_User_Img_FN = file;
+        int width = Image_User_IMG->width();
+        int height = Image_User_IMG->height();
         const QImage picture = Module_GDI::Load_Image_Picture(
-            file, Image_User_IMG->width(), Image_User_IMG->height(),
-            palette().color(QPalette::Window), false);
+            file, width, height, palette().color(QPalette::Window), false);
         if (!picture.isNull()) Image_User_IMG->setPixmap(QPixmap::fromImage(picture));
     });
     later(Label_Reset_Image, [this] { Reset_Image = true; });
@@ -460,8 +468,9 @@ void Form_Set_User::Build_Groups() {
     later(Label_Lock_Key_Show, [this] { Capture_Lock_Key(); });
     later(Label_Format_Default_PAyment, [this] {
         const auto pick = Launchers().Form_Sel_PayMethod;
-        if (pick) Label_Format_Default_PAyment->setText(
-            pick(Label_Format_Default_PAyment->text(), false));
+        if (pick)
+            Label_Format_Default_PAyment->setText(
+                pick(Label_Format_Default_PAyment->text(), false));
     });
     connect(Combo_LNG, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index < List_Lng_Code.size()) Label_LNG = List_Lng_Code[index];
@@ -478,7 +487,8 @@ void Form_Set_User::Build_Groups() {
     });
     On_Click(Image_Waiting_Info, [this] { Show_Waiting_Info(); });
     later(Label_Att_CopyTo, [this] {
-        const QString folder = Module_CommonDialogue::Browse_Folder(this, Tr(QStringLiteral("Copy to:")));
+        const QString folder =
+            Module_CommonDialogue::Browse_Folder(this, Tr(QStringLiteral("Copy to:")));
         if (!folder.isEmpty()) Label_Att_CopyTo->setText(folder);
     });
     On_Click(Image_Att_CopyTo_To, [this] {
@@ -536,7 +546,8 @@ void Form_Set_User::Translate_Form() {
         {Label_Ok, "Save"}};
     for (const auto& [control, text] : texts) control->setText(Tr(QString::fromLatin1(text)));
     Label_PW_Show->setText(Module_Set_User::Password_Caption(Label_PW));
-    Label_Lock_Key_Show->setText(Module_Set_User::Lock_Key_Caption(Label_Lock_Key, Label_Lock_Shift));
+    Label_Lock_Key_Show->setText(
+        Module_Set_User::Lock_Key_Caption(Label_Lock_Key, Label_Lock_Shift));
     Label_Ok->setToolTip(Tr(QStringLiteral("Save")));
 
     // The menu on the reading side, the page beside it.
@@ -820,8 +831,7 @@ void Form_Set_User::Save() {
             break;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int result =
-        Module_Set_User::Save_Fields(f, {Label_User_Img_FN, Reset_Image});
+    const int result = Module_Set_User::Save_Fields(f, {Label_User_Img_FN, Reset_Image});
     QApplication::restoreOverrideCursor();
     // A profile that was not written keeps the window open as typed.
     if (result != 0) return;
@@ -919,9 +929,10 @@ void Form_Set_User::Show_Waiting_Info() {
     const auto masked = [&keep_empty](const QString& text) {
         return text.isEmpty() ? keep_empty : QString(text.size(), QLatin1Char('*'));
     };
-    const QString own = st.User.PIN.isEmpty() || st.User.PIN == QLatin1String("0")
-                            ? QString()
-                            : Module_IO::Read_File(Module_Users::User_File(st.User.PIN), true, true);
+    const QString own =
+        st.User.PIN.isEmpty() || st.User.PIN == QLatin1String("0")
+            ? QString()
+            : Module_IO::Read_File(Module_Users::User_File(st.User.PIN), true, true);
     const QString reception = Module_Users::Read_Protected(
         Module_IO::Get_Tag_Value(own, QStringLiteral("rpwh"), QString()));
     const QStringList lines{Tr(QStringLiteral("To access your waiting room web page:")),

@@ -293,7 +293,8 @@ void Form_Settings::Prepare() {
     }
     Module_Fun::Load_Theme_Picture(QStringLiteral("admin"), Image_Logo_Admin, Qt::white);
     Module_Users::Load_User_Picture(State().User.PIN, Image_Logo_User, Qt::white);
-    for (Tile& t : Tiles) Module_Fun::Load_Theme_Picture(QString::fromLatin1(t.Icon), t.Image, Qt::white);
+    for (Tile& t : Tiles)
+        Module_Fun::Load_Theme_Picture(QString::fromLatin1(t.Icon), t.Image, Qt::white);
 
     Module_Date::Wait_Seconds(0.2, false);
     Picture_Splash->hide();

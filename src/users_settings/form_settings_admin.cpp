@@ -83,8 +83,8 @@ void Form_Settings_Admin::Save() {
         return;
     }
     Practice_Settings& s = State().Settings;
-    const QString zone = Combo_TimeZone->currentIndex() >= 0 ? Combo_TimeZone->currentText()
-                                                             : QString();
+    const QString zone =
+        Combo_TimeZone->currentIndex() >= 0 ? Combo_TimeZone->currentText() : QString();
     Module_Users::Set_Busy(true);
     const QString answer = Module_Call_Server::Set_Time_Zone(zone);
     Module_Users::Set_Busy(false);

@@ -1,6 +1,7 @@
 #include "users_settings/form_settings_advanced.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -109,8 +110,11 @@ void Form_Settings_Advanced::Save() {
             s.w_pw = room_pw;
         } else {
             Module_Users::Set_Busy(false);
-            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vostrika"), answer,
-                            QMessageBox::Ok, this);
+            // No answer at all means no connection; an empty box would say nothing.
+            const QString shown =
+                answer.isEmpty() ? QStringLiteral("error: no internet connection") : answer;
+            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vostrika"), shown, QMessageBox::Ok,
+                            this);
             box.setTextFormat(Qt::PlainText);
             box.exec();
         }

@@ -43,8 +43,7 @@ QLabel* Settings_Page::Add_Row(const char* caption, QWidget* control, const char
 }
 
 void Settings_Page::Finish_Rows() {
-    Grid->addWidget(Button_Ok.Shape, Grid->rowCount(), 0, 1, Grid->columnCount(),
-                    Qt::AlignHCenter);
+    Grid->addWidget(Button_Ok.Shape, Grid->rowCount(), 0, 1, Grid->columnCount(), Qt::AlignHCenter);
 }
 
 void Settings_Page::Translate_Form() {

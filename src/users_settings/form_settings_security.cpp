@@ -1,6 +1,7 @@
 #include "users_settings/form_settings_security.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -46,9 +47,9 @@ void Form_Settings_Security::Translate_Form() {
 
 void Form_Settings_Security::Set_PW(const QString& digest) {
     Label_PW = digest;
-    Label_PW_Show->setText(Module_LNG::Translate(
-        digest.isEmpty() ? QStringLiteral("Click to set password")
-                         : QStringLiteral("Click to change password")));
+    Label_PW_Show->setText(Module_LNG::Translate(digest.isEmpty()
+                                                     ? QStringLiteral("Click to set password")
+                                                     : QStringLiteral("Click to change password")));
 }
 
 void Form_Settings_Security::Change_Admin_Password() {

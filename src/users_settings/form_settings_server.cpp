@@ -52,7 +52,7 @@ void Form_Settings_Server::Save() {
     s.http_receive = P::Http_Timeout(Text_Http_Receive->text(), 30000);
     s.http_connect = P::Http_Timeout(Text_Http_Connect->text(), 60000);
     s.http_protocol = QString::fromLatin1(Combo_HTTP->currentIndex() == 1 ? P::Protocol_Other
-                                                                           : P::Protocol_Default);
+                                                                          : P::Protocol_Default);
     if (!P::Write_Settings()) return;
     Module_Fun::Load_Info_Settings();
     Module_Users::Set_Busy(false);

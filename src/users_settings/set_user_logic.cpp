@@ -84,14 +84,9 @@ int Menu_Entry_At(int value, const QList<int>& positions) {
 }
 
 QString Lock_Key_Caption(const QString& key_code, const QString& mask) {
-    static const char* const Prefixes[8] = {"",
-                                            "shift + ",
-                                            "CTRL + ",
-                                            "shift + CTRL + ",
-                                            "Alt + ",
-                                            "shift + Alt + ",
-                                            "CTRL + Alt + ",
-                                            "CTRL + shift + Alt + "};
+    static const char* const Prefixes[8] = {
+        "",       "shift + ",       "CTRL + ",       "shift + CTRL + ",
+        "Alt + ", "shift + Alt + ", "CTRL + Alt + ", "CTRL + shift + Alt + "};
     const int m = mask.trimmed().toInt();
     const bool no_key = key_code.trimmed().toInt() == 0;
     if (no_key && (m <= 0 || m > 7)) return Tr("Click to set");
@@ -171,8 +166,7 @@ Fields Fields_From_Text(const QString& text, Fields f) {
     if (f.LNG.isEmpty()) f.LNG = QStringLiteral("en");
     f.LNG_Index = static_cast<int>(f.LNG_Codes.indexOf(f.LNG));
     if (f.LNG_Index < 0) {
-        f.LNG_Names << Tr("Unknown language") + QStringLiteral(" (") + f.LNG +
-                           QLatin1Char(')');
+        f.LNG_Names << Tr("Unknown language") + QStringLiteral(" (") + f.LNG + QLatin1Char(')');
         f.LNG_Codes << f.LNG;
         f.LNG_Index = static_cast<int>(f.LNG_Codes.size() - 1);
     }
@@ -183,7 +177,8 @@ Fields Fields_From_Text(const QString& text, Fields f) {
     f.Currency_Space = get("currency_space", QStringLiteral("1")).toInt() != 0;
     f.Default_Payment = stored("default_payment");
     const Class_My_List& methods = State().Settings.Pay_Method_List;
-    if (f.Default_Payment.isEmpty() && methods.ListCount() == 1) f.Default_Payment = methods.List(0);
+    if (f.Default_Payment.isEmpty() && methods.ListCount() == 1)
+        f.Default_Payment = methods.List(0);
 
     f.Work_From[0] = get("work_shift_1_start", QStringLiteral("08:00:00"));
     f.Work_To[0] = get("work_shift_1_end", QStringLiteral("16:00:00"));

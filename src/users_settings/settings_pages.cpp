@@ -119,8 +119,7 @@ bool Write_Settings() {
 }
 
 QString Byte_Size_Text(double bytes) {
-    static const char* const Units[] = {"Bytes", "KB", "MB", "GB", "TB",
-                                        "PB",    "EB", "ZB", "YB"};
+    static const char* const Units[] = {"Bytes", "KB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB"};
     if (!(bytes > 0)) return QStringLiteral("0 Bytes");
     int unit = 8;
     while (unit > 0 && std::pow(1024.0, unit) > bytes) --unit;
