@@ -199,6 +199,7 @@ void Form_Set_User::Build_Groups() {
         auto* grid = new QGridLayout(g);
         grid->setContentsMargins(16, 12, 16, 12);
         grid->setColumnStretch(1, 1);
+        grid->setColumnMinimumWidth(0, 180);
         Picture_Item[static_cast<size_t>(index)] = g;
         if (logo) {
             QLabel* p = Picture(g, "Image_logo", 32);
@@ -557,6 +558,7 @@ void Form_Set_User::Translate_Form() {
     for (int i = 0; i < Module_Set_User::Menu_Count; ++i) {
         const auto n = static_cast<size_t>(i);
         const int top = Menu_Top + i * Menu_Step;
+        Image_Pointer[n]->setText(rtl ? QStringLiteral("\u25C0") : QStringLiteral("\u25B6"));
         place(Image_Pointer[n], Menu_Left, top, 16, 24);
         place(Label_MNU[n], Menu_Left + 20, top, Menu_Width - 20, 24);
         place(Label_MNU_Over[n], Menu_Left, top, Menu_Width, 24);
