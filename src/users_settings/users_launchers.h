@@ -30,4 +30,14 @@ QString Select_Language(const QString& preset);
 // Form_MSG_User_Per, the notice of a missing permission.
 void Show_User_Per();
 
+// Form_Sel_DB, with the create strip when show_new is set: the row chosen, -1 for none.
+int Show_Sel_DB(bool show_new);
+
+// Form_DB_Types: "local", "cloud", "remote" or "import"; "" when closed without a choice.
+QString Select_DB_Type();
+
+// The property window of the catalogue entry's kind (local, cloud or related), loaded for
+// the entry and shown modally; nothing for any other kind.
+void Show_DB_Properties(int index);
+
 }  // namespace Module_Users

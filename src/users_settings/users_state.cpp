@@ -4,8 +4,10 @@
 #include "core/module_dates.h"
 #include "patient_db/patient_db_state.h"
 #include "ui_common/ui_state.h"
+#include "ui_common/window_launchers.h"
 #include "users_settings/module_users.h"
 #include "users_settings/settings_launchers.h"
+#include "users_settings/users_launchers.h"
 
 namespace Module_Users {
 
@@ -18,6 +20,7 @@ void Install_Users_Hooks() {
         return Is_Holiday(day.toString(QStringLiteral("yyyy/MM/dd")));
     };
     Module_DB::DB_State().Set_DB_Permissions = Set_DB_Permissions;
+    Launchers().Form_Sel_DB = [] { return Show_Sel_DB(false); };
     Install_Settings_Launchers();
 }
 

@@ -15,6 +15,12 @@ struct Users_State {
     int Selected_User_Index = -1;
     // Form_Sel_LNG: the chosen language code; untouched without a choice.
     QString Selected_LNG_Code;
+    // Form_Sel_DB: the clicked row's catalogue index, -1 for none.
+    int Selected_DB_Index = -1;
+    // Form_DB_Types: "local", "cloud", "remote" or "import"; "" for none.
+    QString Selected_DB_Type;
+    // Form_Per: the edited permission string on Ok; untouched otherwise.
+    QString Per_Edit_Result;
 
     // Calls up to the main window; empty ones are skipped.
     // Every caption and tool tip back in English.
@@ -34,7 +40,7 @@ Users_State& Users();
 }  // namespace Module_Users
 
 namespace Module_Users {
-// Points the lower layers' hooks at this subsystem: the date picker's holidays and the
-// permission flags the opening of a database sets.
+// Points the lower layers' hooks at this subsystem: the date picker's holidays, the
+// permission flags the opening of a database sets and the database picker's launcher.
 void Install_Users_Hooks();
 }  // namespace Module_Users

@@ -69,7 +69,9 @@ QStringList Modal_Script::Titles() const {
 void Modal_Script::Tick() {
     QWidget* w = QApplication::activeModalWidget();
     if (!w || !w->isVisible() || w == Busy) return;
-    if (auto* box = qobject_cast<Form_MSG*>(w)) {
+    // A message box is read and closed unless the test queued an answer for it.
+    const bool answer_box = !Queue.empty() && Queue.front().Class_Name == "Form_MSG";
+    if (auto* box = qobject_cast<Form_MSG*>(w); box && !answer_box) {
         Messages.append({box->Label_Title->text(), box->Label_Text->text()});
         Busy = w;
         QTimer::singleShot(0, box, [this, box] {

@@ -15,8 +15,9 @@ class QTimer;
 class QWidget;
 
 // Watches the modal windows while a test runs: every message box is read and closed as
-// it comes (Messages), and each other modal window gets the next action queued for its
-// class. The actions run after the watcher's turn, so one may open further windows.
+// it comes (Messages) unless an action for "Form_MSG" is next in the queue, and each other
+// modal window gets the next action queued for its class. The actions run after the watcher's turn,
+// so one may open further windows.
 class Modal_Script {
   public:
     struct Shown {
