@@ -126,7 +126,8 @@ void Form_Settings::Build() {
         {"Medications and doses", nullptr, nullptr, nullptr, "pill",
          Guarded(l.Form_Presc_All, true)},
         {"Users settings", nullptr, nullptr, nullptr, "users", [this] { Users_Settings(); }},
-        {"Databases settings", nullptr, nullptr, nullptr, "database", {}},
+        {"Databases settings", nullptr, nullptr, nullptr, "database",
+         [this] { Databases_Settings(); }},
         {"Backup Settings", nullptr, nullptr, nullptr, "backup", Guarded(l.Form_Backup)},
         {"Download backup files", nullptr, nullptr, nullptr, "download_cloud",
          Guarded(l.Form_Backup_Download)},
@@ -345,7 +346,12 @@ void Form_Settings::Users_Settings() {
     Module_Users::Show_Set_User(pin);
 }
 
-void Form_Settings::Databases_Settings() {}
+void Form_Settings::Databases_Settings() {
+    if (!Admin_Gate()) return;
+    const int index = Module_Users::Show_Sel_DB(true);
+    // The property window of the database's kind; other kinds get none.
+    if (index != -1) Module_Users::Show_DB_Properties(index);
+}
 
 void Form_Settings::Recover_Profiles() {
     if (!Admin_Gate()) return;

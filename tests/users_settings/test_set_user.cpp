@@ -13,12 +13,14 @@
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
+#include "core/module_fun.h"
 #include "core/module_hash.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "platform/secret_store.h"
 #include "qt_print.h"
 #include "ui_common/form_ucscrollbar.h"
+#include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
 #include "users_fixture.h"
 #include "users_settings/form_set_user.h"
@@ -406,4 +408,48 @@ TEST_F(Set_User, Screenshots) {
         Save_Screenshot(w.get(), "set_user_rtl");
     }
     Module_LNG::LNG_Load("en");
+}
+
+TEST_F(Set_User, The_Default_Database_Must_Be_Open_To_Both_Users) {
+    const QString head = "<file_type>vostrika_db_info</file_type><file_version>1</file_version>";
+    const auto put_db = [&](const QString& id, const QString& grants) {
+        Root.Put("DB/" + id + "/info.kv1",
+                 (Module_Fun::Seal_Hash(head + F("name", "db" + id) + F("type", "local") +
+                                        F("pin", id) + F("owner", "1000") + grants) +
+                  "\r\n")
+                     .toUtf8());
+    };
+    const QString full = "1111111111111111111";
+    put_db("101", F("per_2002", full));                        // not the edited profile's
+    put_db("102", F("per_1001", full));                        // not the logged-in user's
+    put_db("103", F("per_1001", full) + F("per_2002", full));  // both
+    Put_Profile(Pin, Full_Fields());
+    State().User.PIN = "2002";
+    int row = -1;
+    Launchers().Form_Sel_DB = [&row] { return row; };
+    const auto w = Open(Pin);
+    ASSERT_TRUE(w->Label_DB_Default->isEnabled());
+    const struct {
+        int Row;
+        const char* Message;
+        const char* Id;
+    } cases[] = {{-1, nullptr, ""},
+                 {0, "This user does not have permission", ""},
+                 {1, "You do not have permission", ""},
+                 {2, nullptr, "103"}};
+    for (const auto& c : cases) {
+        row = c.Row;
+        Script.Messages.clear();
+        w->Choose_DB();
+        EXPECT_EQ(w->Label_DB_Default_IN, c.Id) << c.Row;
+        if (c.Message) {
+            ASSERT_EQ(Script.Messages.size(), 1) << c.Row;
+            EXPECT_EQ(Script.Messages[0].Title, "Access denied,");
+            EXPECT_TRUE(Script.Messages[0].Text.startsWith(c.Message)) << c.Row;
+        } else {
+            EXPECT_TRUE(Script.Messages.isEmpty()) << c.Row;
+        }
+    }
+    EXPECT_EQ(w->Label_DB_Default->text(), "db103");
+    Launchers().Form_Sel_DB = nullptr;
 }

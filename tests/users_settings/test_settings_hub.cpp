@@ -4,6 +4,7 @@
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
+#include "core/module_fun.h"
 #include "core/module_hash.h"
 #include "core/module_lng.h"
 #include "core/module_settings.h"
@@ -229,4 +230,40 @@ TEST_F(Hub, Screenshots) {
         Save_Screenshot(w.get(), "settings_hub_rtl");
     }
     Module_LNG::LNG_Load("en");
+}
+
+TEST_F(Hub, Databases_Settings_Opens_The_Property_Window_Of_The_Chosen_Kind) {
+    const QString head = "<file_type>vostrika_db_info</file_type><file_version>1</file_version>";
+    const auto put_db = [&](const QString& id, const QString& type) {
+        Root.Put(
+            "DB/" + id + "/info.kv1",
+            (Module_Fun::Seal_Hash(head + F("name", "db" + id) + F("type", type) + F("pin", id) +
+                                   F("owner", "1000") + F("per_1001", "1111111111111111111")) +
+             "\r\n")
+                .toUtf8());
+    };
+    put_db("101", "local");
+    put_db("102", "flash");
+    const auto pick = [this](int row) {
+        Script.Then("Form_Sel_DB", [this, row](QWidget* picker) {
+            if (picker->findChild<QWidget*>("Picture_New")->isVisible()) Opened << "with new";
+            Module_Users::Users().Selected_DB_Index = row;
+            static_cast<QDialog*>(picker)->accept();
+        });
+    };
+    const auto w = Open();
+    Script.Password(Admin_Password());
+    pick(0);
+    Expect_Window("Form_DB_Set_Local");
+    Click(*w, "Databases settings");
+    EXPECT_EQ(Opened, QStringList({"with new", "Form_DB_Set_Local"}));
+    // A removable database has no property window.
+    Script.Password(Admin_Password());
+    pick(1);
+    Click(*w, "Databases settings");
+    // Wrong password: no picker.
+    Script.Password("wrong");
+    Click(*w, "Databases settings");
+    EXPECT_EQ(Opened, QStringList({"with new", "Form_DB_Set_Local", "with new"}));
+    EXPECT_EQ(Script.Titles(), QStringList({"Access denied"}));
 }
