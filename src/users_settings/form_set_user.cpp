@@ -29,6 +29,7 @@
 #include "ui_common/module_date.h"
 #include "ui_common/module_gdi.h"
 #include "ui_common/window_launchers.h"
+#include "users_settings/form_settings_page.h"
 #include "users_settings/module_users.h"
 #include "users_settings/settings_launchers.h"
 #include "users_settings/settings_pages.h"
@@ -140,30 +141,17 @@ Form_Set_User::Form_Set_User(QWidget* parent) : QDialog(parent) {
     Build_Groups();
 
     // The splash covers the window until the preparation is done.
-    Picture_Splash = new QWidget(this);
-    Picture_Splash->setObjectName(QStringLiteral("Picture_Splash"));
-    Picture_Splash->setAutoFillBackground(true);
-    Picture_Splash->setGeometry(0, 0, Window_Width, Window_Height);
-    Image_Splash = new QLabel(Picture_Splash);
-    Image_Splash->setObjectName(QStringLiteral("Image_Splash"));
-    Image_Splash->setGeometry((Window_Width - 128) / 2, (Window_Height - 128) / 2, 128, 128);
-    Module_Fun::Load_Theme_Picture(QStringLiteral("user"), Image_Splash,
-                                   Picture_Splash->palette().color(QPalette::Window));
-    Picture_Splash->raise();
+    const Module_Users::Splash splash =
+        Module_Users::Make_Splash(this, QStringLiteral("user"), [this] { Prepare(); });
+    Picture_Splash = splash.Panel;
+    Image_Splash = splash.Image;
+    Timer_Splash = splash.Timer;
 
     const QColor page_back = Picture_Back->palette().color(QPalette::Window);
     Module_Fun::Load_Theme_Picture(QStringLiteral("16_info"), Image_Waiting_Info, page_back);
     Module_Fun::Load_Theme_Picture(QStringLiteral("16_info"), Image_Appearance_Info, page_back);
     Scroll1->TrackMouseWheelOnHwnd(Picture_Back);
 
-    Timer_Splash = new QTimer(this);
-    Timer_Splash->setInterval(1);
-    connect(Timer_Splash, &QTimer::timeout, this, [this] {
-        if (!isVisible()) return;
-        Timer_Splash->stop();
-        Prepare();
-    });
-    Timer_Splash->start();
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &Form_Set_User::Start_Section);
@@ -442,7 +430,7 @@ void Form_Set_User::Build_Groups() {
     // Every text box selects its text when it gets the focus.
     for (QLineEdit* e : Picture_Frame->findChildren<QLineEdit*>()) e->installEventFilter(this);
 
-    // The editors (Part of the window's behaviour; each acts after the click has ended).
+    // The editors; each acts once the click has ended.
     const auto later = [this](QPushButton* b, std::function<void()> action) {
         connect(b, &QPushButton::clicked, this,
                 [this, action] { QTimer::singleShot(0, this, action); });

@@ -15,6 +15,7 @@
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/module_date.h"
 #include "ui_common/window_launchers.h"
+#include "users_settings/form_settings_page.h"
 #include "users_settings/module_users.h"
 #include "users_settings/settings_launchers.h"
 #include "users_settings/users_launchers.h"
@@ -62,25 +63,11 @@ Form_Settings::Form_Settings(QWidget* parent) : QDialog(parent) {
     setFixedSize(Window_Width, Window_Height);
     Build();
 
-    Picture_Splash = new QWidget(this);
-    Picture_Splash->setObjectName(QStringLiteral("Picture_Splash"));
-    Picture_Splash->setAutoFillBackground(true);
-    Picture_Splash->setGeometry(0, 0, Window_Width, Window_Height);
-    Image_Splash = new QLabel(Picture_Splash);
-    Image_Splash->setObjectName(QStringLiteral("Image_Splash"));
-    Image_Splash->setGeometry((Window_Width - 128) / 2, (Window_Height - 128) / 2, 128, 128);
-    Module_Fun::Load_Theme_Picture(QStringLiteral("control_panel"), Image_Splash,
-                                   Picture_Splash->palette().color(QPalette::Window));
-    Picture_Splash->raise();
-
-    Timer_Splash = new QTimer(this);
-    Timer_Splash->setInterval(1);
-    connect(Timer_Splash, &QTimer::timeout, this, [this] {
-        if (!isVisible()) return;
-        Timer_Splash->stop();
-        Prepare();
-    });
-    Timer_Splash->start();
+    const Module_Users::Splash splash =
+        Module_Users::Make_Splash(this, QStringLiteral("control_panel"), [this] { Prepare(); });
+    Picture_Splash = splash.Panel;
+    Image_Splash = splash.Image;
+    Timer_Splash = splash.Timer;
 }
 
 Form_Settings::~Form_Settings() {

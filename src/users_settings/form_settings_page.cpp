@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "core/module_lng.h"
+#include "ui_common/form_controls.h"
 
 Settings_Page::Settings_Page(QWidget* parent, const char* object_name, const char* caption)
     : QDialog(parent), Caption(caption) {
@@ -61,3 +62,30 @@ void Settings_Page::keyPressEvent(QKeyEvent* event) {
     }
     QDialog::keyPressEvent(event);
 }
+
+namespace Module_Users {
+
+Splash Make_Splash(QWidget* window, const QString& picture, std::function<void()> prepare) {
+    Splash s{};
+    s.Panel = new QWidget(window);
+    s.Panel->setObjectName(QStringLiteral("Picture_Splash"));
+    s.Panel->setAutoFillBackground(true);
+    s.Panel->setGeometry(0, 0, window->width(), window->height());
+    s.Image = new QLabel(s.Panel);
+    s.Image->setObjectName(QStringLiteral("Image_Splash"));
+    s.Image->setGeometry((window->width() - 128) / 2, (window->height() - 128) / 2, 128, 128);
+    Module_Fun::Load_Theme_Picture(picture, s.Image, s.Panel->palette().color(QPalette::Window));
+    s.Panel->raise();
+    s.Timer = new QTimer(window);
+    s.Timer->setInterval(1);
+    QTimer* timer = s.Timer;
+    QObject::connect(timer, &QTimer::timeout, window, [window, timer, prepare] {
+        if (!window->isVisible()) return;
+        timer->stop();
+        prepare();
+    });
+    s.Timer->start();
+    return s;
+}
+
+}  // namespace Module_Users

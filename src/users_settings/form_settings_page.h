@@ -3,12 +3,26 @@
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 #include "users_settings/form_users_common.h"
 
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QTimer;
+
+namespace Module_Users {
+// The cover of a settings window while it prepares itself: a panel over the whole window
+// with the theme picture centred, and the 1 ms timer that runs prepare once, on its first
+// tick with the window visible.
+struct Splash {
+    QWidget* Panel;
+    QLabel* Image;
+    QTimer* Timer;
+};
+Splash Make_Splash(QWidget* window, const QString& picture, std::function<void()> prepare);
+}  // namespace Module_Users
 
 // What the practice settings pages share: captioned rows, the "Save" picture button, Enter
 // to save and Escape to close without saving.
