@@ -37,11 +37,7 @@ Form_DB_Set_Common::Form_DB_Set_Common(const QString& type, QWidget* parent)
     Text_Name = new QLineEdit(this);
     Text_Name->setObjectName(QStringLiteral("Text_Name"));
     const auto value = [this](const char* name) {
-        auto* label = new QLabel(this);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setTextFormat(Qt::PlainText);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return label;
+        return Module_Users::Make_Value_Label(this, QString::fromLatin1(name));
     };
     Label_Type = value("Label_Type");
     Label_IN = value("Label_IN");
@@ -76,11 +72,8 @@ QLabel* Form_DB_Set_Common::Caption(const char* text) {
 
 QLabel* Form_DB_Set_Common::Picture(const char* object, const char* theme, const QColor& back,
                                     int size, std::function<void()> click) {
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QString::fromLatin1(object));
-    picture->setFixedSize(size, size);
-    picture->setCursor(Qt::PointingHandCursor);
-    Module_Fun::Load_Theme_Picture(QString::fromLatin1(theme), picture, back);
+    QLabel* picture = Module_Users::Make_Picture(this, QString::fromLatin1(object),
+                                                 QString::fromLatin1(theme), back, size);
     On_Click(picture, std::move(click));
     return picture;
 }

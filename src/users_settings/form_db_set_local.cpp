@@ -239,18 +239,11 @@ Form_DB_Set_Local_Remote::Form_DB_Set_Local_Remote(QWidget* parent) : QDialog(pa
         return label;
     };
     const auto value = [this](const char* name) {
-        auto* label = new QLabel(this);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setTextFormat(Qt::PlainText);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return label;
+        return Module_Users::Make_Value_Label(this, QString::fromLatin1(name));
     };
     const auto copy = [this, back](const char* name) {
-        auto* picture = new QLabel(this);
-        picture->setObjectName(QString::fromLatin1(name));
-        picture->setFixedSize(16, 16);
-        picture->setCursor(Qt::PointingHandCursor);
-        Module_Fun::Load_Theme_Picture(QStringLiteral("16_copy"), picture, back);
+        QLabel* picture = Module_Users::Make_Picture(this, QString::fromLatin1(name),
+                                                     QStringLiteral("16_copy"), back, 16);
         picture->installEventFilter(this);
         return picture;
     };

@@ -10,10 +10,7 @@
 Form_DB_Set_Remote::Form_DB_Set_Remote(QWidget* parent)
     : Form_DB_Set_Common(QStringLiteral("related"), parent) {
     setObjectName(QStringLiteral("Form_DB_Set_Remote"));
-    Label_Local_ID = new QLabel(this);
-    Label_Local_ID->setObjectName(QStringLiteral("Label_Local_ID"));
-    Label_Local_ID->setTextFormat(Qt::PlainText);
-    Label_Local_ID->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label_Local_ID = Module_Users::Make_Value_Label(this, QStringLiteral("Label_Local_ID"));
 
     Option_Local = new QRadioButton(this);
     Option_Local->setObjectName(QStringLiteral("Option_Local"));

@@ -105,6 +105,7 @@ Form_DB_Types::Form_DB_Types(QWidget* parent) : QDialog(parent) {
         *areas[i] = area;
     }
     Translate_Form();
+    Module_Users::Mirror_Design(this);
 }
 
 void Form_DB_Types::Translate_Form() {

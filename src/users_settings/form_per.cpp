@@ -14,7 +14,6 @@ constexpr int Rows = 20;
 constexpr int Width = 320;
 constexpr int Visible_Height = 360;
 constexpr int Icon_Size = 24;
-constexpr int Bar_Width = 16;
 const QColor Icon_Back(240, 240, 240);
 }  // namespace
 
@@ -22,20 +21,14 @@ Form_Per::Form_Per(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form_Per"));
     setModal(true);
     setFixedSize(Width + 32, Visible_Height + 88);
-    Picture_Back = new QWidget(this);
-    Picture_Back->setObjectName(QStringLiteral("Picture_Back"));
-    Picture_Back->setGeometry(16, 16, Width, Visible_Height);
-    Picture_Frame = new QWidget(Picture_Back);
-    Picture_Frame->setObjectName(QStringLiteral("Picture_Frame"));
-    Picture_Frame->setGeometry(0, 0, Width - Bar_Width, Visible_Height);
-    Scroll1 = new ucScrollbar(Picture_Back);
-    Scroll1->setObjectName(QStringLiteral("Scroll1"));
-    Scroll1->setGeometry(Width - Bar_Width, 0, Bar_Width, Visible_Height);
-    Scroll1->hide();
-    connect(Scroll1, &ucScrollbar::Change, this, &Form_Per::Scroll_Rows);
-    connect(Scroll1, &ucScrollbar::Scroll, this, &Form_Per::Scroll_Rows);
-    Scroll1->TrackMouseWheelOnHwnd(Picture_Back);
+    const Module_Users::List_Area list =
+        Module_Users::Make_List_Area(this, 16, 16, Width, Visible_Height,
+                                     QStringLiteral("Picture_Frame"), [this] { Scroll_Rows(); });
+    Picture_Back = list.Picture_Back;
+    Picture_Frame = list.Picture_Frame;
+    Scroll1 = list.Scroll1;
     Add_Row();
+    Module_Users::Mirror_Design(this);
 
     Ok_Button = Module_Users::Make_Ok_Button(this, QStringLiteral("Ok"));
     Ok_Button.Shape->move((width() - Ok_Button.Shape->width()) / 2, Visible_Height + 32);
@@ -56,15 +49,20 @@ void Form_Per::Translate_Form() {
 }
 
 void Form_Per::Add_Row() {
-    const int top = Image_Per.empty() ? 0 : Image_Per.back()->y() + Image_Per.back()->height() + 8;
+    const bool first = Image_Per.empty();
+    const int top = first ? 0 : Image_Per.back()->y() + Image_Per.back()->height() + 8;
+    // Later rows take the places of the first, mirrored or not.
+    const int icon_left = first ? 8 : Image_Per[0]->x();
+    const int text_left = first ? Icon_Size + 16 : Label_TXT[0]->x();
     auto* icon = new QLabel(Picture_Frame);
     icon->setObjectName(QStringLiteral("Image_Per"));
-    icon->setGeometry(8, top, Icon_Size, Icon_Size);
+    icon->setGeometry(icon_left, top, Icon_Size, Icon_Size);
     auto* caption = new QLabel(Picture_Frame);
     caption->setObjectName(QStringLiteral("Label_TXT"));
     caption->setTextFormat(Qt::PlainText);
-    caption->setGeometry(Icon_Size + 16, top, Picture_Frame->width() - Icon_Size - 24, Icon_Size);
+    caption->setGeometry(text_left, top, Picture_Frame->width() - Icon_Size - 24, Icon_Size);
     caption->setCursor(Qt::PointingHandCursor);
+    Module_Users::Lead_Align(caption);
     caption->installEventFilter(this);
     Image_Per.push_back(icon);
     Label_TXT.push_back(caption);
@@ -101,7 +99,7 @@ void Form_Per::Load_Per(const QString& per) {
         Scroll1->Set_Max(height - Picture_Back->height());
         Scroll1->show();
     } else {
-        Picture_Frame->move(0, 0);
+        Picture_Frame->move(Picture_Frame->x(), 0);
         Scroll1->hide();
     }
     Translate_Form();
@@ -130,7 +128,7 @@ void Form_Per::Ok() {
 }
 
 void Form_Per::Scroll_Rows() {
-    Picture_Frame->move(0, -Scroll1->Value());
+    Picture_Frame->move(Picture_Frame->x(), -Scroll1->Value());
 }
 
 bool Form_Per::eventFilter(QObject* watched, QEvent* event) {

@@ -27,7 +27,6 @@ namespace {
 constexpr int List_Width = 380;
 constexpr int List_Height = 420;
 constexpr int Icon_Size = 48;
-constexpr int Bar_Width = 16;
 constexpr int Name_Height = 18;
 
 using Module_LNG::Translate;
@@ -52,41 +51,22 @@ Form_Sel_DB::Form_Sel_DB(QWidget* parent) : QDialog(parent) {
     setModal(true);
     setFixedSize(List_Width + 32, List_Height + 32);
 
-    Picture_New = new QWidget(this);
-    Picture_New->setObjectName(QStringLiteral("Picture_New"));
-    Picture_New->setGeometry(16, 16, List_Width, 48);
-    Picture_New->setAutoFillBackground(true);
-    Picture_New->setCursor(Qt::PointingHandCursor);
-    Image_New_Ico = new QLabel(Picture_New);
-    Image_New_Ico->setObjectName(QStringLiteral("Image_New_Ico"));
-    Image_New_Ico->setGeometry(8, 8, 32, 32);
-    Label_New_Name = new QLabel(QStringLiteral("Create new database..."), Picture_New);
-    Label_New_Name->setObjectName(QStringLiteral("Label_New_Name"));
-    Label_New_Name->setTextFormat(Qt::PlainText);
-    Label_New_Name->setGeometry(48, 8, List_Width - 56, 32);
-    Picture_New->hide();
-    for (QWidget* w :
-         {Picture_New, static_cast<QWidget*>(Image_New_Ico), static_cast<QWidget*>(Label_New_Name)})
-        w->installEventFilter(this);
-
-    Picture_Back = new QWidget(this);
-    Picture_Back->setObjectName(QStringLiteral("Picture_Back"));
-    Picture_Back->setGeometry(16, 16, List_Width, List_Height);
-    Picture_Frame = new QWidget(Picture_Back);
-    Picture_Frame->setObjectName(QStringLiteral("Picture_Frame"));
-    Picture_Frame->setGeometry(0, 0, List_Width - Bar_Width, List_Height);
-    Scroll1 = new ucScrollbar(Picture_Back);
-    Scroll1->setObjectName(QStringLiteral("Scroll1"));
-    Scroll1->setGeometry(List_Width - Bar_Width, 0, Bar_Width, List_Height);
-    Scroll1->hide();
-    connect(Scroll1, &ucScrollbar::Change, this, &Form_Sel_DB::Scroll_Rows);
-    connect(Scroll1, &ucScrollbar::Scroll, this, &Form_Sel_DB::Scroll_Rows);
-    Scroll1->TrackMouseWheelOnHwnd(Picture_Back);
+    const Module_Users::Create_Strip strip = Module_Users::Make_Create_Strip(
+        this, List_Width, QStringLiteral("Create new database..."), this);
+    Picture_New = strip.Picture_New;
+    Image_New_Ico = strip.Image_New_Ico;
+    Label_New_Name = strip.Label_New_Name;
+    Module_Users::Lead_Align(Label_New_Name);
+    const Module_Users::List_Area list =
+        Module_Users::Make_List_Area(this, 16, 16, List_Width, List_Height,
+                                     QStringLiteral("Picture_Frame"), [this] { Scroll_Rows(); });
+    Picture_Back = list.Picture_Back;
+    Picture_Frame = list.Picture_Frame;
+    Scroll1 = list.Scroll1;
 
     Add_Row(0);
     Translate_Form();
-    Module_Fun::Load_Theme_Picture(QStringLiteral("add"), Image_New_Ico,
-                                   Picture_New->palette().color(QPalette::Window));
+    Module_Users::Mirror_Design(this);
 }
 
 void Form_Sel_DB::Translate_Form() {
@@ -106,11 +86,14 @@ void Form_Sel_DB::Show_New() {
 
 void Form_Sel_DB::Add_Row(int index) {
     const int top = index == 0 ? 8 : Image_Ico.back()->y() + Image_Ico.back()->height() + 8;
-    const int text_left = Icon_Size + 16;
-    const int text_width = Picture_Frame->width() - text_left - 8;
+    // Later rows take the places of the first, mirrored or not.
+    const bool first = Image_Ico.empty();
+    const int icon_left = first ? 8 : Image_Ico[0]->x();
+    const int text_left = first ? Icon_Size + 16 : Label_Name[0]->x();
+    const int text_width = Picture_Frame->width() - Icon_Size - 24;
     auto* icon = new QLabel(Picture_Frame);
     icon->setObjectName(QStringLiteral("Image_Ico"));
-    icon->setGeometry(8, top, Icon_Size, Icon_Size);
+    icon->setGeometry(icon_left, top, Icon_Size, Icon_Size);
     auto* name = new QLabel(Picture_Frame);
     name->setObjectName(QStringLiteral("Label_Name"));
     name->setTextFormat(Qt::PlainText);
@@ -122,6 +105,8 @@ void Form_Sel_DB::Add_Row(int index) {
     note->setObjectName(QStringLiteral("Label_Note"));
     note->setTextFormat(Qt::PlainText);
     note->setGeometry(text_left, name->y() + name->height() + 4, text_width, Name_Height);
+    Module_Users::Lead_Align(name);
+    Module_Users::Lead_Align(note);
     auto* over = new QLabel(Picture_Frame);
     over->setObjectName(QStringLiteral("Label_Over"));
     over->setGeometry(0, top, Picture_Frame->width(), Icon_Size);
@@ -192,11 +177,11 @@ void Form_Sel_DB::Load_DB_List() {
               static_cast<QWidget*>(Label_Note[r]), static_cast<QWidget*>(Label_Over[r])})
             w->show();
     }
-    if (count == 0) Picture_Frame->move(0, 0);
+    if (count == 0) Picture_Frame->move(Picture_Frame->x(), 0);
 }
 
 void Form_Sel_DB::Scroll_Rows() {
-    if (Scroll1->isVisible()) Picture_Frame->move(0, -Scroll1->Value());
+    if (Scroll1->isVisible()) Picture_Frame->move(Picture_Frame->x(), -Scroll1->Value());
 }
 
 bool Form_Sel_DB::eventFilter(QObject* watched, QEvent* event) {

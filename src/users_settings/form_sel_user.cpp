@@ -13,6 +13,7 @@
 #include "ui_common/form_controls.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/module_files.h"
+#include "users_settings/form_users_common.h"
 #include "users_settings/module_users.h"
 #include "users_settings/users_launchers.h"
 #include "users_settings/users_state.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int List_Width = 380;
 constexpr int List_Height = 420;
 constexpr int Picture_Size = 64;
-constexpr int Bar_Width = 16;
 }  // namespace
 
 Form_Sel_User::Form_Sel_User(QWidget* parent) : QDialog(parent) {
@@ -30,36 +30,17 @@ Form_Sel_User::Form_Sel_User(QWidget* parent) : QDialog(parent) {
     setModal(true);
     setFixedSize(List_Width + 32, List_Height + 32);
 
-    Picture_New = new QWidget(this);
-    Picture_New->setObjectName(QStringLiteral("Picture_New"));
-    Picture_New->setGeometry(16, 16, List_Width, 48);
-    Picture_New->setAutoFillBackground(true);
-    Picture_New->setCursor(Qt::PointingHandCursor);
-    Image_New_Ico = new QLabel(Picture_New);
-    Image_New_Ico->setObjectName(QStringLiteral("Image_New_Ico"));
-    Image_New_Ico->setGeometry(8, 8, 32, 32);
-    Label_New_Name = new QLabel(QStringLiteral("Create new user profile..."), Picture_New);
-    Label_New_Name->setObjectName(QStringLiteral("Label_New_Name"));
-    Label_New_Name->setTextFormat(Qt::PlainText);
-    Label_New_Name->setGeometry(48, 8, List_Width - 56, 32);
-    Picture_New->hide();
-    for (QWidget* w :
-         {Picture_New, static_cast<QWidget*>(Image_New_Ico), static_cast<QWidget*>(Label_New_Name)})
-        w->installEventFilter(this);
-
-    Picture_Back = new QWidget(this);
-    Picture_Back->setObjectName(QStringLiteral("Picture_Back"));
-    Picture_Back->setGeometry(16, 16, List_Width, List_Height);
-    Picture_User_Sel = new QWidget(Picture_Back);
-    Picture_User_Sel->setObjectName(QStringLiteral("Picture_User_Sel"));
-    Picture_User_Sel->setGeometry(0, 0, List_Width - Bar_Width, List_Height);
-    Scroll1 = new ucScrollbar(Picture_Back);
-    Scroll1->setObjectName(QStringLiteral("Scroll1"));
-    Scroll1->setGeometry(List_Width - Bar_Width, 0, Bar_Width, List_Height);
-    Scroll1->hide();
-    connect(Scroll1, &ucScrollbar::Change, this, &Form_Sel_User::Scroll_Rows);
-    connect(Scroll1, &ucScrollbar::Scroll, this, &Form_Sel_User::Scroll_Rows);
-    Scroll1->TrackMouseWheelOnHwnd(Picture_Back);
+    const Module_Users::Create_Strip strip = Module_Users::Make_Create_Strip(
+        this, List_Width, QStringLiteral("Create new user profile..."), this);
+    Picture_New = strip.Picture_New;
+    Image_New_Ico = strip.Image_New_Ico;
+    Label_New_Name = strip.Label_New_Name;
+    const Module_Users::List_Area list =
+        Module_Users::Make_List_Area(this, 16, 16, List_Width, List_Height,
+                                     QStringLiteral("Picture_User_Sel"), [this] { Scroll_Rows(); });
+    Picture_Back = list.Picture_Back;
+    Picture_User_Sel = list.Picture_Frame;
+    Scroll1 = list.Scroll1;
 
     MNU_Fast = new QMenu(this);
     MNU_Fast->setObjectName(QStringLiteral("MNU_Fast"));
@@ -70,8 +51,6 @@ Form_Sel_User::Form_Sel_User(QWidget* parent) : QDialog(parent) {
 
     Add_Row(0);
     Translate_Form();
-    Module_Fun::Load_Theme_Picture(QStringLiteral("add"), Image_New_Ico,
-                                   Picture_New->palette().color(QPalette::Window));
 }
 
 void Form_Sel_User::Translate_Form() {

@@ -141,7 +141,7 @@ TEST_F(DB_Windows, Picker_Rows_Show_Kind_Name_And_The_Users_Access) {
 }
 
 TEST_F(DB_Windows, Picker_In_Right_To_Left_With_The_Create_Strip) {
-    Put_DB("101", "Clinic", "local");
+    Put_DB("101", "Clinic", "local", F("per_0", Full) + F("ac_42", "1"));
     Put_DB("102", "Centre", "cloud");
     ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
     Form_Sel_DB picker;
@@ -152,7 +152,17 @@ TEST_F(DB_Windows, Picker_In_Right_To_Left_With_The_Create_Strip) {
     EXPECT_TRUE(picker.Picture_New->isVisible());
     EXPECT_EQ(picker.Picture_Back->y(), picker.Picture_New->y() + picker.Picture_New->height());
     EXPECT_EQ(picker.Scroll1->height(), picker.Picture_Back->height());
+    // Rows keep the first row's mirrored places.
+    EXPECT_GT(picker.Image_Ico[1]->x(), picker.Label_Name[1]->x());
+    EXPECT_EQ(picker.Image_Ico[1]->x(), picker.Image_Ico[0]->x());
     Save_Screenshot(&picker, "db_picker_rtl");
+
+    Form_DB_Set_Local properties;
+    properties.Load_DB_Set(Index("101"));
+    properties.show();
+    EXPECT_EQ(properties.layoutDirection(), Qt::RightToLeft);
+    EXPECT_GT(properties.Label_IN->x(), properties.Text_Name->x() - 1);
+    Save_Screenshot(&properties, "db_settings_local_rtl");
 }
 
 TEST_F(DB_Windows, Picker_Scrolls_Rebuilds_Without_Leftovers_And_Hands_Back_The_Row) {
