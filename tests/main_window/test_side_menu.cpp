@@ -274,6 +274,7 @@ TEST_F(Side_Menu, The_Database_Label_Opens_The_Chosen_Database) {
     Box->setText("abc");
 
     // Without a picker, and with a picker closed without a choice, nothing changes.
+    Launchers().Form_Sel_DB = nullptr;
     QTest::mouseClick(Main->Label_DB_Name, Qt::LeftButton);
     int choice = -1, shown = 0;
     Launchers().Form_Sel_DB = [&choice, &shown] {
