@@ -203,15 +203,7 @@ bool Form_Sel_DB::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form_Sel_DB::Create_DB() {
-    switch (Module_Users::Ask_Admin_Password()) {
-        case 1:
-            break;
-        case 0:
-            Module_Users::Show_Access_Denied();
-            return;
-        default:
-            return;
-    }
+    if (!Module_Users::Admin_Password_Passed()) return;
     const QString type = Module_Users::Select_DB_Type();
     if (type.isEmpty()) return;
     const QString user = State().User.PIN;

@@ -174,16 +174,7 @@ bool Form_Sel_User::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form_Sel_User::Create_User() {
-    switch (Module_Users::Ask_Admin_Password()) {
-        case 1:
-            Module_Users::Show_User_New();
-            break;
-        case 0:
-            Module_Users::Show_Access_Denied();
-            break;
-        default:
-            break;
-    }
+    if (Module_Users::Admin_Password_Passed()) Module_Users::Show_User_New();
 }
 
 void Form_Sel_User::Remove_User() {
@@ -201,9 +192,7 @@ void Form_Sel_User::Remove_User() {
                                    {QStringLiteral("An unexpected error occurred.")}, 2);
         return;
     }
-    const int password = Module_Users::Ask_Admin_Password();
-    if (password == 0) Module_Users::Show_Access_Denied();
-    if (password != 1) return;
+    if (!Module_Users::Admin_Password_Passed()) return;
     const QString answer = Module_Call_Server::Remove_Col(pin);
     if (answer == QLatin1String("-1")) return;
     if (answer != QLatin1String("0")) {

@@ -469,6 +469,12 @@ void Show_Access_Denied() {
         2, delay);
 }
 
+bool Admin_Password_Passed() {
+    const int password = Ask_Admin_Password();
+    if (password == 0) Show_Access_Denied();
+    return password == 1;
+}
+
 // ---- Working hours, holidays, permissions ----
 
 bool Is_Work_Time(const QString& time) {

@@ -61,6 +61,9 @@ int Ask_Admin_Password();
 QString Admin_Hash();
 // The message of a wrong administrator password, closing after msg_auto_hide_delay.
 void Show_Access_Denied();
+// The administrator-password gate: true for the right password; a wrong one shows the
+// access-denied message, nothing entered shows nothing.
+bool Admin_Password_Passed();
 
 // ---- Working hours, holidays, permissions ----
 

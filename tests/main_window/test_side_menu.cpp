@@ -17,6 +17,8 @@
 #include "start_fixture.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/window_launchers.h"
+#include "ui_test_support.h"
+#include "users_settings/form_sel_db.h"
 
 namespace {
 
@@ -303,6 +305,24 @@ TEST_F(Side_Menu, The_Database_Label_Opens_The_Chosen_Database) {
     EXPECT_TRUE(Main->Timer_Resize_Force->isActive());
     // The size watcher names it.
     EXPECT_TRUE(Wait_Until([this] { return Main->Label_DB_Name->text() == "Second clinic"; }));
+}
+
+TEST_F(Side_Menu, The_Database_Label_Opens_The_Database_Picked_In_The_Picker) {
+    const QString second = Module_DB::Create_Local_DB("Second clinic", State().User.PIN);
+    ASSERT_FALSE(second.isEmpty());
+    bool strip = true;
+    When_Modal(
+        [&](QWidget* w) {
+            auto* picker = static_cast<Form_Sel_DB*>(w);
+            strip = picker->Picture_New->isVisible();
+            const auto row = static_cast<size_t>(Module_DB::DB_Index_By_Pin(second).toInt());
+            ASSERT_LT(row, picker->Label_Over.size());
+            QTest::mouseClick(picker->Label_Over[row], Qt::LeftButton);
+        },
+        "Form_Sel_DB");
+    QTest::mouseClick(Main->Label_DB_Name, Qt::LeftButton);
+    EXPECT_FALSE(strip);
+    EXPECT_EQ(Module_DB::Current_DB().DB_Pin, second);
 }
 
 TEST_F(Side_Menu, The_Wheel_And_The_Scroll_Bar_Move_The_Menu) {
