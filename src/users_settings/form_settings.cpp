@@ -33,15 +33,7 @@ QString Tr(const char* text) {
 
 // The administrator password on every click: true when it was right; a wrong one says so.
 bool Admin_Gate() {
-    switch (Module_Users::Ask_Admin_Password()) {
-        case 1:
-            return true;
-        case 0:
-            Module_Users::Show_Access_Denied();
-            return false;
-        default:
-            return false;
-    }
+    return Module_Users::Admin_Password_Passed();
 }
 
 // A launcher behind the administrator password; nothing when the window is not there.
