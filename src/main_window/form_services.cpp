@@ -16,6 +16,7 @@
 #include "ui_common/launchers.h"
 #include "ui_common/show_msg.h"
 #include "ui_common/ui_state.h"
+#include "users_settings/settings_launchers.h"
 #include "users_settings/users_state.h"
 #include "visits/visits_state.h"
 #include "web_client/module_call_server.h"
@@ -78,6 +79,7 @@ void Install_Program_Services() {
     Module_Profile::Install_Patient_File_Windows();
     Module_Profile::Window_Hooks().Busy = [](bool on) { Main_Forms::Busy(on); };
     Module_Visits::Install_Visits_Launchers();
+    Module_Users::Settings_Windows().Program_Version = Own_Version;
 }
 
 }  // namespace Module_Start

@@ -7,6 +7,7 @@
 #include "core/module_lng.h"
 #include "core/module_settings.h"
 #include "users_settings/module_users.h"
+#include "users_settings/settings_pages.h"
 
 namespace Module_Wizard {
 
@@ -23,10 +24,7 @@ Step_Error Error(const char* title, const char* text, bool try_again) {
 }  // namespace
 
 QStringList Currency_Codes() {
-    return {"EGP", "IQD", "SYP", "LBP", "JOD", "SAR", "YER", "LYD", "SDG", "MAD", "TND",
-            "KWD", "DZD", "MRO", "BHD", "QAR", "AED", "OMR", "SOS", "PP",  "FDJ", "USD",
-            "CAD", "AUD", "NZD", "HKD", "CHF", "EUR", "GBP", "JPY", "TRY", "RUB", "SEK",
-            "DKK", "NOK", "CZK", "SGD", "MXN", "PLN", "ZAR", "CNH"};
+    return Module_Settings_Pages::Currency_Codes();
 }
 
 std::optional<Step_Error> Check_User_Step(const QString& name, const QString& password,
@@ -71,11 +69,7 @@ bool Store_User_Language(const QString& pin, const QString& code) {
 }
 
 int Time_Zone_Index(const QStringList& zones, const QString& stored_zone) {
-    if (stored_zone.isEmpty()) return -1;
-    const QString wanted = stored_zone.toLower();
-    for (int i = 0; i < zones.size(); ++i)
-        if (zones[i].toLower().contains(wanted)) return i;
-    return -1;
+    return Module_Settings_Pages::Time_Zone_Index(zones, stored_zone);
 }
 
 void Ensure_Main_Lab() {

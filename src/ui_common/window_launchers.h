@@ -50,6 +50,30 @@ struct Window_Launchers {
     // The root-canal chart of the patient with that PIN, modal over the owner.
     std::function<void(QWidget* owner, const QString& pin)> Form_Patient_Endo;
 
+    // Windows the control center and the user settings reach.
+    // Printer settings in save mode (its button reads "Save and close").
+    std::function<void()> Form_Printer;
+    std::function<void()> Form_AdressBook;
+    std::function<void()> Form_Library;
+    std::function<void()> Form_CloudStorage;
+    // Payment methods: in edit mode (add and remove, "Close") the result is unused; in pick
+    // mode the chosen method, or current when closed without "Select".
+    std::function<QString(const QString& current, bool edit_mode)> Form_Sel_PayMethod;
+    std::function<void()> Form_Payer_All;
+    // The whole medication catalogue, no patient, nothing added to a prescription.
+    std::function<void()> Form_Presc_All;
+    std::function<void()> Form_Backup;
+    std::function<void()> Form_Backup_Download;
+    // The removed patient profiles of the database at that picker row.
+    std::function<void(int db_index)> Form_Backup_Removed_Profile;
+    std::function<void()> Form_Backup_Old_DB;
+    // The message templates and the automatic messages: the edited string on "Ok", else the
+    // one given.
+    std::function<QString(const QString& templates)> Form_SMS_Template;
+    std::function<QString(const QString& auto_messages)> Form_SMS_Auto;
+    // The chosen placeholder such as "%PatientCompleteName%", "" for none.
+    std::function<QString()> Form_Sel_Code;
+
     // The day on which the diary opens, "yyyy/mm/dd".
     QString Diary_Start_Date;
 };

@@ -43,6 +43,11 @@ class Field_Writer {
         if (!sealed) Ok = false;
     }
     void Number(const char* name, qint64 value) { Add(name, QString::number(value)); }
+    void Elements(const QString& elements) {
+        if (elements.isEmpty()) return;
+        if (!elements.startsWith(QLatin1Char('<'))) Ok = false;
+        Text += elements + QStringLiteral("\r\n");
+    }
 
   private:
     void Add(const char* name, const QString& value) {
@@ -156,6 +161,7 @@ QString User_File_Text(const QString& pin, const User_Profile& p, const QString&
     w.Stored("theme_main_clock_style", p.theme_main_clock_style);
     w.Plain("theme_main_clock_show", p.theme_main_clock_show);
     w.Stored("theme_main_logo_path", p.theme_main_logo_path);
+    w.Elements(p.kept_elements);
     if (!w.Ok) return {};
 
     QString text = QStringLiteral(

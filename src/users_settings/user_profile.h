@@ -62,6 +62,9 @@ struct User_Profile {
     QString email_auth;
     QString per;
     QStringList identity_titles;
+    // Whole elements of the file that the writer puts back as they are (a settings save
+    // keeps the permission string and identity titles it does not edit); never read.
+    QString kept_elements;
 };
 
 namespace Module_Users {

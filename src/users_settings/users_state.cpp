@@ -6,6 +6,7 @@
 #include "ui_common/ui_state.h"
 #include "ui_common/window_launchers.h"
 #include "users_settings/module_users.h"
+#include "users_settings/settings_launchers.h"
 #include "users_settings/users_launchers.h"
 
 namespace Module_Users {
@@ -20,6 +21,7 @@ void Install_Users_Hooks() {
     };
     Module_DB::DB_State().Set_DB_Permissions = Set_DB_Permissions;
     Launchers().Form_Sel_DB = [] { return Show_Sel_DB(false); };
+    Install_Settings_Launchers();
 }
 
 }  // namespace Module_Users

@@ -124,6 +124,9 @@ TEST_F(Side_Menu, Captions_Are_Translated_At_Every_Build) {
 
 TEST_F(Side_Menu, Items_Without_A_Window_Are_Disabled_And_Do_Nothing) {
     Launchers().New_Patient = nullptr;
+    // The program fills the control center's launcher at start; here it is taken away.
+    EXPECT_TRUE(bool(Launchers().Form_Settings));
+    Launchers().Form_Settings = nullptr;
     Launchers().Form_LAB_Info = [this] { Calls << "lab"; };
     Main->Set_Items();
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Main->Label_Settings_Over[i]->isEnabled(), i == 2) << i;

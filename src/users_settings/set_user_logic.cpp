@@ -1,0 +1,370 @@
+#include "users_settings/set_user_logic.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "core/app_state.h"
+#include "core/class_my_list.h"
+#include "core/module_base64.h"
+#include "core/module_fun_helpers.h"
+#include "core/module_io.h"
+#include "core/module_lng.h"
+#include "patient_db/module_db.h"
+#include "patient_db/patient_db_state.h"
+#include "ui_common/module_theme.h"
+#include "users_settings/module_check_email.h"
+#include "users_settings/module_users.h"
+
+namespace Module_Set_User {
+
+namespace {
+
+const int First_Groups[Menu_Count] = {0, 1, 2, 4, 6, 9, 10, 11, 12};
+
+const char* const Weekday_Fields[7] = {
+    "vacation_saturday",  "vacation_sunday",   "vacation_monday", "vacation_tuesday",
+    "vacation_wednesday", "vacation_thursday", "vacation_friday"};
+
+// Fields of the profile the window leaves alone; a save writes them back unchanged.
+const char* const Kept_Fields[] = {"per",
+                                   "def_patient_id_nick_name_title",
+                                   "def_patient_id_mobile_title",
+                                   "def_patient_id_telephone_title",
+                                   "def_patient_id_email_title",
+                                   "def_patient_id_work_title",
+                                   "def_patient_id_adress_title",
+                                   "def_patient_id_note_title"};
+
+QString Tr(const char* text) {
+    return Module_LNG::Translate(QString::fromUtf8(text));
+}
+
+bool Is_Number(const QString& text) {
+    bool ok = false;
+    (void)text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+QString Number_Or(const QString& text, const char* fallback) {
+    return text.isEmpty() || !Is_Number(text) ? QString::fromLatin1(fallback) : text;
+}
+
+QString Flag(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The day count a combo text stands for; 7 when it is none.
+int Day_Count(const QString& text) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? n : 7;
+}
+
+}  // namespace
+
+int Menu_First_Group(int entry) {
+    return entry >= 0 && entry < Menu_Count ? First_Groups[entry] : -1;
+}
+
+QList<int> Menu_Positions(const QList<int>& group_tops, int max_scroll) {
+    QList<int> positions;
+    for (int entry = 0; entry < Menu_Count; ++entry) {
+        const int group = First_Groups[entry];
+        const int top = group < group_tops.size() ? group_tops[group] : 0;
+        positions << qBound(0, top, qMax(0, max_scroll));
+    }
+    return positions;
+}
+
+int Menu_Entry_At(int value, const QList<int>& positions) {
+    int entry = 0;
+    for (int i = 1; i < positions.size(); ++i)
+        if (value >= positions[i] - 1) entry = i;
+    return entry;
+}
+
+QString Lock_Key_Caption(const QString& key_code, const QString& mask) {
+    static const char* const Prefixes[8] = {
+        "",       "shift + ",       "CTRL + ",       "shift + CTRL + ",
+        "Alt + ", "shift + Alt + ", "CTRL + Alt + ", "CTRL + shift + Alt + "};
+    const int m = mask.trimmed().toInt();
+    const bool no_key = key_code.trimmed().toInt() == 0;
+    if (no_key && (m <= 0 || m > 7)) return Tr("Click to set");
+    const QString name = Module_Fun::Key_Name(key_code.trimmed());
+    if (m <= 0 || m > 7) return name.isEmpty() ? Tr("Click to set") : name;
+    return QString::fromLatin1(Prefixes[m]) + name;
+}
+
+QString Password_Caption(const QString& pwh) {
+    return pwh.isEmpty() ? Tr("no password, click to add") : Tr("click to change password");
+}
+
+void Email_List_All(QStringList& names, QStringList& files) {
+    const QDir folder(State().Data_Root + QStringLiteral("email_template"));
+    for (const QString& file : folder.entryList(QDir::Files, QDir::Name)) {
+        const QString text = Module_IO::Read_File(folder.filePath(file), true, true);
+        if (Module_IO::Get_Tag_Value(text, QStringLiteral("file_type"), QString()) !=
+            QLatin1String("email_template"))
+            continue;
+        names << Module_IO::Get_Tag_Value(text, QStringLiteral("name"), QString());
+        files << file;
+    }
+}
+
+QStringList Clock_Styles(const QString& theme) {
+    QStringList styles;
+    if (!Module_Theme::Is_Plain_Name(theme)) return styles;
+    const QDir folder(State().Data_Root + QStringLiteral("theme/") + theme);
+    for (const QString& file : folder.entryList(QDir::Files, QDir::Name))
+        if (file.startsWith(QLatin1String("clock_")) && file.size() > 10)
+            styles << file.mid(6, file.size() - 10);
+    return styles;
+}
+
+Fields Read_Fields(const QString& pin) {
+    Fields lists;
+    Class_My_List names;
+    Class_My_List codes;
+    Module_LNG::List_Languages(names, codes);
+    for (int i = 0; i < names.ListCount(); ++i) {
+        lists.LNG_Names << names.List(i);
+        lists.LNG_Codes << codes.List(i);
+    }
+    Email_List_All(lists.Template_Names, lists.Template_Files);
+    Module_Theme::Theme_List(lists.Theme_Names, lists.Theme_Folders);
+    const QString text = Module_Theme::Is_Plain_Name(pin)
+                             ? Module_IO::Read_File(Module_Users::User_File(pin), true, true)
+                             : QString();
+    return Fields_From_Text(text, lists);
+}
+
+Fields Fields_From_Text(const QString& text, Fields f) {
+    const auto get = [&text](const char* name, const QString& absent = QString()) {
+        return Module_IO::Get_Tag_Value(text, QString::fromLatin1(name), absent);
+    };
+    const auto stored = [&get](const char* name, const QString& absent = QString()) {
+        const QString v = get(name);
+        return v.isEmpty() ? absent : Module_Base64::Base64_Decode(v);
+    };
+    const auto secret = [&get, &f](const char* name) {
+        bool failed = false;
+        const QString v = Module_Users::Read_Protected(get(name), &failed);
+        if (failed) f.Unreadable << QString::fromLatin1(name);
+        return v;
+    };
+    // A check box cleared only by "0".
+    const auto on = [&get](const char* name) { return get(name) != QLatin1String("0"); };
+
+    f.PIN = get("pin");
+    f.Name = stored("name");
+    f.Email = get("email");
+    f.Email_Confirm = get("email_auth");
+    f.Mobile = get("mobile");
+    f.DB_Default_IN = get("default_db");
+
+    f.LNG = get("lng_code");
+    if (f.LNG.isEmpty()) f.LNG = QStringLiteral("en");
+    f.LNG_Index = static_cast<int>(f.LNG_Codes.indexOf(f.LNG));
+    if (f.LNG_Index < 0) {
+        f.LNG_Names << Tr("Unknown language") + QStringLiteral(" (") + f.LNG + QLatin1Char(')');
+        f.LNG_Codes << f.LNG;
+        f.LNG_Index = static_cast<int>(f.LNG_Codes.size() - 1);
+    }
+
+    f.Date_Long = get("date_format_long", QStringLiteral("yyyy/mmm/dd"));
+    f.Date_Short = get("date_format_short", QStringLiteral("yyyy/mm/dd"));
+    f.Currency_Format = get("currency_format", QStringLiteral("###,###"));
+    f.Currency_Space = get("currency_space", QStringLiteral("1")).toInt() != 0;
+    f.Default_Payment = stored("default_payment");
+    const Class_My_List& methods = State().Settings.Pay_Method_List;
+    if (f.Default_Payment.isEmpty() && methods.ListCount() == 1)
+        f.Default_Payment = methods.List(0);
+
+    f.Work_From[0] = get("work_shift_1_start", QStringLiteral("08:00:00"));
+    f.Work_To[0] = get("work_shift_1_end", QStringLiteral("16:00:00"));
+    f.Work_From[1] = get("work_shift_2_start");
+    f.Work_To[1] = get("work_shift_2_end");
+    f.Work_From[2] = get("work_shift_3_start");
+    f.Work_To[2] = get("work_shift_3_end");
+    f.Work2 = !f.Work_From[1].isEmpty() && !f.Work_To[1].isEmpty();
+    f.Work3 = !f.Work_From[2].isEmpty() && !f.Work_To[2].isEmpty();
+    for (int i = 0; i < 7; ++i)
+        f.Vacation_Weekly[static_cast<size_t>(i)] = get(Weekday_Fields[i]) == QLatin1String("1");
+    for (const QString& day : get("vacation_list").split(QLatin1Char(';')))
+        if (!day.isEmpty()) f.Vacation << day;
+
+    f.Lock_Key = Number_Or(get("lock_key", QStringLiteral("0")), "0");
+    f.Lock_Shift = Number_Or(get("lock_shift", QStringLiteral("0")), "0");
+
+    f.Email_Server = stored("email_server");
+    f.Email_Port = get("email_port");
+    f.Email_UN = stored("email_un");
+    f.Email_PW = secret("email_pw");
+    f.Email_From = stored("email_from");
+    f.Email_Subject = stored("email_subject");
+    const QString template_code = get("email_template_code");
+    f.Template_Index = static_cast<int>(f.Template_Files.indexOf(template_code));
+    if (f.Template_Index < 0) {
+        f.Template_Names << Tr("Unknown template") + QStringLiteral(" (") + template_code +
+                                QLatin1Char(')');
+        f.Template_Files << template_code;
+        f.Template_Index = static_cast<int>(f.Template_Files.size() - 1);
+    }
+    f.SMS_Server = stored("bulk_sms_server");
+    f.SMS_UN = stored("bulk_sms_un");
+    f.SMS_PW = secret("bulk_sms_pw");
+    const QString method = get("default_message_method");
+    f.SMS_Def = method == QLatin1String("1") ? 1 : method == QLatin1String("2") ? 2 : 0;
+    f.Msg_Template = get("messages_templates");
+    f.Auto_Template = get("messages_auto", QStringLiteral(";;;;;"));
+
+    f.Reception_PW = secret("rpwh");
+    f.Reception_Select = on("waiting_select");
+    f.Reception_Profile = on("waiting_profile");
+    f.Reception_AddNew = Number_Or(get("waiting_add_new", QStringLiteral("0")), "0").toInt() != 0;
+    f.PWH = get("pwh");
+
+    f.Noti_Late_Days = Number_Or(get("noti_val_proc_late_days", QStringLiteral("7")), "7");
+    f.Noti_Late = on("noti_enabled_proc_late");
+    f.OnCall_Days = Number_Or(get("noti_enabled_visit_oncall_days", QStringLiteral("7")), "7");
+    f.Noti_OnCall = on("noti_enabled_visit_oncall");
+    f.Noti_Send = on("noti_enabled_proc_send");
+    f.Noti_Server = on("noti_enabled_server_note");
+
+    const QString place = get("att_place", QStringLiteral("1"));
+    f.Att_Place = place == QLatin1String("0") ? 0 : place == QLatin1String("2") ? 2 : 1;
+    f.Att_Copy_To = stored("att_copy_to");
+    f.Att_Rename_To = stored("att_rename_to", QStringLiteral("%PatientCompleteName%"));
+
+    // The edited profile's theme: saving another user's settings keeps their theme.
+    const QString theme = stored("theme", QStringLiteral("0"));
+    const qsizetype theme_index = f.Theme_Folders.indexOf(theme);
+    f.Theme_Index = theme_index >= 0 ? static_cast<int>(theme_index) : 0;
+    f.Clock_Styles = Clock_Styles(f.Theme_Folders.value(f.Theme_Index, QStringLiteral("0")));
+    const QString style = stored("theme_main_clock_style", QStringLiteral("arabic numbers"));
+    f.Clock_Style = f.Clock_Styles.contains(style) ? style : QString();
+    f.Clock_Show = on("theme_main_clock_show");
+    f.Logo_Path = stored("theme_main_logo_path");
+
+    f.Per = get("per");
+    for (size_t i = 1; i < std::size(Kept_Fields); ++i) f.Identity_Titles << get(Kept_Fields[i]);
+    return f;
+}
+
+Check Check_Fields(const Fields& f, const QString& opened_pin) {
+    if (opened_pin == QLatin1String("0") || f.PIN.isEmpty() || f.PIN != opened_pin)
+        return Check::Not_Saveable;
+    if (!Module_Fun::Is_Valid_Identifier(f.Name)) return Check::Invalid_Name;
+    // The address is stored as typed, so a display name in angle brackets cannot go in.
+    if (!Module_Check_Email::Is_Email_Valid(f.Email) || f.Email.contains(QLatin1Char('<')) ||
+        f.Email.contains(QLatin1Char('>')))
+        return Check::Invalid_Email;
+    if (f.Email_Confirm != Module_Users::Email_Auth_Code(f.Email, f.PIN))
+        return Check::Invalid_Code;
+    return Check::Ok;
+}
+
+User_Profile Profile_From_Fields(const Fields& f) {
+    User_Profile p;
+    p.default_db = f.DB_Default_IN;
+    p.name = f.Name;
+    p.email = f.Email;
+    p.mobile = f.Mobile;
+    p.pwh = f.PWH;
+    p.lock_key = f.Lock_Key;
+    p.lock_shift = f.Lock_Shift;
+    p.work_shift_1_start = f.Work_From[0];
+    p.work_shift_1_end = f.Work_To[0];
+    if (f.Work2) {
+        p.work_shift_2_start = f.Work_From[1];
+        p.work_shift_2_end = f.Work_To[1];
+    }
+    if (f.Work3) {
+        p.work_shift_3_start = f.Work_From[2];
+        p.work_shift_3_end = f.Work_To[2];
+    }
+    p.lng_code = f.LNG;
+    p.date_format_long = f.Date_Long;
+    p.date_format_short = f.Date_Short;
+    p.currency_format = f.Currency_Format;
+    p.currency_space = f.Currency_Space;
+    p.default_payment = f.Default_Payment;
+    p.default_message_method = QString::number(f.SMS_Def);
+    p.messages_templates = f.Msg_Template;
+    p.messages_auto = f.Auto_Template;
+    p.email_server = f.Email_Server;
+    p.email_port = f.Email_Port;
+    p.email_un = f.Email_UN;
+    p.email_pw = f.Email_PW;
+    p.email_from = f.Email_From;
+    p.email_subject = f.Email_Subject;
+    p.email_template_code = f.Template_Files.value(f.Template_Index);
+    p.bulk_sms_server = f.SMS_Server;
+    p.bulk_sms_un = f.SMS_UN;
+    p.bulk_sms_pw = f.SMS_PW;
+    p.rpwh = f.Reception_PW;
+    p.waiting_select = Flag(f.Reception_Select);
+    p.waiting_profile = Flag(f.Reception_Profile);
+    p.waiting_add_new = f.Reception_AddNew ? 1 : 0;
+    QStringList days;
+    for (const bool day : f.Vacation_Weekly) days << Flag(day);
+    p.vacation_days = days.join(QLatin1Char(';'));
+    p.vacation_list = f.Vacation.join(QLatin1Char(';'));
+    p.noti_enabled_proc_late = f.Noti_Late ? 1 : 0;
+    p.noti_val_proc_late_days = Day_Count(f.Noti_Late_Days);
+    p.noti_enabled_proc_send = f.Noti_Send ? 1 : 0;
+    p.noti_enabled_visit_oncall = f.Noti_OnCall ? 1 : 0;
+    p.noti_enabled_visit_oncall_days = Day_Count(f.OnCall_Days);
+    p.noti_enabled_server_note = f.Noti_Server ? 1 : 0;
+    p.att_place = f.Att_Place;
+    p.att_copy_to = f.Att_Copy_To;
+    p.att_rename_to = f.Att_Rename_To;
+    p.theme = f.Theme_Folders.value(f.Theme_Index, QStringLiteral("0"));
+    p.theme_main_clock_style = f.Clock_Style;
+    p.theme_main_clock_show = Flag(f.Clock_Show);
+    p.theme_main_logo_path = f.Logo_Path;
+
+    const auto keep = [&p](const char* name, const QString& value) {
+        // Values read from a sealed tag record cannot hold "<"; anything else is dropped.
+        if (value.isEmpty() || value.contains(QLatin1Char('<')) || value.contains(QLatin1Char('>')))
+            return;
+        const QString n = QString::fromLatin1(name);
+        p.kept_elements += QLatin1Char('<') + n + QLatin1Char('>') + value + QStringLiteral("</") +
+                           n + QLatin1Char('>');
+    };
+    keep(Kept_Fields[0], f.Per);
+    for (size_t i = 1; i < std::size(Kept_Fields); ++i)
+        keep(Kept_Fields[i], f.Identity_Titles.value(static_cast<qsizetype>(i - 1)));
+    return p;
+}
+
+int Save_Fields(const Fields& f, const Picture_Change& picture) {
+    if (Module_Users::Save_User(f.PIN, false, Profile_From_Fields(f)) != 0) return 1;
+
+    // The picture follows the profile only once the profile is written.
+    const QString target = Module_Users::Users_Folder() + f.PIN + QStringLiteral("/user_img.png");
+    if (!picture.New_File.isEmpty()) {
+        // Copied beside it first, so a copy that fails leaves the old picture.
+        const QString copy = target + QStringLiteral(".new");
+        (void)QFile::remove(copy);
+        if (QFile::copy(picture.New_File, copy)) {
+            (void)QFile::remove(target);
+            if (!QFile::rename(copy, target)) (void)QFile::remove(copy);
+        }
+    } else if (picture.Reset && QFile::exists(target)) {
+        (void)QFile::remove(target);
+    }
+
+    App_State& st = State();
+    if (f.PIN == st.User.PIN) {
+        (void)Module_Users::Load_User(f.PIN, false, false, false);
+        // The login's reset cleared the open database's flags; they are the same database's.
+        const Current_Database& db = Module_DB::DB_State().Current;
+        if (!db.DB_Pin.isEmpty())
+            Module_Users::Set_DB_Permissions(Module_IO::Get_Tag_Value(
+                db.DB_Info_Text, QStringLiteral("per_") + f.PIN, QString()));
+    }
+    return 0;
+}
+
+}  // namespace Module_Set_User

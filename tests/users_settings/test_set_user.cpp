@@ -1,0 +1,455 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "core/app_state.h"
+#include "core/module_base64.h"
+#include "core/module_fun.h"
+#include "core/module_hash.h"
+#include "core/module_io.h"
+#include "core/module_lng.h"
+#include "platform/secret_store.h"
+#include "qt_print.h"
+#include "ui_common/form_ucscrollbar.h"
+#include "ui_common/window_launchers.h"
+#include "ui_test_support.h"
+#include "users_fixture.h"
+#include "users_settings/form_set_user.h"
+#include "users_settings/module_users.h"
+#include "users_settings/set_user_logic.h"
+#include "users_settings/settings_launchers.h"
+#include "web_client/web_client_state.h"
+
+namespace {
+
+QString B64(const QString& text) {
+    return Module_Base64::Base64_Encode(text, false);
+}
+
+// The element names of a profile file's contents, in file order.
+QStringList Tags(const QString& text) {
+    QStringList names;
+    const QString contents = Module_IO::Get_Tag_Value(text, "contents", "");
+    QRegularExpressionMatchIterator it = QRegularExpression("<([a-z_0-9]+)>").globalMatch(contents);
+    while (it.hasNext()) names << it.next().captured(1);
+    return names;
+}
+
+class Set_User : public Users_Test {
+  protected:
+    const QString Pin = "1001";
+    const QString Email = "one@example.com";
+
+    // Every field of a profile, as another installation wrote it.
+    QString Full_Fields(const QString& lng = "xx") {
+        return F("pin", Pin) + F("name", B64("dr_one")) + F("email", Email) +
+               F("email_auth", Module_Users::Email_Auth_Code(Email, Pin)) + F("mobile", "0912") +
+               F("lng_code", lng) + F("date_format_long", "dd/mmm/yyyy") +
+               F("date_format_short", "dd/mm/yy") + F("currency_format", "#,##0") +
+               F("currency_space", "0") + F("default_payment", B64("Card")) +
+               F("work_shift_1_start", "07:00:00") + F("work_shift_1_end", "15:00:00") +
+               F("work_shift_2_start", "16:00:00") + F("work_shift_2_end", "20:00:00") +
+               F("vacation_friday", "1") + F("vacation_list", "2024/01/01;;2024/02/02") +
+               F("lock_key", "76") + F("lock_shift", "6") +
+               F("email_server", B64("smtp.example.com")) + F("email_port", "587") +
+               F("email_un", B64("mailer")) + F("email_pw", Secret_Store::Protect("mailpw")) +
+               F("email_template_code", "gone_template") +
+               F("bulk_sms_server", B64("sms.example.com")) + F("bulk_sms_un", B64("smsuser")) +
+               F("bulk_sms_pw", Secret_Store::Protect("smspw")) + F("default_message_method", "2") +
+               F("messages_templates", "a;b") + F("messages_auto", "1;x;;;;") +
+               F("rpwh", Secret_Store::Protect("room")) + F("waiting_select", "0") +
+               F("waiting_profile", "1") + F("waiting_add_new", "1") +
+               F("pwh", Module_Hash::Hash_Text("secret", "")) + F("noti_val_proc_late_days", "12") +
+               F("noti_enabled_proc_late", "0") + F("noti_enabled_visit_oncall_days", "45") +
+               F("noti_enabled_visit_oncall", "1") + F("noti_enabled_proc_send", "0") +
+               F("noti_enabled_server_note", "1") + F("att_place", "2") +
+               F("att_copy_to", B64("/srv/att")) + F("att_rename_to", B64("%PatientID%")) +
+               F("theme", B64("0")) + F("theme_main_clock_style", B64("arabic numbers")) +
+               F("theme_main_clock_show", "0") + F("theme_main_logo_path", B64("/srv/logo.png")) +
+               F("per", "1010101010") + F("def_patient_id_nick_name_title", "Nick:");
+    }
+    QString File_Text() {
+        return Module_IO::Read_File(Root.File("users/" + Pin + "/user_info.kv1"), true, true);
+    }
+    // The window opened for the PIN, shown and prepared (not modal, so the test drives it).
+    std::unique_ptr<Form_Set_User> Open(const QString& pin) {
+        auto w = std::make_unique<Form_Set_User>();
+        w->setWindowModality(Qt::NonModal);
+        w->Label_User_IN->setText(pin);
+        w->show();
+        EXPECT_TRUE(Wait_Until([&w] { return w->Prepared; }));
+        return w;
+    }
+};
+
+}  // namespace
+
+TEST_F(Set_User, A_Profile_Fills_Every_Control) {
+    Put_Profile(Pin, Full_Fields());
+    const auto w = Open(Pin);
+    const struct {
+        const char* Tag;
+        QString Shown;
+        QString Expected;
+    } cases[] = {
+        {"pin", w->Label_PIN, "1001"},
+        {"name", w->Text_Name->text(), "dr_one"},
+        {"email", w->Text_Email->text(), Email},
+        {"email_auth", w->Text_Email_Confirm->text(), Module_Users::Email_Auth_Code(Email, Pin)},
+        {"mobile", w->Text_Mobile->text(), "0912"},
+        {"lng_code", w->Combo_LNG->currentText(), "Unknown language (xx)"},
+        {"lng_code holder", w->Label_LNG, "xx"},
+        {"date_format_long", w->Text_Format_Date_Long->text(), "dd/mmm/yyyy"},
+        {"date_format_short", w->Text_Format_Date_Short->text(), "dd/mm/yy"},
+        {"currency_format", w->Text_Format_Currency->text(), "#,##0"},
+        {"currency_space", QString::number(w->Check_Currency_Space->isChecked()), "0"},
+        {"default_payment", w->Label_Format_Default_PAyment->text(), "Card"},
+        {"work_shift_1_start", w->Label_Work_From[0]->text(), "07:00:00"},
+        {"work_shift_2_end", w->Label_Work_To[1]->text(), "20:00:00"},
+        {"work_shift_2 box", QString::number(w->Check_Work2->isChecked()), "1"},
+        {"work_shift_3 box", QString::number(w->Check_Work3->isChecked()), "0"},
+        {"vacation_friday", QString::number(w->Check_Vacation_Weekly[6]->isChecked()), "1"},
+        {"vacation_saturday", QString::number(w->Check_Vacation_Weekly[0]->isChecked()), "0"},
+        {"vacation_list", w->List_Vacation.join(";"), "2024/01/01;2024/02/02"},
+        {"vacation_list shown", QString::number(w->List_Vacation_Show->count()), "2"},
+        {"lock_key", w->Label_Lock_Key_Show->text(), "CTRL + Alt + L"},
+        {"email_server", w->Text_Email_Server->text(), "smtp.example.com"},
+        {"email_port", w->Text_Email_Port->text(), "587"},
+        {"email_un", w->Text_Email_UN->text(), "mailer"},
+        {"email_pw", w->Text_Email_PW->text(), "mailpw"},
+        {"email_template_code", w->Combo_Email_Template->currentText(),
+         "Unknown template (gone_template)"},
+        {"bulk_sms_server", w->Text_SMS_Server->text(), "sms.example.com"},
+        {"bulk_sms_un", w->Text_SMS_Username->text(), "smsuser"},
+        {"bulk_sms_pw", w->Text_SMS_PW->text(), "smspw"},
+        {"default_message_method", QString::number(w->Combo_SMS_Def->currentIndex()), "2"},
+        {"messages_templates", w->Label_msg_Template, "a;b"},
+        {"messages_auto", w->Label_Auto_Template, "1;x;;;;"},
+        {"rpwh", w->Text_Reception_PW->text(), "room"},
+        {"waiting_select", QString::number(w->Check_Reception_Select->isChecked()), "0"},
+        {"waiting_profile", QString::number(w->Check_Reception_Profile->isChecked()), "1"},
+        {"waiting_add_new", QString::number(w->Check_Reception_AddNew->isChecked()), "1"},
+        {"pwh", w->Label_PW_Show->text(), "click to change password"},
+        {"noti_val_proc_late_days", w->Combo_Noti_Recieve_Days->currentText(), "12"},
+        {"noti_enabled_proc_late", QString::number(w->Check_Noti_Recieve->isChecked()), "0"},
+        // Outside 1 to 30: shown and kept as it is.
+        {"noti_enabled_visit_oncall_days", w->Combo_OnCall_Days->currentText(), "45"},
+        {"noti_enabled_proc_send", QString::number(w->Check_Noti_Send->isChecked()), "0"},
+        {"noti_enabled_server_note", QString::number(w->Check_Noti_ServerNotes->isChecked()), "1"},
+        {"att_place", QString::number(w->Option_Att[2]->isChecked()), "1"},
+        {"att_copy_to", w->Label_Att_CopyTo->text(), "/srv/att"},
+        {"att_rename_to", w->Text_Att_RenameTo->text(), "%PatientID%"},
+        {"theme", w->Combo_Theme->currentText(), "Default"},
+        {"theme_main_clock_style", w->Combo_Theme_ClockStyle->currentText(), "arabic numbers"},
+        {"theme_main_clock_show", QString::number(w->Check_Theme_ShowClock->isChecked()), "0"},
+        {"theme_main_logo_path", w->Text_Theme_Logo_Path->text(), "/srv/logo.png"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.Shown, c.Expected) << c.Tag;
+}
+
+TEST_F(Set_User, Absent_Or_Odd_Fields_Show_The_Windows_Own_Defaults) {
+    Put_Profile(Pin, F("pin", Pin) + F("lock_key", "x") + F("noti_val_proc_late_days", "abc") +
+                         F("att_place", "7") + F("work_shift_2_start", "10:00:00"));
+    const auto w = Open(Pin);
+    EXPECT_EQ(w->Label_LNG, "en");
+    EXPECT_EQ(w->Combo_LNG->currentText(), "English (Default)");
+    EXPECT_EQ(w->Text_Format_Date_Long->text(), "yyyy/mmm/dd");
+    EXPECT_EQ(w->Text_Format_Date_Short->text(), "yyyy/mm/dd");
+    EXPECT_TRUE(w->Check_Currency_Space->isChecked());
+    EXPECT_EQ(w->Label_Work_From[0]->text(), "08:00:00");
+    EXPECT_EQ(w->Label_Work_To[0]->text(), "16:00:00");
+    EXPECT_FALSE(w->Check_Work2->isChecked());  // a start without an end
+    EXPECT_EQ(w->Label_Lock_Key, "0");
+    EXPECT_EQ(w->Label_Lock_Key_Show->text(), "Click to set");
+    EXPECT_EQ(w->Combo_Noti_Recieve_Days->currentText(), "7");
+    EXPECT_TRUE(w->Option_Att[1]->isChecked());
+    EXPECT_TRUE(w->Check_Reception_Select->isChecked());
+    EXPECT_EQ(w->Text_Att_RenameTo->text(), "%PatientCompleteName%");
+    EXPECT_EQ(w->Label_Auto_Template, ";;;;;");
+    EXPECT_EQ(w->Combo_Email_Template->currentText(), "Unknown template ()");
+    EXPECT_EQ(w->Label_PW_Show->text(), "no password, click to add");
+}
+
+TEST_F(Set_User, Save_Writes_The_Windows_Fields_And_Keeps_The_Rest_Of_The_File) {
+    Put_Profile(Pin, Full_Fields());
+    const auto w = Open(Pin);
+    w->Text_Mobile->setText("0999");
+    w->Check_Work2->setChecked(false);
+    QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
+    ASSERT_TRUE(Wait_Until([&w] { return !w->isVisible(); }));
+
+    const QString text = File_Text();
+    EXPECT_EQ(Tags(text), QStringList({"pin",
+                                       "name",
+                                       "email",
+                                       "email_auth",
+                                       "mobile",
+                                       "pwh",
+                                       "lng_code",
+                                       "lock_key",
+                                       "lock_shift",
+                                       "date_format_short",
+                                       "date_format_long",
+                                       "currency_format",
+                                       "currency_space",
+                                       "default_payment",
+                                       "default_message_method",
+                                       "email_server",
+                                       "email_port",
+                                       "email_un",
+                                       "email_pw",
+                                       "email_template_code",
+                                       "bulk_sms_server",
+                                       "bulk_sms_un",
+                                       "bulk_sms_pw",
+                                       "messages_templates",
+                                       "messages_auto",
+                                       "rpwh",
+                                       "waiting_select",
+                                       "waiting_profile",
+                                       "waiting_add_new",
+                                       "work_shift_1_start",
+                                       "work_shift_1_end",
+                                       "vacation_saturday",
+                                       "vacation_sunday",
+                                       "vacation_monday",
+                                       "vacation_tuesday",
+                                       "vacation_wednesday",
+                                       "vacation_thursday",
+                                       "vacation_friday",
+                                       "vacation_list",
+                                       "noti_enabled_proc_late",
+                                       "noti_enabled_visit_oncall",
+                                       "noti_enabled_visit_oncall_days",
+                                       "noti_val_proc_late_days",
+                                       "noti_enabled_proc_send",
+                                       "noti_enabled_server_note",
+                                       "att_place",
+                                       "att_copy_to",
+                                       "att_rename_to",
+                                       "theme",
+                                       "theme_main_clock_style",
+                                       "theme_main_clock_show",
+                                       "theme_main_logo_path",
+                                       "per",
+                                       "def_patient_id_nick_name_title"}));
+    const auto v = [&text](const char* tag) { return Module_IO::Get_Tag_Value(text, tag, "?"); };
+    EXPECT_EQ(v("mobile"), "0999");
+    EXPECT_EQ(v("lng_code"), "xx");  // the unknown language goes back unchanged
+    EXPECT_EQ(v("email_template_code"), "gone_template");
+    EXPECT_EQ(v("noti_enabled_visit_oncall_days"), "45");
+    EXPECT_EQ(v("vacation_list"), "2024/01/01;2024/02/02");
+    EXPECT_EQ(v("per"), "1010101010");
+    EXPECT_EQ(v("def_patient_id_nick_name_title"), "Nick:");
+    EXPECT_EQ(Module_Users::Check_User_File(Pin, false), "");
+    // Another user's profile: the running user stays who it was.
+    EXPECT_EQ(State().User.PIN, "");
+    EXPECT_EQ(Service.Snapshot().Users.size(), 1);
+}
+
+TEST_F(Set_User, Saving_The_Logged_In_Profile_Applies_It_And_Keeps_The_Session) {
+    Put_Profile(Pin, Full_Fields("ar"));
+    State().User.PIN = Pin;
+    State().User.Permission_Flags[12] = 1;
+    const auto w = Open(Pin);
+    w->Text_Name->setText("dr_two");
+    QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
+    ASSERT_TRUE(Wait_Until([&w] { return !w->isVisible(); }));
+    EXPECT_EQ(State().User.Name, "dr_two");
+    EXPECT_EQ(Module_LNG::LNG_Code(), "ar");
+    EXPECT_EQ(State().User.Permission_Flags[12], 0);  // no database is open
+    Module_LNG::LNG_Load("en");
+}
+
+TEST_F(Set_User, Refused_Saves_Change_Nothing) {
+    Put_Profile(Pin, Full_Fields());
+    const QByteArray before = Root.Get("users/" + Pin + "/user_info.kv1");
+    const auto w = Open(Pin);
+    const struct {
+        const char* Name;
+        const char* Email;
+        QString Code;
+        const char* Title;
+    } cases[] = {
+        {"dr one", "one@example.com", Module_Users::Email_Auth_Code(Email, Pin), "Invalid name"},
+        {"dr_one", "", "", "Invalid email"},
+        {"dr_one", "two@example.com", Module_Users::Email_Auth_Code(Email, Pin),
+         "Invalid authentication code"},
+        {"dr_one", "one@example.com", Module_Users::Email_Auth_Code(Email, Pin).toUpper(),
+         "Invalid authentication code"},
+    };
+    for (const auto& c : cases) {
+        Script.Messages.clear();
+        w->Text_Name->setText(c.Name);
+        w->Text_Email->setText(c.Email);
+        w->Text_Email_Confirm->setText(c.Code);
+        w->Save();
+        ASSERT_EQ(Script.Titles(), QStringList({c.Title})) << c.Name << c.Email;
+        EXPECT_TRUE(w->isVisible());
+    }
+    // Offline: Save_User's own message, the window stays as typed.
+    Go_Offline();
+    Script.Messages.clear();
+    w->Text_Email->setText(Email);
+    w->Text_Email_Confirm->setText(Module_Users::Email_Auth_Code(Email, Pin));
+    w->Save();
+    EXPECT_EQ(Script.Titles(), QStringList({"Error,"}));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Text_Email->text(), Email);
+    EXPECT_EQ(Root.Get("users/" + Pin + "/user_info.kv1"), before);
+}
+
+TEST_F(Set_User, The_Administrator_And_A_Missing_Profile_Are_Not_Saved) {
+    for (const QString pin : {"0", "4040"}) {
+        const auto w = Open(pin);
+        Script.Messages.clear();
+        w->Save();
+        ASSERT_EQ(Script.Titles(), QStringList({"Error,"})) << pin;
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(QDir(Root.File("users/" + pin)).exists());
+    }
+    EXPECT_EQ(Service.Requests_To("UploadUserInfo.php").size(), 0);
+}
+
+TEST_F(Set_User, A_New_Picture_Replaces_The_Old_One_Only_Once_The_Profile_Is_Written) {
+    Put_Profile(Pin, Full_Fields());
+    Root.Put("users/" + Pin + "/user_img.png", "old");
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString chosen = Root.File("chosen.png");
+    ASSERT_TRUE(red.save(chosen));
+
+    Go_Offline();
+    auto w = Open(Pin);
+    w->Label_User_Img_FN = chosen;
+    w->Save();
+    EXPECT_EQ(Root.Get("users/" + Pin + "/user_img.png"), "old");
+
+    Web_State().Probe_Address = Service.Base_Url();
+    w->Save();
+    ASSERT_TRUE(Wait_Until([&w] { return !w->isVisible(); }));
+    EXPECT_EQ(QImage(Root.File("users/" + Pin + "/user_img.png")).pixelColor(0, 0),
+              QColor(Qt::red));
+
+    // "Reset default image" takes the picture away on Save, not at the click.
+    w = Open(Pin);
+    QTest::mouseClick(w->Label_Reset_Image, Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_TRUE(QFile::exists(Root.File("users/" + Pin + "/user_img.png")));
+    w->Save();
+    ASSERT_TRUE(Wait_Until([&w] { return !w->isVisible(); }));
+    EXPECT_FALSE(QFile::exists(Root.File("users/" + Pin + "/user_img.png")));
+}
+
+TEST(Set_User_Menu, The_Current_Entry_Follows_The_Scroll_Value) {
+    // Group tops of a page: every entry's first group.
+    const QList<int> tops{0, 220, 340, 460, 580, 700, 896, 939, 990, 1050, 1300, 1500, 1650};
+    const QList<int> positions = Module_Set_User::Menu_Positions(tops, 1700);
+    EXPECT_EQ(positions, QList<int>({0, 220, 340, 580, 896, 1050, 1300, 1500, 1650}));
+    const struct {
+        int Value, Entry;
+    } cases[] = {{0, 0},    {218, 0},  {219, 1},  {339, 2},  {578, 2},  {579, 3}, {895, 4},
+                 {1000, 4}, {1049, 5}, {1299, 6}, {1499, 7}, {1649, 8}, {1700, 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Module_Set_User::Menu_Entry_At(c.Value, positions), c.Entry) << c.Value;
+    // A bar shorter than a group's top: the position is the bar's end.
+    EXPECT_EQ(Module_Set_User::Menu_Positions(tops, 1000).last(), 1000);
+}
+
+TEST(Set_User_Menu, The_Lock_Key_Caption_Names_Modifiers_And_Key) {
+    const struct {
+        const char* Code;
+        const char* Mask;
+        const char* Caption;
+    } cases[] = {{"0", "0", "Click to set"},
+                 {"116", "0", "F5"},
+                 {"76", "1", "shift + L"},
+                 {"76", "2", "CTRL + L"},
+                 {"76", "6", "CTRL + Alt + L"},
+                 {"76", "7", "CTRL + shift + Alt + L"},
+                 {"40", "5", "shift + Alt + Arrow Down"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Module_Set_User::Lock_Key_Caption(c.Code, c.Mask), c.Caption) << c.Code << c.Mask;
+}
+
+TEST_F(Set_User, Each_Section_Request_Scrolls_To_Its_Section) {
+    Put_Profile(Pin, Full_Fields());
+    for (int entry = 1; entry < Module_Set_User::Menu_Count; ++entry) {
+        Module_Users::Settings_Windows().Set_User_Start_Page = entry;
+        const auto w = Open(Pin);
+        ASSERT_TRUE(Wait_Until([&] { return w->Scroll1->Value() == w->Positions[entry]; }))
+            << entry;
+        EXPECT_EQ(w->Current_Entry, entry);
+        EXPECT_EQ(Module_Users::Settings_Windows().Set_User_Start_Page, -1);
+        for (int other = 0; other < Module_Set_User::Menu_Count; ++other)
+            EXPECT_EQ(w->Image_Pointer[static_cast<size_t>(other)]->isVisible(), other == entry);
+    }
+}
+
+TEST_F(Set_User, Screenshots) {
+    Put_Profile(Pin, Full_Fields("en"));
+    {
+        const auto w = Open(Pin);
+        Save_Screenshot(w.get(), "set_user_en");
+    }
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    {
+        const auto w = Open(Pin);
+        EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
+        Save_Screenshot(w.get(), "set_user_rtl");
+    }
+    Module_LNG::LNG_Load("en");
+}
+
+TEST_F(Set_User, The_Default_Database_Must_Be_Open_To_Both_Users) {
+    const QString head = "<file_type>vostrika_db_info</file_type><file_version>1</file_version>";
+    const auto put_db = [&](const QString& id, const QString& grants) {
+        Root.Put("DB/" + id + "/info.kv1",
+                 (Module_Fun::Seal_Hash(head + F("name", "db" + id) + F("type", "local") +
+                                        F("pin", id) + F("owner", "1000") + grants) +
+                  "\r\n")
+                     .toUtf8());
+    };
+    const QString full = "1111111111111111111";
+    put_db("101", F("per_2002", full));                        // not the edited profile's
+    put_db("102", F("per_1001", full));                        // not the logged-in user's
+    put_db("103", F("per_1001", full) + F("per_2002", full));  // both
+    Put_Profile(Pin, Full_Fields());
+    State().User.PIN = "2002";
+    int row = -1;
+    Launchers().Form_Sel_DB = [&row] { return row; };
+    const auto w = Open(Pin);
+    ASSERT_TRUE(w->Label_DB_Default->isEnabled());
+    const struct {
+        int Row;
+        const char* Message;
+        const char* Id;
+    } cases[] = {{-1, nullptr, ""},
+                 {0, "This user does not have permission", ""},
+                 {1, "You do not have permission", ""},
+                 {2, nullptr, "103"}};
+    for (const auto& c : cases) {
+        row = c.Row;
+        Script.Messages.clear();
+        w->Choose_DB();
+        EXPECT_EQ(w->Label_DB_Default_IN, c.Id) << c.Row;
+        if (c.Message) {
+            ASSERT_EQ(Script.Messages.size(), 1) << c.Row;
+            EXPECT_EQ(Script.Messages[0].Title, "Access denied,");
+            EXPECT_TRUE(Script.Messages[0].Text.startsWith(c.Message)) << c.Row;
+        } else {
+            EXPECT_TRUE(Script.Messages.isEmpty()) << c.Row;
+        }
+    }
+    EXPECT_EQ(w->Label_DB_Default->text(), "db103");
+    Launchers().Form_Sel_DB = nullptr;
+}

@@ -1,0 +1,269 @@
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+
+#include "core/app_state.h"
+#include "core/module_base64.h"
+#include "core/module_fun.h"
+#include "core/module_hash.h"
+#include "core/module_lng.h"
+#include "core/module_settings.h"
+#include "qt_print.h"
+#include "ui_common/window_launchers.h"
+#include "ui_test_support.h"
+#include "users_fixture.h"
+#include "users_settings/form_set_user.h"
+#include "users_settings/form_settings.h"
+#include "users_settings/settings_launchers.h"
+#include "users_settings/users_state.h"
+
+namespace {
+
+class Hub : public Users_Test {
+  protected:
+    Hub() {
+        Module_Users::Install_Settings_Launchers();
+        Window_Launchers& l = Launchers();
+        const auto record = [this](const char* name) {
+            return [this, name] { Opened << QString::fromLatin1(name); };
+        };
+        l.Form_LAB_List = record("Form_LAB_List");
+        l.Form_Med = [this](QWidget*) { Opened << "Form_Med"; };
+        l.Form_Procedures = record("Form_Procedures");
+        l.Form_Presc_All = record("Form_Presc_All");
+        l.Form_Backup = record("Form_Backup");
+        l.Form_Backup_Download = record("Form_Backup_Download");
+        l.Form_Backup_Old_DB = record("Form_Backup_Old_DB");
+        l.Form_CloudStorage = record("Form_CloudStorage");
+        l.Form_Payer_All = record("Form_Payer_All");
+        l.Form_Sel_PayMethod = [this](const QString&, bool edit) {
+            Opened << (edit ? "Form_Sel_PayMethod edit" : "Form_Sel_PayMethod pick");
+            return QString();
+        };
+        State().User.PIN = "1001";
+        Put_Profile("1001", F("pin", "1001") +
+                                F("name", Module_Base64::Base64_Encode("own", false)) +
+                                F("pwh", Module_Hash::Hash_Text("mine", "")));
+        Put_Profile("1002", F("pin", "1002"));
+    }
+    std::unique_ptr<Form_Settings> Open() {
+        auto w = std::make_unique<Form_Settings>();
+        w->setWindowModality(Qt::NonModal);
+        w->show();
+        EXPECT_TRUE(Wait_Until([&w] { return w->Prepared; }));
+        return w;
+    }
+    // Clicks the tile's caption and lets everything it opened run its course.
+    void Click(Form_Settings& w, const char* caption) {
+        const Form_Settings::Tile* t = w.Find_Tile(caption);
+        ASSERT_NE(t, nullptr) << caption;
+        QTest::mouseClick(t->Label, Qt::LeftButton);
+        ASSERT_TRUE(Wait_Until([this] { return Script.Pending() == 0; })) << caption;
+        QTest::qWait(30);
+    }
+    // The modal window of that class is recorded and closed.
+    void Expect_Window(const char* class_name) {
+        Script.Then(class_name, [this, class_name](QWidget* w) {
+            Opened << QString::fromLatin1(class_name);
+            if (auto* user = qobject_cast<Form_Set_User*>(w)) {
+                Wait_Until([user] { return user->Prepared; });
+                Opened << user->Label_User_IN->text();
+            }
+            static_cast<QDialog*>(w)->reject();
+        });
+    }
+    QStringList Opened;
+};
+
+}  // namespace
+
+TEST_F(Hub, Protected_Tiles_Open_Only_With_The_Administrator_Password) {
+    const struct {
+        const char* Caption;
+        const char* Window;
+        bool Own_Window;
+    } tiles[] = {
+        {"LAB list", "Form_LAB_List", false},
+        {"Procedures and prices", "Form_Procedures", false},
+        {"Diseases list", "Form_Med", false},
+        {"Medications and doses", "Form_Presc_All", false},
+        {"Backup Settings", "Form_Backup", false},
+        {"Download backup files", "Form_Backup_Download", false},
+        {"Import from old version", "Form_Backup_Old_DB", false},
+        {"Local currency and time zone", "Form_Settings_Admin", true},
+        {"Advanced options", "Form_Settings_Advanced", true},
+        {"Security and passwords", "Form_Settings_Security", true},
+    };
+    const auto w = Open();
+    for (const auto& t : tiles) {
+        // Right, wrong, cancelled.
+        Opened.clear();
+        Script.Messages.clear();
+        Script.Password(Admin_Password());
+        if (t.Own_Window) Expect_Window(t.Window);
+        Click(*w, t.Caption);
+        EXPECT_EQ(Opened, QStringList({t.Window})) << t.Caption;
+        Script.Password("wrong");
+        Click(*w, t.Caption);
+        EXPECT_EQ(Opened.size(), 1) << t.Caption;
+        EXPECT_EQ(Script.Titles(), QStringList({"Access denied"})) << t.Caption;
+        Script.Password_Escape();
+        Click(*w, t.Caption);
+        EXPECT_EQ(Opened.size(), 1) << t.Caption;
+        EXPECT_EQ(Script.Messages.size(), 1) << t.Caption;
+    }
+    // Asked on every click: the prompts counted.
+    EXPECT_EQ(Script.Prompts.size(), 30);
+}
+
+TEST_F(Hub, Open_Tiles_Need_No_Password) {
+    const auto w = Open();
+    for (const char* caption : {"Cloud storage", "Payers", "Payment methods"}) Click(*w, caption);
+    Expect_Window("Form_About");
+    Click(*w, "About");
+    EXPECT_EQ(Opened, QStringList({"Form_CloudStorage", "Form_Payer_All", "Form_Sel_PayMethod edit",
+                                   "Form_About"}));
+    EXPECT_TRUE(Script.Prompts.isEmpty());
+}
+
+TEST_F(Hub, Section_Tiles_Open_The_Own_Settings_At_Their_Section) {
+    const struct {
+        const char* Caption;
+        int Page;
+    } tiles[] = {{"Password and security", 1},  {"Language and regional settings", 2},
+                 {"work time and vacation", 3}, {"Communications", 4},
+                 {"waiting room", 5},           {"Notifications", 6},
+                 {"Attachments settings", 7},   {"Appearance", 8}};
+    const auto w = Open();
+    for (const auto& t : tiles) {
+        Opened.clear();
+        int entry = -2;
+        Script.Then("Form_Set_User", [this, &entry, &t](QWidget* window) {
+            auto* user = static_cast<Form_Set_User*>(window);
+            Wait_Until([user, &t] { return user->Prepared && user->Current_Entry == t.Page; });
+            entry = user->Current_Entry;
+            Opened << user->Label_User_IN->text();
+            user->reject();
+        });
+        Click(*w, t.Caption);
+        EXPECT_EQ(Opened, QStringList({"1001"})) << t.Caption;
+        EXPECT_EQ(entry, t.Page) << t.Caption;
+        EXPECT_EQ(Module_Users::Settings_Windows().Set_User_Start_Page, -1);
+    }
+    EXPECT_TRUE(Script.Prompts.isEmpty());
+}
+
+TEST_F(Hub, Users_Settings_Asks_The_Own_Or_The_Administrator_Password) {
+    const auto pick = [this](int row) {
+        Script.Then("Form_Sel_User", [row](QWidget* picker) {
+            Module_Users::Users().Selected_User_Index = row;
+            static_cast<QDialog*>(picker)->accept();
+        });
+    };
+    const auto w = Open();
+    // Own profile (row 0), own password: right, wrong, cancelled.
+    pick(0);
+    Script.Password("mine");
+    Expect_Window("Form_Set_User");
+    Click(*w, "Users settings");
+    EXPECT_EQ(Opened, QStringList({"Form_Set_User", "1001"}));
+    pick(0);
+    Script.Password("not mine");
+    Click(*w, "Users settings");
+    EXPECT_EQ(Script.Messages.value(0).Text,
+              "The user password is incorrect\nTo continue, you must enter the user password");
+    pick(0);
+    Script.Password_Escape();
+    Click(*w, "Users settings");
+    // Another profile (row 1): the administrator password.
+    pick(1);
+    Script.Password("wrong");
+    Click(*w, "Users settings");
+    EXPECT_EQ(Script.Messages.size(), 2);
+    EXPECT_EQ(Script.Messages.value(1).Title, "Access denied");
+    pick(1);
+    Script.Password(Admin_Password());
+    Expect_Window("Form_Set_User");
+    Click(*w, "Users settings");
+    // Picker closed without a choice: nothing.
+    Script.Then("Form_Sel_User", [](QWidget* picker) { static_cast<QDialog*>(picker)->reject(); });
+    Click(*w, "Users settings");
+    EXPECT_EQ(Opened, QStringList({"Form_Set_User", "1001", "Form_Set_User", "1002"}));
+    EXPECT_EQ(Script.Prompts.size(), 5);
+}
+
+TEST_F(Hub, The_Current_User_Title_Opens_The_Advanced_Options) {
+    const auto w = Open();
+    Script.Password(Admin_Password());
+    Expect_Window("Form_Settings_Advanced");
+    QTest::mouseClick(w->Label1, Qt::LeftButton);
+    ASSERT_TRUE(Wait_Until([this] { return Script.Pending() == 0; }));
+    QTest::qWait(30);
+    EXPECT_EQ(Opened, QStringList({"Form_Settings_Advanced"}));
+}
+
+TEST_F(Hub, Windows_Not_Yet_There_Are_Shown_Disabled) {
+    Launchers().Form_Printer = nullptr;
+    Launchers().Form_Library = nullptr;
+    const auto w = Open();
+    EXPECT_EQ(w->Tiles.size(), 28);
+    for (const char* caption : {"Printer settings", "Library", "Adress book"}) {
+        const Form_Settings::Tile* t = w->Find_Tile(caption);
+        EXPECT_TRUE(t->Box->isVisible()) << caption;
+        EXPECT_FALSE(t->Box->isEnabled()) << caption;
+    }
+    EXPECT_TRUE(w->Find_Tile("About")->Box->isEnabled());
+    EXPECT_TRUE(w->Find_Tile("Users settings")->Box->isEnabled());
+    // The control center itself is reachable from the main window.
+    EXPECT_TRUE(bool(Launchers().Form_Settings));
+}
+
+TEST_F(Hub, Screenshots) {
+    {
+        const auto w = Open();
+        Save_Screenshot(w.get(), "settings_hub_en");
+    }
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    {
+        const auto w = Open();
+        EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
+        Save_Screenshot(w.get(), "settings_hub_rtl");
+    }
+    Module_LNG::LNG_Load("en");
+}
+
+TEST_F(Hub, Databases_Settings_Opens_The_Property_Window_Of_The_Chosen_Kind) {
+    const QString head = "<file_type>vostrika_db_info</file_type><file_version>1</file_version>";
+    const auto put_db = [&](const QString& id, const QString& type) {
+        Root.Put(
+            "DB/" + id + "/info.kv1",
+            (Module_Fun::Seal_Hash(head + F("name", "db" + id) + F("type", type) + F("pin", id) +
+                                   F("owner", "1000") + F("per_1001", "1111111111111111111")) +
+             "\r\n")
+                .toUtf8());
+    };
+    put_db("101", "local");
+    put_db("102", "flash");
+    const auto pick = [this](int row) {
+        Script.Then("Form_Sel_DB", [this, row](QWidget* picker) {
+            if (picker->findChild<QWidget*>("Picture_New")->isVisible()) Opened << "with new";
+            Module_Users::Users().Selected_DB_Index = row;
+            static_cast<QDialog*>(picker)->accept();
+        });
+    };
+    const auto w = Open();
+    Script.Password(Admin_Password());
+    pick(0);
+    Expect_Window("Form_DB_Set_Local");
+    Click(*w, "Databases settings");
+    EXPECT_EQ(Opened, QStringList({"with new", "Form_DB_Set_Local"}));
+    // A removable database has no property window.
+    Script.Password(Admin_Password());
+    pick(1);
+    Click(*w, "Databases settings");
+    // Wrong password: no picker.
+    Script.Password("wrong");
+    Click(*w, "Databases settings");
+    EXPECT_EQ(Opened, QStringList({"with new", "Form_DB_Set_Local", "with new"}));
+    EXPECT_EQ(Script.Titles(), QStringList({"Access denied"}));
+}
