@@ -11,6 +11,7 @@
 #include "main_window/main_window_state.h"
 #include "main_window/module_noti.h"
 #include "patient_db/patient_db_state.h"
+#include "patient_file/form_patient_profile.h"
 #include "ui_common/launchers.h"
 #include "ui_common/show_msg.h"
 #include "ui_common/ui_state.h"
@@ -72,6 +73,7 @@ void Install_Program_Services() {
 
     Ui_State().DB_Folder = [] { return Module_DB::Current_DB().DB_Folder; };
     Module_Users::Install_Users_Hooks();
+    Module_Profile::Install_Patient_Profile_Window();
 }
 
 }  // namespace Module_Start
