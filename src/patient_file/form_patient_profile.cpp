@@ -441,17 +441,9 @@ void Form_Patient_Profile::Translate_Form() {
         if (w->isWindow() || !w->parentWidget()) continue;
         const int inner = w->parentWidget()->width();
         w->move(inner - w->x() - w->width(), w->y());
-        if (auto* l = qobject_cast<QLabel*>(w)) {
-            Qt::Alignment a = l->alignment();
-            if (a & Qt::AlignLeft)
-                a = (a & ~Qt::AlignLeft) | Qt::AlignRight;
-            else if (a & Qt::AlignRight)
-                a = (a & ~Qt::AlignRight) | Qt::AlignLeft;
-            l->setAlignment(a);
-        }
-        w->setLayoutDirection(Qt::RightToLeft);
     }
     Mirrored = true;
+    // Texts and alignments follow the reading direction through the children.
     setLayoutDirection(Qt::RightToLeft);
 }
 

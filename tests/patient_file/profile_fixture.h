@@ -5,9 +5,11 @@
 #include "core/app_state.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
+#include "qt_print.h"
 
-// A patient appended to the table of the current state.
+// A patient appended to the table of the current state; money is shown in "$".
 inline Class_Patient_Info& Add_Patient(const QString& pin, const QString& first = QString()) {
+    State().Settings.currency = QStringLiteral("$");
     Class_Patient_Info& p = *Module_Profile::Patient(Module_Profile::Add_Patient_Slot());
     p.Patient_PIN = pin;
     p.Patient_ID_First_Name = first;

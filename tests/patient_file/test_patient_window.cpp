@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "core/app_state.h"
 #include "core/module_lng.h"
@@ -83,7 +84,7 @@ class Patient_Window : public Start_Test {
                 ran = true;
                 const QPointer<Form_Patient_Profile> alive(f);
                 body(f);
-                if (alive && alive->isVisible()) alive->reject();
+                if (alive && alive->isVisible()) static_cast<QDialog*>(alive.data())->reject();
             },
             "Form_Patient_Profile");
         if (opener)
@@ -113,10 +114,7 @@ TEST_F(Patient_Window, Opens_From_The_Main_List_And_Shows_The_File) {
             EXPECT_EQ(f->Label_TagNo->isVisible(), p->Get_Tag_Count() == 0);
             // Opened scrolled to the end when the timeline is longer than its panel.
             const auto& l = f->Picture_Visits_Frame->Current();
-            if (l.Scrolls)
-                EXPECT_EQ(f->Picture_Visits_Frame->y(), 473 - l.Frame_Height);
-            else
-                EXPECT_EQ(f->Picture_Visits_Frame->y(), 0);
+            EXPECT_EQ(f->Picture_Visits_Frame->y(), l.Scrolls ? 473 - l.Frame_Height : 0);
         },
         [&] { QTest::mouseClick(Main->Label_All_Name[0], Qt::LeftButton); });
 }
@@ -222,9 +220,10 @@ TEST_F(Patient_Window, Removal_Discount_Note_And_Health_Reasons) {
         else
             f->Edit_Total_Discount();
         EXPECT_EQ(Record(Rich)->Patient_Deal_Discount_Total, "-10%");
-        EXPECT_TRUE(Change_Log().endsWith("#deal_change_discount\r\n") ||
-                    Change_Log().trimmed().endsWith("#deal_change_discount"));
-        if (f->Deal_Count() > 0) EXPECT_TRUE(f->Label_Deal_Total_Discount->text().contains("-10%"));
+        EXPECT_TRUE(Change_Log().trimmed().endsWith("#deal_change_discount"));
+        if (f->Deal_Count() > 0) {
+            EXPECT_TRUE(f->Label_Deal_Total_Discount->text().contains("-10%"));
+        }
         // Cancelling changes nothing and writes nothing.
         const QString log = Change_Log();
         When_Modal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); }, "Form_InputBox");

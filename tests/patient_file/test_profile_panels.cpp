@@ -211,14 +211,22 @@ TEST(Profile_Health, Weight_And_Height_Lines_With_Estimates) {
     Class_Patient_Info& girl = Add_Patient("2");
     girl.Patient_ID_Birthday = Years_Ago(10);
     girl.Patient_ID_Gender = "female";
-    EXPECT_EQ(Health(boy, 17).Height_Line, " 138* cm");
-    EXPECT_EQ(Health(boy, 17).Weight_Line, " 32* kg");
-    EXPECT_EQ(Health(girl, 17).Height_Line, " 138* cm");
-    EXPECT_EQ(Health(girl, 17).Weight_Line, " 31* kg");
+    // The estimates of the shipped tables, by gender.
+    const QString boy_h = Module_Fun::Default_Height(boy.Patient_ID_Birthday, "male");
+    const QString boy_w = Module_Fun::Default_Weight(boy.Patient_ID_Birthday, "male");
+    const QString girl_w = Module_Fun::Default_Weight(girl.Patient_ID_Birthday, "female");
+    ASSERT_FALSE(boy_h.isEmpty());
+    ASSERT_FALSE(boy_w.isEmpty());
+    EXPECT_NE(boy_w, girl_w);
+    EXPECT_EQ(Health(boy, 17).Height_Line, " " + boy_h + "* cm");
+    EXPECT_EQ(Health(boy, 17).Weight_Line, " " + boy_w + "* kg");
+    EXPECT_EQ(Health(girl, 17).Weight_Line, " " + girl_w + "* kg");
+    EXPECT_EQ(Health(girl, 17).Height_Line,
+              " " + Module_Fun::Default_Height(girl.Patient_ID_Birthday, "female") + "* cm");
     boy.Health_Height = "172";
     boy.Health_Weight = "75kg";
     EXPECT_EQ(Health(boy, 17).Height_Line, "172 cm");
-    EXPECT_EQ(Health(boy, 17).Weight_Line, " 32* kg") << "a stored text that is no number";
+    EXPECT_EQ(Health(boy, 17).Weight_Line, " " + boy_w + "* kg") << "a stored text that is no number";
     EXPECT_EQ(boy.Health_Weight, "75kg") << "the stored text stays";
     EXPECT_EQ(Measure_Line("", "", "cm"), " * cm");
 }

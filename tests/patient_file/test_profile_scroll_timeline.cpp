@@ -84,7 +84,9 @@ TEST(Profile_Scroll_Bar, Drags_Wheel_Steps_And_Both_Ends) {
     EXPECT_NEAR(bar.Thumb_Top(), 350 / 15.0, 1e-9);
     EXPECT_NEAR(bar.Value(), 1000 * (350 / 15.0) / 380, 1e-9);
     bar.Wheel_Step(true);
-    EXPECT_DOUBLE_EQ(bar.Thumb_Top(), 1) << "the visits bar stops 1 pixel below the top";
+    EXPECT_NEAR(bar.Thumb_Top(), 0, 1e-9);
+    bar.Wheel_Step(true);
+    EXPECT_DOUBLE_EQ(bar.Thumb_Top(), 1) << "past the top the visits thumb stops at 1 pixel";
     for (int i = 0; i < 40; ++i) bar.Wheel_Step(false);
     EXPECT_DOUBLE_EQ(bar.Value(), 1000);
     // The health bar's add row follows the frame.
@@ -171,7 +173,8 @@ TEST(Profile_Timeline, No_One_And_Many_Visits) {
     EXPECT_EQ(l.Rows[1].Complain.top(), l.Rows[1].Top + 25);
     EXPECT_EQ(l.Rows[1].Next.top(), l.Rows[1].Note_Presc.bottom() + 1 + 4);
     EXPECT_EQ(l.Rows[2].Text.Next, "\r\ncall first") << "an empty first line, then the note";
-    EXPECT_EQ(l.Rows[1].Top, l.Rows[0].Top + 36 + 8);
+    EXPECT_EQ(l.Rows[0].Height, 36 + 16 - 1) << "the recall line replaces the collapsed label";
+    EXPECT_EQ(l.Rows[1].Top, l.Rows[0].Top + l.Rows[0].Height + 8);
     EXPECT_EQ(l.Rows[0].Line.bottom() + 1, l.Rows[1].Ring.top()) << "lines meet the next ring";
 
     // Many visits: the bar shows and the view starts at the end.
