@@ -520,6 +520,7 @@ void Form_Patient_Profile::Opening_Sequence() {
         const int row = v.Patient_Profile_Form_Visit.toInt(&ok);
         if (ok) Open_Visit(row);
     }
+    Opened = true;
 }
 
 Class_Patient_Info* Form_Patient_Profile::Record() const {

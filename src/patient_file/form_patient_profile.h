@@ -86,6 +86,8 @@ class Form_Patient_Profile : public QDialog {
     Profile_Scroll_Bar Health_Bar{Profile_Scroll_Bar::Kind::Health, 417};
 
     QString Patient_Slot() const { return Slot; }
+    // The opening sequence has run to its end.
+    bool Opening_Done() const { return Opened; }
     int Pressed_Visit_Row() const { return Pressed_Visit; }
     int Pressed_Health_Row() const { return Pressed_Health; }
     int Deal_Count() const { return Deals; }
@@ -146,6 +148,7 @@ class Form_Patient_Profile : public QDialog {
     int Pressed_Health = -1;
     int Deals = 0;
     bool Mirrored = false;
+    bool Opened = false;
     bool Closing = false;
 };
 

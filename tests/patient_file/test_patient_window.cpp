@@ -76,22 +76,27 @@ class Patient_Window : public Start_Test {
     // splash is gone; the window is closed afterwards if the body left it open.
     void Open(const QString& pin, const Body& body, const std::function<void()>& opener = {}) {
         bool ran = false;
-        When_Modal(
-            [&](QWidget* w) {
-                auto* f = qobject_cast<Form_Patient_Profile*>(w);
-                ASSERT_NE(f, nullptr);
-                EXPECT_TRUE(Wait_Until([f] { return !f->Picture_Splash->isVisible(); }));
-                ran = true;
-                const QPointer<Form_Patient_Profile> alive(f);
-                body(f);
-                if (alive && alive->isVisible()) static_cast<QDialog*>(alive.data())->reject();
-            },
-            "Form_Patient_Profile");
+        // Polled from the window's own loop, so the body never runs inside its opening.
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+            auto* f = qobject_cast<Form_Patient_Profile*>(QApplication::activeModalWidget());
+            if (!f || !f->Opening_Done()) return;
+            poll->stop();
+            poll->deleteLater();
+            ran = true;
+            EXPECT_FALSE(f->Picture_Splash->isVisible());
+            const QPointer<Form_Patient_Profile> alive(f);
+            body(f);
+            if (alive && alive->isVisible()) static_cast<QDialog*>(alive.data())->reject();
+        });
+        poll->start(10);
         if (opener)
             opener();
         else
             Launchers().Open_Patient_Profile(pin, "-1", false, false);
-        EXPECT_TRUE(ran);
+        // A click opens the window once the click has been delivered.
+        EXPECT_TRUE(ran || Wait_Until([&] { return ran; }));
+        if (!ran) delete poll;
     }
 
     QString Change_Log() const { return QString::fromUtf8(Root.Get("files/change_log.kv1")); }
@@ -247,7 +252,7 @@ TEST_F(Patient_Window, Removal_Discount_Note_And_Health_Reasons) {
         f->Picture_Health_Frame->Row_Pressed(0, Qt::RightButton, QPoint(10, 10));
         f->MNU_Health_Fast->hide();
         EXPECT_EQ(f->Pressed_Health_Row(), 0);
-        When_Modal([](QWidget* w) { static_cast<Form_MSG*>(w)->done(1); }, "Form_MSG");
+        When_Modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, "Form_MSG");
         f->Remove_Pressed_Health();
         EXPECT_EQ(Record(Rich)->Get_Health_Count(), conditions - 1);
         EXPECT_TRUE(Change_Log().trimmed().endsWith("#health_remove_0"));
