@@ -18,6 +18,7 @@
 #include "patient_db/patient_db_state.h"
 #include "patient_file/form_patient_profile.h"
 #include "patient_file/form_patient_profile_views.h"
+#include "patient_file/module_profile_ops.h"
 #include "patient_file/profile_actions.h"
 #include "patient_file/profile_editors.h"
 #include "patient_file/profile_panels.h"
@@ -118,7 +119,7 @@ void Form_Patient_Profile::Edit_Total_Discount() {
         this, title, text, QStringLiteral("\n"), current, title, Translate(QStringLiteral("Save")),
         QStringLiteral("Cancel"), 100);
     if (answer == QLatin1String("\n") || answer == current) return;
-    if (Profile_Editors::Can_Change_Patient(PIN)) Profile_Actions::Set_Total_Discount(PIN, answer);
+    Profile_Actions::Set_Total_Discount(PIN, answer);
     Refresh_Info();
 }
 
@@ -128,7 +129,7 @@ void Form_Patient_Profile::Edit_Total_Note() {
     const QString current = p->Patient_Deal_Note_Total;
     const QString answer = Module_Fun::Show_Text_Editor(current, this, 0);
     if (answer == current) return;
-    if (Profile_Editors::Can_Change_Patient(PIN)) Profile_Actions::Set_Total_Note(PIN, answer);
+    Profile_Actions::Set_Total_Note(PIN, answer);
     Refresh_Info();
 }
 
@@ -157,7 +158,7 @@ void Form_Patient_Profile::Add_New_Visit(const QString& slot) {
     Window_Launchers::New_Visit_Values values = Profile_Actions::New_Visit_Values(pin);
     if (values.IN.isEmpty()) return;
     Launchers().New_Visit = values;
-    open(this, pin, QString::number(count), true);
+    open(pin, QString::number(count), true);
 }
 
 void Form_Patient_Profile::Add_Visit_And_Reload(bool from_menu) {
@@ -170,14 +171,14 @@ void Form_Patient_Profile::Add_Visit_And_Reload(bool from_menu) {
 void Form_Patient_Profile::Open_Visit(int row) {
     const auto& open = Launchers().Open_Patient_Visit;
     if (!open) return;
-    open(this, PIN, QString::number(row), false);
+    open(PIN, QString::number(row), false);
     Refresh_Info();
 }
 
 void Form_Patient_Profile::Remove_Pressed_Visit() {
     const QString visit_in = Pressed_Visit_IN;
     if (Pressed_Visit < 0 || visit_in.isEmpty()) return;
-    if (Profile_Editors::Can_Change_Patient(PIN)) Profile_Actions::Remove_Visit(PIN, visit_in);
+    Profile_Actions::Remove_Visit(PIN, visit_in);
     Refresh_Info();
 }
 
@@ -187,8 +188,7 @@ void Form_Patient_Profile::Add_Health() {
     if (!Profile_Editors::Has_Health_Editor()) return;
     QString name, note, icon;
     if (!Profile_Editors::Edit_Health(this, name, note, icon) || name.isEmpty()) return;
-    if (Profile_Editors::Can_Change_Patient(PIN))
-        Profile_Actions::Add_Health(PIN, name, note, icon);
+    Profile_Actions::Add_Health(PIN, name, note, icon);
     Refresh_Info();
 }
 
@@ -205,8 +205,7 @@ void Form_Patient_Profile::Health_Row_Press(int row, Qt::MouseButton button) {
     QString name = p->Get_Health_Name(row), note = p->Get_Health_Note(row),
             icon = p->Get_Health_Icon(row);
     if (!Profile_Editors::Edit_Health(this, name, note, icon)) return;
-    if (Profile_Editors::Can_Change_Patient(PIN))
-        Profile_Actions::Change_Health(PIN, row, name, note, icon);
+    Profile_Actions::Change_Health(PIN, row, name, note, icon);
     Refresh_Info();
 }
 
@@ -222,7 +221,7 @@ void Form_Patient_Profile::Remove_Pressed_Health() {
         Module_GDI::Win_Color(0x0000FF), Translate(QStringLiteral("Cancel")), Button_Blue,
         Qt::white, QString(), Button_Blue, Qt::white, Qt::white, Qt::white, 0, 1);
     if (answer != 1) return;
-    if (Profile_Editors::Can_Change_Patient(PIN)) Profile_Actions::Remove_Health(PIN, row);
+    Profile_Actions::Remove_Health(PIN, row);
     Refresh_Info();
 }
 
@@ -310,10 +309,10 @@ void Form_Patient_Profile::Add_Attachment() {
 void Form_Patient_Profile::Send_Message() {
     const auto& open = Launchers().Open_Message_Window;
     bool ok = false;
-    const int slot = Slot.toInt(&ok);
+    (void)Slot.toInt(&ok);
     if (!open || !ok) return;
     Picture_Over_Set->hide();
-    open(this, slot, -1, QString(), State().User.Auto_Message_Reminder, false);
+    open(Slot, -1, QString(), State().User.Auto_Message_Reminder, false);
 }
 
 void Form_Patient_Profile::Create_QR() {
@@ -345,12 +344,9 @@ void Form_Patient_Profile::Recover_Profile() {
 }
 
 void Form_Patient_Profile::Remove_Profile() {
-    const auto& remove = Module_DB::DB_State().Remove_Patient_Profile;
-    if (!remove) return;
     const QPointer<Form_Patient_Profile> self(this);
-    remove(PIN, true);
-    // A refused removal (a locked patient) leaves the patient in the table.
-    if (self && Module_Profile::Patient_Index_By_PIN(PIN) == QLatin1String("-1")) Close_Window();
+    // A refused removal (a locked patient) leaves the window as it is.
+    if (Module_Profile::Remove_Patient_Profile(PIN, true) && self) Close_Window();
 }
 
 // ---- opening ----

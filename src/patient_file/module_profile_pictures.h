@@ -12,4 +12,10 @@ namespace Module_Profile {
 // be read leaves the control without a picture.
 void Load_Patient_Picture(const QString& PIN, QLabel* control, int size, const QColor& back);
 
+// The image file (or the target of a link file) stretched to width × height over the
+// colour; -1 takes the control's own width or height. When nothing could be drawn, the
+// fallback picture of the current theme's folder (none for an empty name).
+void Load_Picture_File(QLabel* control, const QString& path, const QColor& back, int width,
+                       int height, const QString& fallback);
+
 }  // namespace Module_Profile

@@ -8,9 +8,9 @@
 #include "core/module_in.h"
 #include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
-#include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/record_values.h"
+#include "patient_file/module_profile_ops.h"
 #include "ui_common/show_msg.h"
 
 using Module_LNG::Translate;
@@ -25,22 +25,23 @@ Class_Patient_Info* Record(const QString& pin) {
     return Module_Profile::Patient(slot.toInt());
 }
 
-// Stores one change of the patient: change() edits the record and says whether there is
-// anything to write.
+// Stores one change of the patient through the patient windows' one way of saving (lock
+// check, write, the record read back on failure): change() edits the record and says
+// whether there is anything to write.
 Result Store(const QString& pin, const QString& reason,
              const std::function<Result(Class_Patient_Info&)>& change) {
-    Class_Patient_Info* p = Record(pin);
-    if (!p) return Result::No_Patient;
-    const Result r = change(*p);
-    if (r != Result::Saved) return r;
-    const Module_DB::Save_Result saved = Module_DB::Write_Patient_File(pin, true, reason);
-    if (saved == Module_DB::Save_Result::Stored) return Result::Saved;
-    const QString text = Module_DB::Save_Failure_Text(saved);
-    if (!text.isEmpty())
-        Module_Fun::Show_MSG(Translate(QStringLiteral("Error,")), Translate(text), 2);
-    const QString slot = Module_Profile::Patient_Index_By_PIN(pin);
-    if (slot != QLatin1String("-1")) Module_DB::Reload_Patient(slot);
-    return Result::Refused;
+    if (!Record(pin)) return Result::No_Patient;
+    Result edited = Result::Unchanged;
+    const Module_Profile::Change_Result saved =
+        Module_Profile::Save_Patient_Change(pin, reason, [&](Class_Patient_Info& r) {
+            edited = change(r);
+            return edited == Result::Saved;
+        });
+    if (saved == Module_Profile::Change_Result::Saved) return Result::Saved;
+    if (saved == Module_Profile::Change_Result::Refused && edited == Result::Unchanged)
+        return Result::Unchanged;
+    return saved == Module_Profile::Change_Result::No_Patient ? Result::No_Patient
+                                                              : Result::Refused;
 }
 
 }  // namespace
@@ -110,6 +111,11 @@ Result Add_Health(const QString& pin, const QString& name, const QString& note,
 
 Result Change_Health(const QString& pin, int row, const QString& name, const QString& note,
                      const QString& icon) {
+    // Nothing changed: nothing to check or write.
+    if (const Class_Patient_Info* p = Record(pin); p && p->Get_Health_Name(row) == name &&
+                                                   p->Get_Health_Note(row) == note &&
+                                                   p->Get_Health_Icon(row) == icon)
+        return Result::Unchanged;
     return Store(pin, QStringLiteral("health_change"), [&](Class_Patient_Info& r) {
         if (row < 0 || row >= r.Get_Health_Count()) return Result::Unchanged;
         if (r.Get_Health_Name(row) == name && r.Get_Health_Note(row) == note &&

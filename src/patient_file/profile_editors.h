@@ -31,8 +31,4 @@ void Show_Patient_QR(const QString& slot);
 // The file itself, a link file's target, or "" when there is no file.
 QString Resolve_Link_File(const QString& path);
 
-// The one check every change of the window passes; false (and "Access denied," shown)
-// when the patient is locked by its creator.
-bool Can_Change_Patient(const QString& pin);
-
 }  // namespace Profile_Editors

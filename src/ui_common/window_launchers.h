@@ -30,6 +30,17 @@ struct Window_Launchers {
     // The QR window for a text, with a title and a description ("" keeps the window's own).
     std::function<void(const QString& text, const QString& title, const QString& description)>
         Show_QR;
+    // The visit editor, modal, for the patient's visit (its index as text); new_visit starts
+    // a new visit with its procedure picker.
+    std::function<void(const QString& pin, const QString& visit, bool new_visit)>
+        Open_Patient_Visit;
+    // The message window for the patient slot (as text) and visit (-1 none); an empty
+    // recipient takes the patient's own for the way of sending.
+    std::function<void(const QString& slot, int visit, const QString& recipient,
+                       const QString& message, bool open_address_book)>
+        Open_Message_Window;
+    // The practice's disease list, modal over the window given.
+    std::function<void(QWidget* owner)> Form_Med;
 
     // The windows the patient file window opens, each modal over its owner and returning when
     // it closes. A patient slot is the record's index in the patient table, as text.
@@ -47,13 +58,6 @@ struct Window_Launchers {
     std::function<void(QWidget* owner, const QString& pin)> Form_Patient_Profile_Recover;
     // The alert of a patient file whose seal did not match.
     std::function<void(QWidget* owner, const QString& pin)> Form_Patient_Profile_Hash;
-
-    // PROVISIONAL-I19
-    std::function<void(QWidget* owner, const QString& pin, const QString& visit, bool new_visit)>
-        Open_Patient_Visit;
-    std::function<void(QWidget* owner, int slot, int visit, const QString& recipient,
-                       const QString& message, bool open_address_book)>
-        Open_Message_Window;
 
     // What a new visit starts with; set before Open_Patient_Visit runs in new-visit mode,
     // which keeps them as its draft (nothing is in the record until the editor saves).

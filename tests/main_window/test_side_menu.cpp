@@ -90,7 +90,7 @@ TEST_F(Side_Menu, Built_Twice_The_Menu_Has_The_Same_Six_Items) {
     Main->Set_Items();
     const QStringList first = Items(Main);
     ASSERT_EQ(first.size(), 6);
-    EXPECT_EQ(first[0], "New patient|new_patient|160|213|160|76|0");
+    EXPECT_EQ(first[0], "New patient|new_patient|160|213|160|76|1");  // its window is in
     EXPECT_EQ(first[1], "Advanced search|adv_search|256|312|256|76|0");
     Main->Set_Items();
     EXPECT_EQ(Items(Main), first);
@@ -121,6 +121,7 @@ TEST_F(Side_Menu, Captions_Are_Translated_At_Every_Build) {
 }
 
 TEST_F(Side_Menu, Items_Without_A_Window_Are_Disabled_And_Do_Nothing) {
+    Launchers().New_Patient = nullptr;
     Launchers().Form_LAB_Info = [this] { Calls << "lab"; };
     Main->Set_Items();
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Main->Label_Settings_Over[i]->isEnabled(), i == 2) << i;

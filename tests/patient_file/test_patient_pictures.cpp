@@ -8,6 +8,7 @@
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
 #include "patient_file/module_profile_pictures.h"
+#include "qt_print.h"
 #include "temp_data_root.h"
 #include "ui_test_support.h"
 
@@ -100,4 +101,28 @@ TEST(Patient_Pictures, Loaded_Into_The_Control_Or_Unknown_Or_Nothing) {
     broken.setPixmap(label.pixmap());
     Module_Profile::Load_Patient_Picture(QStringLiteral("2"), &broken, 96, Qt::white);
     EXPECT_TRUE(broken.pixmap().isNull());
+}
+
+TEST(Patient_Pictures, Picture_Files_Through_Link_Files_Or_The_Theme_Fallback) {
+    Temp_Data_Root root;
+    Install_Builtin_Theme(root);
+    Install_Shipped(root, QStringLiteral("img"));
+    const QString real = root.File(QStringLiteral("img/96_baby.png"));
+    root.Put(QStringLiteral("att/7.jpg"), ("target_path=" + real + "\r\n").toUtf8());
+
+    QLabel linked;
+    linked.resize(30, 20);
+    Module_Profile::Load_Picture_File(&linked, root.File(QStringLiteral("att/7.jpg")), Qt::white,
+                                      -1, -1, QString());
+    ASSERT_FALSE(linked.pixmap().isNull());
+    EXPECT_EQ(linked.pixmap().size(), QSize(30, 20));
+
+    QLabel fallback;
+    Module_Profile::Load_Picture_File(&fallback, root.File(QStringLiteral("att/8_thmb.jpg")),
+                                      Qt::white, 40, 40, QStringLiteral("144_file"));
+    EXPECT_FALSE(fallback.pixmap().isNull());
+    QLabel nothing;
+    Module_Profile::Load_Picture_File(&nothing, root.File(QStringLiteral("att/8_thmb.jpg")),
+                                      Qt::white, 40, 40, QString());
+    EXPECT_TRUE(nothing.pixmap().isNull());
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -22,6 +23,7 @@
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
+#include "patient_file/form_patient_health.h"
 #include "patient_file/form_patient_profile.h"
 #include "patient_file/form_patient_profile_views.h"
 #include "start_fixture.h"
@@ -279,8 +281,7 @@ TEST_F(Patient_Window, Broken_Seal_Alert_And_Patient_Gone_Meanwhile) {
 TEST_F(Patient_Window, New_Visit_Values_Go_To_The_Visit_Editor_And_Leave_No_Trace) {
     QStringList calls;
     Window_Launchers::New_Visit_Values seen;
-    Launchers().Open_Patient_Visit = [&](QWidget*, const QString& pin, const QString& visit,
-                                         bool new_visit) {
+    Launchers().Open_Patient_Visit = [&](const QString& pin, const QString& visit, bool new_visit) {
         calls << pin + "|" + visit + "|" + (new_visit ? "new" : "old");
         seen = Launchers().New_Visit;
     };
@@ -386,4 +387,56 @@ TEST_F(Patient_Window, Screenshots_English_And_Right_To_Left) {
         Save_Screenshot(f, "patient_window_rtl");
     });
     Module_LNG::LNG_Load("en");
+}
+
+TEST_F(Patient_Window, Health_Add_Change_And_Placeholder) {
+    Class_Patient_Info* p = Record(Rich);
+    p->Clear_Health();
+    ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+    const auto type_into = [](const QString& name, const QString& note) {
+        When_Modal(
+            [name, note](QWidget* w) {
+                auto* e = static_cast<Form_Patient_Health*>(w);
+                e->Combo_Health->setEditText(name);
+                e->Text_Note->setText(note);
+                QTest::mouseClick(e->Label_Ok, Qt::LeftButton);
+            },
+            "Form_Patient_Health");
+    };
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        // A left press on the placeholder adds a condition.
+        ASSERT_EQ(f->Picture_Health_Frame->Rows().size(), 1u);
+        type_into("Asthma", "mild");
+        f->Picture_Health_Frame->Row_Pressed(0, Qt::LeftButton, QPoint());
+        ASSERT_EQ(Record(Rich)->Get_Health_Count(), 1);
+        EXPECT_EQ(Record(Rich)->Get_Health_Name(0), "Asthma");
+        EXPECT_TRUE(Change_Log().trimmed().endsWith("#health_add"));
+        EXPECT_EQ(f->Picture_Health_Frame->Rows()[0].Note, "mild");
+
+        // Cancelling a new condition adds nothing and writes nothing.
+        const QString log = Change_Log();
+        When_Modal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); }, "Form_Patient_Health");
+        QTest::keyClick(f, Qt::Key_H, Qt::ControlModifier);
+        EXPECT_EQ(Record(Rich)->Get_Health_Count(), 1);
+        // Saved unchanged: nothing written either.
+        type_into("Asthma", "mild");
+        f->Picture_Health_Frame->Row_Pressed(0, Qt::LeftButton, QPoint());
+        EXPECT_EQ(Change_Log(), log);
+        type_into("Asthma", "severe");
+        f->Picture_Health_Frame->Row_Pressed(0, Qt::LeftButton, QPoint());
+        EXPECT_EQ(Record(Rich)->Get_Health_Note(0), "severe");
+        EXPECT_TRUE(Change_Log().trimmed().endsWith("#health_change"));
+        // The menu on a patient's only row, then the placeholder: nothing left to remove.
+        When_Modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, "Form_MSG");
+        f->Picture_Health_Frame->Row_Pressed(0, Qt::RightButton, QPoint(5, 5));
+        f->MNU_Health_Fast->hide();
+        f->Remove_Pressed_Health();
+        EXPECT_EQ(Record(Rich)->Get_Health_Count(), 0);
+        const QString after = Change_Log();
+        f->Picture_Health_Frame->Row_Pressed(0, Qt::RightButton, QPoint(5, 5));
+        f->MNU_Health_Fast->hide();
+        f->Remove_Pressed_Health();
+        EXPECT_EQ(Change_Log(), after);
+        EXPECT_EQ(Record(Rich)->Get_Health_Count(), 0);
+    });
 }

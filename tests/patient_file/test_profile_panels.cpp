@@ -226,7 +226,8 @@ TEST(Profile_Health, Weight_And_Height_Lines_With_Estimates) {
     boy.Health_Height = "172";
     boy.Health_Weight = "75kg";
     EXPECT_EQ(Health(boy, 17).Height_Line, "172 cm");
-    EXPECT_EQ(Health(boy, 17).Weight_Line, " " + boy_w + "* kg") << "a stored text that is no number";
+    EXPECT_EQ(Health(boy, 17).Weight_Line, " " + boy_w + "* kg")
+        << "a stored text that is no number";
     EXPECT_EQ(boy.Health_Weight, "75kg") << "the stored text stays";
     EXPECT_EQ(Measure_Line("", "", "cm"), " * cm");
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+// Small pieces the patient windows share.
+namespace Patient_Forms {
+
+// A press and release of the left button on the control runs the action (later, from the
+// event loop, so the action may open a modal window).
+void On_Click(QWidget* control, std::function<void()> action);
+// A picture control of that size, named.
+QLabel* Picture(QWidget* parent, const char* name, int width, int height);
+// The plain message box with the program's title, one OK button and the text as plain text.
+void Plain_Box(QWidget* owner, QMessageBox::Icon icon, const QString& text);
+// The hourglass while a window loads; off restores the normal pointer.
+void Busy(bool on);
+
+}  // namespace Patient_Forms
