@@ -12,6 +12,7 @@
 #include "core/module_tables.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
+#include "patient_db/patient_db_state.h"
 #include "patient_file/identity_model.h"
 
 namespace {
@@ -64,9 +65,8 @@ double Ms(Clock::time_point a, Clock::time_point b) {
 // The floor: the typed text against each record's texts of that box, exactly.
 int Floor_Pass(Id_Box box, const QString& typed) {
     int equal = 0;
-    const int count = Module_Profile::Patient_Count();
-    for (int i = 0; i < count; ++i) {
-        const Class_Patient_Info& r = *Module_Profile::Patient(i);
+    for (const auto& slot : Module_DB::DB_State().Patient_Array) {
+        const Class_Patient_Info& r = *slot;
         switch (box) {
             case Id_Box::First_Name:
             case Id_Box::Sur_Name:

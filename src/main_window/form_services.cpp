@@ -12,6 +12,7 @@
 #include "main_window/module_noti.h"
 #include "patient_db/patient_db_state.h"
 #include "patient_file/form_patient_profile.h"
+#include "patient_file/module_profile_ops.h"
 #include "patient_file/patient_file_windows.h"
 #include "ui_common/launchers.h"
 #include "ui_common/show_msg.h"
@@ -76,6 +77,7 @@ void Install_Program_Services() {
     Module_Users::Install_Users_Hooks();
     Module_Profile::Install_Patient_File_Windows();
     Module_Profile::Install_Patient_Profile_Window();
+    Module_Profile::Window_Hooks().Busy = [](bool on) { Main_Forms::Busy(on); };
 }
 
 }  // namespace Module_Start

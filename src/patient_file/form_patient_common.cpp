@@ -1,11 +1,12 @@
 #include "patient_file/form_patient_common.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+
+#include "core/module_lng.h"
 
 namespace Patient_Forms {
 
@@ -53,12 +54,11 @@ void Plain_Box(QWidget* owner, QMessageBox::Icon icon, const QString& text) {
     box.exec();
 }
 
-void Busy(bool on) {
-    if (on) {
-        if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
-        return;
+void Translate_Captions(QWidget* window) {
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        const QString english = label->property("English").toString();
+        if (!english.isEmpty()) label->setText(Module_LNG::Translate(english));
     }
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
 }  // namespace Patient_Forms

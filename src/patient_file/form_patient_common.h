@@ -17,7 +17,8 @@ void On_Click(QWidget* control, std::function<void()> action);
 QLabel* Picture(QWidget* parent, const char* name, int width, int height);
 // The plain message box with the program's title, one OK button and the text as plain text.
 void Plain_Box(QWidget* owner, QMessageBox::Icon icon, const QString& text);
-// The hourglass while a window loads; off restores the normal pointer.
-void Busy(bool on);
+// The caption of every label of the window that keeps its English text in the property
+// "English", translated.
+void Translate_Captions(QWidget* window);
 
 }  // namespace Patient_Forms

@@ -78,16 +78,13 @@ Form_Patient_H::Form_Patient_H(const QString& PIN, QWidget* owner) : QDialog(own
     Combo_W->addItems(weights);
     Combo_H->setCurrentIndex(h);
     Combo_W->setCurrentIndex(w);
-    Patient_Forms::Busy(false);
+    Module_Profile::Busy(false);
 }
 
 void Form_Patient_H::Translate_Form() {
     setLayoutDirection(Module_LNG::LNG_Right_To_Left() ? Qt::RightToLeft : Qt::LeftToRight);
     setWindowTitle(Translate(QStringLiteral("Patient height/weight")));
-    for (QLabel* label : findChildren<QLabel*>()) {
-        const QString english = label->property("English").toString();
-        if (!english.isEmpty()) label->setText(Translate(english));
-    }
+    Patient_Forms::Translate_Captions(this);
     Label_Ok->setText(Translate(QStringLiteral("Save")));
 }
 

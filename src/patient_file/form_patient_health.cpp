@@ -93,10 +93,7 @@ Form_Patient_Health::Form_Patient_Health(const Module_Profile::Health_Values& va
 void Form_Patient_Health::Translate_Form() {
     setLayoutDirection(Module_LNG::LNG_Right_To_Left() ? Qt::RightToLeft : Qt::LeftToRight);
     setWindowTitle(Translate(QStringLiteral("Health")));
-    for (QLabel* label : findChildren<QLabel*>()) {
-        const QString english = label->property("English").toString();
-        if (!english.isEmpty()) label->setText(Translate(english));
-    }
+    Patient_Forms::Translate_Captions(this);
     Image_Edit->setToolTip(Translate(QStringLiteral("Edit disease list")));
     Label_Ok->setText(Translate(QStringLiteral("Save")));
 }

@@ -83,10 +83,10 @@ QLabel* Fixed_Label(QWidget* parent, const char* name, const char* english, QLis
 }  // namespace
 
 bool Form_Patient_ID::Edit(QWidget* owner, const QString& PIN, const QString& prefill) {
-    Patient_Forms::Busy(true);
+    Module_Profile::Busy(true);
     Form_Patient_ID window(PIN, prefill, owner);
     window.exec();
-    Patient_Forms::Busy(false);
+    Module_Profile::Busy(false);
     return window.Saved();
 }
 
@@ -412,7 +412,7 @@ void Form_Patient_ID::showEvent(QShowEvent* event) {
     Shown_Once = true;
     // Once the window is up: the normal pointer, and the registration text into the boxes.
     QTimer::singleShot(0, this, [this] {
-        Patient_Forms::Busy(false);
+        Module_Profile::Busy(false);
         Data.Set_Visible(true);
         Data.Apply_Prefill(Prefill, Id_Box::Other);
         Show_Model();

@@ -31,15 +31,15 @@ void Show(const QString& title, const QString& text, int icon) {
     if (box) (void)box(Translate(title), text, icon, 0);
 }
 
-void Busy(bool on) {
-    const auto& busy = Window_Hooks().Busy;
-    if (busy) busy(on);
-}
-
 }  // namespace
 
 Profile_Window_Hooks& Window_Hooks() {
     return State().Slot<Profile_Window_Hooks>();
+}
+
+void Busy(bool on) {
+    const auto& busy = Window_Hooks().Busy;
+    if (busy) busy(on);
 }
 
 QString Add_New_Patient_Record() {

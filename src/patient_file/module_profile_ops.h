@@ -59,14 +59,16 @@ bool Remove_Patient_Profile(const QString& PIN, bool Refresh);
 // check.
 void Apply_Removed_Profile(const QString& PIN, bool Refresh);
 
-// Called by Remove_Patient_Profile between its write and the reload: closes the windows
-// above the main window and empties its search (filled by the windows layer).
+// What the windows above lend: closing the windows above the main window and emptying its
+// search (between a removal's write and the reload), and the hourglass of the program.
 struct Profile_Window_Hooks {
     std::function<void()> Unload_Active_Forms;
     std::function<void()> Clear_Search;
     std::function<void(bool busy)> Busy;
 };
 Profile_Window_Hooks& Window_Hooks();
+// The hourglass on, or the normal pointer back (nothing while no hook is set).
+void Busy(bool on);
 
 // ---- Pictures and link files ----
 

@@ -88,7 +88,6 @@ void Install_Patient_File_Windows() {
     Profile_Window_Hooks& hooks = Window_Hooks();
     hooks.Unload_Active_Forms = &Unload_Active_Forms;
     hooks.Clear_Search = &Clear_Main_Search;
-    hooks.Busy = &Patient_Forms::Busy;
 }
 
 }  // namespace Module_Profile

@@ -125,6 +125,21 @@ TEST_F(New_Patient_Flow, Waiting_Room_Prefill_Fills_The_Editor) {
                                         b64("0912 777"), b64(""),          b64("yara@example.org"),
                                         b64(""),         b64("Harbour Rd")}
                                 .join('@');
+    // The patient file window, then the new-patient message (automatic messages on).
+    QStringList calls;
+    Launchers().Open_Patient_Profile = [&calls](const QString& pin, const QString& visit, bool a,
+                                                bool b) {
+        calls << "profile " + pin + " " + visit + (a || b ? " flags" : "");
+    };
+    Launchers().Open_Message_Window = [&calls](const QString& slot, int visit, const QString& to,
+                                               const QString& text, bool book) {
+        calls << QString("message %1 %2 [%3] %4%5")
+                     .arg(slot)
+                     .arg(visit)
+                     .arg(to, text, book ? " book" : "");
+    };
+    State().User.Auto_Messages_Enabled = true;
+    State().User.Auto_Message_New_Patient = "Welcome";
     QString birth;
     When_Modal(
         [&birth](QWidget* w) {
@@ -148,4 +163,7 @@ TEST_F(New_Patient_Flow, Waiting_Room_Prefill_Fills_The_Editor) {
     EXPECT_EQ(p.Patient_ID_Email, "yara@example.org");
     EXPECT_EQ(p.Patient_ID_Gender, "female");
     EXPECT_TRUE(Files().contains(pins[0] + ".kv1"));
+    EXPECT_EQ(calls, QStringList({"profile " + pins[0] + " -1",
+                                  "message " + Module_Profile::Patient_Index_By_PIN(pins[0]) +
+                                      " -1 [] Welcome"}));
 }
