@@ -11,6 +11,7 @@
 #include "main_window/main_window_state.h"
 #include "main_window/module_noti.h"
 #include "patient_db/patient_db_state.h"
+#include "patient_file/form_patient_profile.h"
 #include "patient_file/module_profile_ops.h"
 #include "patient_file/patient_file_windows.h"
 #include "ui_common/launchers.h"
@@ -77,6 +78,7 @@ void Install_Program_Services() {
     Ui_State().DB_Folder = [] { return Module_DB::Current_DB().DB_Folder; };
     Module_Users::Install_Users_Hooks();
     Module_Profile::Install_Patient_File_Windows();
+    Module_Profile::Install_Patient_Profile_Window();
     Module_Profile::Window_Hooks().Busy = [](bool on) { Main_Forms::Busy(on); };
     Module_Visits::Install_Visits_Launchers();
     Module_Users::Settings_Windows().Program_Version = Own_Version;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <initializer_list>
 
+#include "core/module_fun_helpers.h"
 #include "core/module_in.h"
 #include "core/module_lng.h"
 #include "patient_db/record_values.h"
@@ -536,4 +537,37 @@ bool Class_Patient_Info::Add_Health(const QString& Health_Name, const QString& H
 
 void Class_Patient_Info::Clear_Health() {
     Health.clear();
+}
+
+// ---- additions of the patient file window ----
+
+QString Class_Patient_Info::Get_Visit_Proc_Text(int Visit_Index, bool With_Teeth, bool With_Notes,
+                                                bool Translate) const {
+    if (!Has_Visit(Visit_Index)) return {};
+    QStringList lines;
+    for (const Proc_Row& p : Visits[size_t(Visit_Index)].Procs) {
+        const QString& name = p[size_t(Proc_Column::Name)];
+        QString line = Translate ? Module_LNG::Translate(name) : name;
+        const QString& teeth = p[size_t(Proc_Column::Teeth)];
+        if (With_Teeth && !teeth.isEmpty()) line += QLatin1Char('.') + teeth;
+        const QString& note = p[size_t(Proc_Column::note)];
+        if (With_Notes && !note.isEmpty()) line += QStringLiteral(" [") + note + QLatin1Char(']');
+        lines << line;
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void Class_Patient_Info::Remove_Visit(int Visit_Index) {
+    if (!Has_Visit(Visit_Index)) return;
+    Visits.erase(Visits.begin() + Visit_Index);
+}
+
+QString Class_Patient_Info::Get_Deal_Price_After_Discount(int i) const {
+    if (!Index_In(Deals, i)) return {};
+    return QString::number(
+        Module_Fun::Price_After_Discount(Get_Deal_Price(i), Get_Deal_Discount(i)));
+}
+
+void Class_Patient_Info::Remove_Health(int Health_Indx) {
+    if (Index_In(Health, Health_Indx)) Health.erase(Health.begin() + Health_Indx);
 }

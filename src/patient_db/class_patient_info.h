@@ -487,6 +487,15 @@ class Class_Patient_Info {
         return Get_Visit_Proc(Proc_Column::Lab_Note, v, p);
     }
 
+    // One line per procedure of the visit, joined by CR LF: the name (translated when asked),
+    // "." and the teeth when there are teeth and they are asked for, " [note]" when there is
+    // a note and notes are asked for. "" without procedures.
+    QString Get_Visit_Proc_Text(int Visit_Index, bool With_Teeth, bool With_Notes,
+                                bool Translate) const;
+    // Takes the visit out with its procedures and attachments; later visits move up by one.
+    // Nothing happens outside the visits.
+    void Remove_Visit(int Visit_Index);
+
     // Attachment INs of a visit.
     int Get_Visit_Att_Count(int Visit_Index) const;
     QString Get_Visit_Att_IN(int Visit_Index, int Att_Indx) const;
@@ -515,6 +524,9 @@ class Class_Patient_Info {
     QString Get_Deal_Price(int i) const { return Get_Deal(Deal_Column::Price, i); }
     QString Get_Deal_Discount(int i) const { return Get_Deal(Deal_Column::Discount, i); }
     QString Get_Deal_Note(int i) const { return Get_Deal(Deal_Column::Note, i); }
+    // Module_Fun::Price_After_Discount of the agreement's price and discount, as text; ""
+    // outside the list.
+    QString Get_Deal_Price_After_Discount(int i) const;
     void Set_Deal_IN(int i, const QString& v) { Set_Deal(Deal_Column::IN, i, v); }
     void Set_Deal_Proc(int i, const QString& v) { Set_Deal(Deal_Column::Proc, i, v); }
     void Set_Deal_Teeth(int i, const QString& v) { Set_Deal(Deal_Column::Teeth, i, v); }
@@ -589,6 +601,8 @@ class Class_Patient_Info {
     [[nodiscard]] bool Add_Health(const QString& Health_Name, const QString& Health_Note,
                                   const QString& Health_Icon);
     void Clear_Health();
+    // Takes the condition out of the three lists; later ones move up. Nothing outside them.
+    void Remove_Health(int Health_Indx);
 
   private:
     // The file reader sizes the groups from the item lists of the file before it adds the

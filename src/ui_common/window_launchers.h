@@ -74,6 +74,31 @@ struct Window_Launchers {
     // The chosen placeholder such as "%PatientCompleteName%", "" for none.
     std::function<QString()> Form_Sel_Code;
 
+    // The windows the patient file window opens, each modal over its owner and returning when
+    // it closes. A patient slot is the record's index in the patient table, as text.
+    // The agreement editor: deal "" starts a new agreement, else the agreement's index.
+    std::function<void(QWidget* owner, const QString& slot, const QString& deal)>
+        Form_Patient_Deal;
+    std::function<void(QWidget* owner, const QString& slot)> Form_Patient_Fin;
+    std::function<void(QWidget* owner, const QString& slot)> Form_Att;
+    // Adds the file as an attachment of the patient and stores the patient file.
+    std::function<void(QWidget* owner, const QString& slot, const QString& path,
+                       bool show_properties, bool reload)>
+        Add_Atth;
+    std::function<void(QWidget* owner, const QString& slot)> Form_Patient_Endo;
+    std::function<void(QWidget* owner, const QString& pin)> Form_Patient_Server_Note;
+    std::function<void(QWidget* owner, const QString& pin)> Form_Patient_Profile_Recover;
+    // The alert of a patient file whose seal did not match.
+    std::function<void(QWidget* owner, const QString& pin)> Form_Patient_Profile_Hash;
+
+    // What a new visit starts with; set before Open_Patient_Visit runs in new-visit mode,
+    // which keeps them as its draft (nothing is in the record until the editor saves).
+    struct New_Visit_Values {
+        QString IN, Create_Date, Create_VostID, Create_VostID_Name, Create_UIN, Create_Email,
+            Create_UN, Date, Time;
+    };
+    New_Visit_Values New_Visit;
+
     // The day on which the diary opens, "yyyy/mm/dd".
     QString Diary_Start_Date;
 };

@@ -215,6 +215,7 @@ TEST_F(Appointments, A_Row_Opens_Its_Own_Patient_Or_Nothing) {
     ASSERT_NE(main, nullptr);
     Window_Launchers& l = Launchers();
     // Without a patient file window nothing opens.
+    l.Open_Patient_Profile = nullptr;
     Add_Expected("41", "Ana", Today);
     Add_Expected("42", "Ben", Today);
     Add_Expected("43", "Cyd", Today);

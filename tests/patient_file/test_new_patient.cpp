@@ -27,6 +27,8 @@ class New_Patient_Flow : public Start_Test {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(Put_Demo_Practice(3));
         ASSERT_NE(Start_Logged_In(), nullptr);
+        // The patient file window that follows a kept patient is another window's test.
+        Launchers().Open_Patient_Profile = nullptr;
         Folder = Module_DB::Current_DB().DB_Folder;
         Before = Files();
         Count_Before = Module_Profile::Patient_Count();

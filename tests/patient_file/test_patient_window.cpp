@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "core/app_state.h"
+#include "core/module_lng.h"
+#include "main_window/module_instance.h"
+#include "main_window/module_wizard.h"
+#include "patient_db/class_patient_info.h"
+#include "patient_db/module_db.h"
+#include "patient_db/module_patient_file.h"
+#include "patient_db/module_profile.h"
+#include "patient_db/patient_db_state.h"
+#include "patient_file/form_patient_health.h"
+#include "patient_file/form_patient_profile.h"
+#include "patient_file/form_patient_profile_views.h"
+#include "start_fixture.h"
+#include "ui_common/form_inputbox.h"
+#include "ui_common/form_msg.h"
+#include "ui_common/form_text.h"
+#include "ui_common/ui_state.h"
+#include "ui_common/window_launchers.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using Body = std::function<void(Form_Patient_Profile*)>;
+
+}  // namespace
+
+class Patient_Window : public Start_Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Put_Demo_Practice(8));
+        Module_Start::Write_Running("0");
+        ASSERT_NE(Start_Logged_In(), nullptr);
+        Rich = Richest();
+        ASSERT_FALSE(Rich.isEmpty());
+    }
+    void TearDown() override {
+        Launchers().Form_Patient_Profile_Hash = nullptr;
+        Launchers().Open_Patient_Visit = nullptr;
+    }
+
+    // The demo patient with the most in its file.
+    static QString Richest() {
+        QString best;
+        int most = -1;
+        for (int i = 0; i < Module_Profile::Patient_Count(); ++i) {
+            const Class_Patient_Info* p = Module_Profile::Patient(i);
+            const int size = p->Get_Visit_Count().toInt() + p->Get_Deal_Count() +
+                             p->Get_Health_Count() + p->Get_Tag_Count();
+            if (size > most) {
+                most = size;
+                best = p->Patient_PIN;
+            }
+        }
+        return best;
+    }
+    static Class_Patient_Info* Record(const QString& pin) {
+        const QString slot = Module_Profile::Patient_Index_By_PIN(pin);
+        return slot == "-1" ? nullptr : Module_Profile::Patient(slot.toInt());
+    }
+
+    // Opens the patient's window the way the program does and runs the body in it once its
+    // splash is gone; the window is closed afterwards if the body left it open.
+    void Open(const QString& pin, const Body& body, const std::function<void()>& opener = {}) {
+        bool ran = false;
+        // Polled from the window's own loop, so the body never runs inside its opening.
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+            auto* f = qobject_cast<Form_Patient_Profile*>(QApplication::activeModalWidget());
+            if (!f || !f->Opening_Done()) return;
+            poll->stop();
+            poll->deleteLater();
+            ran = true;
+            EXPECT_FALSE(f->Picture_Splash->isVisible());
+            const QPointer<Form_Patient_Profile> alive(f);
+            body(f);
+            if (alive && alive->isVisible()) static_cast<QDialog*>(alive.data())->reject();
+        });
+        poll->start(10);
+        if (opener)
+            opener();
+        else
+            Launchers().Open_Patient_Profile(pin, "-1", false, false);
+        // A click opens the window once the click has been delivered.
+        EXPECT_TRUE(ran || Wait_Until([&] { return ran; }));
+        if (!ran) delete poll;
+    }
+
+    QString Change_Log() const { return QString::fromUtf8(Root.Get("files/change_log.kv1")); }
+
+    QString Rich;
+};
+
+TEST_F(Patient_Window, Opens_From_The_Main_List_And_Shows_The_File) {
+    ASSERT_GT(Main->Label_All_Name.size(), 0);
+    const QString pin = Main->Label_All_Name[0]->property("Tag").toString();
+    const Class_Patient_Info* p = Record(pin);
+    ASSERT_NE(p, nullptr);
+    Open(
+        pin,
+        [&](Form_Patient_Profile* f) {
+            EXPECT_EQ(f->Label_PIN->text(), pin);
+            EXPECT_EQ(f->Label_ID_Complete_Name->text(), p->Patient_ID_Complete_Name());
+            EXPECT_EQ(f->Label_VisitCount->text(), p->Get_Visit_Count() + " Visits:");
+            EXPECT_EQ(f->Deal_Count(), p->Get_Deal_Count());
+            EXPECT_EQ(f->Label_TagNo->isVisible(), p->Get_Tag_Count() == 0);
+            // Opened scrolled to the end when the timeline is longer than its panel.
+            const auto& l = f->Picture_Visits_Frame->Current();
+            EXPECT_EQ(f->Picture_Visits_Frame->y(), l.Scrolls ? 473 - l.Frame_Height : 0);
+        },
+        [&] { QTest::mouseClick(Main->Label_All_Name[0], Qt::LeftButton); });
+}
+
+TEST_F(Patient_Window, F5_Escape_And_The_Menu) {
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        Class_Patient_Info* p = Record(Rich);
+        const QString stored = p->Patient_ID_First_Name;
+        p->Patient_ID_First_Name = "Unsaved";
+        f->Refresh_Info();
+        EXPECT_TRUE(f->Label_ID_Complete_Name->text().startsWith("Unsaved"));
+        QTest::keyClick(f, Qt::Key_F5);
+        EXPECT_EQ(Record(Rich)->Patient_ID_First_Name, stored) << "F5 reads the file again";
+        EXPECT_FALSE(f->Label_ID_Complete_Name->text().startsWith("Unsaved"));
+
+        QLabel* menu_icon = f->findChild<QLabel*>("Image_QM");
+        ASSERT_NE(menu_icon, nullptr);
+        QTest::mouseClick(menu_icon, Qt::LeftButton);
+        EXPECT_TRUE(f->Picture_Over_Set->isVisible());
+        QTest::keyClick(f, Qt::Key_Escape);
+        EXPECT_FALSE(f->Picture_Over_Set->isVisible());
+        EXPECT_TRUE(f->isVisible()) << "the first Escape only closes the menu";
+        QTest::keyPress(f, Qt::Key_Control, Qt::ControlModifier);
+        EXPECT_TRUE(f->Picture_CTRL->isVisible());
+        QTest::keyRelease(f, Qt::Key_Control, Qt::ControlModifier);
+        EXPECT_FALSE(f->Picture_CTRL->isVisible());
+        QTest::keyClick(f, Qt::Key_Escape);
+        EXPECT_FALSE(f->isVisible());
+    });
+}
+
+TEST_F(Patient_Window, Server_Change_Waits_For_The_Editor_Then_Says_Updated) {
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        // The file gets another first name; the record in memory keeps the old one.
+        Class_Patient_Info* p = Record(Rich);
+        const QString old_name = p->Patient_ID_First_Name;
+        p->Patient_ID_First_Name = "Fromserver";
+        ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+        p->Patient_ID_First_Name = old_name;
+        QStringList titles;
+        When_Modal(
+            [&](QWidget* w) {
+                // The note editor is open: the change waits.
+                Module_DB::DB_State().Refresh_Patient_Windows(Rich);
+                QTest::qWait(400);
+                EXPECT_TRUE(f->Timer_Refresh->isActive());
+                EXPECT_EQ(Record(Rich)->Patient_ID_First_Name, old_name);
+                When_Modal(
+                    [&](QWidget* m) {
+                        titles << static_cast<Form_MSG*>(m)->Label_Title->text();
+                        static_cast<QDialog*>(m)->reject();
+                    },
+                    "Form_MSG");
+                static_cast<QDialog*>(w)->reject();
+            },
+            "Form_Text");
+        f->Edit_Total_Note();
+        f->activateWindow();
+        EXPECT_TRUE(Wait_Until([&] { return !titles.isEmpty(); }));
+        EXPECT_EQ(titles, QStringList{"Updated,"});
+        EXPECT_FALSE(f->Timer_Refresh->isActive());
+        EXPECT_TRUE(f->Label_ID_Complete_Name->text().startsWith("Fromserver"));
+    });
+}
+
+TEST_F(Patient_Window, Removal_Discount_Note_And_Health_Reasons) {
+    Class_Patient_Info* p = Record(Rich);
+    ASSERT_GE(p->Get_Visit_Count().toInt(), 2);
+    if (p->Get_Health_Count() == 0) {
+        ASSERT_TRUE(p->Add_Health("Asthma", "", ""));
+        ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+    }
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        Class_Patient_Info* r = Record(Rich);
+        const int visits = r->Get_Visit_Count().toInt();
+        const QString first_in = r->Get_Visit_IN(0), second_in = r->Get_Visit_IN(1);
+        // A right press on row 0 selects it; the menu's item removes that visit.
+        const auto& rows = f->Picture_Visits_Frame->Current().Rows;
+        ASSERT_EQ(int(rows.size()), visits);
+        f->Picture_Visits_Frame->Row_Pressed(0, Qt::RightButton, QPoint(10, 10));
+        f->MNU_Visit_Fast->hide();
+        EXPECT_EQ(f->Pressed_Visit_Row(), 0);
+        f->MNU_Visit_Fast->findChild<QAction*>("MNU_RemoveVisit")->trigger();
+        EXPECT_EQ(Record(Rich)->Get_Visit_Count().toInt(), visits - 1);
+        EXPECT_EQ(Record(Rich)->Get_Visit_IN(0), second_in);
+        EXPECT_TRUE(Change_Log().contains("#visit_remove_0_" + first_in));
+        EXPECT_EQ(f->Pressed_Visit_Row(), -1);
+        EXPECT_EQ(f->Picture_Visits_Frame->Current().Rows.size(), size_t(visits - 1));
+        // After the redraw no row is pressed: the item removes nothing.
+        f->MNU_Visit_Fast->findChild<QAction*>("MNU_RemoveVisit")->trigger();
+        EXPECT_EQ(Record(Rich)->Get_Visit_Count().toInt(), visits - 1);
+
+        // Discount or tax on the whole: typed, saved, shown.
+        When_Modal(
+            [](QWidget* w) {
+                auto* box = static_cast<Form_InputBox*>(w);
+                box->Text_Input->setText("-10%");
+                QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
+            },
+            "Form_InputBox");
+        if (f->Deal_Count() > 0)
+            QTest::mouseClick(f->Label_Deal_Total_Discount, Qt::LeftButton);
+        else
+            f->Edit_Total_Discount();
+        EXPECT_EQ(Record(Rich)->Patient_Deal_Discount_Total, "-10%");
+        EXPECT_TRUE(Change_Log().trimmed().endsWith("#deal_change_discount"));
+        if (f->Deal_Count() > 0) {
+            EXPECT_TRUE(f->Label_Deal_Total_Discount->text().contains("-10%"));
+        }
+        // Cancelling changes nothing and writes nothing.
+        const QString log = Change_Log();
+        When_Modal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); }, "Form_InputBox");
+        f->Edit_Total_Discount();
+        EXPECT_EQ(Change_Log(), log);
+
+        // The note on the whole.
+        When_Modal(
+            [](QWidget* w) {
+                auto* t = static_cast<Form_Text*>(w);
+                t->Text1->setPlainText("monthly");
+                QTest::mouseClick(t->Label_Ok, Qt::LeftButton);
+            },
+            "Form_Text");
+        f->Edit_Total_Note();
+        EXPECT_EQ(Record(Rich)->Patient_Deal_Note_Total, "monthly");
+        EXPECT_TRUE(Change_Log().trimmed().endsWith("#deal_change_note"));
+
+        // Health: the row's menu, confirmed, removes that condition.
+        const int conditions = Record(Rich)->Get_Health_Count();
+        f->Picture_Health_Frame->Row_Pressed(0, Qt::RightButton, QPoint(10, 10));
+        f->MNU_Health_Fast->hide();
+        EXPECT_EQ(f->Pressed_Health_Row(), 0);
+        When_Modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, "Form_MSG");
+        f->Remove_Pressed_Health();
+        EXPECT_EQ(Record(Rich)->Get_Health_Count(), conditions - 1);
+        EXPECT_TRUE(Change_Log().trimmed().endsWith("#health_remove_0"));
+    });
+    // What was saved is what the file holds.
+    Module_DB::Reload_Patient(Module_Profile::Patient_Index_By_PIN(Rich));
+    EXPECT_EQ(Record(Rich)->Patient_Deal_Discount_Total, "-10%");
+    EXPECT_EQ(Record(Rich)->Patient_Deal_Note_Total, "monthly");
+}
+
+TEST_F(Patient_Window, Broken_Seal_Alert_And_Patient_Gone_Meanwhile) {
+    QStringList alerts;
+    Launchers().Form_Patient_Profile_Hash = [&](QWidget*, const QString& pin) { alerts << pin; };
+    Record(Rich)->Hash_Error = true;
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        EXPECT_EQ(alerts, QStringList{Rich});
+        // Another workstation removed the patient: the next redraw closes the window.
+        Record(Rich)->Patient_PIN = "999999";
+        QTest::keyClick(f, Qt::Key_F5);
+        EXPECT_FALSE(f->isVisible());
+    });
+}
+
+TEST_F(Patient_Window, New_Visit_Values_Go_To_The_Visit_Editor_And_Leave_No_Trace) {
+    QStringList calls;
+    Window_Launchers::New_Visit_Values seen;
+    Launchers().Open_Patient_Visit = [&](const QString& pin, const QString& visit, bool new_visit) {
+        calls << pin + "|" + visit + "|" + (new_visit ? "new" : "old");
+        seen = Launchers().New_Visit;
+    };
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        const int visits = Record(Rich)->Get_Visit_Count().toInt();
+        QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(calls.size(), 1);
+        EXPECT_EQ(calls[0], Rich + "|" + QString::number(visits) + "|new");
+        EXPECT_FALSE(seen.IN.isEmpty());
+        EXPECT_EQ(seen.Date, QDate::currentDate().toString("yyyy/MM/dd"));
+        EXPECT_EQ(seen.Create_UIN, State().User.PIN);
+        EXPECT_EQ(Record(Rich)->Get_Visit_Count().toInt(), visits) << "nothing appended";
+        EXPECT_TRUE(
+            QString::fromUtf8(Root.Get("IN_Info.KV1")).contains("new visit for patient " + Rich));
+        QTest::keyClick(f, Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_EQ(calls.size(), 2);
+        f->Picture_Visits_Frame->Row_Clicked(0);
+        EXPECT_EQ(calls.back(), Rich + "|0|old");
+    });
+}
+
+namespace {
+
+// A real picture file of that colour.
+void Put_Picture(const QString& path, const QColor& colour) {
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(colour);
+    QDir().mkpath(QFileInfo(path).path());
+    ASSERT_TRUE(image.save(path));
+}
+
+}  // namespace
+
+TEST_F(Patient_Window, Strip_Thumbnails_Links_And_The_Viewer) {
+    Ui_State().Media_Tool = "/usr/bin/ffmpeg";
+    Ui_State().Thumb_Failed.clear();
+    const QString db = Module_DB::Current_DB().DB_Folder;
+    Class_Patient_Info* p = Record(Rich);
+    const int before = p->Get_Att_Count().toInt();
+    const QString own = Rich + "_a1", link = Rich + "_a2", gone = Rich + "_a3";
+    Put_Picture(db + "att/" + own + ".png", Qt::red);
+    const QString elsewhere = Root.File("elsewhere/scan.png");
+    Put_Picture(elsewhere, Qt::blue);
+    Root.Put(QDir(Root.Path()).relativeFilePath(db + "att/" + link + ".png"),
+             ("target_path=" + elsewhere).toUtf8());
+    Root.Put(QDir(Root.Path()).relativeFilePath(db + "att/" + gone + ".png"),
+             ("target_path=" + Root.File("moved/away.png")).toUtf8());
+    for (const QString& in : {own, link, gone})
+        ASSERT_TRUE(p->Add_New_Att(in, "", "", "", "png", "", "title " + in, "2024/05/01", "", "",
+                                   in == gone ? "" : "other", "", "", ""));
+    ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+    // The viewer: a program of the data root that notes its argument.
+    const QString noted = Root.File("viewer_argument.txt");
+    Root.Put("VostrikaImageViewer", ("#!/bin/sh\nprintf '%s' \"$1\" > '" + noted + "'\n").toUtf8());
+    QFile(Root.File("VostrikaImageViewer"))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        const auto& items = f->Picture_Att->Items();
+        ASSERT_EQ(int(items.size()), before + 3);
+        EXPECT_TRUE(QFile::exists(db + "att/" + own + "_thmb.jpg"));
+        // The link's thumbnail is made from its target: blue, not the file icon.
+        ASSERT_TRUE(QFile::exists(db + "att/" + link + "_thmb.jpg"));
+        const QImage thumb(db + "att/" + link + "_thmb.jpg");
+        const QColor middle = thumb.pixelColor(thumb.width() / 2, thumb.height() / 2);
+        EXPECT_GT(middle.blue(), 200);
+        EXPECT_LT(middle.red(), 60);
+
+        // A click on the linked thumbnail starts the viewer with its seven fields.
+        const int link_item = before + 1;
+        QTest::mouseClick(f->Picture_Att, Qt::LeftButton, {},
+                          QPoint(items[size_t(link_item)].Left + 20, 20));
+        ASSERT_TRUE(Wait_Until([&] { return QFile::exists(noted); }, 5000));
+        const QString arg = QString::fromUtf8(Root.Get("viewer_argument.txt"));
+        EXPECT_EQ(arg, "p#" + Rich + "#" + link + "#png#" + Module_DB::Current_DB().DB_Pin + "#" +
+                           State().User.PIN + "#other");
+        EXPECT_EQ(arg.count('#'), 6);
+
+        // A link whose target is gone: "File not found".
+        QString text;
+        When_Modal(
+            [&](QWidget* w) {
+                text = static_cast<Form_MSG*>(w)->Label_Text->text();
+                static_cast<QDialog*>(w)->reject();
+            },
+            "Form_MSG");
+        f->Open_Attachment(before + 2);
+        EXPECT_EQ(text, "File not found");
+    });
+}
+
+TEST_F(Patient_Window, Screenshots_English_And_Right_To_Left) {
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        Save_Screenshot(f, "patient_window_en");
+        EXPECT_EQ(f->findChild<QLabel*>("Label9")->x(), 900);
+    });
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        EXPECT_EQ(f->layoutDirection(), Qt::RightToLeft);
+        // Mirrored once, although the translation runs twice while it opens.
+        QLabel* heading = f->findChild<QLabel*>("Label9");
+        EXPECT_EQ(heading->x(), 1271 - 900 - heading->width());
+        Save_Screenshot(f, "patient_window_rtl");
+    });
+    Module_LNG::LNG_Load("en");
+}
+
+TEST_F(Patient_Window, Health_Add_Change_And_Placeholder) {
+    Class_Patient_Info* p = Record(Rich);
+    p->Clear_Health();
+    ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+    const auto type_into = [](const QString& name, const QString& note) {
+        When_Modal(
+            [name, note](QWidget* w) {
+                auto* e = static_cast<Form_Patient_Health*>(w);
+                e->Combo_Health->setEditText(name);
+                e->Text_Note->setText(note);
+                QTest::mouseClick(e->Label_Ok, Qt::LeftButton);
+            },
+            "Form_Patient_Health");
+    };
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        // A left press on the placeholder adds a condition.
+        ASSERT_EQ(f->Picture_Health_Frame->Rows().size(), 1u);
+        type_into("Asthma", "mild");
+        f->Picture_Health_Frame->Row_Pressed(0, Qt::LeftButton, QPoint());
+        ASSERT_EQ(Record(Rich)->Get_Health_Count(), 1);
+        EXPECT_EQ(Record(Rich)->Get_Health_Name(0), "Asthma");
+        EXPECT_TRUE(Change_Log().trimmed().endsWith("#health_add"));
+        EXPECT_EQ(f->Picture_Health_Frame->Rows()[0].Note, "mild");
+
+        // Cancelling a new condition adds nothing and writes nothing.
+        const QString log = Change_Log();
+        When_Modal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); }, "Form_Patient_Health");
+        QTest::keyClick(f, Qt::Key_H, Qt::ControlModifier);
+        EXPECT_EQ(Record(Rich)->Get_Health_Count(), 1);
+        // Saved unchanged: nothing written either.
+        type_into("Asthma", "mild");
+        f->Picture_Health_Frame->Row_Pressed(0, Qt::LeftButton, QPoint());
+        EXPECT_EQ(Change_Log(), log);
+        type_into("Asthma", "severe");
+        f->Picture_Health_Frame->Row_Pressed(0, Qt::LeftButton, QPoint());
+        EXPECT_EQ(Record(Rich)->Get_Health_Note(0), "severe");
+        EXPECT_TRUE(Change_Log().trimmed().endsWith("#health_change"));
+        // The menu on a patient's only row, then the placeholder: nothing left to remove.
+        When_Modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, "Form_MSG");
+        f->Picture_Health_Frame->Row_Pressed(0, Qt::RightButton, QPoint(5, 5));
+        f->MNU_Health_Fast->hide();
+        f->Remove_Pressed_Health();
+        EXPECT_EQ(Record(Rich)->Get_Health_Count(), 0);
+        const QString after = Change_Log();
+        f->Picture_Health_Frame->Row_Pressed(0, Qt::RightButton, QPoint(5, 5));
+        f->MNU_Health_Fast->hide();
+        f->Remove_Pressed_Health();
+        EXPECT_EQ(Change_Log(), after);
+        EXPECT_EQ(Record(Rich)->Get_Health_Count(), 0);
+    });
+}
