@@ -324,7 +324,7 @@ void Form_Patient_Profile::Open_Endo() {
     if (!open) return;
     Profile_Views::Busy(true);
     Picture_Over_Set->hide();
-    open(this, Slot);
+    open(this, PIN);
     Profile_Views::Busy(false);
 }
 

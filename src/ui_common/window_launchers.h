@@ -85,7 +85,6 @@ struct Window_Launchers {
     std::function<void(QWidget* owner, const QString& slot, const QString& path,
                        bool show_properties, bool reload)>
         Add_Atth;
-    std::function<void(QWidget* owner, const QString& slot)> Form_Patient_Endo;
     std::function<void(QWidget* owner, const QString& pin)> Form_Patient_Server_Note;
     std::function<void(QWidget* owner, const QString& pin)> Form_Patient_Profile_Recover;
     // The alert of a patient file whose seal did not match.
