@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -77,14 +78,24 @@ struct Window_Launchers {
     // The windows the patient file window opens, each modal over its owner and returning when
     // it closes. A patient slot is the record's index in the patient table, as text.
     // The agreement editor: deal "" starts a new agreement, else the agreement's index.
-    std::function<void(QWidget* owner, const QString& slot, const QString& deal)>
-        Form_Patient_Deal;
+    std::function<void(QWidget* owner, const QString& slot, const QString& deal)> Form_Patient_Deal;
     std::function<void(QWidget* owner, const QString& slot)> Form_Patient_Fin;
     std::function<void(QWidget* owner, const QString& slot)> Form_Att;
     // Adds the file as an attachment of the patient and stores the patient file.
     std::function<void(QWidget* owner, const QString& slot, const QString& path,
                        bool show_properties, bool reload)>
         Add_Atth;
+    // The visit editor's attachment picker: the IN of the attachment chosen or added, ""
+    // when it closed without one.
+    std::function<QString(QWidget* owner, const QString& slot)> Select_Att;
+    // The properties dialog of the attachment with that IN; returns when it has closed.
+    std::function<void(QWidget* owner, const QString& slot, const QString& att_in)> Show_Att_Prop;
+    // The prescription window of a visit, given the age in years, the weight and the visit's
+    // prescription text: the new text on "Save", std::nullopt on Escape or the close box.
+    std::function<std::optional<QString>(QWidget* owner, const QString& slot, const QString& visit,
+                                         const QString& age, const QString& weight,
+                                         const QString& prescription)>
+        Form_Presc;
     std::function<void(QWidget* owner, const QString& pin)> Form_Patient_Server_Note;
     std::function<void(QWidget* owner, const QString& pin)> Form_Patient_Profile_Recover;
     // The alert of a patient file whose seal did not match.
