@@ -428,6 +428,12 @@ QString Class_Patient_Info::Get_Att_Count() const {
     return QString::number(Atts.size());
 }
 
+int Class_Patient_Info::Get_Att_Index_By_IN(const QString& Att_IN) const {
+    for (size_t i = 0; i < Atts.size(); ++i)
+        if (Atts[i][size_t(Att_Column::IN)] == Att_IN) return int(i);
+    return -1;
+}
+
 QString Class_Patient_Info::Get_Att(Att_Column column, int Att_Indx) const {
     if (column == Att_Column::Count || !Index_In(Atts, Att_Indx)) return {};
     const QString& value = Atts[size_t(Att_Indx)][size_t(column)];

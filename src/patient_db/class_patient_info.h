@@ -548,6 +548,9 @@ class Class_Patient_Info {
                                    const QString& Att_Type, const QString& Att_Teeth_V,
                                    const QString& Att_Teeth_T, const QString& Att_Points);
 
+    // The index of the attachment whose IN equals it exactly, -1 when none.
+    int Get_Att_Index_By_IN(const QString& Att_IN) const;
+    bool Get_Att_Exist(const QString& Att_IN) const { return Get_Att_Index_By_IN(Att_IN) >= 0; }
     QString Get_Att_IN(int i) const { return Get_Att(Att_Column::IN, i); }
     QString Get_Att_Note(int i) const { return Get_Att(Att_Column::Note, i); }
     QString Get_Att_Ext(int i) const { return Get_Att(Att_Column::Ext, i); }
