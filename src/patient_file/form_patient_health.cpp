@@ -1,6 +1,7 @@
 #include "patient_file/form_patient_health.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +53,9 @@ Form_Patient_Health::Form_Patient_Health(const Module_Profile::Health_Values& va
     Combo_Health->setObjectName(QStringLiteral("Combo_Health"));
     Combo_Health->setEditable(true);
     Combo_Health->setInsertPolicy(QComboBox::NoInsert);
+    // The typed text is the condition: leaving the box must not swap "Asthma" for a listed
+    // "asthma" (an editable combo box takes a case-insensitive match on leaving otherwise).
+    Combo_Health->completer()->setCaseSensitivity(Qt::CaseSensitive);
     Combo_Health->setMinimumWidth(260);
     Combo_Icon = new QComboBox(this);
     Combo_Icon->setObjectName(QStringLiteral("Combo_Icon"));
