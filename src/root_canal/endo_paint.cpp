@@ -53,13 +53,15 @@ void Paint_Controls(QPainter& p, const Chart_Model& model) {
                 p.setBrush(Color(marker.Fill));
                 p.drawRoundedRect(marker.Rect().adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
             }
-    // Labels are transparent: the marker's colour shows behind the text.
+    // Labels are transparent: the marker's colour shows behind the text. Some labels are
+    // narrower than their markers, so a caption may run past its label rather than be cut.
     p.setFont(Font(13));
     for (const Endo_Tooth_Controls& t : model.Teeth)
         for (const Endo_Control& label : t.Labels)
             if (label.Visible && !label.Caption.isEmpty()) {
                 p.setPen(Color(label.Fore));
-                p.drawText(label.Rect(), Qt::AlignCenter | Qt::TextSingleLine, label.Caption);
+                p.drawText(label.Rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                           label.Caption);
             }
     for (const Endo_Tooth_Controls& t : model.Teeth) {
         const Endo_Control& note = t.Note;
