@@ -52,9 +52,10 @@ int main(int argc, char** argv) {
     const QImage picture = Chart_Picture();
     QImage target(Endo_Design::Window_Width, Endo_Design::Window_Height, QImage::Format_RGB32);
     Chart_Model model;
+    Endo_Paint::Chart_Painter painter;
     model.List1 = Full_Chart_Records();
 
-    std::vector<qint64> ours, floor;
+    std::vector<qint64> ours, floor, apply;
     qint64 shown = 0;
     for (int r = 0; r < Rounds; ++r) {
         QElapsedTimer t;
@@ -69,15 +70,19 @@ int main(int argc, char** argv) {
             model.ApplyEndo();
             QPainter p(&target);
             Endo_Paint::Paint_Background(p, picture);
-            Endo_Paint::Paint_Controls(p, model);
+            painter.Paint_Controls(p, model);
         }
         ours.push_back(t.nsecsElapsed());
+        t.restart();
+        for (int i = 0; i < Per_Round; ++i) model.ApplyEndo();
+        apply.push_back(t.nsecsElapsed());
         for (const Endo_Tooth_Controls& tooth : model.Teeth)
             for (const Endo_Control& m : tooth.Markers) shown += m.Visible ? 1 : 0;
     }
     const double ours_us = double(Median(ours)) / Per_Round / 1000.0;
     const double floor_us = double(Median(floor)) / Per_Round / 1000.0;
     std::printf("shown markers per redraw: %lld\n", shown / Rounds);
+    std::printf("ApplyEndo alone: %.1f us\n", double(Median(apply)) / Per_Round / 1000.0);
     std::printf("redraw with ApplyEndo: %.1f us, background and chart picture: %.1f us\n", ours_us,
                 floor_us);
     std::printf("chart_redraw ratio: %.2f\n", ours_us / floor_us);

@@ -346,7 +346,7 @@ Endo_Tooth_Controls Build(const Tooth_Row& row, int tooth, bool mirror) {
             Control(QStringLiteral("Shape_") + suffix(b.Shape), place(b.Shape_Box)));
         t.Labels.push_back(Control(QStringLiteral("Label_") + suffix(b.Label), place(b.Label_Box)));
     }
-    // The one marker of tooth 23 has a light rim in the design.
+    // The one marker of tooth 23 has a light rim.
     if (tooth == 23) t.Markers[0].Border = 15789545;
     t.Note = Control(Note_Name(tooth), place(row.Note));
     t.Note_Left_Aligned = (tooth > 20 && tooth < 40);

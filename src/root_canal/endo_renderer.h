@@ -7,7 +7,7 @@
 
 // The tooth renderers: one engine over per-tooth tables turns a decoded tooth record
 // (count "$" canals joined by "@" "$" note; a canal is length ";" colour ";" taper) into the
-// state of that tooth's controls. A renderer starts from the design state ApplyEndo puts
+// state of that tooth's controls. A renderer starts from the layout state ApplyEndo puts
 // back, only shows, colours, captions and places, and reports nothing.
 namespace Endo_Renderer_Engine {
 

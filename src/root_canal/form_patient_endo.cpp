@@ -35,11 +35,12 @@ class Chart_Overlay : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        Endo_Paint::Paint_Controls(p, Model);
+        Painter.Paint_Controls(p, Model);
     }
 
   private:
     Chart_Model& Model;
+    Endo_Paint::Chart_Painter Painter;
 };
 
 class Pointer_Filter : public QObject {

@@ -197,147 +197,81 @@ TEST(Endo_Renderers, Control_Names_Follow_The_Window_Design) {
     EXPECT_EQ(chart.Tooth(14).Lines.size(), 5u);
 }
 
-// Places in pixels: the design's twips divided by 15.
+// Places in pixels: the window layout's twips divided by 15.
 TEST(Endo_Renderers, Moves_And_Note_Places_Of_Each_Tooth_Type) {
-    const QString note = Stored("kept dry");
-    auto rec = [&note](int canals) {
-        return Endo_Record(canals, 0, Module_Base64::Base64_Decode(note));
+    // The moved marker (its label's Top when it differs) after drawing that many canals.
+    const struct {
+        int Tooth, Canals;
+        const char* Code;
+        float Top, Label_Top;
+    } moves[] = {
+        {26, 1, "MB2", 168, 168}, {26, 2, "MB2", 172, 172}, {26, 3, "MB2", 160, 160},
+        {18, 1, "MB2", 262, 262}, {18, 2, "MB2", 264, 264}, {18, 5, "MB2", 254, 254},
+        {45, 1, "MB", 456, 456},  {45, 2, "MB", 456, 456},  {45, 3, "MB", 464, 463},
+        {48, 1, "MB", 321, 321},  {48, 2, "MB", 329, 329},  {46, 3, "MB", 421, 421},
+        {38, 1, "MB", 321, 321},  {44, 3, "MB", 499, 498},
     };
-    {
-        One_Tooth d(26, rec(1));
-        EXPECT_EQ(d.Marker("MB2").Top, 168);
-        EXPECT_EQ(d.Label("MB2").Top, 168);
-        EXPECT_EQ(d.Note().Rect(), QRectF(665, 168, 215, 17));
+    for (const auto& m : moves) {
+        SCOPED_TRACE(QStringLiteral("%1 with %2").arg(m.Tooth).arg(m.Canals).toStdString());
+        One_Tooth d(m.Tooth, Endo_Record(m.Canals, 0, QString()));
+        EXPECT_EQ(d.Marker(m.Code).Top, m.Top);
+        EXPECT_EQ(d.Label(m.Code).Top, m.Label_Top);
     }
-    {
-        One_Tooth d(26, rec(2));
-        EXPECT_EQ(d.Marker("MB2").Top, 172);
-        EXPECT_EQ(d.Label("MB2").Top, 172);
-        EXPECT_EQ(d.Note().Rect(), QRectF(665, 172, 215, 17));
-        EXPECT_EQ(d.Note().Caption, "kept dry");
-    }
-    {
-        One_Tooth d(26, rec(3));
-        EXPECT_EQ(d.Marker("MB2").Top, 160);
-        EXPECT_EQ(d.Note().Rect(), QRectF(665, 160, 215, 17));
-    }
-    {
-        One_Tooth d(26, rec(4));
-        EXPECT_EQ(d.Note().Rect(), QRectF(733, 160, 147, 17));
-    }
-    {
-        One_Tooth d(26, rec(5));
-        EXPECT_EQ(d.Note().Rect(), QRectF(733, 160, 147, 34));
-    }
-    {
-        One_Tooth d(18, rec(1));
-        EXPECT_EQ(d.Marker("MB2").Top, 262);
-        EXPECT_EQ(d.Note().Rect(), QRectF(8, 262, 193, 17));
-    }
-    {
-        One_Tooth d(18, rec(2));
-        EXPECT_EQ(d.Marker("MB2").Top, 264);
-        EXPECT_EQ(d.Label("MB2").Top, 264);
-    }
-    {
-        One_Tooth d(18, rec(3));
-        EXPECT_EQ(d.Note().Rect(), QRectF(8, 254, 193, 34));
-    }
-    {
-        One_Tooth d(18, rec(5));
-        EXPECT_EQ(d.Note().Rect(), QRectF(8, 254, 129, 34));
-    }
-    {
-        One_Tooth d(15, rec(2));
-        EXPECT_EQ(d.Note().Rect(), QRectF(8, 124, 222, 15));
-    }
-    {
-        One_Tooth d(15, rec(3));
-        EXPECT_EQ(d.Note().Rect(), QRectF(8, 124, 152, 15));
-    }
-    {
-        One_Tooth d(12, rec(2));
-        EXPECT_EQ(d.Note().Rect(), QRectF(8, 28, 294, 16));
-    }
-    {
-        One_Tooth d(11, rec(1));
-        EXPECT_EQ(d.Note().Rect(), QRectF(144, 4, 88, 16));
-    }
-    {
-        One_Tooth d(21, rec(1));
-        EXPECT_EQ(d.Note().Rect(), QRectF(513, 4, 367, 15));
-    }
-    {
-        One_Tooth d(23, rec(1));
-        EXPECT_EQ(d.Note().Rect(), QRectF(609, 56, 277, 15));
-    }
-    {
-        One_Tooth d(22, rec(2));
-        EXPECT_EQ(d.Note().Rect(), QRectF(577, 24, 311, 15));
-    }
-    {
-        One_Tooth d(24, rec(1));
-        EXPECT_EQ(d.Note().Rect(), QRectF(636, 88, 167, 17));
-    }
-    {
-        One_Tooth d(24, rec(3));
-        EXPECT_EQ(d.Note().Rect(), QRectF(705, 88, 167, 34));
-    }
-    {
+
+    // The note's rectangle.
+    const struct {
+        int Tooth, Canals;
+        QRectF Note;
+    } notes[] = {
+        {26, 1, {665, 168, 215, 17}},
+        {26, 2, {665, 172, 215, 17}},
+        {26, 3, {665, 160, 215, 17}},
+        {26, 4, {733, 160, 147, 17}},
+        {26, 5, {733, 160, 147, 34}},
+        {18, 1, {8, 262, 193, 17}},
+        {18, 3, {8, 254, 193, 34}},
+        {18, 5, {8, 254, 129, 34}},
+        {15, 2, {8, 124, 222, 15}},
+        {15, 3, {8, 124, 152, 15}},
+        {12, 2, {8, 28, 294, 16}},
+        {11, 1, {144, 4, 88, 16}},
+        {21, 1, {513, 4, 367, 15}},
+        {23, 1, {609, 56, 277, 15}},
+        {22, 2, {577, 24, 311, 15}},
+        {24, 1, {636, 88, 167, 17}},
+        {24, 3, {705, 88, 167, 34}},
         // Would end one pixel past the window: ends 8 px inside it instead.
-        One_Tooth d(25, rec(3));
-        EXPECT_EQ(d.Note().Rect(), QRectF(722, 124, 158, 34));
-    }
-    {
-        One_Tooth d(45, rec(1));
-        EXPECT_EQ(d.Marker("MB").Top, 456);
-        EXPECT_EQ(d.Label("MB").Top, 456);
-        EXPECT_EQ(d.Note().Rect(), QRectF(8, 456, 239, 16));
-    }
-    {
-        One_Tooth d(45, rec(3));
-        EXPECT_EQ(d.Marker("MB").Top, 464);
-        EXPECT_EQ(d.Label("MB").Top, 463);
-        EXPECT_EQ(d.Note().Rect(), QRectF(8, 456, 239, 16));  // as designed
-    }
-    {
-        One_Tooth d(48, rec(1));
-        EXPECT_EQ(d.Marker("MB").Top, 321);
-        EXPECT_EQ(d.Note().Rect(), QRectF(8, 321, 191, 17));
-    }
-    {
-        One_Tooth d(48, rec(2));
-        EXPECT_EQ(d.Marker("MB").Top, 329);
-        EXPECT_EQ(d.Note().Rect(), QRectF(8, 312, 191, 34));
-    }
-    {
-        One_Tooth d(46, rec(3));
-        EXPECT_EQ(d.Marker("MB").Top, 421);
-        EXPECT_EQ(d.Label("MB").Top, 421);
-    }
-    {
-        One_Tooth d(44, rec(1));
-        EXPECT_EQ(d.Note().Rect(), QRectF(8, d.Label("MB").Top, 253, 16));
-    }
-    {
-        // The lower left mirrors the lower right; its molar notes keep their width.
-        One_Tooth d(38, rec(1));
-        EXPECT_EQ(d.Marker("MB").Left, 888 - d.chart.Tooth(48).Marker("MB")->Left - 70);
-        EXPECT_EQ(d.Marker("MB").Top, 321);
-        EXPECT_EQ(d.Note().Rect(), QRectF(683, 321, 197, 17));
-    }
-    {
-        One_Tooth d(35, rec(1));
-        const Endo_Control& design = d.chart.Design[size_t(Endo_Chart::Slot_Of_Tooth(35))].Note;
-        EXPECT_EQ(d.Note().Width, design.Width);
-        EXPECT_EQ(d.Note().Top, d.Label("MB").Top);
-    }
-    {
-        // Front teeth place nothing.
-        One_Tooth d(42, rec(2));
-        const Endo_Control& design = d.chart.Design[size_t(Endo_Chart::Slot_Of_Tooth(42))].Note;
+        {25, 3, {722, 124, 158, 34}},
+        {45, 1, {8, 456, 239, 16}},
+        {45, 3, {8, 456, 239, 16}},
+        {48, 1, {8, 321, 191, 17}},
+        {48, 2, {8, 312, 191, 34}},
+        {44, 1, {8, 491, 253, 16}},
+        // The lower left mirrors the lower right; its molar notes keep their left and width.
+        {38, 1, {683, 321, 197, 17}},
+        {38, 4, {683, 312, 197, 34}},
+    };
+    for (const auto& n : notes) {
+        SCOPED_TRACE(QStringLiteral("%1 with %2").arg(n.Tooth).arg(n.Canals).toStdString());
+        One_Tooth d(n.Tooth, Endo_Record(n.Canals, 0, QStringLiteral("kept dry")));
         EXPECT_TRUE(d.Note().Visible);
-        EXPECT_EQ(d.Note().Rect(), design.Rect());
+        EXPECT_EQ(d.Note().Caption, "kept dry");
+        EXPECT_EQ(d.Note().Rect(), n.Note);
+    }
+    EXPECT_EQ(One_Tooth(38, "1$1;1;$").Marker("MB").Left,
+              888 - One_Tooth(48, "1$1;1;$").Marker("MB").Left - 70);
+
+    // Teeth that place nothing (or only Top and Height) keep the rest as designed.
+    for (int tooth : {35, 34, 42, 41, 43, 33, 32, 31}) {
+        One_Tooth d(tooth, Endo_Record(1, 0, QStringLiteral("n")));
+        const Endo_Control& design = d.chart.Design[size_t(Endo_Chart::Slot_Of_Tooth(tooth))].Note;
+        EXPECT_TRUE(d.Note().Visible) << tooth;
+        EXPECT_EQ(d.Note().Left, design.Left) << tooth;
+        EXPECT_EQ(d.Note().Width, design.Width) << tooth;
+        if (tooth == 35 || tooth == 34)
+            EXPECT_EQ(d.Note().Top, d.Label("MB").Top);
+        else
+            EXPECT_EQ(d.Note().Rect(), design.Rect()) << tooth;
     }
 }
 
