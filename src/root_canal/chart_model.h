@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPoint>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -11,13 +11,15 @@
 struct Endo_Control {
     QString Name;
     bool Visible = false;
-    // Top-left corner on the chart picture, in pixels.
-    QPoint Pos;
+    // Place and size on the chart window, in pixels.
+    float Left = 0, Top = 0, Width = 0, Height = 0;
     // Colours as 0x00BBGGRR values.
-    qint64 Fill = 255;
-    qint64 Border = 0;
+    qint64 Fill = 16777215;
+    qint64 Border = 8421504;
     qint64 Fore = 0;
     QString Caption;
+
+    QRectF Rect() const { return {Left, Top, Width, Height}; }
 };
 
 // The controls of one tooth, with their design places.
@@ -28,10 +30,15 @@ struct Endo_Tooth_Controls {
     QString Type;
     // Canal codes of the markers and labels, in the same order ("" for a single canal).
     QStringList Codes;
+    // Canal dots, indexed as the dot set of the tooth.
     std::vector<Endo_Control> Markers;
     std::vector<Endo_Control> Labels;
     std::vector<Endo_Control> Lines;
     Endo_Control Note;
+    // Notes of the right half of the chart read from the tooth outwards, so left-aligned.
+    bool Note_Left_Aligned = false;
+    // Pixel size of the note's font.
+    int Note_Font_Px = 12;
 
     // nullptr when the tooth has no canal of that code.
     Endo_Control* Marker(const QString& code);
@@ -53,8 +60,9 @@ class Chart_Model {
     QStringList List1;
     // The patient's PIN as given to LoadEndo; Save looks the record up by it again.
     QString Patient_PIN;
-    // Controls by chart slot.
+    // Controls by chart slot, and their design state every redraw starts from.
     std::vector<Endo_Tooth_Controls> Teeth;
+    std::vector<Endo_Tooth_Controls> Design;
     // One renderer per chart slot; an empty entry draws nothing.
     std::array<Endo_Renderer, 32> Renderers;
 
@@ -67,7 +75,9 @@ class Chart_Model {
     // Fills the slot list from the chart of the patient with that PIN (empty PIN, or a
     // patient not in the table: an empty chart), then redraws.
     void LoadEndo(const QString& pin);
-    // Resets every tooth to its design state and hands each slot to its renderer.
+    // Puts every tooth back to its design state (hidden, design places and colours, empty
+    // captions), so a drawing depends on its record alone, and hands each slot to its
+    // renderer.
     void ApplyEndo();
     // The pointer over a colour-map pixel.
     void Hover(qint64 pixel);
@@ -87,10 +97,7 @@ class Chart_Model {
     Save_Outcome Save();
 
     Endo_Tooth_Controls& Tooth(int tooth);
-
-  private:
-    void Reset_Tooth(Endo_Tooth_Controls& t);
 };
 
-// The renderers of the 32 teeth by chart slot (empty where a tooth has none yet).
+// The renderers of the 32 teeth by chart slot.
 std::array<Endo_Renderer, 32> Endo_Renderers();

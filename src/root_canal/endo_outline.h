@@ -6,8 +6,8 @@
 
 // Geometry of the occlusal root-canal chart: every permanent tooth's centre, size and angle
 // in the 352 × 571 chart picture. The picture generator draws the chart, its highlights and
-// its colour map from this table, and the chart window places each tooth's controls by it,
-// so pictures and map always agree.
+// its colour map from this table, so pictures and map always agree; each centre is the
+// centre dot of the tooth's canal layout on the window, so the drawn canals lie on it.
 namespace Endo_Outline {
 
 inline constexpr int Chart_Width = 352;

@@ -12,7 +12,7 @@
 
 #include "core/module_lng.h"
 #include "root_canal/endo_chart.h"
-#include "root_canal/endo_outline.h"
+#include "root_canal/endo_paint.h"
 #include "root_canal/form_endo_common.h"
 #include "root_canal/form_patient_endo_editor.h"
 #include "ui_common/module_gdi.h"
@@ -22,9 +22,10 @@ using Module_LNG::Translate;
 
 namespace {
 
-const QRect Chart_Rect(268, 16, Endo_Outline::Chart_Width, Endo_Outline::Chart_Height);
+const QRect Chart_Rect = Endo_Paint::Chart_Rect();
 
-// Draws the controls the renderers have shown, over the chart picture.
+// Draws the controls the renderers have shown, over the whole window: markers and notes
+// stand beside the chart picture.
 class Chart_Overlay : public QWidget {
   public:
     Chart_Overlay(Chart_Model& model, QWidget* parent) : QWidget(parent), Model(model) {
@@ -34,34 +35,12 @@ class Chart_Overlay : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        for (const Endo_Tooth_Controls& t : Model.Teeth) {
-            for (const Endo_Control& line : t.Lines)
-                if (line.Visible) {
-                    p.setPen(QPen(Endo_Forms::Color(line.Border), 2));
-                    p.setBrush(Endo_Forms::Color(line.Fill));
-                    p.drawEllipse(QRect(line.Pos - QPoint(3, 3), QSize(6, 6)));
-                }
-            for (const Endo_Control& marker : t.Markers)
-                if (marker.Visible) {
-                    p.setPen(Endo_Forms::Color(marker.Border));
-                    p.setBrush(Endo_Forms::Color(marker.Fill));
-                    p.drawRect(QRect(marker.Pos, QSize(8, 8)));
-                }
-            std::vector<const Endo_Control*> texts;
-            for (const Endo_Control& label : t.Labels) texts.push_back(&label);
-            texts.push_back(&t.Note);
-            for (const Endo_Control* label : texts)
-                if (label->Visible && !label->Caption.isEmpty()) {
-                    p.setPen(Endo_Forms::Color(label->Fore));
-                    p.drawText(QRect(label->Pos, QSize(60, 12)), Qt::AlignLeft | Qt::AlignVCenter,
-                               label->Caption);
-                }
-        }
+        Painter.Paint_Controls(p, Model);
     }
 
   private:
     Chart_Model& Model;
+    Endo_Paint::Chart_Painter Painter;
 };
 
 class Pointer_Filter : public QObject {
@@ -112,7 +91,7 @@ Form_Patient_Endo::Form_Patient_Endo(QWidget* parent) : QDialog(parent) {
     }
     Image_Back = Endo_Forms::Label(QStringLiteral("Image_Back"), QString(), this, Chart_Rect);
     Overlay = new Chart_Overlay(Model, this);
-    Overlay->setGeometry(Chart_Rect);
+    Overlay->setGeometry(rect());
     Image_Move = new QWidget(this);
     Image_Move->setObjectName(QStringLiteral("Image_Move"));
     Image_Move->setMouseTracking(true);

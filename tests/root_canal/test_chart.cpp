@@ -149,7 +149,7 @@ TEST(Endo_Chart_Model, ApplyEndo_Resets_Every_Tooth_Then_Dispatches_In_Chart_Ord
             if (rec.isEmpty()) return;
             for (Endo_Control& c : t.Markers) c.Visible = true;
             t.Note.Visible = true;
-            if (Endo_Control* mb2 = t.Marker("MB2")) mb2->Pos.ry() += 9;
+            if (Endo_Control* mb2 = t.Marker("MB2")) mb2->Top += 9;
         };
     chart.List1[2] = "2$21;255;@19;255;$";  // tooth 16
     chart.List1[31] = "1$20;255;$";         // tooth 38
@@ -160,7 +160,7 @@ TEST(Endo_Chart_Model, ApplyEndo_Resets_Every_Tooth_Then_Dispatches_In_Chart_Ord
     Endo_Tooth_Controls& t16 = chart.Tooth(16);
     EXPECT_TRUE(t16.Markers[0].Visible);
     EXPECT_TRUE(chart.Tooth(38).Note.Visible);
-    EXPECT_NE(t16.Marker("MB2")->Pos.y(), t16.Marker("MB1")->Pos.y());
+    EXPECT_NE(t16.Marker("MB2")->Top, t16.Marker("MB1")->Top);
 
     chart.Hover(1016016);
     chart.Clear("16");
@@ -169,7 +169,7 @@ TEST(Endo_Chart_Model, ApplyEndo_Resets_Every_Tooth_Then_Dispatches_In_Chart_Ord
     EXPECT_FALSE(chart.List1[31].isEmpty());
     EXPECT_FALSE(t16.Markers[0].Visible);
     EXPECT_FALSE(t16.Note.Visible);
-    EXPECT_EQ(t16.Marker("MB2")->Pos.y(), t16.Marker("MB1")->Pos.y());
+    EXPECT_EQ(t16.Marker("MB2")->Top, t16.Marker("MB1")->Top);
     chart.Clear("71");  // the background empties nothing
     EXPECT_FALSE(chart.List1[31].isEmpty());
 

@@ -218,10 +218,15 @@ void Draw_Endo_Map(QPainter& p, const Row& row, const QString&) {
     // background in 71.
     p.resetTransform();
     p.setRenderHint(QPainter::Antialiasing, false);
+    // The map may be smaller than the chart; the window stretches it back to the chart's
+    // size, so draw it shrunk to match.
+    p.scale(row.Size.width() / double(Endo_Outline::Chart_Width),
+            row.Size.height() / double(Endo_Outline::Chart_Height));
     auto code_colour = [](qint64 value) {
         return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
     };
-    p.fillRect(QRectF(0, 0, row.Size.width(), row.Size.height()), code_colour(16777171));
+    p.fillRect(QRectF(0, 0, Endo_Outline::Chart_Width, Endo_Outline::Chart_Height),
+               code_colour(16777171));
     for (const Chart_Tooth& t : Chart_Teeth()) {
         const QColor c = code_colour(1000000 + 1000 * t.Number + t.Number);
         Draw_Chart_Tooth(p, t, c, Qt::NoPen, 3);
