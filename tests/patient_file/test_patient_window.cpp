@@ -397,6 +397,9 @@ TEST_F(Patient_Window, Health_Add_Change_And_Placeholder) {
         When_Modal(
             [name, note](QWidget* w) {
                 auto* e = static_cast<Form_Patient_Health*>(w);
+                // Active as for a user, so leaving the box runs its focus handling.
+                e->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(e));
                 e->Combo_Health->setEditText(name);
                 e->Text_Note->setText(note);
                 QTest::mouseClick(e->Label_Ok, Qt::LeftButton);

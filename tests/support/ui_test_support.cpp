@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QPixmap>
 #include <QTimer>
-#include <memory>
 
 #include "temp_data_root.h"
 
@@ -18,33 +17,24 @@ void When_Modal(std::function<void(QWidget*)> action, const char* class_name) {
     auto* clock = new QElapsedTimer;
     clock->start();
     const QByteArray wanted = class_name ? QByteArray(class_name) : QByteArray();
-    auto inactive_ticks = std::make_shared<int>(0);
-    QObject::connect(
-        timer, &QTimer::timeout, timer, [timer, clock, wanted, action, inactive_ticks] {
-            QWidget* w = QApplication::activeModalWidget();
-            const bool match = w && w->isVisible() && (wanted.isEmpty() || w->inherits(wanted));
-            // Act only once the window is active, as it is for a user: focus changes (an
-            // editable combo box taking the matching item on leaving it, say) happen only then.
-            // Under load the activation can come a few ticks late.
-            if (match && !w->isActiveWindow() && ++*inactive_ticks < 300) {
-                w->activateWindow();
-                return;
-            }
-            if (match) {
-                timer->stop();
-                timer->deleteLater();
-                delete clock;
-                action(w);
-                return;
-            }
-            if (clock->elapsed() > 15000) {
-                timer->stop();
-                timer->deleteLater();
-                delete clock;
-                ADD_FAILURE() << "no modal window " << wanted.constData() << " appeared";
-                if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-            }
-        });
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, wanted, action] {
+        QWidget* w = QApplication::activeModalWidget();
+        const bool match = w && w->isVisible() && (wanted.isEmpty() || w->inherits(wanted));
+        if (match) {
+            timer->stop();
+            timer->deleteLater();
+            delete clock;
+            action(w);
+            return;
+        }
+        if (clock->elapsed() > 15000) {
+            timer->stop();
+            timer->deleteLater();
+            delete clock;
+            ADD_FAILURE() << "no modal window " << wanted.constData() << " appeared";
+            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+        }
+    });
     timer->start(10);
 }
 
