@@ -21,11 +21,16 @@ namespace {
 QDate Day_Of(const QString& stored) {
     if (stored.isEmpty()) return {};
     if (stored.size() == 10 && stored[4] == QLatin1Char('/') && stored[7] == QLatin1Char('/')) {
-        bool ok[3];
-        const QDate d(QStringView(stored).left(4).toInt(&ok[0]),
-                      QStringView(stored).mid(5, 2).toInt(&ok[1]),
-                      QStringView(stored).mid(8, 2).toInt(&ok[2]));
-        if (ok[0] && ok[1] && ok[2]) return d;
+        int v[8];
+        int k = 0;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            const char16_t c = stored[i].unicode();
+            if (c < u'0' || c > u'9') break;
+            v[k++] = c - u'0';
+        }
+        if (k == 8)
+            return QDate(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5],
+                         v[6] * 10 + v[7]);
     }
     return Module_Diary::Chosen_Date(Record_Values::Date_To_YMD(stored));
 }

@@ -15,6 +15,8 @@
 #include "diary_fixture.h"
 #include "patient_db/module_profile.h"
 #include "ui_common/module_date.h"
+#include "ui_common/ui_state.h"
+#include "ui_test_support.h"
 
 namespace R = Module_Report;
 
@@ -154,4 +156,27 @@ TEST_F(Report_Test, The_Window_Reports_And_Saves) {
     EXPECT_EQ(Script.Pending(), 0);
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Report_Test, Screenshots_English_And_Right_To_Left) {
+    for (bool rtl : {false, true}) {
+        if (rtl) Use_Language({"Report", "تقرير"});
+        Script.Then("Form_Sel_Date_Between2", [](QWidget* w) {
+            auto& ui = Ui_State();
+            ui.Selected_Date_From = "2024/05/09";
+            ui.Selected_Date_To = "2024/05/12";
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        Form_Report_Text w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Report_Text().isEmpty(); }, 10000));
+        EXPECT_EQ(w.Report_From, "2024/05/09");
+        EXPECT_EQ(w.layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        if (rtl) {
+            EXPECT_NE(w.windowTitle(), "Report");
+            EXPECT_LT(w.Image_Save->x(), w.Label_Date->x());
+        }
+        Save_Screenshot(&w, rtl ? "report_rtl" : "report");
+        w.reject();
+    }
 }
