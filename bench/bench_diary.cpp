@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench_demo.h"
 #include "core/app_state.h"
 #include "diary/module_diary.h"
 #include "patient_db/class_patient_info.h"
-#include "patient_db/demo_data.h"
 #include "patient_db/module_profile.h"
 
 namespace {
@@ -35,16 +35,7 @@ size_t Floor_Pass(const QString& day) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vostrika_bench_XXXXXX"));
-    if (!dir.isValid()) return 1;
-    Demo_Data::Options options;
-    options.Root = dir.path();
-    options.Patients = 10000;
-    options.Today = Today;
-    const Demo_Data::Result demo = Demo_Data::Build(options);
-    if (!demo.Ok) {
-        std::fprintf(stderr, "diary: %s\n", qPrintable(demo.Error));
-        return 1;
-    }
+    if (!Build_Demo_Practice(dir, 10000, Today, "diary")) return 1;
     // The month around today, one date change a day.
     QList<QDate> days;
     for (int d = -15; d < 15; ++d) days << Today.addDays(d);

@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench_demo.h"
 #include "core/app_state.h"
 #include "diary/module_report.h"
 #include "patient_db/class_patient_info.h"
-#include "patient_db/demo_data.h"
 #include "patient_db/module_profile.h"
 
 namespace {
@@ -33,16 +33,7 @@ qsizetype Floor_Pass() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vostrika_bench_XXXXXX"));
-    if (!dir.isValid()) return 1;
-    Demo_Data::Options options;
-    options.Root = dir.path();
-    options.Patients = 10000;
-    options.Today = Today;
-    const Demo_Data::Result demo = Demo_Data::Build(options);
-    if (!demo.Ok) {
-        std::fprintf(stderr, "report: %s\n", qPrintable(demo.Error));
-        return 1;
-    }
+    if (!Build_Demo_Practice(dir, 10000, Today, "report")) return 1;
     const QString from = Today.addYears(-1).addDays(1).toString(QStringLiteral("yyyy/MM/dd"));
     const QString to = Today.toString(QStringLiteral("yyyy/MM/dd"));
     qint64 best_ours = -1, best_floor = -1;

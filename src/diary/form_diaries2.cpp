@@ -11,6 +11,7 @@
 
 #include "core/module_fun_helpers.h"
 #include "core/module_lng.h"
+#include "diary/form_diary_controls.h"
 #include "patient_db/module_profile.h"
 #include "patient_file/module_profile_pictures.h"
 #include "ui_common/form_controls.h"
@@ -20,6 +21,8 @@
 #include "ui_common/translate_form.h"
 #include "ui_common/window_launchers.h"
 
+using Diary_Controls::New_Label;
+using Diary_Controls::Set_Back;
 using Module_LNG::Translate;
 namespace D = Module_Diary;
 
@@ -33,27 +36,10 @@ const QColor Visit_Back(175, 179, 207);
 const QColor App_Back(191, 210, 249);
 const char* const Day_Titles[] = {"Sat", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri"};
 
-QLabel* New_Label(QWidget* parent, const QString& name, const QRect& place,
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(place);
-    l->setAlignment(align);
-    return l;
-}
-
 void Set_Text_Colour(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, c);
     w->setPalette(p);
-}
-
-void Set_Back(QWidget* w, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
 }
 
 QFont Tahoma(double points) {

@@ -10,6 +10,7 @@
 
 #include "core/app_state.h"
 #include "core/module_lng.h"
+#include "diary/form_diary_controls.h"
 #include "diary/module_report.h"
 #include "ui_common/common_dialogue.h"
 #include "ui_common/form_controls.h"
@@ -19,6 +20,8 @@
 #include "ui_common/translate_form.h"
 #include "ui_common/ui_state.h"
 
+using Diary_Controls::New_Label;
+using Diary_Controls::Set_Back;
 using Module_LNG::Translate;
 
 namespace {
@@ -26,20 +29,6 @@ constexpr int Window_Width = 640;
 constexpr int Window_Height = 520;
 const QColor Splash_Back(250, 250, 250);
 
-QLabel* New_Label(QWidget* parent, const QString& name, const QRect& place) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(place);
-    return l;
-}
-
-void Fill(QWidget* w, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 }  // namespace
 
 Form_Report_Text::Form_Report_Text(QWidget* parent) : QDialog(parent) {
@@ -47,10 +36,10 @@ Form_Report_Text::Form_Report_Text(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Report"));
     setModal(true);
     setFixedSize(Window_Width, Window_Height);
-    Fill(this, Qt::white);
+    Set_Back(this, Qt::white);
 
     Label_BG = New_Label(this, QStringLiteral("Label_BG"), {0, 0, Window_Width, 48});
-    Fill(Label_BG, QColor(243, 243, 243));
+    Set_Back(Label_BG, QColor(243, 243, 243));
     Label_Date = New_Label(this, QStringLiteral("Label_Date"), {16, 12, 480, 24});
     Label_Date->setText(QStringLiteral("From 00/00/0000  To 00/00/0000"));
     Label_Date->setCursor(Qt::PointingHandCursor);
@@ -75,18 +64,18 @@ Form_Report_Text::Form_Report_Text(QWidget* parent) : QDialog(parent) {
     Picture_PRG = new QWidget(this);
     Picture_PRG->setObjectName(QStringLiteral("Picture_PRG"));
     Picture_PRG->setGeometry((Window_Width - 320) / 2, (Window_Height - 80) / 2, 320, 80);
-    Fill(Picture_PRG, Qt::white);
+    Set_Back(Picture_PRG, Qt::white);
     Label1 = New_Label(Picture_PRG, QStringLiteral("Label1"), {16, 8, 288, 24});
     Label1->setText(QStringLiteral("Collecting information..."));
     Label_Prg_Back = New_Label(Picture_PRG, QStringLiteral("Label_Prg_Back"), {16, 44, 288, 8});
-    Fill(Label_Prg_Back, QColor(224, 224, 224));
+    Set_Back(Label_Prg_Back, QColor(224, 224, 224));
     Label_PRG = New_Label(Picture_PRG, QStringLiteral("Label_PRG"), {16, 44, 1, 8});
-    Fill(Label_PRG, QColor(0, 120, 215));
+    Set_Back(Label_PRG, QColor(0, 120, 215));
     Picture_PRG->hide();
 
     Picture_Splash = new QWidget(this);
     Picture_Splash->setObjectName(QStringLiteral("Picture_Splash"));
-    Fill(Picture_Splash, Splash_Back);
+    Set_Back(Picture_Splash, Splash_Back);
     Image_Splash = New_Label(Picture_Splash, QStringLiteral("Image_Splash"), {0, 0, 128, 128});
     Timer_Splash = new QTimer(Picture_Splash);
     Timer_Splash->setInterval(500);
