@@ -577,3 +577,42 @@ QString Class_Patient_Info::Get_Deal_Price_After_Discount(int i) const {
 void Class_Patient_Info::Remove_Health(int Health_Indx) {
     if (Index_In(Health, Health_Indx)) Health.erase(Health.begin() + Health_Indx);
 }
+
+// ---- additions of the diary ----
+
+namespace {
+// A stored date already written as "yyyy/mm/dd" normalises to itself, so only other
+// spellings need the full date reading; day is normalised and not empty.
+bool Same_Day(const QString& stored, const QString& day) {
+    if (stored.size() == 10 && stored[4] == QLatin1Char('/') && stored[7] == QLatin1Char('/')) {
+        bool digits = true;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) digits = digits && stored[i].isDigit();
+        if (digits) return stored == day;
+    }
+    return !stored.isEmpty() && Record_Values::Date_To_YMD(stored) == day;
+}
+}  // namespace
+
+int Class_Patient_Info::Has_Visit_In_Date_Index(const QString& date) const {
+    const QString day = Record_Values::Date_To_YMD(date);
+    if (day.isEmpty()) return -1;
+    for (size_t v = 0; v < Visits.size(); ++v)
+        if (Same_Day(Visits[v].Col[size_t(Visit_Column::Date)], day)) return int(v);
+    return -1;
+}
+
+int Class_Patient_Info::Has_App_In_Date_with_Visit_Index(const QString& date) const {
+    const QString day = Record_Values::Date_To_YMD(date);
+    if (day.isEmpty()) return -1;
+    for (const Visit_Row& row : Visits)
+        if (row.Col[size_t(Visit_Column::Date)].compare(day, Qt::CaseInsensitive) == 0) return -1;
+    return Has_App_In_Date_without_Visit_Index(date);
+}
+
+int Class_Patient_Info::Has_App_In_Date_without_Visit_Index(const QString& date) const {
+    const QString day = Record_Values::Date_To_YMD(date);
+    if (day.isEmpty()) return -1;
+    for (size_t v = 0; v < Visits.size(); ++v)
+        if (Same_Day(Visits[v].Col[size_t(Visit_Column::Next)], day)) return int(v);
+    return -1;
+}

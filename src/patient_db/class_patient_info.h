@@ -496,6 +496,16 @@ class Class_Patient_Info {
     // Nothing happens outside the visits.
     void Remove_Visit(int Visit_Index);
 
+    // The diary's day lookups; each gives -1 for an empty date or one that is no date.
+    // Dates are compared as "yyyy/mm/dd" (Date_To_YMD of both sides).
+    // The lowest visit dated on the day.
+    int Has_Visit_In_Date_Index(const QString& date) const;
+    // The lowest visit whose next appointment falls on the day, provided no stored visit
+    // date equals the day's text (ignoring case).
+    int Has_App_In_Date_with_Visit_Index(const QString& date) const;
+    // The lowest visit whose next appointment falls on the day; visit dates not looked at.
+    int Has_App_In_Date_without_Visit_Index(const QString& date) const;
+
     // Attachment INs of a visit.
     int Get_Visit_Att_Count(int Visit_Index) const;
     QString Get_Visit_Att_IN(int Visit_Index, int Att_Indx) const;

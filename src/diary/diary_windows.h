@@ -1,0 +1,6 @@
+#pragma once
+
+// Fills the launchers of the diary and the activity report.
+namespace Diary_Windows {
+void Install();
+}

@@ -1,0 +1,154 @@
+#include "diary/module_report.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "core/module_fun_helpers.h"
+#include "core/module_io.h"
+#include "core/module_lng.h"
+#include "diary/module_diary.h"
+#include "patient_db/class_patient_info.h"
+#include "patient_db/module_profile.h"
+#include "patient_db/record_values.h"
+#include "ui_common/module_date.h"
+
+using Module_LNG::Translate;
+
+namespace Module_Report {
+
+namespace {
+// The day of a stored date; a text already written "yyyy/mm/dd" is read directly.
+QDate Day_Of(const QString& stored) {
+    if (stored.isEmpty()) return {};
+    if (stored.size() == 10 && stored[4] == QLatin1Char('/') && stored[7] == QLatin1Char('/')) {
+        int v[8];
+        int k = 0;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            const char16_t c = stored[i].unicode();
+            if (c < u'0' || c > u'9') break;
+            v[k++] = c - u'0';
+        }
+        if (k == 8)
+            return QDate(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5],
+                         v[6] * 10 + v[7]);
+    }
+    return Module_Diary::Chosen_Date(Record_Values::Date_To_YMD(stored));
+}
+
+struct Day_Count {
+    qint64 Visits = 0;
+    qint64 Appointments = 0;
+    Module_Diary::Money_Total Income;
+    bool Paid = false;
+};
+}  // namespace
+
+Report Build_Report(const QString& from, const QString& to,
+                    const std::function<void(int, int)>& progress) {
+    Report out;
+    out.From = from;
+    out.To = to;
+    const QDate first = Day_Of(from), last = Day_Of(to);
+    Module_Diary::Money_Total total;
+    if (!first.isValid() || !last.isValid() || last < first) {
+        out.Income = total.Text();
+        return out;
+    }
+    const qint64 base = first.toJulianDay();
+    std::vector<Day_Count> days(size_t(last.toJulianDay() - base + 1));
+    const auto slot = [&](const QDate& d) -> Day_Count* {
+        if (!d.isValid() || d < first || d > last) return nullptr;
+        return &days[size_t(d.toJulianDay() - base)];
+    };
+    const int patients = Module_Profile::Patient_Count();
+    for (int p = 0; p < patients; ++p) {
+        if (progress && p % 256 == 0) progress(p, patients);
+        const Class_Patient_Info* r = Module_Profile::Patient(p);
+        if (!r) continue;
+        const int visits = r->Get_Visit_Count().toInt();
+        for (int v = 0; v < visits; ++v) {
+            if (Day_Count* c = slot(Day_Of(r->Get_Visit_Date(v)))) {
+                ++c->Visits;
+                const QString pay = r->Get_Visit_Pay(v);
+                if (pay != QLatin1String("0")) {
+                    c->Income.Add(pay);
+                    c->Paid = true;
+                }
+            }
+            if (Day_Count* c = slot(Day_Of(r->Get_Visit_Next(v)))) ++c->Appointments;
+        }
+    }
+    for (size_t i = 0; i < days.size(); ++i) {
+        Day_Count& c = days[i];
+        const QString income = c.Income.Text();
+        const bool money = c.Paid && income != QLatin1String("0");
+        if (c.Visits == 0 && c.Appointments == 0 && !money) continue;
+        out.Visits += c.Visits;
+        out.Appointments += c.Appointments;
+        total.Add(income);
+        out.Days.push_back(
+            {QDate::fromJulianDay(base + qint64(i)), c.Visits, c.Appointments, income});
+    }
+    out.Income = total.Text();
+    if (progress) progress(patients, patients);
+    return out;
+}
+
+QString Report_Text(const Report& report) {
+    const QString crlf = QStringLiteral("\r\n");
+    const QChar tab = QLatin1Char('\t');
+    const auto long_date = [](const QString& ymd) {
+        return Module_Date::Format_User_Date(ymd, false);
+    };
+    QString text = Translate(QStringLiteral("Report from")) + QLatin1Char(' ') +
+                   long_date(report.From) + QLatin1Char(' ') + Translate(QStringLiteral("To")) +
+                   QLatin1Char(' ') + long_date(report.To) + crlf;
+    text += crlf;
+    text += Translate(QStringLiteral("In Brief:")) + QLatin1Char(' ') + crlf;
+    text += tab + Translate(QStringLiteral("Total number of visits =")) + QLatin1Char(' ') +
+            QString::number(report.Visits) + crlf;
+    text += tab + Translate(QStringLiteral("Total number of appointments =")) + QLatin1Char(' ') +
+            QString::number(report.Appointments) + crlf;
+    text += crlf;
+    text += QString(2, tab) + Translate(QStringLiteral("Net income:")) + QLatin1Char(' ') +
+            Module_Fun::Format_Money(report.Income) + crlf;
+    text += crlf;
+    QStringList blocks;
+    const QString visits = Translate(QStringLiteral("visits"));
+    const QString appointment = Translate(QStringLiteral("appointment"));
+    for (const Report_Day& d : report.Days) {
+        blocks << long_date(Module_Diary::YMD(d.Day)) + crlf + tab + QString::number(d.Visits) +
+                      QLatin1Char(' ') + visits + crlf + tab + QString::number(d.Appointments) +
+                      QLatin1Char(' ') + appointment + crlf + tab +
+                      Module_Fun::Format_Money(d.Income);
+    }
+    return text + blocks.join(crlf + crlf);
+}
+
+QString Range_Caption(const QString& from, const QString& to) {
+    return Translate(QStringLiteral("From")) + QLatin1Char(' ') + from + QLatin1Char(' ') +
+           Translate(QStringLiteral("To")) + QLatin1Char(' ') + to;
+}
+
+QString Report_File_Name(const QString& chosen) {
+    if (chosen.isEmpty()) return {};
+    return chosen.right(4).toLower() == QLatin1String(".txt") ? chosen
+                                                              : chosen + QStringLiteral(".txt");
+}
+
+bool Save_Report(const QString& path, const QString& text, QString& error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = Module_IO::To_File_Bytes(text + QStringLiteral("\r\n"));
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Module_Report

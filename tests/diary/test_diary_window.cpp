@@ -1,0 +1,208 @@
+#include <QLabel>
+#include <QTest>
+
+#include "core/module_fun_helpers.h"
+#include "diary/form_diaries2.h"
+#include "diary_fixture.h"
+#include "patient_db/module_db.h"
+#include "patient_db/module_patient_file.h"
+#include "patient_db/module_profile.h"
+#include "patient_db/module_server_change.h"
+#include "patient_db/patient_db_state.h"
+#include "ui_common/form_ucscrollbar.h"
+#include "ui_common/window_launchers.h"
+#include "ui_test_support.h"
+
+namespace {
+class Diary_Window : public Diary_Test {
+  protected:
+    Diary_Window() {
+        Add("9401", "Nika", {{"2024/05/01", "", "2024/05/10", ""}, {"2024/05/10", "100", "", ""}},
+            "Nik");
+        Add("9402", "Omar", {{"2024/04/01", "", "", ""}, {"2024/05/10", "50.5", "", ""}});
+        Add("9403", "Pia", {{"2024/05/02", "", "2024/05/11", "call first"}});
+        Launchers().Open_Patient_Profile = [this](const QString& pin, const QString& visit, bool a,
+                                                  bool n) {
+            Opened << pin + "|" + visit + "|" + QString::number(a) + QString::number(n);
+        };
+    }
+    ~Diary_Window() override { Launchers().Open_Patient_Profile = nullptr; }
+    // The diary shown on the day, past its splash.
+    void Open(Form_Diaries2& w, const QString& day) {
+        Launchers().Diary_Start_Date = day;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Picture_Splash->isVisible(); }, 5000));
+    }
+    QStringList Opened;
+};
+}  // namespace
+
+TEST_F(Diary_Window, Opens_On_The_Start_Day_And_Moves_By_Keys_And_Clicks) {
+    Form_Diaries2 w;
+    Open(w, "2024/05/10");
+    EXPECT_EQ(w.Label_Date->text(), "2024/05/10");
+    EXPECT_EQ(w.Label_DD->text(), "10");
+    EXPECT_EQ(w.Label_MM->text(), "May");
+    ASSERT_EQ(w.Item_Widgets().size(), 2u);
+    EXPECT_EQ(w.Label_Total->text(), Module_Fun::Format_Money(QStringLiteral("150.5")));
+    EXPECT_EQ(w.Label_TitleProc->text(), "procedures");
+    // Omar has no nickname: his name stands 10 lower.
+    const auto& items = w.Item_Widgets();
+    EXPECT_EQ(items[1].Name->y() - items[1].Back->y(), 10);
+    EXPECT_EQ(items[0].Name->y() - items[0].Back->y(), 0);
+    EXPECT_EQ(items[1].Back->y(), 49);
+    EXPECT_TRUE(w.Image_DD->isVisible());
+
+    // Left is one day later, Right one earlier.
+    QTest::keyClick(&w, Qt::Key_Left);
+    EXPECT_EQ(w.Label_Date->text(), "2024/05/11");
+    ASSERT_EQ(w.Item_Widgets().size(), 1u);
+    EXPECT_EQ(w.Label_TitleProc->text(), "Notes");
+    EXPECT_EQ(w.Item_Widgets()[0].Proc->text(), "call first");
+    QTest::keyClick(&w, Qt::Key_Right);
+    QTest::keyClick(&w, Qt::Key_Right);
+    EXPECT_EQ(w.Label_Date->text(), "2024/05/09");
+    EXPECT_TRUE(w.Label_NoPatient->isVisibleTo(&w));
+    EXPECT_FALSE(w.Picture_Back->isVisibleTo(&w));
+    EXPECT_FALSE(w.Picture_Up->isVisibleTo(&w));
+    QTest::keyClick(&w, Qt::Key_PageDown);
+    EXPECT_EQ(w.Label_Date->text(), "2024/06/06");
+
+    // A grey cell of May chooses that day of May; the grid follows.
+    ASSERT_EQ(w.Grid().Cells[0].Month_Offset, -1);
+    const int day = w.Grid().Cells[0].Day;
+    QTest::mouseClick(w.LabelDay[0], Qt::LeftButton);
+    EXPECT_EQ(w.Label_Date->text(), QString("%1/5/2024").arg(day));
+    EXPECT_EQ(w.Label_MM->text(), "May");
+    const int cell = w.Grid().First_Cell + 9;  // 10 May
+    QTest::mouseClick(w.LabelDay[size_t(cell)], Qt::LeftButton);
+    EXPECT_EQ(w.Label_Date->text(), "10/5/2024");
+    EXPECT_EQ(w.Item_Widgets().size(), 2u);
+    EXPECT_EQ(w.LabelDay[size_t(cell)]->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Diary_Window, Items_Open_Patients_Marks_Explain_And_Gone_Patients_Say_So) {
+    Form_Diaries2 w;
+    Open(w, "2024/05/10");
+    const auto items = w.Item_Widgets();
+    ASSERT_EQ(items.size(), 2u);
+    // Every part of an item opens the patient; the icon place without a mark too.
+    for (QLabel* part : {items[0].Back, items[0].Profile, items[0].Name, items[0].Nick_Name,
+                         items[0].Pay, items[1].Proc, items[1].Ico})
+        QTest::mouseClick(part, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(Opened, (QStringList{"9401|-1|00", "9401|-1|00", "9401|-1|00", "9401|-1|00",
+                                   "9401|-1|00", "9402|-1|00", "9402|-1|00"}));
+    // The on-time mark explains itself and opens nothing.
+    Opened.clear();
+    QTest::mouseClick(items[0].Ico, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(Opened.isEmpty());
+    ASSERT_EQ(Script.Messages.size(), 1);
+    EXPECT_EQ(Script.Messages[0].Text, "This symbol means that the patient came on time.");
+    // The patient table emptied meanwhile: nothing opens, the message says why.
+    Module_Profile::Erase_Patient_Array();
+    QTest::mouseClick(items[1].Name, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(Opened.isEmpty());
+    ASSERT_EQ(Script.Messages.size(), 2);
+    EXPECT_EQ(Script.Messages[1].Title, "Unexpected error,");
+    EXPECT_EQ(Script.Messages[1].Text, "Cann't load patient profile");
+    // The list is not refilled until the day changes (F5 refills).
+    EXPECT_EQ(w.Item_Widgets().size(), 2u);
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(w.Label_Date->text(), "2024/05/10");
+    EXPECT_TRUE(w.Item_Widgets().empty());
+}
+
+TEST_F(Diary_Window, A_Patient_Removed_By_A_Server_Change_Gives_The_Message) {
+    Form_Diaries2 w;
+    Open(w, "2024/05/10");
+    ASSERT_EQ(w.Item_Widgets().size(), 2u);
+    Patient_DB_State& db = Module_DB::DB_State();
+    const QString id = db.Current.DB_Pin;
+    db.Current.DB_Type = "cloud";
+    // The agent fetched the removed profile; its removal reopens the database.
+    Root.Put("DB/" + id + "/9402.kv1", Module_DB::Removed_Profile_Record().toUtf8());
+    db.Remove_Patient_Profile = [](const QString&, bool) {
+        (void)Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, false);
+    };
+    EXPECT_EQ(Module_DB::Apply_Server_Change("patient-cloud;" + id + ";9402"),
+              Module_DB::Change_Removed);
+    ASSERT_EQ(Module_Profile::Patient_Index_By_PIN("9402"), "-1");
+    QTest::mouseClick(w.Item_Widgets()[1].Back, Qt::LeftButton, {}, QPoint(300, 2));
+    EXPECT_TRUE(Opened.isEmpty());
+    ASSERT_EQ(Script.Messages.size(), 1);
+    EXPECT_EQ(Script.Messages[0].Text, "Cann't load patient profile");
+}
+
+TEST_F(Diary_Window, Twelve_Items_Scroll_Eleven_Fit) {
+    Module_Profile::Erase_Patient_Array();
+    for (int i = 0; i < 12; ++i)
+        Add(QString::number(9500 + i), "P", {{i < 11 ? "2024/05/10" : "2024/05/12", "1", "", ""}});
+    Add("9600", "Q", {{"2024/05/11", "1", "2024/05/12", ""}});
+    Form_Diaries2 w;
+    Open(w, "2024/05/10");
+    EXPECT_EQ(w.Item_Widgets().size(), 11u);
+    EXPECT_FALSE(w.Scroll1->isVisibleTo(&w));
+    EXPECT_EQ(w.Picture_Frame->height(), 539);
+    QTest::keyClick(&w, Qt::Key_Left);
+    QTest::keyClick(&w, Qt::Key_Left);
+    // 12 on the 12th: eleven from the 10th moved... one visit and the appointment.
+    EXPECT_EQ(w.Item_Widgets().size(), 2u);
+    for (int i = 0; i < 11; ++i) Add(QString::number(9700 + i), "R", {{"2024/05/12", "1", "", ""}});
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_EQ(w.Item_Widgets().size(), 13u);
+    Module_Profile::Erase_Patient_Array();
+    for (int i = 0; i < 12; ++i) Add(QString::number(9800 + i), "S", {{"2024/05/12", "1", "", ""}});
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_EQ(w.Item_Widgets().size(), 12u);
+    ASSERT_TRUE(w.Scroll1->isVisibleTo(&w));
+    EXPECT_EQ(w.Scroll1->Max(), 11);
+    EXPECT_EQ(w.Scroll1->Value(), 0);
+    w.Scroll1->Set_Value(11);
+    EXPECT_EQ(w.Picture_Frame->y(), -11);
+    // A new fill puts the strip back at the top.
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(w.Picture_Frame->y(), 0);
+    EXPECT_EQ(w.Scroll1->Value(), 0);
+}
+
+class Diary_Demo : public Diary_Test {
+  protected:
+    Diary_Demo() : Diary_Test(36) {}
+};
+
+TEST_F(Diary_Demo, Screenshots_English_And_Right_To_Left) {
+    for (bool rtl : {false, true}) {
+        if (rtl)
+            Use_Language({"Diaries", "اليوميات", "Sat", "سبت", "Fri", "جمعة", "Patient name",
+                          "اسم المريض", "procedures", "الإجراءات"});
+        Form_Diaries2 w;
+        Launchers().Diary_Start_Date = Module_Diary::YMD(QDate::currentDate());
+        w.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Picture_Splash->isVisible(); }, 5000));
+        EXPECT_FALSE(w.Item_Widgets().empty());  // the demo has appointments today
+        if (rtl) {
+            EXPECT_NE(w.windowTitle(), "Diaries");
+            EXPECT_NE(w.Label_DayTitle[0]->text(), "Sat");
+            // Saturday on the right, the panel on the right, the day list on the left.
+            EXPECT_GT(w.Label_DayTitle[0]->x(), w.Label_DayTitle[6]->x());
+            EXPECT_GT(w.LabelDay[0]->x(), w.LabelDay[6]->x());
+            EXPECT_GT(w.Shape1->x(), w.width() / 2);
+            EXPECT_LT(w.Picture_Back->x(), w.width() / 2);
+            const auto& it = w.Item_Widgets()[0];
+            EXPECT_GT(it.Profile->x(), it.Name->x());
+            // Left, one day later, moves the marker one cell left within a row.
+            const QDate today = QDate::currentDate();
+            if (today.dayOfWeek() != 5 && today.day() < today.daysInMonth()) {
+                const int before = w.Image_DD->x();
+                QTest::keyClick(&w, Qt::Key_Left);
+                EXPECT_EQ(w.Image_DD->x(), before - 48);
+                QTest::keyClick(&w, Qt::Key_Right);
+            }
+        } else {
+            EXPECT_LT(w.LabelDay[0]->x(), w.LabelDay[6]->x());
+        }
+        Save_Screenshot(&w, rtl ? "diary_rtl" : "diary");
+    }
+}
