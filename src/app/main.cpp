@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "attachments/attachment_windows.h"
 #include "core/app_state.h"
 #include "core/module_init.h"
 #include "main_window/form_main_start.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     if (args.size() > 1) ms.Command_Line_Argument = args[1];
     Module_Start::Install_Program_Services();
     Root_Canal_Windows::Install();
+    Attachment_Windows::Install();
 
     Form_Main_Start start;
     QObject::connect(&start, &Form_Main_Start::Program_Ended, &app,

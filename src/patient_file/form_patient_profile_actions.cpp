@@ -1,13 +1,10 @@
 // The actions behind the patient file window's controls.
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QTimer>
-#include <QUrl>
 
 #include "core/app_state.h"
 #include "core/module_lng.h"
@@ -262,18 +259,7 @@ void Form_Patient_Profile::Open_Attachment(int item) {
         Profile_Panels::Viewer_Argument(Label_PIN->text(), in, ext, Module_DB::Current_DB().DB_Pin,
                                         State().User.PIN, p->Get_Att_Type(t));
     Profile_Views::Busy(true);
-    QString viewer;
-    for (const char* name : {"VostrikaImageViewer", "VostrikaImageViewer.exe"}) {
-        const QFileInfo f(State().Data_Root + QString::fromLatin1(name));
-        if (f.isFile() && f.isExecutable()) {
-            viewer = f.absoluteFilePath();
-            break;
-        }
-    }
-    if (!viewer.isEmpty())
-        QProcess::startDetached(viewer, {argument}, State().Data_Root);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(resolved));
+    Profile_Panels::Start_Image_Viewer(argument, resolved);
     Module_Date::Wait_Seconds(0.6, true);
     Profile_Views::Busy(false);
 }
