@@ -50,6 +50,10 @@ void Click(QWidget* w) {
 void Drop(QWidget* target, const QString& in) {
     QMimeData data;
     data.setData(Att_Forms::Att_Mime, in.toUtf8());
+    // A drop reaches only a widget that took the drag when it entered.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
 }
@@ -163,7 +167,7 @@ TEST_F(Window_Test, The_Slot_Menu_Keeps_Empty_And_Restores_The_Default) {
         EXPECT_TRUE(Change_Log().last().contains("att_clear_album_Picture_Album_15"));
         // Emptied: a click opens no dialog.
         Click(box);
-        EXPECT_FALSE(QApplication::activeModalWidget());
+        EXPECT_EQ(QApplication::activeModalWidget(), w.get());
     }
     Reread();
     EXPECT_EQ(QString(Record("5503")->Att_Album_Peri_15), "-1");
@@ -196,9 +200,11 @@ TEST_F(Window_Test, A_Failed_Slot_Save_Is_Undone) {
 TEST_F(Window_Test, Clicks_Open_The_Properties_Of_Strip_Items_And_Rows) {
     Patient_With_Rows();
     auto w = Open();
-    for (QWidget* item :
-         {static_cast<QWidget*>(w->Items[0][1]), static_cast<QWidget*>(w->Items[1][0]),
-          static_cast<QWidget*>(Slot(*w, "Picture_Album_18"))}) {
+    // Every close lays the window out again, so the items are looked up each time.
+    const std::function<QWidget*()> items[] = {[&] { return w->Items[0][1]; },
+                                               [&] { return w->Items[1][0]; },
+                                               [&] { return Slot(*w, "Picture_Album_18"); }};
+    for (const auto& item : items) {
         QString title;
         When_Modal(
             [&](QWidget* d) {
@@ -206,7 +212,7 @@ TEST_F(Window_Test, Clicks_Open_The_Properties_Of_Strip_Items_And_Rows) {
                 static_cast<QDialog*>(d)->reject();
             },
             "Form_Att_Prop");
-        Click(item);
+        Click(item());
         EXPECT_FALSE(title.isEmpty());
     }
 }
