@@ -2,19 +2,17 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QTimer>
 
 #include "attachments/form_att_prop.h"
 #include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
+#include "patient_file/form_patient_common.h"
 #include "patient_file/module_profile_ops.h"
 #include "patient_file/module_profile_pictures.h"
-#include "ui_common/common_dialogue.h"
 #include "ui_common/form_controls.h"
 #include "ui_common/form_ucscrollbar.h"
 
@@ -384,14 +382,8 @@ void Form_Att::keyPressEvent(QKeyEvent* event) {
 }
 
 void Form_Att::Add_Clicked() {
-    const QString path = Module_CommonDialogue::Open_Save_Dialog(
-        this, false, Translate(QStringLiteral("New attachment")), QStringLiteral("*.*|*.*"));
+    const QString path = Patient_Forms::Choose_Attachment_File(this);
     if (path.isEmpty()) return;
-    if (!QFileInfo(path).isFile()) {
-        QMessageBox::critical(this, QStringLiteral("Vostrika"),
-                              Translate(QStringLiteral("File not found")));
-        return;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Add_Atth(this, Slot_Text(), path, true, true);
     Reload();

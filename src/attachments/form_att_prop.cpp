@@ -21,6 +21,7 @@
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
+#include "patient_file/form_patient_common.h"
 #include "patient_file/module_profile_ops.h"
 #include "patient_file/profile_panels.h"
 #include "ui_common/form_controls.h"
@@ -71,9 +72,7 @@ QPushButton* Button(const QString& name, const QString& text, QWidget* parent) {
 }
 
 void Plain_Box(QWidget* owner, QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, QStringLiteral("Vostrika"), Translate(text), QMessageBox::Ok, owner);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    Patient_Forms::Plain_Box(owner, icon, Translate(text));
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 #include "attachments/form_sel_att.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
-#include <QMessageBox>
 
 #include "attachments/form_att.h"
 #include "attachments/module_att.h"
@@ -11,8 +9,8 @@
 #include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
+#include "patient_file/form_patient_common.h"
 #include "patient_file/module_profile_pictures.h"
-#include "ui_common/common_dialogue.h"
 #include "ui_common/form_controls.h"
 #include "ui_common/form_ucscrollbar.h"
 
@@ -208,14 +206,8 @@ void Form_Sel_Att::keyPressEvent(QKeyEvent* event) {
 }
 
 void Form_Sel_Att::Add() {
-    const QString path = Module_CommonDialogue::Open_Save_Dialog(
-        this, false, Translate(QStringLiteral("New attachment")), QStringLiteral("*.*|*.*"));
+    const QString path = Patient_Forms::Choose_Attachment_File(this);
     if (path.isEmpty()) return;
-    if (!QFileInfo(path).isFile()) {
-        QMessageBox::critical(this, QStringLiteral("Vostrika"),
-                              Translate(QStringLiteral("File not found")));
-        return;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString in =
         Form_Att::Add_Atth(this, Module_Profile::Patient_Index_By_PIN(PIN), path, true, false);

@@ -13,6 +13,7 @@
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
+#include "patient_file/form_patient_common.h"
 #include "patient_file/form_patient_profile.h"
 #include "patient_file/form_patient_profile_views.h"
 #include "patient_file/module_profile_ops.h"
@@ -276,14 +277,8 @@ void Form_Patient_Profile::Add_Attachment() {
     if (!add) return;
     Picture_Over_Set->hide();
     QApplication::processEvents();
-    const QString path = Module_CommonDialogue::Open_Save_Dialog(
-        this, false, Translate(QStringLiteral("New attachment")), QStringLiteral("*.*|*.*"));
+    const QString path = Patient_Forms::Choose_Attachment_File(this);
     if (path.isEmpty()) return;
-    if (!QFileInfo(path).isFile()) {
-        QMessageBox::critical(this, QStringLiteral("Vostrika"),
-                              Translate(QStringLiteral("File not found")));
-        return;
-    }
     Profile_Views::Busy(true);
     add(this, Slot, path, true, true);
     Refresh_Info();
