@@ -271,7 +271,11 @@ void Form_Att::Load_Att(const QString& index) {
     QWidget* const frames[] = {Picture_Album_Thmb_Frame, Picture_Panoramic_Thmb_Frame,
                                Picture_Photo_Frame, Picture_Other_Frame};
     for (int list = 0; list < Module_Att::Att_List_Count; ++list) {
-        for (Att_Label* item : Items[size_t(list)]) delete item;
+        // Later: the click that led here may still be running in one of them.
+        for (Att_Label* item : Items[size_t(list)]) {
+            item->hide();
+            item->deleteLater();
+        }
         Items[size_t(list)].clear();
         const Row_Look look = Look(list);
         int left = 0;

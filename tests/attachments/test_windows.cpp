@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "att_fixture.h"
 #include "attachments/form_att.h"
@@ -396,6 +397,7 @@ TEST_F(Window_Test, The_Disc_Window_Lists_Folders_Or_Says_Oops) {
         },
         "Form_MSG");
     Form_CD w;
+    w.Timer1->stop();  // its own run would ask a second time while the first box is up
     w.show();
     w.List_Folders();
     EXPECT_EQ(title, "Oops!");
