@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "attachments/attachment_windows.h"
 #include "core/app_state.h"
 #include "core/module_init.h"
 #include "diary/diary_windows.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     Module_Start::Install_Program_Services();
     Root_Canal_Windows::Install();
     Diary_Windows::Install();
+    Attachment_Windows::Install();
 
     Form_Main_Start start;
     QObject::connect(&start, &Form_Main_Start::Program_Ended, &app,

@@ -434,6 +434,11 @@ int Class_Patient_Info::Get_Att_Index_By_IN(const QString& Att_IN) const {
     return -1;
 }
 
+void Class_Patient_Info::Remove_Att(int Att_Indx) {
+    if (!Index_In(Atts, Att_Indx)) return;
+    Atts.erase(Atts.begin() + Att_Indx);
+}
+
 QString Class_Patient_Info::Get_Att(Att_Column column, int Att_Indx) const {
     if (column == Att_Column::Count || !Index_In(Atts, Att_Indx)) return {};
     const QString& value = Atts[size_t(Att_Indx)][size_t(column)];

@@ -561,6 +561,9 @@ class Class_Patient_Info {
     // The index of the attachment whose IN equals it exactly, -1 when none.
     int Get_Att_Index_By_IN(const QString& Att_IN) const;
     bool Get_Att_Exist(const QString& Att_IN) const { return Get_Att_Index_By_IN(Att_IN) >= 0; }
+    // Drops the attachment at that position from every column; the later ones move up. An
+    // index outside the list changes nothing. No file is touched.
+    void Remove_Att(int Att_Indx);
     QString Get_Att_IN(int i) const { return Get_Att(Att_Column::IN, i); }
     QString Get_Att_Note(int i) const { return Get_Att(Att_Column::Note, i); }
     QString Get_Att_Ext(int i) const { return Get_Att(Att_Column::Ext, i); }

@@ -1,12 +1,14 @@
 #include "patient_file/form_patient_common.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
 #include "core/module_lng.h"
+#include "ui_common/common_dialogue.h"
 
 namespace Patient_Forms {
 
@@ -52,6 +54,17 @@ void Plain_Box(QWidget* owner, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, QStringLiteral("Vostrika"), text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+QString Choose_Attachment_File(QWidget* owner) {
+    const QString path = Module_CommonDialogue::Open_Save_Dialog(
+        owner, false, Module_LNG::Translate(QStringLiteral("New attachment")),
+        QStringLiteral("*.*|*.*"));
+    if (path.isEmpty()) return {};
+    if (QFileInfo(path).isFile()) return path;
+    QMessageBox::critical(owner, QStringLiteral("Vostrika"),
+                          Module_LNG::Translate(QStringLiteral("File not found")));
+    return {};
 }
 
 void Translate_Captions(QWidget* window) {

@@ -20,5 +20,8 @@ void Plain_Box(QWidget* owner, QMessageBox::Icon icon, const QString& text);
 // The caption of every label of the window that keeps its English text in the property
 // "English", translated.
 void Translate_Captions(QWidget* window);
+// The file to add as an attachment, from the open dialog "New attachment"; "" when none
+// was chosen or, after "File not found", when it is not a file.
+QString Choose_Attachment_File(QWidget* owner);
 
 }  // namespace Patient_Forms

@@ -1,13 +1,10 @@
 // The actions behind the patient file window's controls.
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QTimer>
-#include <QUrl>
 
 #include "core/app_state.h"
 #include "core/module_lng.h"
@@ -16,6 +13,7 @@
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
+#include "patient_file/form_patient_common.h"
 #include "patient_file/form_patient_profile.h"
 #include "patient_file/form_patient_profile_views.h"
 #include "patient_file/module_profile_ops.h"
@@ -262,18 +260,7 @@ void Form_Patient_Profile::Open_Attachment(int item) {
         Profile_Panels::Viewer_Argument(Label_PIN->text(), in, ext, Module_DB::Current_DB().DB_Pin,
                                         State().User.PIN, p->Get_Att_Type(t));
     Profile_Views::Busy(true);
-    QString viewer;
-    for (const char* name : {"VostrikaImageViewer", "VostrikaImageViewer.exe"}) {
-        const QFileInfo f(State().Data_Root + QString::fromLatin1(name));
-        if (f.isFile() && f.isExecutable()) {
-            viewer = f.absoluteFilePath();
-            break;
-        }
-    }
-    if (!viewer.isEmpty())
-        QProcess::startDetached(viewer, {argument}, State().Data_Root);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(resolved));
+    Profile_Panels::Start_Image_Viewer(argument, resolved);
     Module_Date::Wait_Seconds(0.6, true);
     Profile_Views::Busy(false);
 }
@@ -290,14 +277,8 @@ void Form_Patient_Profile::Add_Attachment() {
     if (!add) return;
     Picture_Over_Set->hide();
     QApplication::processEvents();
-    const QString path = Module_CommonDialogue::Open_Save_Dialog(
-        this, false, Translate(QStringLiteral("New attachment")), QStringLiteral("*.*|*.*"));
+    const QString path = Patient_Forms::Choose_Attachment_File(this);
     if (path.isEmpty()) return;
-    if (!QFileInfo(path).isFile()) {
-        QMessageBox::critical(this, QStringLiteral("Vostrika"),
-                              Translate(QStringLiteral("File not found")));
-        return;
-    }
     Profile_Views::Busy(true);
     add(this, Slot, path, true, true);
     Refresh_Info();

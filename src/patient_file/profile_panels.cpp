@@ -1,8 +1,13 @@
 #include "patient_file/profile_panels.h"
 
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
+#include <QUrl>
 #include <algorithm>
 
+#include "core/app_state.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_lng.h"
 #include "core/module_tables.h"
@@ -227,6 +232,21 @@ QString Viewer_Argument(const QString& pin, const QString& in, const QString& ex
                         const QString& db_id, const QString& user_in, const QString& type) {
     return QStringList{QStringLiteral("p"), pin, in, ext, db_id, user_in, type}.join(
         QLatin1Char('#'));
+}
+
+void Start_Image_Viewer(const QString& argument, const QString& file) {
+    QString viewer;
+    for (const char* name : {"VostrikaImageViewer", "VostrikaImageViewer.exe"}) {
+        const QFileInfo f(State().Data_Root + QString::fromLatin1(name));
+        if (f.isFile() && f.isExecutable()) {
+            viewer = f.absoluteFilePath();
+            break;
+        }
+    }
+    if (!viewer.isEmpty())
+        QProcess::startDetached(viewer, {argument}, State().Data_Root);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 }  // namespace Profile_Panels

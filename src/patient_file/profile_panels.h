@@ -83,5 +83,8 @@ std::vector<Strip_Item> Strip(const Class_Patient_Info& p);
 // by "#".
 QString Viewer_Argument(const QString& pin, const QString& in, const QString& ext,
                         const QString& db_id, const QString& user_in, const QString& type);
+// Starts the data root's image viewer with the argument, not awaited; without a viewer the
+// file opens with its own program.
+void Start_Image_Viewer(const QString& argument, const QString& file);
 
 }  // namespace Profile_Panels

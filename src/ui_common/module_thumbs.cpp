@@ -17,8 +17,6 @@
 namespace Module_Fun {
 
 namespace {
-constexpr int Thumb_Timeout_Ms = 60000;
-
 const QString Thumb_Filter = QStringLiteral(
     "scale=160:160:force_original_aspect_ratio=decrease,pad=350:240:-1:-1:color=white");
 
@@ -50,20 +48,22 @@ QString Media_Tool_Path() {
     return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
 }
 
-void Make_Video_Thumb(const QString& source, const QString& thumbnail) {
+bool Thumb_Failed_Before(const QString& source) {
+    return Ui_State().Thumb_Failed.contains(Source_Key(QFileInfo(source)));
+}
+
+void Remember_Thumb_Failure(const QString& source) {
+    Ui_State().Thumb_Failed.insert(Source_Key(QFileInfo(source)));
+}
+
+bool Run_Thumb_Tool(const QString& source, const QString& thumbnail, const QString& filter) {
     const QFileInfo src(source);
-    if (!src.isFile() || thumbnail.isEmpty()) return;
-    Ui_Common_State& ui = Ui_State();
-    const QString key = Source_Key(src);
-    if (ui.Thumb_Failed.contains(key)) return;
+    if (!src.isFile() || thumbnail.isEmpty()) return false;
     const QString tool = Media_Tool_Path();
-    if (tool.isEmpty()) {
-        ui.Thumb_Failed.insert(key);
-        return;
-    }
+    if (tool.isEmpty()) return false;
     // The tool writes beside the thumbnail first; only a picture that reads back replaces it.
     QTemporaryFile out(QFileInfo(thumbnail).absolutePath() + QStringLiteral("/.thumb_XXXXXX.jpg"));
-    if (!out.open()) return;
+    if (!out.open()) return false;
     out.close();
     // "file:" keeps a name that looks like a protocol or an option from being read as one.
     const QStringList args{QStringLiteral("-nostdin"),
@@ -71,19 +71,24 @@ void Make_Video_Thumb(const QString& source, const QString& thumbnail) {
                            QStringLiteral("-i"),
                            QStringLiteral("file:") + src.absoluteFilePath(),
                            QStringLiteral("-vf"),
-                           Thumb_Filter,
+                           filter,
                            QStringLiteral("-frames:v"),
                            QStringLiteral("1"),
                            QStringLiteral("file:") + out.fileName()};
-    Module_CMD::Run_Command(tool, args, false, Thumb_Timeout_Ms);
+    Module_CMD::Run_Command(tool, args, false, Ui_State().Thumb_Timeout_Ms);
     // The temporary file is private to us; a thumbnail is an ordinary file of the folder.
     out.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (QFileInfo(out.fileName()).size() > 0 && Reads_As_Picture(out.fileName()) &&
         Replace_File(out.fileName(), thumbnail)) {
         out.setAutoRemove(false);
-        return;
+        return true;
     }
-    ui.Thumb_Failed.insert(key);
+    return false;
+}
+
+void Make_Video_Thumb(const QString& source, const QString& thumbnail) {
+    if (!QFileInfo(source).isFile() || thumbnail.isEmpty() || Thumb_Failed_Before(source)) return;
+    if (!Run_Thumb_Tool(source, thumbnail, Thumb_Filter)) Remember_Thumb_Failure(source);
 }
 
 QString Att_Thumb_File(const QString& db_folder, const QString& in, const QString& ext) {

@@ -13,6 +13,15 @@ namespace Module_Fun {
 // for is remembered for the run and the tool is not started for it again.
 void Make_Video_Thumb(const QString& source, const QString& thumbnail);
 
+// One awaited run of the media tool from the source to the thumbnail through the filter,
+// with the time-out; the thumbnail is replaced only by a picture that reads back. True
+// when it was. Knows nothing of earlier failures.
+bool Run_Thumb_Tool(const QString& source, const QString& thumbnail, const QString& filter);
+// Failures are remembered by the source's path, size and time, so a replaced file is
+// tried again.
+bool Thumb_Failed_Before(const QString& source);
+void Remember_Thumb_Failure(const QString& source);
+
 // The file Att_Thumb_Picture shows for attachment IN with extension ext of the database
 // folder (trailing "/"): att/<IN>_thmb.jpg, made first when missing, else the current
 // picture theme's "144_file.png".

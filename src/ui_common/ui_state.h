@@ -50,6 +50,8 @@ struct Ui_Common_State {
     QString Support_Site = QStringLiteral("https://www.vostrika.com/");
     // Sources the media tool gave no thumbnail for during this run (path, size, time).
     QSet<QString> Thumb_Failed;
+    // How long a thumbnail tool may run before it is ended.
+    int Thumb_Timeout_Ms = 60000;
 };
 
 Ui_Common_State& Ui_State();

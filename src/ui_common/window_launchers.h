@@ -81,9 +81,10 @@ struct Window_Launchers {
     std::function<void(QWidget* owner, const QString& slot, const QString& deal)> Form_Patient_Deal;
     std::function<void(QWidget* owner, const QString& slot)> Form_Patient_Fin;
     std::function<void(QWidget* owner, const QString& slot)> Form_Att;
-    // Adds the file as an attachment of the patient and stores the patient file.
-    std::function<void(QWidget* owner, const QString& slot, const QString& path,
-                       bool show_properties, bool reload)>
+    // Adds the file as an attachment of the patient and stores the patient file: the new
+    // attachment's IN, "" when nothing was added.
+    std::function<QString(QWidget* owner, const QString& slot, const QString& path,
+                          bool show_properties, bool reload)>
         Add_Atth;
     // The visit editor's attachment picker: the IN of the attachment chosen or added, ""
     // when it closed without one.
@@ -100,6 +101,9 @@ struct Window_Launchers {
     std::function<void(QWidget* owner, const QString& pin)> Form_Patient_Profile_Recover;
     // The alert of a patient file whose seal did not match.
     std::function<void(QWidget* owner, const QString& pin)> Form_Patient_Profile_Hash;
+    // The share window of an attachment: its IN, extension and file (a link followed).
+    std::function<void(QWidget* owner, const QString& in, const QString& ext, const QString& file)>
+        Form_Att_Share;
 
     // What a new visit starts with; set before Open_Patient_Visit runs in new-visit mode,
     // which keeps them as its draft (nothing is in the record until the editor saves).
