@@ -10,11 +10,16 @@ struct Visits_State {
     QString Selected_LAB_ID;
     // The order dialog: true once its Ok stored the values.
     bool LAB_Proc_OK = false;
+    // The payment-method picker: the current method, then the chosen one.
+    QString Sel_Pay_Method;
+    // The external payers picker: the chosen id, "" after Ok without a row, "-1" without Ok.
+    QString Payer_Choice = QStringLiteral("-1");
 };
 
 Visits_State& Visits();
 
 class QWidget;
+class Class_Patient_Info;
 struct Practice_Settings;
 
 namespace Module_Visits {
@@ -28,6 +33,13 @@ bool Save_Edited(const Practice_Settings& edited,
                  void (*copy)(const Practice_Settings& from, Practice_Settings& to));
 // The mirrored layout of a right-to-left language, and the window caption translated.
 void Translate_Window(QWidget* window, const QString& caption);
+
+// Writes the patient file (stamped) with the reason. When that fails the record goes back
+// to before, the failure is shown and the result is false.
+// The record of the first patient with that PIN; nullptr when none has it.
+Class_Patient_Info* Patient_By_PIN(const QString& PIN);
+bool Write_Patient(const QString& PIN, const QString& reason, Class_Patient_Info& record,
+                   const Class_Patient_Info& before);
 
 // Fills the launchers of this folder's windows.
 void Install_Visits_Launchers();
