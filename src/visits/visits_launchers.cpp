@@ -4,6 +4,7 @@
 #include "ui_common/window_launchers.h"
 #include "visits/form_lab_info.h"
 #include "visits/form_lab_list.h"
+#include "visits/form_patient_deal.h"
 #include "visits/form_patient_fin.h"
 #include "visits/form_payer_all.h"
 #include "visits/form_procedures.h"
@@ -40,6 +41,15 @@ void Install_Visits_Launchers() {
         return edit_mode ? current : Visits().Sel_Pay_Method;
     };
     l.Form_Payer_All = [] { Show_Modal<Form_Payer_All>(); };
+    l.Form_Patient_Deal = [](QWidget* owner, const QString& slot, const QString& deal) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Form_Patient_Deal window(owner);
+        if (deal.isEmpty())
+            window.Start_New(slot);
+        else
+            window.Load_deal(slot, deal);
+        window.exec();
+    };
     l.Form_Patient_Fin = [](QWidget* owner, const QString& slot) {
         Form_Patient_Fin window(owner);
         window.Set_PID(slot);
