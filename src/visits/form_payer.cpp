@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -54,17 +53,7 @@ Form_Payer::Form_Payer(QWidget* parent) : QDialog(parent) {
     Module_Visits::On_Click(Image_Add, [this] { Add_Payer(); });
     Module_Visits::On_Click(Image_Edit, [this] { Edit_Payer(); });
     Module_Visits::On_Click(Image_Remove, [this] { Remove_Payer(); });
-    Module_Visits::Key_Preview(this, [this](QKeyEvent* e) {
-        if (e->key() == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            Ok();
-            return true;
-        }
-        return false;
-    });
+    Module_Visits::Escape_And_Enter(this, [this] { Ok(); });
     Translate_Form();
     Load_Payer_List();
 }
@@ -87,11 +76,8 @@ void Form_Payer::Load_Payer_List() {
 }
 
 void Form_Payer::Add_Payer() {
-    const QString name = Module_Fun::Show_Input_Box(
-        this, Translate(QStringLiteral("New payer,")),
-        Translate(QStringLiteral("Type a name for new payer:")), QString(), QString(),
-        QStringLiteral("Input"), Translate(QStringLiteral("Ok")),
-        Translate(QStringLiteral("Cancel")), 73);
+    const QString name = Module_Visits::Ask_Name(this, QStringLiteral("New payer,"),
+                                                 QStringLiteral("Type a name for new payer:"));
     const Module_Payers::List_Result r = Module_Payers::Add_Payer(name);
     if (r == Module_Payers::List_Result::Full)
         Module_Visits::Show_Message(QStringLiteral("Error,"),

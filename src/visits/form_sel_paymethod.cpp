@@ -1,7 +1,6 @@
 #include "visits/form_sel_paymethod.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -55,17 +54,7 @@ Form_Sel_PayMethod::Form_Sel_PayMethod(QWidget* parent) : QDialog(parent) {
     Module_Visits::On_Click(Image_Add, [this] { Add_Method(); });
     Module_Visits::On_Click(Image_Remove, [this] { Remove_Method(); });
     Module_Visits::On_Click(Image_Info, [this] { Show_Info(); });
-    Module_Visits::Key_Preview(this, [this](QKeyEvent* e) {
-        if (e->key() == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            Choose();
-            return true;
-        }
-        return false;
-    });
+    Module_Visits::Escape_And_Enter(this, [this] { Choose(); });
     Translate_Form();
     Rfrsh();
     const int row = Module_Pay_Methods::Preselect(Visits().Sel_Pay_Method);
@@ -100,11 +89,9 @@ void Form_Sel_PayMethod::Choose() {
 }
 
 void Form_Sel_PayMethod::Add_Method() {
-    const QString name = Module_Fun::Show_Input_Box(
-        this, Translate(QStringLiteral("New payment methode")),
-        Translate(QStringLiteral("Type a name for new payment methode:")), QString(), QString(),
-        QStringLiteral("Input"), Translate(QStringLiteral("Ok")),
-        Translate(QStringLiteral("Cancel")), 73);
+    const QString name =
+        Module_Visits::Ask_Name(this, QStringLiteral("New payment methode"),
+                                QStringLiteral("Type a name for new payment methode:"));
     const Module_Pay_Methods::Result r = Module_Pay_Methods::Add(name);
     if (r == Module_Pay_Methods::Result::Full)
         Module_Visits::Show_Message(QStringLiteral("Error,"),

@@ -7,7 +7,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 
+#include "core/module_lng.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/launchers.h"
 
 namespace Module_Visits {
 
@@ -56,6 +58,20 @@ void Key_Preview(QDialog* window, std::function<bool(QKeyEvent*)> handler) {
     for (QWidget* control : window->findChildren<QWidget*>()) control->installEventFilter(filter);
 }
 
+void Escape_And_Enter(QDialog* window, std::function<void()> enter) {
+    Key_Preview(window, [window, enter = std::move(enter)](QKeyEvent* e) {
+        if (e->key() == Qt::Key_Escape) {
+            window->reject();
+            return true;
+        }
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            enter();
+            return true;
+        }
+        return false;
+    });
+}
+
 void On_Click(QWidget* widget, std::function<void()> action) {
     widget->installEventFilter(new Click_Filter(widget, std::move(action)));
 }
@@ -72,6 +88,13 @@ void Fill_List(QListWidget* list, const QStringList& texts) {
 int Selected_Row(const QListWidget* list) {
     const QListWidgetItem* item = list->currentItem();
     return item && item->isSelected() ? list->currentRow() : -1;
+}
+
+QString Ask_Name(QWidget* owner, const QString& title, const QString& prompt) {
+    using Module_LNG::Translate;
+    return Module_Fun::Show_Input_Box(
+        owner, Translate(title), Translate(prompt), QString(), QString(), QStringLiteral("Input"),
+        Translate(QStringLiteral("Ok")), Translate(QStringLiteral("Cancel")), 73);
 }
 
 QLabel* Picture_Button(QWidget* parent, const char* name, const char* picture) {

@@ -16,6 +16,8 @@ namespace Module_Visits {
 // the window or any control in it (those made before the call) and returns true to keep
 // the key from the control.
 void Key_Preview(QDialog* window, std::function<bool(QKeyEvent*)> handler);
+// Key_Preview with Escape closing the window and Enter running the action.
+void Escape_And_Enter(QDialog* window, std::function<void()> enter);
 // A release of the left mouse button over the widget runs the action (picture buttons,
 // caption labels).
 void On_Click(QWidget* widget, std::function<void()> action);
@@ -23,6 +25,8 @@ void On_Click(QWidget* widget, std::function<void()> action);
 void Fill_List(QListWidget* list, const QStringList& texts);
 // The selected row, -1 when no row is selected.
 int Selected_Row(const QListWidget* list);
+// The input dialog asking for a new name (title and prompt translated); "" on Cancel.
+QString Ask_Name(QWidget* owner, const QString& title, const QString& prompt);
 // A picture button of the theme, 24 pixels square, with a hand cursor.
 QLabel* Picture_Button(QWidget* parent, const char* name, const char* picture);
 
