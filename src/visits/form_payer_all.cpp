@@ -150,7 +150,10 @@ void Form_Payer_All::Load_Payer(int row) {
     List2->clear();
     List_PID.clear();
     Picture_Splash->setVisible(names.isEmpty());
-    if (!names.isEmpty()) Picture_Splash->lower();
+    if (names.isEmpty())
+        Picture_Splash->raise();
+    else
+        Picture_Splash->lower();
     if (row == -1 && !names.isEmpty()) row = 0;
     if (row < 0 || row >= names.size()) return;
     List1->setCurrentRow(row);
