@@ -1,12 +1,11 @@
 // The payers overview over a generated table of 10,000 patients, 200 of them patient
 // payers: listing the payers and the exact sums of twenty of them, against their floor:
 // reading the payer field, the agreement prices and the payments of every patient once
-// per payer shown.
+// per payer shown, without summing them.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <vector>
 
 #include "core/app_state.h"
 #include "patient_db/class_patient_info.h"
@@ -40,7 +39,7 @@ void Generate() {
 }
 
 size_t Read_Floor() {
-    std::vector<QString> read;
+    size_t read = 0;
     const int count = Module_Profile::Patient_Count();
     for (int shown = 0; shown < Shown; ++shown) {
         const QString key = QString::number(500000 + shown);
@@ -48,14 +47,14 @@ size_t Read_Floor() {
             const Class_Patient_Info& r = *Module_Profile::Patient(p);
             if (r.Patient_Deal_Payer != key && r.Patient_PIN != key) continue;
             for (int d = 0; d < r.Get_Deal_Count(); ++d) {
-                read.push_back(r.Get_Deal_Price(d));
-                read.push_back(r.Get_Deal_Discount(d));
+                read += size_t(r.Get_Deal_Price(d).size() > 0);
+                read += size_t(r.Get_Deal_Discount(d).size() > 0);
             }
             const int visits = r.Get_Visit_Count().toInt();
-            for (int v = 0; v < visits; ++v) read.push_back(r.Get_Visit_Pay(v));
+            for (int v = 0; v < visits; ++v) read += size_t(r.Get_Visit_Pay(v).size() > 0);
         }
     }
-    return read.size();
+    return read;
 }
 
 }  // namespace

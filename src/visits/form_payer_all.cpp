@@ -48,7 +48,6 @@ Form_Payer_All::Form_Payer_All(QWidget* parent) : QDialog(parent) {
         c->setStyleSheet(QStringLiteral("color: #404040;"));
         Captions << c;
         if (i < 4) {
-            c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             *values[i] = new QLabel(this);
             (*values[i])->setObjectName(QString::fromLatin1(names[i]));
             (*values[i])->setTextFormat(Qt::PlainText);
@@ -56,7 +55,7 @@ Form_Payer_All::Form_Payer_All(QWidget* parent) : QDialog(parent) {
             details->addWidget(*values[i], i, 1);
         }
     }
-    details->setColumnStretch(1, 1);
+    details->setColumnStretch(2, 1);
     auto* right = new QVBoxLayout;
     right->addLayout(details);
     right->addWidget(Captions[4]);
@@ -121,8 +120,14 @@ Form_Payer_All::Form_Payer_All(QWidget* parent) : QDialog(parent) {
 
 void Form_Payer_All::Translate_Form() {
     Module_Visits::Translate_Window(this, QStringLiteral("All payers"));
-    for (int i = 0; i < Captions.size(); ++i)
+    const bool rtl = Module_LNG::LNG_Right_To_Left();
+    for (int i = 0; i < Captions.size(); ++i) {
         Captions[i]->setText(Translate(QString::fromLatin1(Caption_Texts[i])));
+        // The captions stand against their values, on either side.
+        if (i < 4)
+            Captions[i]->setAlignment((rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute |
+                                      Qt::AlignVCenter);
+    }
     Label_No->setText(Translate(QStringLiteral("No payers, click to add")));
     MNU_Fast_Patient->setText(Translate(QStringLiteral("Add patient as payer...")));
     MNU_Fast_External->setText(Translate(QStringLiteral("Add/Remove external payers")));
