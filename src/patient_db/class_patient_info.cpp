@@ -422,6 +422,15 @@ bool Class_Patient_Info::Get_Deal_Finished_All_Must() const {
     return true;
 }
 
+int Class_Patient_Info::Remove_deal(const QString& Deal_IN) {
+    for (size_t i = 0; i < Deals.size(); ++i) {
+        if (Deals[i][size_t(Deal_Column::IN)] != Deal_IN) continue;
+        Deals.erase(Deals.begin() + std::ptrdiff_t(i));
+        return int(i);
+    }
+    return -1;
+}
+
 // ---- attachments ----
 
 QString Class_Patient_Info::Get_Att_Count() const {

@@ -545,6 +545,9 @@ class Class_Patient_Info {
     void Set_Deal_Price(int i, const QString& v) { Set_Deal(Deal_Column::Price, i, v); }
     void Set_Deal_Discount(int i, const QString& v) { Set_Deal(Deal_Column::Discount, i, v); }
     void Set_Deal_Note(int i, const QString& v) { Set_Deal(Deal_Column::Note, i, v); }
+    // Takes out the first agreement whose IN equals it exactly; its former index, -1 (and
+    // nothing changed) when none has that IN.
+    int Remove_deal(const QString& Deal_IN);
 
     // Attachments. A get outside the list gives ""; a set outside it is ignored.
     QString Get_Att_Count() const;

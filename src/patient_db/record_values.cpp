@@ -290,4 +290,50 @@ int Sum_After_Discount_Rounded(const QList<QPair<QString, QString>>& prices) {
     return Round_To_Int(sum);
 }
 
+namespace {
+
+// The amount as a plain decimal text without trailing zeros.
+QString Amount_Text(const Amount& a) {
+    if (!a.Exact) return QString::number(double(a.Approx), 'f', 2);
+    const bool negative = a.Units < 0;
+    Int128 v = negative ? -a.Units : a.Units;
+    Int128 whole = v / Unit;
+    Int128 fraction = v % Unit;
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + int(whole % 10)));
+        whole /= 10;
+    } while (whole > 0);
+    if (fraction != 0) {
+        QString f;
+        for (int i = 0; i < Scale_Digits; ++i) {
+            f.prepend(QChar(u'0' + int(fraction % 10)));
+            fraction /= 10;
+        }
+        while (f.endsWith(QLatin1Char('0'))) f.chop(1);
+        digits += QLatin1Char('.') + f;
+    }
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+}  // namespace
+
+Money_Sums Sum_Deals_And_Payments(const QList<QPair<QString, QString>>& prices,
+                                  const QStringList& payments) {
+    Amount due, paid;
+    for (const auto& [price, adjustment] : prices) {
+        if (const std::optional<Amount> v = Parse_Amount(price))
+            Add_To(due, Price_After_Discount(*v, adjustment));
+    }
+    for (const QString& p : payments) {
+        if (const std::optional<Amount> v = Parse_Amount(p)) Add_To(paid, *v);
+    }
+    Amount remain = due;
+    Amount minus = paid;
+    minus.Units = -minus.Units;
+    minus.Approx = -minus.Approx;
+    Add_To(remain, minus);
+    return {Amount_Text(due), Amount_Text(paid), Amount_Text(remain)};
+}
+
 }  // namespace Record_Values

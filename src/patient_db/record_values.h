@@ -34,4 +34,12 @@ int Sum_Rounded(const QStringList& amounts);
 // (Module_Fun::Price_After_Discount rounds each price, which a sum must not).
 int Sum_After_Discount_Rounded(const QList<QPair<QString, QString>>& prices);
 
+// Agreements (price and discount or tax, as above) and payments summed exactly over any
+// number of patients, as decimal texts; Module_Fun::Format_Money rounds them once.
+struct Money_Sums {
+    QString Due, Paid, Remain;
+};
+Money_Sums Sum_Deals_And_Payments(const QList<QPair<QString, QString>>& prices,
+                                  const QStringList& payments);
+
 }  // namespace Record_Values

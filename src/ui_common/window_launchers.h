@@ -74,6 +74,9 @@ struct Window_Launchers {
     std::function<QString(const QString& auto_messages)> Form_SMS_Auto;
     // The chosen placeholder such as "%PatientCompleteName%", "" for none.
     std::function<QString()> Form_Sel_Code;
+    // The details (name and contacts) of the external payer at that index of the payer
+    // list, modal over the owner; its Ok writes the practice settings.
+    std::function<void(QWidget* owner, int index)> Form_Payer_Details;
 
     // The windows the patient file window opens, each modal over its owner and returning when
     // it closes. A patient slot is the record's index in the patient table, as text.

@@ -4,8 +4,12 @@
 #include "ui_common/window_launchers.h"
 #include "visits/form_lab_info.h"
 #include "visits/form_lab_list.h"
+#include "visits/form_patient_deal.h"
+#include "visits/form_patient_fin.h"
+#include "visits/form_payer_all.h"
 #include "visits/form_procedures.h"
 #include "visits/form_sel_lab.h"
+#include "visits/form_sel_paymethod.h"
 #include "visits/visits_state.h"
 
 namespace Module_Visits {
@@ -28,6 +32,29 @@ void Install_Visits_Launchers() {
     l.Form_Procedures = [] { Show_Modal<Form_Procedures>(); };
     l.Form_LAB_List = [] { Show_Modal<Form_LAB_List>(); };
     l.Select_LAB = [] { return Module_Fun::Select_LAB(); };
+    l.Form_Sel_PayMethod = [](const QString& current, bool edit_mode) {
+        // The editing mode starts on the method picked last in this run.
+        if (!edit_mode) Visits().Sel_Pay_Method = current;
+        Form_Sel_PayMethod window(QApplication::activeWindow());
+        if (edit_mode) window.Show_Add_Remove();
+        window.exec();
+        return edit_mode ? current : Visits().Sel_Pay_Method;
+    };
+    l.Form_Payer_All = [] { Show_Modal<Form_Payer_All>(); };
+    l.Form_Patient_Deal = [](QWidget* owner, const QString& slot, const QString& deal) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Form_Patient_Deal window(owner);
+        if (deal.isEmpty())
+            window.Start_New(slot);
+        else
+            window.Load_deal(slot, deal);
+        window.exec();
+    };
+    l.Form_Patient_Fin = [](QWidget* owner, const QString& slot) {
+        Form_Patient_Fin window(owner);
+        window.Set_PID(slot);
+        window.exec();
+    };
 }
 
 }  // namespace Module_Visits

@@ -13,11 +13,16 @@ struct Visits_State {
     // The procedure picker: the kind of list asked for, and what Ok handed back (empty
     // after Escape): the procedure untranslated, its teeth and the note.
     QString Sel_Proc_Kind, Sel_Proc_Name, Sel_Proc_Teeth, Sel_Proc_Note;
+    // The payment-method picker: the current method, then the chosen one.
+    QString Sel_Pay_Method;
+    // The external payers picker: the chosen id, "" after Ok without a row, "-1" without Ok.
+    QString Payer_Choice = QStringLiteral("-1");
 };
 
 Visits_State& Visits();
 
 class QWidget;
+class Class_Patient_Info;
 struct Practice_Settings;
 
 namespace Module_Visits {
@@ -31,6 +36,13 @@ bool Save_Edited(const Practice_Settings& edited,
                  void (*copy)(const Practice_Settings& from, Practice_Settings& to));
 // The mirrored layout of a right-to-left language, and the window caption translated.
 void Translate_Window(QWidget* window, const QString& caption);
+
+// The record of the first patient with that PIN; nullptr when none has it.
+Class_Patient_Info* Patient_By_PIN(const QString& PIN);
+// Writes the patient file (stamped) with the reason. When that fails the record goes back
+// to before, the failure is shown and the result is false.
+bool Write_Patient(const QString& PIN, const QString& reason, Class_Patient_Info& record,
+                   const Class_Patient_Info& before);
 
 // Fills the launchers of this folder's windows.
 void Install_Visits_Launchers();

@@ -1,0 +1,129 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/app_state.h"
+#include "core/module_fun.h"
+#include "core/module_io.h"
+#include "core/module_settings.h"
+#include "ui_common/form_inputbox.h"
+#include "ui_common/window_launchers.h"
+#include "visits/form_sel_paymethod.h"
+#include "visits/module_pay_methods.h"
+#include "visits/visits_state.h"
+#include "visits_fixture.h"
+
+namespace M = Module_Pay_Methods;
+
+namespace {
+
+class Pay_Methods : public Visits_Test {
+  protected:
+    Class_My_List& Methods() { return State().Settings.Pay_Method_List; }
+    QStringList Items() {
+        QStringList out;
+        for (int i = 0; i < Methods().ListCount(); ++i) out << Methods().List(i);
+        return out;
+    }
+    void Type_Name(const QString& name) {
+        Script.Then("Form_InputBox", [name](QWidget* d) {
+            auto* box = static_cast<Form_InputBox*>(d);
+            box->Text_Input->setText(name);
+            box->Label_Ok->click();
+        });
+    }
+};
+
+}  // namespace
+
+TEST_F(Pay_Methods, Absent_Reads_As_Cash_And_Names_Round_Trip) {
+    ASSERT_TRUE(Module_IO::Write_File(
+        Root.File("Info.KV1"),
+        Module_Fun::Seal_Hash("<file_type>vostrika_info</file_type><file_version>1"
+                              "</file_version><contents><name>Clinic</name></contents>"),
+        false));
+    Module_Fun::Load_Info_Settings();
+    EXPECT_EQ(Items(), QStringList{"Cash"});
+    EXPECT_EQ(M::Add("Card #2; visa"), M::Result::Done);
+    EXPECT_EQ(M::Add("cash"), M::Result::Done);
+    EXPECT_EQ(M::Add("Cash"), M::Result::Done);
+    EXPECT_EQ(M::Add("  "), M::Result::Empty_Name);
+    EXPECT_EQ(M::Add(""), M::Result::Empty_Name);
+    Module_Fun::Load_Info_Settings();
+    EXPECT_EQ(Items(), (QStringList{"Cash", "Card #2; visa", "cash", "Cash"}));
+    // The last entry equal ignoring case is the one preselected.
+    EXPECT_EQ(M::Preselect("CASH"), 3);
+    EXPECT_EQ(M::Preselect("card"), -1);
+    EXPECT_EQ(M::Preselect(""), -1);
+    EXPECT_EQ(M::Remove(1), M::Result::Done);
+    EXPECT_EQ(M::Remove(9), M::Result::No_Row);
+    while (Methods().ListCount() > 0) ASSERT_EQ(M::Remove(0), M::Result::Done);
+    EXPECT_FALSE(Info_File().contains("payment_methods"));
+    Module_Fun::Load_Info_Settings();
+    EXPECT_EQ(Items(), QStringList{"Cash"});
+    while (Methods().ListCount() < Class_My_List::Max_Items) (void)Methods().AddItem("m");
+    EXPECT_EQ(M::Add("one more"), M::Result::Full);
+}
+
+TEST_F(Pay_Methods, Picking_Preselects_And_Hands_Back_The_Choice) {
+    Methods().Clear();
+    for (const char* m : {"Cash", "Card", "Cheque"}) (void)Methods().AddItem(m);
+    const auto& pick = Launchers().Form_Sel_PayMethod;
+    ASSERT_TRUE(pick);
+    Script.Then("Form_Sel_PayMethod", [](QWidget* d) {
+        auto* w = static_cast<Form_Sel_PayMethod*>(d);
+        EXPECT_EQ(w->List1->currentRow(), 1);
+        EXPECT_TRUE(w->Image_Info->isVisible());
+        EXPECT_FALSE(w->Image_Add->isVisible());
+        EXPECT_EQ(w->Label_Ok->text(), "Select");
+        w->List1->setCurrentRow(2);
+        QTest::keyClick(w->List1, Qt::Key_Return);
+    });
+    EXPECT_EQ(pick("CARD", false), "Cheque");
+    // No entry matches: "Select" does nothing, Escape keeps the caller's method.
+    Script.Then("Form_Sel_PayMethod", [](QWidget* d) {
+        auto* w = static_cast<Form_Sel_PayMethod*>(d);
+        EXPECT_EQ(w->List1->selectedItems().size(), 0);
+        w->Label_Ok->click();
+        EXPECT_TRUE(w->isVisible());
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_EQ(pick("Bank", false), "Bank");
+    EXPECT_EQ(Script.Pending(), 0);
+}
+
+TEST_F(Pay_Methods, The_Editing_Mode_Adds_Duplicates_And_Removes_The_Selected_Row) {
+    Methods().Clear();
+    (void)Methods().AddItem("Cash");
+    Visits().Sel_Pay_Method = "cash";
+    Form_Sel_PayMethod w;
+    w.Show_Add_Remove();
+    w.show();
+    EXPECT_EQ(w.Label_Ok->text(), "Close");
+    EXPECT_FALSE(w.Image_Info->isVisible());
+    EXPECT_TRUE(w.Image_Add->isVisible());
+    // The method picked earlier starts selected.
+    EXPECT_EQ(w.List1->currentRow(), 0);
+    Type_Name("Cash");
+    QTest::mouseClick(w.Image_Add, Qt::LeftButton);
+    ASSERT_EQ(Script.Messages.size(), 1);
+    EXPECT_EQ(Script.Messages[0].Title, "Done,");
+    EXPECT_EQ(w.List1->count(), 2);
+    EXPECT_EQ(w.List1->item(1)->sizeHint().height(), 30);
+    EXPECT_TRUE(Info_File().contains("payment_methods"));
+    w.List1->setCurrentRow(1);
+    QTest::mouseClick(w.Image_Remove, Qt::LeftButton);
+    EXPECT_EQ(Items(), QStringList{"Cash"});
+    EXPECT_EQ(Script.Messages.size(), 2);
+    // Nothing selected after a removal: "Close" stays, Escape closes.
+    w.Label_Ok->click();
+    EXPECT_TRUE(w.isVisible());
+    Type_Name("   ");
+    QTest::mouseClick(w.Image_Add, Qt::LeftButton);
+    EXPECT_EQ(Items(), QStringList{"Cash"});
+    EXPECT_EQ(Script.Messages.size(), 2);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
