@@ -10,6 +10,9 @@ struct Visits_State {
     QString Selected_LAB_ID;
     // The order dialog: true once its Ok stored the values.
     bool LAB_Proc_OK = false;
+    // The procedure picker: the kind of list asked for, and what Ok handed back (empty
+    // after Escape): the procedure untranslated, its teeth and the note.
+    QString Sel_Proc_Kind, Sel_Proc_Name, Sel_Proc_Teeth, Sel_Proc_Note;
 };
 
 Visits_State& Visits();

@@ -1,0 +1,256 @@
+#include "visits/form_teeth_chart.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/module_lng.h"
+#include "ui_common/form_controls.h"
+
+namespace TC = Module_Teeth_Chart;
+
+namespace {
+
+QWidget* Make_Panel(QWidget* parent, const QString& name, QLabel*& picture,
+                    const QString& picture_name, int width, int height) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(name);
+    panel->setFixedSize(width, height);
+    picture = new QLabel(panel);
+    picture->setObjectName(picture_name);
+    // The picture fills the space between the two columns of boxes.
+    picture->setGeometry(TC::Box_Width, 0, TC::Right_Column - TC::Box_Width, height);
+    picture->setScaledContents(true);
+    return panel;
+}
+
+// Selects the whole text of a box once it has the focus (after the click that gave it).
+class Select_All_Filter : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            QPointer<QObject> box = watched;
+            QTimer::singleShot(0, this, [box] {
+                if (auto* edit = qobject_cast<QLineEdit*>(box.data())) edit->selectAll();
+            });
+        }
+        return false;
+    }
+};
+
+QLineEdit* Edit_Of(QWidget* box) {
+    if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(box);
+}
+
+}  // namespace
+
+Form_Teeth_Chart::Form_Teeth_Chart(TC::Chart_Host host, QWidget* parent)
+    : QWidget(parent), Host(host), Chart(host) {
+    setObjectName(QStringLiteral("Teeth_Chart"));
+    // The chart keeps the patient's right side in the left column in every language.
+    setLayoutDirection(Qt::LeftToRight);
+    Picture_Perm = Make_Panel(this, QStringLiteral("Picture_Perm"), Image1,
+                              QStringLiteral("Image1"), TC::Permanent_Width, TC::Permanent_Height);
+    Picture_Prim = Make_Panel(this, QStringLiteral("Picture_Prim"), Image2,
+                              QStringLiteral("Image2"), TC::Temporary_Width, TC::Temporary_Height);
+    const auto add_boxes = [this](QWidget* panel, const QList<TC::Box_Place>& places) {
+        for (const TC::Box_Place& place : places) {
+            auto* box = new QCheckBox(QString::number(place.Tooth), panel);
+            box->setObjectName(QStringLiteral("Check_Teeth_%1").arg(place.Tooth));
+            box->setGeometry(place.Left, place.Top, TC::Box_Width, TC::Box_Height);
+            const int tooth = place.Tooth;
+            connect(box, &QCheckBox::clicked, this, [this, tooth](bool checked) {
+                Chart.Set_Checked(tooth, checked);
+                Show_Model();
+                emit Teeth_Changed(Chart.Label_Teeth());
+            });
+            box->installEventFilter(this);
+            Check_Teeth.insert(tooth, box);
+        }
+    };
+    add_boxes(Picture_Perm, TC::Permanent_Places());
+    add_boxes(Picture_Prim, TC::Temporary_Places());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Picture_Perm);
+    layout->addWidget(Picture_Prim);
+    layout->addStretch(1);
+
+    Label_Teeth = new QLabel(this);
+    Label_Teeth->setObjectName(QStringLiteral("Label_Teeth"));
+    Label_Teeth->setTextFormat(Qt::PlainText);
+    Label_Teeth->setWordWrap(true);
+
+    // The switch lies over its links and icons and takes their clicks.
+    Chart_Switch = new QWidget(this);
+    Chart_Switch->setObjectName(QStringLiteral("Label_Adult_Over"));
+    Chart_Switch->setCursor(Qt::PointingHandCursor);
+    Chart_Switch->installEventFilter(this);
+    const auto make = [this](const QString& name) {
+        auto* label = new QLabel(Chart_Switch);
+        label->setObjectName(name);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return label;
+    };
+    Image_Adult = make(QStringLiteral("Image_Adult"));
+    Image_Baby = make(QStringLiteral("Image_Baby"));
+    Label_Adult = make(QStringLiteral("Label_Adult"));
+    Label_Baby = make(QStringLiteral("Label_Baby"));
+    for (QLabel* icon : {Image_Adult, Image_Baby}) icon->setFixedSize(32, 32);
+    for (QLabel* link : {Label_Adult, Label_Baby}) {
+        QFont font = link->font();
+        font.setUnderline(true);
+        link->setFont(font);
+        QPalette palette = link->palette();
+        palette.setColor(QPalette::WindowText, QColor(0, 0, 192));
+        link->setPalette(palette);
+    }
+    auto* switch_layout = new QHBoxLayout(Chart_Switch);
+    switch_layout->setContentsMargins(0, 0, 0, 0);
+    switch_layout->addWidget(Image_Adult);
+    switch_layout->addWidget(Image_Baby);
+    switch_layout->addWidget(Label_Adult);
+    switch_layout->addWidget(Label_Baby);
+    switch_layout->addStretch(1);
+
+    Translate_Chart();
+    Show_Model();
+    Show_Chart();
+}
+
+void Form_Teeth_Chart::Set_Teeth(const QString& teeth) {
+    const bool changed = Chart.Set_Teeth(teeth);
+    Show_Model();
+    if (changed) emit Teeth_Changed(Chart.Label_Teeth());
+}
+
+QString Form_Teeth_Chart::Teeth() const {
+    return Label_Teeth->text();
+}
+
+void Form_Teeth_Chart::Set_Teeth_Label(const QString& teeth) {
+    Chart.Set_Label_Teeth(teeth);
+    Label_Teeth->setText(teeth);
+}
+
+void Form_Teeth_Chart::Attach_Procedure_Box(QComboBox* combo) {
+    Combo_Proc = combo;
+    combo->setEditable(true);
+    // Completion is ours; the box's own would fight it.
+    combo->setCompleter(nullptr);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->lineEdit()->installEventFilter(this);
+    Select_All_On_Focus(combo);
+}
+
+void Form_Teeth_Chart::Speed_Fill(QComboBox* combo) {
+    QLineEdit* edit = combo ? combo->lineEdit() : nullptr;
+    if (!edit) return;
+    const QString text = edit->text();
+    if (text.isEmpty()) return;
+    // The first entry, from the top, that begins with the text.
+    const int count = combo->count();
+    for (int i = 0; i < count; ++i) {
+        const QString entry = combo->itemText(i);
+        if (!entry.startsWith(text, Qt::CaseInsensitive)) continue;
+        const TC::Speed_Fill_Result fill = TC::Speed_Fill(text, {entry});
+        combo->setCurrentIndex(i);
+        edit->setText(fill.Text);
+        edit->setSelection(fill.Selection_Start, fill.Selection_Length);
+        return;
+    }
+}
+
+void Form_Teeth_Chart::Select_All_On_Focus(QWidget* box) {
+    QLineEdit* edit = Edit_Of(box);
+    if (!edit) return;
+    edit->installEventFilter(new Select_All_Filter(edit));
+}
+
+bool Form_Teeth_Chart::Digit_Released(int qt_key) {
+    const int digit = TC::Digit_Of_Key(qt_key);
+    if (digit < 0) return false;
+    QLineEdit* edit = Combo_Proc ? Combo_Proc->lineEdit() : nullptr;
+    const QString before = edit ? edit->text() : QString();
+    const TC::Chart_Model::Typed typed = Chart.Type_Digit(digit, before);
+    if (edit && typed.Procedure_Text != before) edit->setText(typed.Procedure_Text);
+    if (typed.Toggled) {
+        Show_Model();
+        emit Teeth_Changed(Chart.Label_Teeth());
+    }
+    return true;
+}
+
+void Form_Teeth_Chart::Switch_Chart() {
+    Chart.Switch_Chart();
+    Show_Chart();
+}
+
+void Form_Teeth_Chart::Translate_Chart() {
+    const bool picker = Host == TC::Chart_Host::Picker;
+    Label_Adult->setText(Module_LNG::Translate(picker ? QStringLiteral("Show temporary teeth chart")
+                                                      : QStringLiteral("temporary")));
+    Label_Baby->setText(Module_LNG::Translate(picker ? QStringLiteral("Show permanent teeth chart")
+                                                     : QStringLiteral("permanent")));
+}
+
+void Form_Teeth_Chart::Load_Pictures(const QColor& back) {
+    const bool picker = Host == TC::Chart_Host::Picker;
+    Module_Fun::Load_Theme_Picture(
+        picker ? QStringLiteral("teeth_per") : QStringLiteral("teeth_per_deal"), Image1, back);
+    Module_Fun::Load_Theme_Picture(
+        picker ? QStringLiteral("teeth_temp") : QStringLiteral("teeth_temp_deal"), Image2, back);
+    Module_Fun::Load_Theme_Picture(QStringLiteral("96_baby"), Image_Adult, back);
+    Module_Fun::Load_Theme_Picture(QStringLiteral("96_adult_male"), Image_Baby, back);
+}
+
+bool Form_Teeth_Chart::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Chart_Switch && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && Chart_Switch->rect().contains(mouse->pos()))
+            Switch_Chart();
+        return false;
+    }
+    if (event->type() != QEvent::KeyRelease) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat()) return false;
+    const bool in_box = Combo_Proc && watched == Combo_Proc->lineEdit();
+    // The window's handling comes first, so the completion sees the text without the
+    // digits of a tooth number.
+    Digit_Released(key->key());
+    if (in_box && TC::Completes_On_Key(key->key())) Speed_Fill(Combo_Proc);
+    return false;
+}
+
+void Form_Teeth_Chart::Show_Chart() {
+    const bool permanent = Chart.Permanent_Shown();
+    Label_Adult->setVisible(permanent);
+    Image_Adult->setVisible(permanent);
+    Image_Baby->setVisible(!permanent);
+    Label_Baby->setVisible(!permanent);
+    Picture_Perm->setVisible(permanent);
+    Picture_Prim->setVisible(!permanent);
+}
+
+void Form_Teeth_Chart::Show_Model() {
+    for (auto it = Check_Teeth.cbegin(); it != Check_Teeth.cend(); ++it) {
+        QCheckBox* box = it.value();
+        box->setChecked(Chart.Checked(it.key()));
+        QPalette palette = box->palette();
+        const QColor colour = QColor::fromRgb(Chart.Colour(it.key()));
+        palette.setColor(QPalette::WindowText, colour);
+        palette.setColor(QPalette::ButtonText, colour);
+        box->setPalette(palette);
+    }
+    Label_Teeth->setText(Chart.Label_Teeth());
+}

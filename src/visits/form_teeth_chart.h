@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QMap>
+#include <QWidget>
+
+#include "visits/module_teeth_chart.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+// The teeth chart shared by the procedure picker and the agreement editor: the permanent
+// and the temporary panel with one box per tooth, the teeth list label and the chart
+// switch. The host places Label_Teeth and Chart_Switch in its own layout.
+//
+// Typed tooth numbers come only from the procedure box given to Attach_Procedure_Box and
+// from the tooth boxes; digits typed anywhere else in the host (a note, a price) never
+// reach the chart.
+class Form_Teeth_Chart : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Form_Teeth_Chart(Module_Teeth_Chart::Chart_Host host, QWidget* parent = nullptr);
+
+    // Unticks every box, then ticks the teeth of the list; Label_Teeth then shows them in
+    // chart order (it keeps its text when no box changed).
+    void Set_Teeth(const QString& teeth);
+    // The teeth list shown: what the host stores.
+    QString Teeth() const;
+    // Shows a list in Label_Teeth without ticking the boxes.
+    void Set_Teeth_Label(const QString& teeth);
+    const Module_Teeth_Chart::Chart_Model& Model() const { return Chart; }
+
+    // The procedure box: the whole text selected when it gets the focus, typed tooth
+    // numbers taken off its end, and completed from its list as the user types.
+    void Attach_Procedure_Box(QComboBox* combo);
+    QComboBox* Procedure_Box() const { return Combo_Proc; }
+    // Completes the box's text from its list (the hosts' ComboBoxSpeedFill).
+    static void Speed_Fill(QComboBox* combo);
+    // Any text box of the host whose whole text is selected when it gets the focus.
+    static void Select_All_On_Focus(QWidget* box);
+
+    // A released key of the host with the focus in the procedure box or on a tooth box:
+    // a digit goes into the typed tooth number. True when the key was a digit.
+    bool Digit_Released(int qt_key);
+
+    // Switches between the permanent and the temporary panel.
+    void Switch_Chart();
+    bool Permanent_Shown() const { return Chart.Permanent_Shown(); }
+    // The switch captions and the chart pictures of the host (theme pictures over the
+    // colour).
+    void Translate_Chart();
+    void Load_Pictures(const QColor& back);
+
+    QWidget* Picture_Perm;
+    QWidget* Picture_Prim;
+    QLabel* Image1;
+    QLabel* Image2;
+    QMap<int, QCheckBox*> Check_Teeth;
+    QLabel* Label_Teeth;
+    // The switch: its links and icons; a click anywhere on it switches.
+    QWidget* Chart_Switch;
+    QLabel* Label_Adult;
+    QLabel* Label_Baby;
+    QLabel* Image_Adult;
+    QLabel* Image_Baby;
+
+  signals:
+    // Label_Teeth was rebuilt from the boxes (by a click, a typed number or Set_Teeth).
+    void Teeth_Changed(const QString& teeth);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void Show_Chart();
+    void Show_Model();
+    Module_Teeth_Chart::Chart_Host Host;
+    Module_Teeth_Chart::Chart_Model Chart;
+    QComboBox* Combo_Proc = nullptr;
+};
