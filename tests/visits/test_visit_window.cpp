@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include "ui_test_support.h"
 #include "visits/form_patient_visit.h"
 #include "visits/form_patient_visit_proc_lab.h"
+#include "visits/form_sel_proc.h"
 #include "visits_fixture.h"
 #include "web_client/web_client_state.h"
 #include "web_service_double.h"
@@ -79,14 +81,24 @@ class Visit_Window : public Visits_Test {
         return Root.Get("DB/" + Module_DB::Current_DB().DB_Pin + "/" + Pin + ".kv1");
     }
     // The editor of visit 0 (or a new visit), shown without its modal loop.
-    void Open(Form_Patient_Visit& w, bool new_visit = false) {
+    // A new visit's own start (its picker) runs only when asked.
+    void Open(Form_Patient_Visit& w, bool new_visit = false, bool start = false) {
         Window_Launchers::New_Visit_Values nv;
         nv.IN = "NEWV1";
         nv.Date = "2024/06/03";
         nv.Time = "10:00:00";
         ASSERT_TRUE(w.Open_Visit(Pin, QString::number(new_visit ? V + 1 : V), new_visit, nv));
+        if (!start) w.Label_New->setText("1");
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    }
+    // The picker's answer: the name typed into its box, confirmed.
+    void Pick(const QString& name) {
+        Script.Then("Form_Sel_Proc", [name](QWidget* w) {
+            auto* p = static_cast<Form_Sel_Proc*>(w);
+            p->Combo_Proc->setEditText(name);
+            p->Label_Ok->click();
+        });
     }
     void Answer_Plain_Box() {
         Script.Then("QMessageBox", [this](QWidget* w) {
@@ -110,9 +122,14 @@ TEST_F(Visit_Window, Escape_After_Changes_Leaves_File_And_Record_As_They_Were) {
         EXPECT_EQ(w->List_Proc->item(0)->text(), "Crown.16.17");
         EXPECT_EQ(w->List_Proc->item(1)->text(), "Scaling [upper jaw]");
         w->Text_Note->setPlainText("typed, not saved");
+        Pick("My own work");
+        w->Add_Proc_Click();
+        ASSERT_EQ(w->List_Proc->count(), 3);
+        EXPECT_EQ(w->List_Proc->currentRow(), 2);
+        EXPECT_EQ(w->List_Proc->item(2)->text(), "My own work");
         w->List_Proc->setCurrentRow(0);
         w->Remove_Proc_Click();
-        ASSERT_EQ(w->List_Proc->count(), 1);
+        ASSERT_EQ(w->List_Proc->count(), 2);
         Script.Then("Form_Patient_Visit_Proc_LAB", [](QWidget* d) {
             auto* lab = static_cast<Form_Patient_Visit_Proc_LAB*>(d);
             lab->Text_Price->setText("99");
@@ -149,6 +166,7 @@ TEST_F(Visit_Window, Cancelled_New_Visit_Leaves_No_Trace) {
     nv.Date = "2024/06/03";
     nv.Time = "10:00:00";
     Launchers().New_Visit = nv;
+    Script.Then("Form_Sel_Proc", [](QWidget* picker) { static_cast<QDialog*>(picker)->reject(); });
     Script.Then("Form_Patient_Visit", [](QWidget* window) {
         auto* w = static_cast<Form_Patient_Visit*>(window);
         EXPECT_EQ(w->Label_Date->text(), "2024/06/03");
@@ -214,8 +232,6 @@ TEST_F(Visit_Window, A_Failed_Write_Keeps_The_Editor_Open_Without_Messages) {
     State().User.Auto_Message_New_Visit = "Welcome %PatientFirstName%";
     Form_Patient_Visit w;
     Open(w, true);
-    // The picker of a new visit is not what this looks at.
-    w.Label_New->setText("1");
     w.Text_Pay->setText("10");
     // The database folder turns into a file: no patient file can be written there.
     const QString folder = Root.File("DB/" + Module_DB::Current_DB().DB_Pin);
@@ -245,7 +261,6 @@ TEST_F(Visit_Window, New_Visit_Opens_Its_Automatic_Messages_After_Saving) {
         Sent.clear();
         Form_Patient_Visit w;
         Open(w, true);
-        w.Label_New->setText("1");
         w.Text_Pay->setText(c.Pay);
         w.Save_Click();
         ASSERT_FALSE(w.isVisible()) << c.Pay;
@@ -409,6 +424,65 @@ TEST_F(Visit_Window, An_Upload_The_Service_Refuses_Keeps_The_Editor_Open) {
     EXPECT_GE(service.Count(), 1);
     // The user is told by the writer.
     EXPECT_FALSE(Shown.isEmpty() && Plain.isEmpty());
+    w.reject();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Visit_Window, A_New_Visit_Starts_With_The_Picker_Once_And_Keeps_The_Default_Method) {
+    State().User.Default_Payment_Method = "Cash";
+    Window_Launchers::New_Visit_Values nv;
+    nv.IN = "NEWV3";
+    nv.Date = "2024/06/03";
+    nv.Time = "10:00:00";
+    Launchers().New_Visit = nv;
+    Pick("Crown");
+    bool ran = false;
+    Script.Then("Form_Patient_Visit", [&](QWidget* window) {
+        auto* w = static_cast<Form_Patient_Visit*>(window);
+        QTest::qWait(300);
+        // No second picker: the editor is the window on top.
+        EXPECT_EQ(QApplication::activeModalWidget(), w);
+        EXPECT_EQ(w->Label_New->text(), "1");
+        ASSERT_EQ(w->List_Proc->count(), 1);
+        EXPECT_EQ(w->List_Proc->item(0)->text(), "Crown");
+        EXPECT_EQ(w->Label_Pay_Method->text(), "Cash");
+        QTest::keyClick(w->Text_Complain, Qt::Key_Return);
+        ran = true;
+    });
+    Launchers().Open_Patient_Visit(Pin, QString::number(V + 1), true);
+    ASSERT_TRUE(ran);
+    const Class_Patient_Info& r = Patient(Slot);
+    ASSERT_EQ(r.Get_Visit_Count().toInt(), V + 2);
+    const int v = V + 1;
+    EXPECT_EQ(r.Get_Visit_IN(v), "NEWV3");
+    EXPECT_EQ(r.Get_Visit_Proc_Name(v, 0), "Crown");
+    EXPECT_EQ(r.Get_Visit_Pay_Methode(v), "Cash");
+    const QTime end = QTime::fromString(r.Get_Visit_Time_To(v), "HH:mm:ss");
+    ASSERT_TRUE(end.isValid());
+    EXPECT_LE(std::abs(end.secsTo(QTime::currentTime())), 2);
+    EXPECT_EQ(Change_Log_Lines("visit_change"), 1);
+}
+
+TEST_F(Visit_Window, Keypad_Plus_Opens_The_Picker_Outside_The_Text_Boxes) {
+    Form_Patient_Visit w;
+    Open(w);
+    for (QWidget* target :
+         {static_cast<QWidget*>(w.List_Proc), static_cast<QWidget*>(w.Text_Complain)}) {
+        Script.Then("Form_Sel_Proc", [](QWidget* p) { static_cast<QDialog*>(p)->reject(); });
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_EQ(Script.Pending(), 0) << target->objectName().toStdString();
+    }
+    w.Text_Pay->setText("5");
+    w.Text_Pay->setFocus();
+    w.Text_Pay->end(false);
+    QTest::keyClick(w.Text_Pay, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(w.Text_Pay->text(), "5+");
+    // The cancelled pickers added nothing.
+    EXPECT_EQ(w.List_Proc->count(), 2);
     w.reject();
 }
 
