@@ -33,6 +33,7 @@
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/launchers.h"
 #include "ui_common/module_date.h"
+#include "ui_common/theme_run_script.h"
 #include "ui_common/ui_state.h"
 #include "users_settings/module_users.h"
 #include "visits/form_patient_visit_proc_lab.h"
@@ -72,6 +73,7 @@ Form_Patient_Visit::Form_Patient_Visit(QWidget* parent) : QDialog(parent) {
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     Translate_Form();
+    Module_Theme::Theme_Run_Script(this, QStringLiteral("load"));
     const QColor back(0xFA, 0xFA, 0xFA);
     const std::pair<const char*, QLabel*> pictures[] = {{"16_add", Image_Add_Proc},
                                                         {"16_delete", Image_RemoveProc},
@@ -322,7 +324,8 @@ void Form_Patient_Visit::Build() {
     auto* call = new QHBoxLayout;
     call->addWidget(Option_OnCall);
     call->addWidget(caption("On call"));
-    call->addWidget(Combo_Next_Oncall_Status, 1);
+    call->addWidget(Combo_Next_Oncall_Status);
+    call->addStretch(1);
     right->addLayout(call);
     right->addWidget(caption("Call note:"));
     right->addWidget(Text_OnCall_Note);
@@ -458,6 +461,11 @@ void Form_Patient_Visit::Load_Visit_Info() {
     Conflict_Check();
 }
 
+Next_Mode Form_Patient_Visit::Mode() const {
+    if (Option_Appointment->isChecked()) return Next_Mode::Appointment;
+    return Option_OnCall->isChecked() ? Next_Mode::On_Call : Next_Mode::None;
+}
+
 void Form_Patient_Visit::Capture() {
     Visit_Editor::Visit_Values& x = Work.Values;
     x.Date = Label_Date->text();
@@ -467,9 +475,7 @@ void Form_Patient_Visit::Capture() {
     x.Pay = Text_Pay->text();
     x.Pay_Note = Text_Pay_Note->text();
     x.Note = Text_Note->toPlainText();
-    x.Mode = Option_Appointment->isChecked() ? Next_Mode::Appointment
-             : Option_OnCall->isChecked()    ? Next_Mode::On_Call
-                                             : Next_Mode::None;
+    x.Mode = Mode();
     x.Next_Date = Label_Next_Date->text();
     x.Next_Time = Label_Next_Time->text();
     x.Period_Index = Combo_Next_Per->currentIndex();
@@ -587,34 +593,13 @@ void Form_Patient_Visit::Lab_Click() {
     const bool exists = k >= 0 && size_t(k) < Work.Procs.size();
     const Visit_Editor::Draft_Proc none{};
     const Visit_Editor::Draft_Proc& p = exists ? Work.Procs[size_t(k)] : none;
-    Module_Lab_Orders::Lab_Order o;
-    o.Teeth = p[size_t(Column::Teeth)];
-    o.Lab_ID = p[size_t(Column::Lab_LabID)];
-    o.Lab_Proc = p[size_t(Column::Lab_Proc)];
-    o.Price = p[size_t(Column::Lab_Price)];
-    o.Payed = p[size_t(Column::Lab_Payed)];
-    o.Send = p[size_t(Column::Lab_Send)];
-    o.Recieve = p[size_t(Column::Lab_Recieve)];
-    o.IsDone = p[size_t(Column::Lab_IsDone)];
-    o.Done_Date = p[size_t(Column::Lab_DoneDate)];
-    o.Note = p[size_t(Column::Lab_Note)];
     Form_Patient_Visit_Proc_LAB dialog(this);
-    dialog.Load_Order(p[size_t(Column::Name)], p[size_t(Column::note)], Label_Date->text(), o,
-                      p[size_t(Column::Lab_Name)], Patient_Slot(), -1);
+    dialog.Load_Order(p[size_t(Column::Name)], p[size_t(Column::note)], Label_Date->text(),
+                      Visit_Editor::Lab_Order_Of(p), p[size_t(Column::Lab_Name)], Patient_Slot(),
+                      -1);
     dialog.exec();
     if (!Visits().LAB_Proc_OK || !exists) return;
-    const Module_Lab_Orders::Lab_Order& r = dialog.Order();
-    Visit_Editor::Draft_Proc& w = Work.Procs[size_t(k)];
-    w[size_t(Column::Teeth)] = r.Teeth;
-    w[size_t(Column::Lab_ID)] = w[size_t(Column::Lab_LabID)] = r.Lab_ID;
-    w[size_t(Column::Lab_Proc)] = r.Lab_Proc;
-    w[size_t(Column::Lab_Price)] = r.Price;
-    w[size_t(Column::Lab_Payed)] = r.Payed;
-    w[size_t(Column::Lab_Send)] = r.Send;
-    w[size_t(Column::Lab_Recieve)] = r.Recieve;
-    w[size_t(Column::Lab_IsDone)] = r.IsDone;
-    w[size_t(Column::Lab_DoneDate)] = r.Done_Date;
-    w[size_t(Column::Lab_Note)] = r.Note;
+    Visit_Editor::Set_Lab_Order(Work.Procs[size_t(k)], dialog.Order());
     Refill();
     List_Proc->setCurrentRow(k);
 }
@@ -719,10 +704,12 @@ void Form_Patient_Visit::Next_Date_Changed() {
     const QString date = Label_Next_Date->text();
     Label_Next_Date_Show->setText(Module_Date::Format_User_Date(date, false));
     const QString days = Visit_Editor::Days_Between(Label_Date->text(), date);
-    if (!days.isEmpty() && days != Text_Next_After->text())
+    if (!days.isEmpty() && days != Text_Next_After->text()) {
         Text_Next_After->setText(days);
-    else if (Filling)
-        Days_Changed();
+    } else if (Filling) {
+        // The fill marks a holiday without its reminder.
+        Image_Holiday->setVisible(!date.isEmpty() && Module_Users::Is_Holiday(date));
+    }
 }
 
 void Form_Patient_Visit::Days_Changed() {
@@ -805,9 +792,7 @@ void Form_Patient_Visit::Conflict_Click() {
 
 void Form_Patient_Visit::Mode_Tick() {
     Visit_Editor::Mode_Controls c;
-    c.Mode = Option_Appointment->isChecked() ? Next_Mode::Appointment
-             : Option_OnCall->isChecked()    ? Next_Mode::On_Call
-                                             : Next_Mode::None;
+    c.Mode = Mode();
     c.Next_Date = Label_Next_Date->text();
     c.Next_Time = Label_Next_Time->text();
     c.Days = Text_Next_After->text();

@@ -127,6 +127,7 @@ class Form_Patient_Visit : public QDialog {
     void Days_Changed();
     void Times_Changed();
     void Mode_Tick();
+    Visit_Editor::Next_Mode Mode() const;
     void New_Tick();
     bool Key(QObject* focus, int key, Qt::KeyboardModifiers modifiers);
     int Patient_Slot() const;

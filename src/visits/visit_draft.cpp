@@ -85,6 +85,35 @@ QString Proc_Value(const Draft_Proc& p, Column column) {
     return column == Column::Count ? QString() : p[size_t(column)];
 }
 
+Module_Lab_Orders::Lab_Order Lab_Order_Of(const Draft_Proc& p) {
+    Module_Lab_Orders::Lab_Order o;
+    o.Teeth = p[size_t(Column::Teeth)];
+    o.Lab_ID = p[size_t(Column::Lab_LabID)];
+    o.Lab_Proc = p[size_t(Column::Lab_Proc)];
+    o.Price = p[size_t(Column::Lab_Price)];
+    o.Payed = p[size_t(Column::Lab_Payed)];
+    o.Send = p[size_t(Column::Lab_Send)];
+    o.Recieve = p[size_t(Column::Lab_Recieve)];
+    o.IsDone = p[size_t(Column::Lab_IsDone)];
+    o.Done_Date = p[size_t(Column::Lab_DoneDate)];
+    o.Note = p[size_t(Column::Lab_Note)];
+    return o;
+}
+
+void Set_Lab_Order(Draft_Proc& p, const Module_Lab_Orders::Lab_Order& o) {
+    p[size_t(Column::Teeth)] = o.Teeth;
+    // One laboratory id, kept under both of its columns.
+    p[size_t(Column::Lab_ID)] = p[size_t(Column::Lab_LabID)] = o.Lab_ID;
+    p[size_t(Column::Lab_Proc)] = o.Lab_Proc;
+    p[size_t(Column::Lab_Price)] = o.Price;
+    p[size_t(Column::Lab_Payed)] = o.Payed;
+    p[size_t(Column::Lab_Send)] = o.Send;
+    p[size_t(Column::Lab_Recieve)] = o.Recieve;
+    p[size_t(Column::Lab_IsDone)] = o.IsDone;
+    p[size_t(Column::Lab_DoneDate)] = o.Done_Date;
+    p[size_t(Column::Lab_Note)] = o.Note;
+}
+
 bool Add_Proc(Visit_Draft& d, const QString& name, const QString& teeth, const QString& note) {
     if (d.Procs.size() >= size_t(Class_Small_List::Max_Items)) return false;
     Draft_Proc& p = d.Procs.emplace_back();

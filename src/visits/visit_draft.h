@@ -7,6 +7,7 @@
 
 #include "patient_db/class_patient_info.h"
 #include "ui_common/window_launchers.h"
+#include "visits/module_lab_orders.h"
 
 // The visit editor's working copy of one visit: its values, its procedures (with their
 // laboratory orders) and its attachment links. The editor's commands change only the
@@ -64,6 +65,10 @@ Visit_Draft New_Draft(const QString& pin, const Window_Launchers::New_Visit_Valu
 int Find_Visit(const Class_Patient_Info& r, const QString& visit_in);
 
 QString Proc_Value(const Draft_Proc& p, Class_Patient_Info::Proc_Column column);
+
+// The laboratory order of a draft procedure, as the order dialog edits it.
+Module_Lab_Orders::Lab_Order Lab_Order_Of(const Draft_Proc& p);
+void Set_Lab_Order(Draft_Proc& p, const Module_Lab_Orders::Lab_Order& o);
 
 // Commands on the draft. An addition to a full list (301) is refused: false.
 bool Add_Proc(Visit_Draft& d, const QString& name, const QString& teeth, const QString& note);

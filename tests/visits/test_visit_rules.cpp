@@ -214,6 +214,8 @@ TEST_F(Visit_Rules, Draft_Commands_Keep_Lists_And_Laboratory_Defaults) {
     EXPECT_TRUE(E::Remove_Att(d, "A1"));
     EXPECT_EQ(d.Atts, (std::vector<QString>{"B2", "a1"}));
     EXPECT_FALSE(E::Remove_Att(d, "zz"));
+    while (d.Atts.size() < 301) ASSERT_TRUE(E::Add_Att(d, "C3"));
+    EXPECT_FALSE(E::Add_Att(d, "C3"));
     // Nothing reached the record.
     EXPECT_EQ(Patient(Ann).Get_Visit_Proc_Count(0), 0);
     EXPECT_EQ(Patient(Ann).Get_Visit_Att_Count(0), 0);

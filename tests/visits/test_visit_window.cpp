@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimeEdit>
 
 #include "core/app_state.h"
 #include "core/current_user.h"
@@ -19,6 +20,7 @@
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
+#include "ui_common/form_sel_time.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
@@ -315,8 +317,12 @@ TEST_F(Visit_Window, Stored_Appointment_With_A_Call_Note_Keeps_Its_Mode) {
     r.Set_Visit_Next_Time(V, "09:00:00");
     r.Set_Visit_Next_Period(V, "30");
     r.Set_Visit_Next_OnCall_Note(V, "call first");
+    State().User.Holiday_List = "2024/05/08";
     Form_Patient_Visit w;
     Open(w);
+    // Opening marks the holiday without its reminder.
+    EXPECT_FALSE(w.Image_Holiday->isHidden());
+    EXPECT_TRUE(Script.Messages.isEmpty());
     QTest::qWait(150);
     EXPECT_TRUE(w.Option_Appointment->isChecked());
     EXPECT_EQ(w.Combo_Next_Per->currentText(), "30");
@@ -483,6 +489,57 @@ TEST_F(Visit_Window, Keypad_Plus_Opens_The_Picker_Outside_The_Text_Boxes) {
     EXPECT_EQ(w.Text_Pay->text(), "5+");
     // The cancelled pickers added nothing.
     EXPECT_EQ(w.List_Proc->count(), 2);
+    w.reject();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Visit_Window, Time_Working_Hours_And_Conflicts_Of_The_Next_Appointment) {
+    Class_Patient_Info& other = Patient(Add_Patient("8301", "Omar", "2024/04/01"));
+    other.Set_Visit_Next(0, "2024/05/08");
+    other.Set_Visit_Next_Time(0, "09:15:00");
+    other.Set_Visit_Next_Period(0, "30");
+    Form_Patient_Visit w;
+    Open(w);
+    w.Text_Next_After->setFocus();
+    QTest::keyClicks(w.Text_Next_After, "7");
+    w.Combo_Next_Per->setCurrentIndex(1);
+    const auto pick_time = [this](const QTime& t) {
+        Script.Then("Form_Sel_Time", [t](QWidget* d) {
+            auto* picker = static_cast<Form_Sel_Time*>(d);
+            picker->Text_Time->setTime(t);
+            picker->Label_Ok->click();
+        });
+    };
+    pick_time(QTime(9, 0));
+    w.Next_Time_Click();
+    EXPECT_TRUE(Boxes.isEmpty());
+    EXPECT_EQ(w.Label_Next_Time->text(), "09:00:00");
+    EXPECT_TRUE(w.Check_Time->isChecked());
+    ASSERT_FALSE(w.Image_Conflict->isHidden());
+    Answer_Plain_Box();
+    w.Conflict_Click();
+    ASSERT_EQ(Boxes.size(), 1);
+    const QStringList lines = Boxes.takeFirst().split("\r\n");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith("Omar")) << lines[1].toStdString();
+    // Outside the shifts: told, and the time is set all the same.
+    pick_time(QTime(18, 0));
+    Answer_Plain_Box();
+    w.Next_Time_Click();
+    EXPECT_EQ(Boxes, QStringList{"The time you set is outside of working hours!"});
+    EXPECT_EQ(w.Label_Next_Time->text(), "18:00:00");
+    EXPECT_TRUE(w.Image_Conflict->isHidden());
+    // Unticking the time box clears the time and the length.
+    pick_time(QTime(9, 0));
+    w.Next_Time_Click();
+    EXPECT_FALSE(w.Image_Conflict->isHidden());
+    w.Check_Time->click();
+    EXPECT_EQ(w.Label_Next_Time->text(), "");
+    EXPECT_EQ(w.Combo_Next_Per->currentIndex(), 0);
+    EXPECT_TRUE(w.Image_Conflict->isHidden());
     w.reject();
 }
 
