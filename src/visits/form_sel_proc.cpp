@@ -58,6 +58,9 @@ Form_Sel_Proc::Form_Sel_Proc(QWidget* parent) : QDialog(parent) {
     Combo_Proc->setObjectName(QStringLiteral("Combo_Proc"));
     Combo_Proc->setEditable(true);
     Combo_Proc->setMinimumWidth(240);
+    // A long catalogue is not measured for the box's width.
+    Combo_Proc->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Combo_Proc->setMinimumContentsLength(20);
     Chart->Attach_Procedure_Box(Combo_Proc);
     Image_Edit = new QLabel(this);
     Image_Edit->setObjectName(QStringLiteral("Image_Edit"));
@@ -147,6 +150,13 @@ void Form_Sel_Proc::ComboBoxSpeedFill(QComboBox* combo) {
 
 void Form_Sel_Proc::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // An agreement takes no note: the row goes before the window is seen.
+    if (Visits().Sel_Proc_Kind == QLatin1String("deal")) {
+        Label_Note->hide();
+        Text_Note->hide();
+        Line_Note->hide();
+        Text_Note->clear();
+    }
     QTimer::singleShot(1, this, &Form_Sel_Proc::Focus_Timer);
 }
 
@@ -158,12 +168,6 @@ void Form_Sel_Proc::Focus_Timer() {
     Restore_Pointer();
     Combo_Proc->setFocus();
     Combo_Proc->lineEdit()->selectAll();
-    if (Visits().Sel_Proc_Kind == QLatin1String("deal")) {
-        Label_Note->hide();
-        Text_Note->hide();
-        Line_Note->hide();
-        Text_Note->clear();
-    }
 }
 
 void Form_Sel_Proc::keyPressEvent(QKeyEvent* event) {

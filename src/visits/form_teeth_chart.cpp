@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -35,16 +34,15 @@ QWidget* Make_Panel(QWidget* parent, const QString& name, QLabel*& picture,
 // Selects the whole text of a box once it has the focus (after the click that gave it).
 class Select_All_Filter : public QObject {
   public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            QPointer<QObject> box = watched;
-            QTimer::singleShot(0, this, [box] {
-                if (auto* edit = qobject_cast<QLineEdit*>(box.data())) edit->selectAll();
-            });
-        }
+    explicit Select_All_Filter(QLineEdit* edit) : QObject(edit), Edit(edit) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, Edit, [edit = Edit] { edit->selectAll(); });
         return false;
     }
+
+  private:
+    QLineEdit* Edit;
 };
 
 QLineEdit* Edit_Of(QWidget* box) {
@@ -174,7 +172,10 @@ void Form_Teeth_Chart::Speed_Fill(QComboBox* combo) {
 void Form_Teeth_Chart::Select_All_On_Focus(QWidget* box) {
     QLineEdit* edit = Edit_Of(box);
     if (!edit) return;
-    edit->installEventFilter(new Select_All_Filter(edit));
+    auto* filter = new Select_All_Filter(edit);
+    edit->installEventFilter(filter);
+    // A combo box takes the focus itself and hands its events to its line edit directly.
+    if (box != edit) box->installEventFilter(filter);
 }
 
 bool Form_Teeth_Chart::Digit_Released(int qt_key) {
