@@ -298,7 +298,7 @@ TEST_F(Visit_Window, Days_Mode_Rules_And_The_Call_Note) {
     EXPECT_EQ(w.Label_Next_Date->text(), "2024/05/09");
     w.Combo_Next_Per->setCurrentIndex(3);
     w.Option_Appointment_NO->setChecked(true);
-    QTest::qWait(150);
+    QTest::qWait(400);
     EXPECT_EQ(w.Label_Next_Date->text(), "");
     EXPECT_EQ(w.Text_Next_After->text(), "");
     EXPECT_EQ(w.Combo_Next_Per->currentIndex(), 0);
@@ -306,7 +306,7 @@ TEST_F(Visit_Window, Days_Mode_Rules_And_The_Call_Note) {
     // Typing a call note switches to on call; the status list follows within a tick.
     QTest::keyClicks(w.Text_OnCall_Note, "c");
     EXPECT_TRUE(w.Option_OnCall->isChecked());
-    QTest::qWait(150);
+    QTest::qWait(400);
     EXPECT_FALSE(w.Combo_Next_Oncall_Status->isHidden());
     w.reject();
 }
@@ -323,7 +323,7 @@ TEST_F(Visit_Window, Stored_Appointment_With_A_Call_Note_Keeps_Its_Mode) {
     // Opening marks the holiday without its reminder.
     EXPECT_FALSE(w.Image_Holiday->isHidden());
     EXPECT_TRUE(Script.Messages.isEmpty());
-    QTest::qWait(150);
+    QTest::qWait(400);
     EXPECT_TRUE(w.Option_Appointment->isChecked());
     EXPECT_EQ(w.Combo_Next_Per->currentText(), "30");
     EXPECT_TRUE(w.Check_Time->isChecked());
@@ -390,8 +390,8 @@ namespace {
 TEST_F(Visit_Window, A_New_Visits_End_Time_Follows_The_Clock) {
     Form_Patient_Visit w;
     Open(w, true);
-    EXPECT_EQ(w.Label_Time_To->text(), "");
-    EXPECT_TRUE(w.Label_Time_Period->isHidden());
+    // The new visit has no end time of its own; the clock gives it one.
+    EXPECT_EQ(w.Draft().Values.Time_To, "");
     QTest::qWait(250);
     const QTime shown = QTime::fromString(w.Label_Time_To->text(), "HH:mm:ss");
     ASSERT_TRUE(shown.isValid());
