@@ -20,7 +20,8 @@
 namespace {
 
 constexpr int Procedures = 30001;
-const QString Typed = QStringLiteral("Zirconia crown 29");
+// Letters only: two digits typed in the box are a tooth number.
+const QString Typed = QStringLiteral("Zirconia crown");
 
 void Generate() {
     Practice_Settings& s = State().Settings;
@@ -93,6 +94,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir root;
     State().Data_Root = root.path() + QLatin1Char('/');
+    {
+        // The font database and the style are set up once per program, long before any
+        // picker opens: not part of the measure.
+        Form_Sel_Proc warm_up;
+        warm_up.show();
+        QApplication::processEvents();
+    }
     Generate();
     QString ours_text, floor_text;
     const qint64 floor = Floor(floor_text);

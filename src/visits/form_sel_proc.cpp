@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,6 +58,9 @@ Form_Sel_Proc::Form_Sel_Proc(QWidget* parent) : QDialog(parent) {
     Combo_Proc = new QComboBox(this);
     Combo_Proc->setObjectName(QStringLiteral("Combo_Proc"));
     Combo_Proc->setEditable(true);
+    // A catalogue of thousands goes in at once, not entry by entry.
+    Combo_Proc->setModel(new QStringListModel(Combo_Proc));
+    if (auto* view = qobject_cast<QListView*>(Combo_Proc->view())) view->setUniformItemSizes(true);
     Combo_Proc->setMinimumWidth(240);
     // A long catalogue is not measured for the box's width.
     Combo_Proc->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -202,9 +206,9 @@ bool Form_Sel_Proc::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form_Sel_Proc::Fill_List(bool sorted) {
-    Combo_Proc->clear();
-    Combo_Proc->addItems(
-        Module_Sel_Proc::Procedure_Entries(State().Settings, Visits().Sel_Proc_Kind, sorted));
+    static_cast<QStringListModel*>(Combo_Proc->model())
+        ->setStringList(
+            Module_Sel_Proc::Procedure_Entries(State().Settings, Visits().Sel_Proc_Kind, sorted));
     Combo_Proc->setCurrentIndex(-1);
 }
 

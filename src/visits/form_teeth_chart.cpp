@@ -1,5 +1,6 @@
 #include "visits/form_teeth_chart.h"
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -44,6 +45,13 @@ class Select_All_Filter : public QObject {
   private:
     QLineEdit* Edit;
 };
+
+void Show_Fill(QComboBox* combo, const TC::Speed_Fill_Result& fill) {
+    if (fill.Index < 0) return;
+    combo->setCurrentIndex(fill.Index);
+    combo->lineEdit()->setText(fill.Text);
+    combo->lineEdit()->setSelection(fill.Selection_Start, fill.Selection_Length);
+}
 
 QLineEdit* Edit_Of(QWidget* box) {
     if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->lineEdit();
@@ -149,24 +157,36 @@ void Form_Teeth_Chart::Attach_Procedure_Box(QComboBox* combo) {
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->lineEdit()->installEventFilter(this);
     Select_All_On_Focus(combo);
+    Entries_Stale = true;
+    QAbstractItemModel* model = combo->model();
+    const auto stale = [this] { Entries_Stale = true; };
+    connect(model, &QAbstractItemModel::rowsInserted, this, stale);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(model, &QAbstractItemModel::rowsMoved, this, stale);
+    connect(model, &QAbstractItemModel::modelReset, this, stale);
+    connect(model, &QAbstractItemModel::layoutChanged, this, stale);
+    connect(model, &QAbstractItemModel::dataChanged, this, stale);
+}
+
+void Form_Teeth_Chart::Fill_Procedure_Box() {
+    QLineEdit* edit = Combo_Proc->lineEdit();
+    const QString text = edit->text();
+    if (text.isEmpty()) return;
+    if (Entries_Stale) {
+        Entries.clear();
+        const int count = Combo_Proc->count();
+        Entries.reserve(count);
+        for (int i = 0; i < count; ++i) Entries << Combo_Proc->itemText(i);
+        Entries_Stale = false;
+    }
+    Show_Fill(Combo_Proc, TC::Speed_Fill(text, Entries));
 }
 
 void Form_Teeth_Chart::Speed_Fill(QComboBox* combo) {
-    QLineEdit* edit = combo ? combo->lineEdit() : nullptr;
-    if (!edit) return;
-    const QString text = edit->text();
-    if (text.isEmpty()) return;
-    // The first entry, from the top, that begins with the text.
-    const int count = combo->count();
-    for (int i = 0; i < count; ++i) {
-        const QString entry = combo->itemText(i);
-        if (!entry.startsWith(text, Qt::CaseInsensitive)) continue;
-        const TC::Speed_Fill_Result fill = TC::Speed_Fill(text, {entry});
-        combo->setCurrentIndex(i);
-        edit->setText(fill.Text);
-        edit->setSelection(fill.Selection_Start, fill.Selection_Length);
-        return;
-    }
+    if (!combo || !combo->lineEdit()) return;
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
+    Show_Fill(combo, TC::Speed_Fill(combo->lineEdit()->text(), entries));
 }
 
 void Form_Teeth_Chart::Select_All_On_Focus(QWidget* box) {
@@ -229,7 +249,7 @@ bool Form_Teeth_Chart::eventFilter(QObject* watched, QEvent* event) {
     // The window's handling comes first, so the completion sees the text without the
     // digits of a tooth number.
     Digit_Released(key->key());
-    if (in_box && TC::Completes_On_Key(key->key())) Speed_Fill(Combo_Proc);
+    if (in_box && TC::Completes_On_Key(key->key())) Fill_Procedure_Box();
     return false;
 }
 

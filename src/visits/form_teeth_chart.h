@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QStringList>
 #include <QWidget>
 
 #include "visits/module_teeth_chart.h"
@@ -77,4 +78,9 @@ class Form_Teeth_Chart : public QWidget {
     Module_Teeth_Chart::Chart_Host Host;
     Module_Teeth_Chart::Chart_Model Chart;
     QComboBox* Combo_Proc = nullptr;
+    // The procedure box's entries, read again after its list changed: a catalogue of
+    // thousands is not walked through the box's model at every key.
+    QStringList Entries;
+    bool Entries_Stale = true;
+    void Fill_Procedure_Box();
 };

@@ -305,3 +305,42 @@ TEST_F(Sel_Proc, Catalogue_Button_Asks_The_Administrator_Password) {
     EXPECT_EQ(w.Chart->Teeth(), "11");
     EXPECT_EQ(w.Text_Note->text(), "kept");
 }
+
+TEST_F(Sel_Proc, Agreement_Chart_Takes_Digits_Only_From_Its_Procedure_Box_And_Tooth_Boxes) {
+    QWidget host;
+    auto* chart = new Form_Teeth_Chart(Module_Teeth_Chart::Chart_Host::Deal, &host);
+    auto* combo = new QComboBox(&host);
+    combo->addItems({"Crown", "Bridge"});
+    chart->Attach_Procedure_Box(combo);
+    combo->clearEditText();
+    auto* price = new QLineEdit(&host);
+    QStringList changes;
+    QObject::connect(chart, &Form_Teeth_Chart::Teeth_Changed,
+                     [&changes](const QString& teeth) { changes << teeth; });
+    chart->Load_Pictures(Qt::white);
+    EXPECT_FALSE(chart->Image1->pixmap().isNull());
+    EXPECT_EQ(chart->Label_Adult->text(), "temporary");
+    EXPECT_EQ(chart->Label_Baby->text(), "permanent");
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+
+    // A price with digits ticks nothing and keeps its digits.
+    QTest::keyClicks(price, "1250");
+    EXPECT_EQ(price->text(), "1250");
+    EXPECT_EQ(chart->Teeth(), "");
+    QTest::keyClicks(combo->lineEdit(), "b12");
+    EXPECT_EQ(combo->currentText(), "Bridge");
+    EXPECT_EQ(chart->Teeth(), "12");
+    EXPECT_EQ(changes, QStringList({"12"}));
+    // Unticked numbers stay grey in the agreement editor.
+    EXPECT_EQ(chart->Check_Teeth[11]->palette().color(QPalette::WindowText),
+              QColor(0x80, 0x80, 0x80));
+    // A list shown as given until a box changes.
+    chart->Set_Teeth_Label("x.99");
+    EXPECT_EQ(chart->Teeth(), "x.99");
+    chart->Set_Teeth("12.x");
+    EXPECT_EQ(chart->Teeth(), "12");
+    chart->Set_Teeth("");
+    EXPECT_EQ(chart->Teeth(), "");
+    EXPECT_EQ(changes, QStringList({"12", "12", ""}));
+}
