@@ -359,6 +359,25 @@ bool Class_Patient_Info::Add_Visit_Att(int Visit_Index, const QString& Att_IN) {
     return true;
 }
 
+bool Class_Patient_Info::Remove_Visit_Proc(int Visit_Index, int Proc_Index) {
+    if (!Has_Visit(Visit_Index)) return false;
+    std::vector<Proc_Row>& procs = Visits[size_t(Visit_Index)].Procs;
+    if (Proc_Index < 0 || size_t(Proc_Index) >= procs.size()) return false;
+    procs.erase(procs.begin() + Proc_Index);
+    return true;
+}
+
+bool Class_Patient_Info::Remove_Visit_Att(int Visit_Index, const QString& Att_IN) {
+    if (!Has_Visit(Visit_Index)) return false;
+    std::vector<QString>& atts = Visits[size_t(Visit_Index)].Atts;
+    for (auto it = atts.begin(); it != atts.end(); ++it)
+        if (it->compare(Att_IN, Qt::CaseInsensitive) == 0) {
+            atts.erase(it);
+            return true;
+        }
+    return false;
+}
+
 // ---- agreements ----
 
 int Class_Patient_Info::Get_Deal_Count() const {

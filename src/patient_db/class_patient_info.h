@@ -440,6 +440,16 @@ class Class_Patient_Info {
         Set_Visit_Proc(Proc_Column::Lab_Note, v, p, x);
     }
 
+    void Set_Visit_Proc_Name(int v, int p, const QString& x) {
+        Set_Visit_Proc(Proc_Column::Name, v, p, x);
+    }
+    void Set_Visit_Proc_note(int v, int p, const QString& x) {
+        Set_Visit_Proc(Proc_Column::note, v, p, x);
+    }
+    // Takes the procedure out with its laboratory order; later ones move up by one. False
+    // when there is none at that position.
+    bool Remove_Visit_Proc(int Visit_Index, int Proc_Index);
+
     QString Get_Visit_Proc_IN(int v, int p) const { return Get_Visit_Proc(Proc_Column::IN, v, p); }
     QString Get_Visit_Proc_Name(int v, int p) const {
         return Get_Visit_Proc(Proc_Column::Name, v, p);
@@ -510,6 +520,9 @@ class Class_Patient_Info {
     int Get_Visit_Att_Count(int Visit_Index) const;
     QString Get_Visit_Att_IN(int Visit_Index, int Att_Indx) const;
     [[nodiscard]] bool Add_Visit_Att(int Visit_Index, const QString& Att_IN);
+    // Takes out the first link equal to the IN ignoring case (the attachment itself stays);
+    // false, "Attachment not found", when the visit has no such link.
+    bool Remove_Visit_Att(int Visit_Index, const QString& Att_IN);
 
     // Agreements. A get outside the list gives ""; a set outside it is ignored.
     int Get_Deal_Count() const;

@@ -150,21 +150,29 @@ void Form_Patient_Visit_Proc_LAB::Translate_Form() {
 
 void Form_Patient_Visit_Proc_LAB::Load_LAB_Proc(int patient_index, int visit_index,
                                                 int proc_index) {
-    Patient_Index = patient_index;
-    Visit_Index = visit_index;
-    Proc_Index = proc_index;
     static const Class_Patient_Info none;
     const Class_Patient_Info* found = Module_Profile::Patient(patient_index);
     const Class_Patient_Info& r = found ? *found : none;
     const int v = visit_index, p = proc_index;
-    QString proc = r.Get_Visit_Proc_Name(v, p);
-    const QString note = r.Get_Visit_Proc_note(v, p);
-    if (!note.isEmpty()) proc += QStringLiteral(" (") + note + QLatin1Char(')');
+    Load_Order(r.Get_Visit_Proc_Name(v, p), r.Get_Visit_Proc_note(v, p), r.Get_Visit_Date(v),
+               Module_Lab_Orders::Read_Lab_Order(r, v, p), r.Get_Visit_Proc_Lab_Name(v, p),
+               patient_index, visit_index);
+    Proc_Index = proc_index;
+}
+
+void Form_Patient_Visit_Proc_LAB::Load_Order(const QString& proc_name, const QString& proc_note,
+                                             const QString& visit_date,
+                                             const Module_Lab_Orders::Lab_Order& o,
+                                             const QString& lab_name, int patient_index,
+                                             int visit_index) {
+    Patient_Index = patient_index;
+    Visit_Index = visit_index;
+    QString proc = proc_name;
+    if (!proc_note.isEmpty()) proc += QStringLiteral(" (") + proc_note + QLatin1Char(')');
     Label_Proc->setText(proc);
-    Label_Proc_Date->setText(r.Get_Visit_Date(v));
-    const Module_Lab_Orders::Lab_Order o = Module_Lab_Orders::Read_Lab_Order(r, v, p);
+    Label_Proc_Date->setText(visit_date);
     Label_Teeth->setText(o.Teeth);
-    Set_LAB_IN(o.Lab_ID, r.Get_Visit_Proc_Lab_Name(v, p));
+    Set_LAB_IN(o.Lab_ID, lab_name);
     int chosen = -1;
     for (int i = 0; i < Combo_Proc->count() && chosen < 0; ++i)
         if (Combo_Proc->itemText(i) == o.Lab_Proc) chosen = i;

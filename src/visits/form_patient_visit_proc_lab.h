@@ -20,6 +20,10 @@ class Form_Patient_Visit_Proc_LAB : public QDialog {
     void Translate_Form();
     // Fills the dialog from the procedure of the visit of the patient at that table index.
     void Load_LAB_Proc(int patient_index, int visit_index, int proc_index);
+    // Fills the dialog from an order that is not in the record yet (the visit editor's).
+    void Load_Order(const QString& proc_name, const QString& proc_note, const QString& visit_date,
+                    const Module_Lab_Orders::Lab_Order& order, const QString& lab_name,
+                    int patient_index, int visit_index);
     // The values as Ok stored them.
     const Module_Lab_Orders::Lab_Order& Order() const { return Result; }
 

@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QTimer>
+#include <utility>
 
 #include "ui_common/window_launchers.h"
 #include "visits/form_lab_info.h"
 #include "visits/form_lab_list.h"
 #include "visits/form_patient_deal.h"
 #include "visits/form_patient_fin.h"
+#include "visits/form_patient_visit.h"
 #include "visits/form_payer_all.h"
 #include "visits/form_procedures.h"
 #include "visits/form_sel_lab.h"
@@ -53,6 +55,20 @@ void Install_Visits_Launchers() {
     l.Form_Patient_Fin = [](QWidget* owner, const QString& slot) {
         Form_Patient_Fin window(owner);
         window.Set_PID(slot);
+        window.exec();
+    };
+    l.Open_Patient_Visit = [](const QString& pin, const QString& visit, bool new_visit) {
+        Window_Launchers::New_Visit_Values values;
+        // A new visit's values are taken once, so none is started twice.
+        if (new_visit) std::swap(values, Launchers().New_Visit);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Form_Patient_Visit window(QApplication::activeWindow());
+        if (!window.Open_Visit(pin, visit, new_visit, values)) {
+            while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+            Show_Message(QStringLiteral("Error,"), {QStringLiteral("Cann't find patient profile!")},
+                         2);
+            return;
+        }
         window.exec();
     };
 }
