@@ -179,7 +179,7 @@ Health_Layout Health(const Class_Patient_Info& p, int name_height) {
     Health_Layout h;
     const int n = p.Get_Health_Count();
     h.Placeholder = n == 0;
-    // The first row keeps its designed places: name 4 and note 23 below the frame's top.
+    // The first row keeps its laid-out places: name 4 and note 23 below the frame's top.
     Health_Row first;
     first.Icon_Top = 0;
     first.Name_Top = 4;

@@ -13,7 +13,7 @@ struct Box {
 struct Badge {
     // Canal code the renderer tables use; "" for the marker of a one-canal tooth.
     const char* Code;
-    // The control names' endings, spelt as the window design spells them.
+    // The control names' endings, spelt as the window's controls are named.
     const char* Shape;
     const char* Label;
     Box Shape_Box;

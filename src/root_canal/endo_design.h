@@ -2,9 +2,9 @@
 
 #include "root_canal/chart_model.h"
 
-// The chart window's design: every tooth's canal dots, canal markers with their labels and
+// The chart window's layout: every tooth's canal dots, canal markers with their labels and
 // note label, at their places on the 888 × 678 window (kept in twips, 15 to the pixel, as
-// the window design gives them).
+// the window's layout gives them).
 namespace Endo_Design {
 
 inline constexpr int Window_Width = 888;

@@ -43,7 +43,7 @@ struct Type_Rules {
 enum class Left_Rule { Keep, Beside, Beside_Rightmost };
 enum class Width_Rule { Keep, Mirror_Label, Mirror_Shape, To_Edge };
 
-// Where the note goes for the counts listed. A null code leaves that property as designed.
+// Where the note goes for the counts listed. A null code leaves that property as laid out.
 // Beside: 8 px right of the marker's right edge (of the rightmost shown marker).
 // Mirror: the reference's Left minus twice the note's own Left, so the note ends as far
 // before the reference as it starts from the window's edge. To_Edge: up to 8 px inside the

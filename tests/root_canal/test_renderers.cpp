@@ -155,7 +155,7 @@ TEST(Endo_Renderers, Every_Tooth_And_Count_Shows_Its_Canals_On_Their_Dots_And_Ma
                 EXPECT_EQ(d.Label(code).Fore, OppositeColor(Distinct[k])) << k;
                 EXPECT_EQ(d.Label(code).Caption, k == 0 ? "10 F2" : QString::number(10 + k));
             }
-            // Other teeth stay as designed.
+            // Other teeth stay as laid out.
             Chart_Model blank;
             blank.List1[slot] = d.chart.List1[slot];
             blank.ApplyEndo();
@@ -261,7 +261,7 @@ TEST(Endo_Renderers, Moves_And_Note_Places_Of_Each_Tooth_Type) {
     EXPECT_EQ(One_Tooth(38, "1$1;1;$").Marker("MB").Left,
               888 - One_Tooth(48, "1$1;1;$").Marker("MB").Left - 70);
 
-    // Teeth that place nothing (or only Top and Height) keep the rest as designed.
+    // Teeth that place nothing (or only Top and Height) keep the rest as laid out.
     for (int tooth : {35, 34, 42, 41, 43, 33, 32, 31}) {
         One_Tooth d(tooth, Endo_Record(1, 0, QStringLiteral("n")));
         const Endo_Control& design = d.chart.Design[size_t(Endo_Chart::Slot_Of_Tooth(tooth))].Note;
