@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "patient_db/record_values.h"
+
 // The diary's logic: the month grid of the chosen day, the chosen-date texts, the keys that
 // move the day, and the day list of visits and appointments.
 namespace Module_Diary {
@@ -94,20 +96,7 @@ inline int Scroll_Max(int items, int viewport) {
 // after the list's first item.
 int Proc_Top(const Day_Item& item, int index);
 
-// ---- exact money ----
-
-// Sums decimal amounts exactly; the text is the plain decimal sum ("150.5", "-3", "0").
-// Amounts that are no plain number add nothing.
-class Money_Total {
-  public:
-    void Add(const QString& amount);
-    QString Text() const;
-
-  private:
-    __extension__ typedef __int128 Units_Type;
-    Units_Type Units = 0;  // billionths
-    bool Overflow = false;
-    long double Approx = 0;
-};
+// Exact money sums.
+using Money_Total = Record_Values::Money_Total;
 
 }  // namespace Module_Diary

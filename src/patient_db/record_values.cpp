@@ -336,4 +336,18 @@ Money_Sums Sum_Deals_And_Payments(const QList<QPair<QString, QString>>& prices,
     return {Amount_Text(due), Amount_Text(paid), Amount_Text(remain)};
 }
 
+void Money_Total::Add(const QString& amount) {
+    const std::optional<Amount> v = Parse_Amount(amount);
+    if (!v) return;
+    Amount sum{Units, Approx, Exact};
+    Add_To(sum, *v);
+    Units = sum.Units;
+    Approx = sum.Approx;
+    Exact = sum.Exact;
+}
+
+QString Money_Total::Text() const {
+    return Amount_Text({Units, Approx, Exact});
+}
+
 }  // namespace Record_Values

@@ -42,4 +42,18 @@ struct Money_Sums {
 Money_Sums Sum_Deals_And_Payments(const QList<QPair<QString, QString>>& prices,
                                   const QStringList& payments);
 
+// Sums decimal amounts exactly, one at a time; Text() is the plain decimal sum ("150.5",
+// "-3", "0"). Amounts that are no plain number add nothing.
+class Money_Total {
+  public:
+    void Add(const QString& amount);
+    QString Text() const;
+
+  private:
+    __extension__ typedef __int128 Units_Type;
+    Units_Type Units = 0;  // billionths
+    long double Approx = 0;
+    bool Exact = true;
+};
+
 }  // namespace Record_Values
