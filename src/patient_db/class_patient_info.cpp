@@ -208,6 +208,14 @@ QString Class_Patient_Info::Get_Visit_Count() const {
     return QString::number(Visits.size());
 }
 
+int Class_Patient_Info::Get_Visit_Index_By_IN(const QString& Visit_IN) const {
+    if (Visit_IN.isEmpty()) return -1;
+    const int n = int(Visits.size());
+    for (int v = 0; v < n; ++v)
+        if (Get_Visit_IN(v) == Visit_IN) return v;
+    return -1;
+}
+
 QString Class_Patient_Info::Get_Visit_Next_Last_Date() const {
     return Get_Visit_Next(Get_Visit_Count().toInt() - 1);
 }
@@ -441,13 +449,16 @@ bool Class_Patient_Info::Get_Deal_Finished_All_Must() const {
     return true;
 }
 
-int Class_Patient_Info::Remove_deal(const QString& Deal_IN) {
-    for (size_t i = 0; i < Deals.size(); ++i) {
-        if (Deals[i][size_t(Deal_Column::IN)] != Deal_IN) continue;
-        Deals.erase(Deals.begin() + std::ptrdiff_t(i));
-        return int(i);
-    }
+int Class_Patient_Info::Get_Deal_Index_By_IN(const QString& Deal_IN) const {
+    for (size_t i = 0; i < Deals.size(); ++i)
+        if (Deals[i][size_t(Deal_Column::IN)] == Deal_IN) return int(i);
     return -1;
+}
+
+int Class_Patient_Info::Remove_deal(const QString& Deal_IN) {
+    const int i = Get_Deal_Index_By_IN(Deal_IN);
+    if (i >= 0) Deals.erase(Deals.begin() + std::ptrdiff_t(i));
+    return i;
 }
 
 // ---- attachments ----

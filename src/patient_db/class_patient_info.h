@@ -194,6 +194,8 @@ class Class_Patient_Info {
 
     // Visits. A position outside the visits reads "" and stores nothing.
     QString Get_Visit_Count() const;
+    // The position of the visit whose IN equals it exactly; -1 when none or for "".
+    int Get_Visit_Index_By_IN(const QString& Visit_IN) const;
     // The next-appointment date ("yyyy/mm/dd") set at the last visit; "" when none.
     QString Get_Visit_Next_Last_Date() const;
     // No visit is dated on the day and at least one visit set its next appointment on it;
@@ -558,6 +560,8 @@ class Class_Patient_Info {
     void Set_Deal_Price(int i, const QString& v) { Set_Deal(Deal_Column::Price, i, v); }
     void Set_Deal_Discount(int i, const QString& v) { Set_Deal(Deal_Column::Discount, i, v); }
     void Set_Deal_Note(int i, const QString& v) { Set_Deal(Deal_Column::Note, i, v); }
+    // The index of the first agreement whose IN equals it exactly, -1 when none.
+    int Get_Deal_Index_By_IN(const QString& Deal_IN) const;
     // Takes out the first agreement whose IN equals it exactly; its former index, -1 (and
     // nothing changed) when none has that IN.
     int Remove_deal(const QString& Deal_IN);

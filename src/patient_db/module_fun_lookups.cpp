@@ -84,11 +84,7 @@ int Find_Patient_Att_Index(const QString& patient_index, const QString& att_in) 
     bool ok = false;
     const int index = patient_index.trimmed().toInt(&ok);
     const Class_Patient_Info* p = ok ? Module_Profile::Patient(index) : nullptr;
-    if (!p) return -1;
-    const int count = p->Get_Att_Count().toInt();
-    for (int i = 0; i < count; ++i)
-        if (p->Get_Att_IN(i) == att_in) return i;
-    return -1;
+    return p ? p->Get_Att_Index_By_IN(att_in) : -1;
 }
 
 void Fill_LAB_List(QStringList& numbers, QStringList& names) {

@@ -64,13 +64,7 @@ Window_Launchers::New_Visit_Values New_Visit_Values(const QString& pin) {
 Result Remove_Visit(const QString& pin, const QString& visit_in) {
     Class_Patient_Info* p = Record(pin);
     if (!p) return Result::No_Patient;
-    int row = -1;
-    const int n = p->Get_Visit_Count().toInt();
-    for (int i = 0; i < n && !visit_in.isEmpty(); ++i)
-        if (p->Get_Visit_IN(i) == visit_in) {
-            row = i;
-            break;
-        }
+    const int row = p->Get_Visit_Index_By_IN(visit_in);
     if (row < 0) return Result::Unchanged;
     return Store(
         pin, QStringLiteral("visit_remove_") + QString::number(row) + QLatin1Char('_') + visit_in,

@@ -395,11 +395,7 @@ void Form_Patient_Deal::Choose_Procedure() {
     QString proc, note, teeth;
     const Class_Patient_Info* p = Module_Visits::Patient_By_PIN(PIN);
     if (!is_new && p) {
-        const int i = [&] {
-            for (int k = 0; k < p->Get_Deal_Count(); ++k)
-                if (p->Get_Deal_IN(k) == Deal_IN) return k;
-            return -1;
-        }();
+        const int i = p->Get_Deal_Index_By_IN(Deal_IN);
         proc = p->Get_Deal_Proc(i);
         note = p->Get_Deal_Note(i);
         teeth = p->Get_Deal_Teeth(i);

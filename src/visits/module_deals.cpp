@@ -16,12 +16,6 @@ namespace {
 
 const char* const Statuses[] = {"", "finish", "warning", "removed"};
 
-int Deal_Index(const Class_Patient_Info& p, const QString& deal_in) {
-    for (int i = 0; i < p.Get_Deal_Count(); ++i)
-        if (p.Get_Deal_IN(i) == deal_in) return i;
-    return -1;
-}
-
 // The percentage or amount as a double, for the range test only.
 bool Fits_Int(const QString& price, const QString& discount) {
     const double p = price.trimmed().toDouble();
@@ -89,7 +83,7 @@ Outcome Save(const QString& PIN, const QString& deal_in, const Values& v) {
             return {Result::Full, QString(), -1};
     } else {
         out.IN = deal_in;
-        index = Deal_Index(*p, deal_in);
+        index = p->Get_Deal_Index_By_IN(deal_in);
         if (index < 0) return {Result::Deal_Gone, deal_in, -1};
     }
     out.Index = index;

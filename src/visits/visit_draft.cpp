@@ -73,14 +73,6 @@ Visit_Draft New_Draft(const QString& pin, const Window_Launchers::New_Visit_Valu
     return d;
 }
 
-int Find_Visit(const Class_Patient_Info& r, const QString& visit_in) {
-    if (visit_in.isEmpty()) return -1;
-    const int n = r.Get_Visit_Count().toInt();
-    for (int v = 0; v < n; ++v)
-        if (r.Get_Visit_IN(v) == visit_in) return v;
-    return -1;
-}
-
 QString Proc_Value(const Draft_Proc& p, Column column) {
     return column == Column::Count ? QString() : p[size_t(column)];
 }
@@ -258,7 +250,7 @@ Save_Outcome Save_Draft(Visit_Draft& d) {
     QString refusal;
     int visit = -1;
     const auto change = [&](Class_Patient_Info& r) {
-        visit = Find_Visit(r, d.Visit_IN);
+        visit = r.Get_Visit_Index_By_IN(d.Visit_IN);
         if (visit < 0 && d.Is_New) {
             visit = r.Add_Visit();
             if (visit < 0) {

@@ -61,8 +61,6 @@ struct Visit_Draft {
 Visit_Draft Load_Draft(const Class_Patient_Info& r, int visit);
 // The draft of a visit that is not in the record yet.
 Visit_Draft New_Draft(const QString& pin, const Window_Launchers::New_Visit_Values& stamp);
-// The visit's position in the record by its IN; -1 when gone.
-int Find_Visit(const Class_Patient_Info& r, const QString& visit_in);
 
 QString Proc_Value(const Draft_Proc& p, Class_Patient_Info::Proc_Column column);
 
