@@ -5,6 +5,13 @@ function(vostrika_warnings target)
         -Wno-error=deprecated-declarations)
 endfunction()
 
+# The common Qt and standard headers, precompiled per target (VOSTRIKA_PCH).
+function(vostrika_pch target header)
+    if(VOSTRIKA_PCH)
+        target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/${header})
+    endif()
+endfunction()
+
 # vostrika_library(<name> [DEPS <targets...>])
 # Takes every .cpp/.h below the current folder, except those of a subfolder that is a
 # library of its own (has its own CMakeLists.txt).
@@ -27,6 +34,7 @@ function(vostrika_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     vostrika_warnings(${name})
+    vostrika_pch(${name} vostrika_pch.h)
 endfunction()
 
 # vostrika_test(<folder> [DEPS <targets...>])
@@ -42,8 +50,26 @@ function(vostrika_test folder)
     set_target_properties(${exe} PROPERTIES AUTOMOC ON)
     target_link_libraries(${exe} PRIVATE test_support ${ARG_DEPS})
     vostrika_warnings(${exe})
+    vostrika_pch(${exe} vostrika_test_pch.h)
+    # Tests run without the position-independent start-up of a large sanitizer program:
+    # its millions of relocations cost more than most tests.
+    target_link_options(${exe} PRIVATE -no-pie)
     # The test programs find the shipped data and the fixtures themselves (test_main.cpp).
-    gtest_discover_tests(${exe}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300)
+    # Tests of one suite run in groups of VOSTRIKA_TEST_GROUP per process.
+    set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_groups.cmake)
+    add_custom_command(TARGET ${exe} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${exe}>
+                -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D CTEST_FILE=${ctest_file}
+                -D GROUP_SIZE=${VOSTRIKA_TEST_GROUP} -D TIMEOUT=600
+                -P ${PROJECT_SOURCE_DIR}/cmake/VostrikaTestGroups.cmake
+        BYPRODUCTS ${ctest_file}
+        VERBATIM)
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake)
+    file(WRITE ${include_file}
+        "if(EXISTS [==[${ctest_file}]==])\n"
+        "    include([==[${ctest_file}]==])\n"
+        "else()\n"
+        "    add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

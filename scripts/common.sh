@@ -4,3 +4,10 @@ export CCACHE_BASEDIR="$repo"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 jobs="$(nproc)"
+# Runs a step of a script and prints how long it took ("time: <step> <seconds> s").
+timed() {
+    local step="$1" start=$SECONDS
+    shift
+    "$@"
+    echo "time: $step $((SECONDS - start)) s"
+}
