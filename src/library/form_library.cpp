@@ -97,6 +97,17 @@ QString Plain_Tip(const QString& text) {
            QStringLiteral("</p>");
 }
 
+// The label's font made smaller until its text fits its width (other fonts than the
+// window's own run wider).
+void Fit_Text(QLabel* label) {
+    QFont f = label->font();
+    while (f.pointSizeF() > 8 &&
+           QFontMetrics(f).horizontalAdvance(label->text()) > label->width()) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    }
+    label->setFont(f);
+}
+
 // The system's error box, plain text.
 void Error_Box(QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Vostrika"), text, QMessageBox::Ok,
@@ -311,6 +322,7 @@ void Form_Library::Translate_Form() {
             for (QAction* a : m->actions()) a->setText(Translate(a->text()));
     }
     if (Module_Forms::Is_Mirrored(this)) Caption_Right = Label_Caption->geometry().right() + 1;
+    for (QLabel* tab : Tab_Labels) Fit_Text(tab);
 }
 
 void Form_Library::Timer1_Tick() {
