@@ -26,13 +26,13 @@ QByteArray Info(const QString& title, const QString& id, const QString& page_cou
     return text.toUtf8();
 }
 
-QByteArray Jpeg(int width, int height, const QColor& colour) {
+QByteArray Picture(int width, int height, const QColor& colour, const char* format) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 95);
+    image.save(&buffer, format, 95);
     return bytes;
 }
 
@@ -65,8 +65,8 @@ QByteArray Container(const std::vector<Entry>& entries) {
 
 QByteArray Book(const QString& title, int width, int height, const QColor& colour) {
     return Container({{"info", Info(title, "id-" + title, "2")},
-                      {"0.jpg", Jpeg(width, height, colour)},
-                      {"1.jpg", Jpeg(40, 40, Qt::blue)},
+                      {"0.jpg", Picture(width, height, colour)},
+                      {"1.jpg", Picture(40, 40, Qt::blue)},
                       {"txt_0", "page one"}});
 }
 

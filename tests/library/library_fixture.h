@@ -25,8 +25,8 @@ struct Entry {
 // The information entry of a container; empty fields are left out.
 QByteArray Info(const QString& title, const QString& id = QString(),
                 const QString& page_count = QString(), const QString& page_thmb = QString());
-// A real JPEG picture of one colour.
-QByteArray Jpeg(int width, int height, const QColor& colour);
+// A real picture file of one colour, JPEG unless another format is named.
+QByteArray Picture(int width, int height, const QColor& colour, const char* format = "JPG");
 // The directory text of the entries laid out from byte 0.
 QByteArray Directory(const std::vector<Entry>& entries);
 QByteArray Data(const std::vector<Entry>& entries);

@@ -81,7 +81,7 @@ TEST_F(Add_Book_Test, Refused_Containers_And_Titles_Write_Nothing) {
          "Cann't read the file"},
         {"empty title", Doc_Builder::Book(""), refused},
         {"no information entry",
-         Doc_Builder::Container({{"0.jpg", Doc_Builder::Jpeg(9, 9, Qt::red)}}), refused},
+         Doc_Builder::Container({{"0.jpg", Doc_Builder::Picture(9, 9, Qt::red)}}), refused},
         {"slash", Doc_Builder::Book("a/b"), refused},
         {"backslash", Doc_Builder::Book("a\\b"), refused},
         {"dot dot slash", Doc_Builder::Book("../../etc/x"), refused},
@@ -108,7 +108,7 @@ TEST_F(Add_Book_Test, Refused_Containers_And_Titles_Write_Nothing) {
 
 TEST_F(Add_Book_Test, A_Page_0_That_Is_No_Picture_Adds_The_Book_Without_A_Cover) {
     // An old page picture left behind must not become this book's cover.
-    Root.Put("library/tmp.jpg", Doc_Builder::Jpeg(50, 50, Qt::red));
+    Root.Put("library/tmp.jpg", Doc_Builder::Picture(50, 50, Qt::red));
     const QString path =
         Put_Book("n.pxq", Doc_Builder::Container({{"info", Doc_Builder::Info("Plain", "", "1")},
                                                   {"0.jpg", "these bytes are not a JPEG"}}));

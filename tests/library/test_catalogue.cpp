@@ -1,4 +1,3 @@
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -10,18 +9,6 @@
 #include "web_client/web_client_state.h"
 
 using namespace Module_Library;
-
-namespace {
-QByteArray Png(int width, int height, const QColor& colour) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-}  // namespace
 
 TEST_F(Library_Service_Test, A_Catalogue_Is_Stored_As_It_Came_With_Its_Time) {
     Catalogue({"Atlas.pxq", "Bones.pxq"});
@@ -80,10 +67,10 @@ TEST_F(Library_Service_Test, Failed_Fetches_Keep_Both_Files) {
 
 TEST_F(Library_Service_Test, Covers_Are_Fetched_Once_And_Only_When_They_Are_Pictures) {
     Service.Edit([](Web_Service_Double::Service_State& s) {
-        s.Library_Files["Atlas.pxq.b64"] = Doc_Builder::Jpeg(286, 400, QColor(200, 30, 30));
-        s.Library_Files["Small.pxq.b64"] = Png(100, 100, Qt::blue);
+        s.Library_Files["Atlas.pxq.b64"] = Doc_Builder::Picture(286, 400, QColor(200, 30, 30));
+        s.Library_Files["Small.pxq.b64"] = Doc_Builder::Picture(100, 100, Qt::blue, "PNG");
         s.Library_Files["Nopic.pxq.b64"] = "not a picture at all";
-        s.Library_Files["../x.b64"] = Png(10, 10, Qt::blue);
+        s.Library_Files["../x.b64"] = Doc_Builder::Picture(10, 10, Qt::blue, "PNG");
     });
     EXPECT_TRUE(Fetch_Cover("Atlas.pxq"));
     EXPECT_TRUE(Fetch_Cover("Small.pxq"));
@@ -95,9 +82,9 @@ TEST_F(Library_Service_Test, Covers_Are_Fetched_Once_And_Only_When_They_Are_Pict
               QStringList({"Atlas.pxq.b64", "Small.pxq.b64", "Nopic.pxq.b64", "Absent.pxq.b64"}));
 
     // The answer kept as it came, the picture cut or padded to 121 x 161 on white.
-    EXPECT_EQ(
-        QString::fromLatin1(Lib_Bytes("Atlas.pxq.b64")),
-        QString::fromLatin1(Doc_Builder::Jpeg(286, 400, QColor(200, 30, 30)).toBase64()) + "\r\n");
+    EXPECT_EQ(QString::fromLatin1(Lib_Bytes("Atlas.pxq.b64")),
+              QString::fromLatin1(Doc_Builder::Picture(286, 400, QColor(200, 30, 30)).toBase64()) +
+                  "\r\n");
     QImageReader reader(Lib("Atlas.pxq.jpg"));
     reader.setDecideFormatFromContent(true);
     EXPECT_EQ(reader.format(), "bmp");

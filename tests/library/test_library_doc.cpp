@@ -42,9 +42,9 @@ class Doc_Reader : public Library_Test {
 }  // namespace
 
 TEST_F(Doc_Reader, Reads_Fields_Tables_And_Page_Bytes_Of_A_Well_Formed_Container) {
-    const QByteArray page0 = Doc_Builder::Jpeg(60, 80, Qt::red);
-    const QByteArray page1 = Doc_Builder::Jpeg(30, 30, Qt::green);
-    const QByteArray thumb = Doc_Builder::Jpeg(10, 10, Qt::blue);
+    const QByteArray page0 = Doc_Builder::Picture(60, 80, Qt::red);
+    const QByteArray page1 = Doc_Builder::Picture(30, 30, Qt::green);
+    const QByteArray thumb = Doc_Builder::Picture(10, 10, Qt::blue);
     const std::vector<Entry> entries{
         {"info", Doc_Builder::Info("Atlas of the Mouth", "b-17", "3", "1")},
         {"0.jpg", page0},
@@ -130,8 +130,8 @@ TEST_F(Doc_Reader, Information_Fields_Are_Normalised) {
 }
 
 TEST_F(Doc_Reader, Entries_Are_Stored_By_The_Page_Their_Name_Reads_As) {
-    const QByteArray a = Doc_Builder::Jpeg(10, 10, Qt::red);
-    const QByteArray b = Doc_Builder::Jpeg(20, 20, Qt::green);
+    const QByteArray a = Doc_Builder::Picture(10, 10, Qt::red);
+    const QByteArray b = Doc_Builder::Picture(20, 20, Qt::green);
     // Page 5 beyond a count of 3; "cover.jpg" reads as page 0, later entries win; a second
     // information entry overwrites the first.
     ASSERT_EQ(Open(Doc_Builder::Container({{"info", Doc_Builder::Info("First", "1", "3")},

@@ -78,7 +78,7 @@ class Library_Window : public Library_Service_Test {
     }
     // A cover picture of that colour for an item.
     void Cover(const QString& item_name, const QColor& colour) {
-        Root.Put("library/" + item_name + ".jpg", Doc_Builder::Jpeg(143, 199, colour));
+        Root.Put("library/" + item_name + ".jpg", Doc_Builder::Picture(143, 199, colour));
     }
     // The stand-in reader of the data root: it writes its argument to reader.txt.
     void Stand_In_Reader() {
@@ -96,13 +96,12 @@ TEST_F(Library_Window, Opens_On_The_Downloaded_Books_Or_Falls_Back_To_The_Catalo
     Catalogue({"Atlas.pxq", "../x", "Bones.pxq"});
     ASSERT_EQ(Module_Library::Fetch_Catalogue(), "");
     Service.Edit([](Web_Service_Double::Service_State& s) {
-        s.Library_Files["Atlas.pxq.b64"] = Doc_Builder::Jpeg(121, 161, Qt::red);
-        s.Library_Files["Bones.pxq.b64"] = Doc_Builder::Jpeg(121, 161, Qt::blue);
+        s.Library_Files["Atlas.pxq.b64"] = Doc_Builder::Picture(121, 161, Qt::red);
+        s.Library_Files["Bones.pxq.b64"] = Doc_Builder::Picture(121, 161, Qt::blue);
     });
     ASSERT_TRUE(QDir(Lib()).removeRecursively());
-    Root.Put("library/lib_all.kv1", ("#" + Codes({"Atlas.pxq", "../x"}) + "##" +
-                                     Codes({"Bones.pxq"}) + "\r\n")
-                                        .toUtf8());
+    Root.Put("library/lib_all.kv1",
+             ("#" + Codes({"Atlas.pxq", "../x"}) + "##" + Codes({"Bones.pxq"}) + "\r\n").toUtf8());
     Service.Clear_Requests();
     {
         auto w = Open();
@@ -155,7 +154,8 @@ TEST_F(Library_Window, Marks_Colours_And_Menus_Follow_Each_Books_State) {
     } want[] = {
         {true, check, QColor(0x00, 0xC0, 0x00), "Here (This book has been downloaded before)",
          w->MNU_Fast},
-        {true, cross, QColor(0xFF, 0x00, 0x00), "Gone (The book was not found)", w->MNU_Fast_Remove},
+        {true, cross, QColor(0xFF, 0x00, 0x00), "Gone (The book was not found)",
+         w->MNU_Fast_Remove},
         {false, {}, QColor(0x1D, 0x2B, 0x6D), "Fresh (Click to download)", w->MNU_Fast_Down},
     };
     for (int n = 0; n < 3; ++n) {
@@ -235,7 +235,8 @@ TEST_F(Library_Window, Opening_Runs_The_Reader_Or_Shows_The_Removed_Item) {
     Stand_In_Reader();
     Local_Book("Here.pxq");
     Local_Book("Gone.pxq", false);
-    Root.Put("library/lib_all.kv1", (Codes({"Here.pxq", "Gone.pxq", "Fresh.pxq"}) + "\r\n").toUtf8());
+    Root.Put("library/lib_all.kv1",
+             (Codes({"Here.pxq", "Gone.pxq", "Fresh.pxq"}) + "\r\n").toUtf8());
     auto w = Open();
     w->Show_List(0);
 
@@ -297,8 +298,9 @@ TEST_F(Library_Window, Download_Opens_The_Page_And_The_Added_Book_Gets_Its_Check
     Close_Box(&hint);
     w->MNU_D_Download->trigger();
     EXPECT_EQ(hint.Title, "Atlas");
-    EXPECT_EQ(hint.Text.toStdString(),
-              "After the download is complete, click 'Add New Book'\nand select the downloaded file.");
+    EXPECT_EQ(
+        hint.Text.toStdString(),
+        "After the download is complete, click 'Add New Book'\nand select the downloaded file.");
     ASSERT_EQ(Urls.Opened.size(), 1);
     const QString address = Urls.Opened[0].toString();
     EXPECT_EQ(address, Service.Base_Url() + "library/files/Atlas.pxq");
@@ -430,8 +432,8 @@ TEST_F(Library_Window, A_Second_Request_Stops_The_Running_Build_And_Runs_After_I
 }
 
 TEST_F(Library_Window, Screenshots_With_Covers_Left_To_Right_And_Right_To_Left) {
-    const QStringList names{"Atlas.pxq", "Bones.pxq", "Crowns and bridges.pxq", "Dental materials.pxq",
-                            "Endodontics.pxq"};
+    const QStringList names{"Atlas.pxq", "Bones.pxq", "Crowns and bridges.pxq",
+                            "Dental materials.pxq", "Endodontics.pxq"};
     const QColor colours[] = {QColor(200, 60, 60), QColor(60, 120, 200), QColor(60, 160, 90),
                               QColor(200, 150, 40), QColor(130, 70, 170)};
     for (int i = 0; i < int(names.size()); ++i) Cover(names[i], colours[i]);
