@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -17,6 +16,7 @@
 #include "library/library_windows.h"
 #include "library/module_library.h"
 #include "library_fixture.h"
+#include "modal_script.h"
 #include "ui_common/form_inputbox.h"
 #include "ui_common/form_msg.h"
 #include "ui_common/form_ucscrollbar.h"
@@ -26,23 +26,6 @@
 using Module_Library::Book_State;
 
 namespace {
-
-struct Shown_Box {
-    QString Title, Text;
-    bool Shown = false;
-};
-// The next message box, read and closed with its first button.
-void Close_Box(Shown_Box* box) {
-    When_Modal(
-        [box](QWidget* w) {
-            auto* m = static_cast<Form_MSG*>(w);
-            box->Title = m->Label_Title->text();
-            box->Text = m->Label_Text->text();
-            box->Shown = true;
-            m->Label1->click();
-        },
-        "Form_MSG");
-}
 
 class Library_Window : public Library_Service_Test {
   protected:
@@ -87,7 +70,12 @@ class Library_Window : public Library_Service_Test {
         QFile::setPermissions(Root.File("VostrikaDigitalDocument"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    // The last message box shown, "" when none was.
+    QString Last_Message() const {
+        return Script.Messages.isEmpty() ? QString() : Script.Messages.back().Text;
+    }
     Url_Recorder Urls;
+    Modal_Script Script;
 };
 
 }  // namespace
@@ -248,16 +236,14 @@ TEST_F(Library_Window, Opening_Runs_The_Reader_Or_Shows_The_Removed_Item) {
 
     // The missing book: Enter opens its download page again, "Remove from library" forgets it.
     QString fn;
-    When_Modal(
-        [&](QWidget* d) {
-            auto* removed = static_cast<Form_Library_Removed*>(d);
-            fn = removed->Label_Fn->text();
-            EXPECT_FALSE(removed->Label_Fn->isVisible());
-            QTest::keyClick(removed, Qt::Key_Return);
-            EXPECT_TRUE(removed->isVisible());
-            Click(removed->Label6);
-        },
-        "Form_Library_Removed");
+    Script.Then("Form_Library_Removed", [&](QWidget* d) {
+        auto* removed = static_cast<Form_Library_Removed*>(d);
+        fn = removed->Label_Fn->text();
+        EXPECT_FALSE(removed->Label_Fn->isVisible());
+        QTest::keyClick(removed, Qt::Key_Return);
+        EXPECT_TRUE(removed->isVisible());
+        Click(removed->Label6);
+    });
     Click(w->Items[1].Label_Item_Caption);
     EXPECT_EQ(fn, "Gone.pxq");
     ASSERT_EQ(Urls.Opened.size(), 1);
@@ -270,11 +256,8 @@ TEST_F(Library_Window, Opening_Runs_The_Reader_Or_Shows_The_Removed_Item) {
     // Without the user's folder the book opens all the same, after the message.
     ASSERT_TRUE(QDir(Root.File("users/5501")).removeRecursively());
     QFile::remove(Root.File("reader.txt"));
-    Shown_Box box;
-    Close_Box(&box);
     Click(w->Items[0].Image_Item);
-    EXPECT_TRUE(box.Shown);
-    EXPECT_EQ(box.Text, "Cann't complete process for this user");
+    EXPECT_EQ(Last_Message(), "Cann't complete process for this user");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Root.Get("reader.txt").isEmpty(); }, 5000));
     EXPECT_FALSE(QDir(Root.File("users/5501")).exists());
 }
@@ -294,12 +277,11 @@ TEST_F(Library_Window, Download_Opens_The_Page_And_The_Added_Book_Gets_Its_Check
     EXPECT_FALSE(w->Items[0].Image_Ext->isVisible());
 
     ASSERT_EQ(Menu_Of(*w, 0), w->MNU_Fast_Down);
-    Shown_Box hint;
-    Close_Box(&hint);
     w->MNU_D_Download->trigger();
-    EXPECT_EQ(hint.Title, "Atlas");
+    ASSERT_EQ(Script.Messages.size(), 1);
+    EXPECT_EQ(Script.Messages[0].Title, "Atlas");
     EXPECT_EQ(
-        hint.Text.toStdString(),
+        Script.Messages[0].Text.toStdString(),
         "After the download is complete, click 'Add New Book'\nand select the downloaded file.");
     ASSERT_EQ(Urls.Opened.size(), 1);
     const QString address = Urls.Opened[0].toString();
@@ -309,13 +291,11 @@ TEST_F(Library_Window, Download_Opens_The_Page_And_The_Added_Book_Gets_Its_Check
     const QString file = Root.File("in/Atlas (1).pxq");
     QDir().mkpath(Root.File("in"));
     ASSERT_EQ(QProcess::execute("curl", {"-s", "-f", "-o", file, address}), 0);
-    When_Modal(
-        [&](QWidget* d) {
-            auto* dialog = static_cast<QFileDialog*>(d);
-            dialog->selectFile(file);
-            static_cast<QDialog*>(dialog)->accept();
-        },
-        "QFileDialog");
+    Script.Then("QFileDialog", [&](QWidget* d) {
+        // Typed as a user would: selectFile does not reach a dialog still reading its folder.
+        d->findChild<QLineEdit*>("fileNameEdit")->setText(file);
+        QMetaObject::invokeMethod(d, "accept");
+    });
     Click(w->Label_Backup_Now_Over);
     EXPECT_EQ(w->Current_List, 1);
     EXPECT_EQ(Captions(*w), QStringList({"Atlas"}));
@@ -340,19 +320,17 @@ TEST_F(Library_Window, Rename_Remove_And_Favourites_Through_The_Menus) {
     EXPECT_EQ(Root.Get("users/5501/lib_fav.kv1"), (Codes({"Here.pxq"}) + "\r\n").toUtf8());
 
     // Cancelled: nothing written. Saved: the caption changes, the item name stays.
-    When_Modal([](QWidget* d) { static_cast<Form_InputBox*>(d)->Label_Cancel->click(); },
-               "Form_InputBox");
+    Script.Then("Form_InputBox",
+                [](QWidget* d) { static_cast<Form_InputBox*>(d)->Label_Cancel->click(); });
     w->MNU_Rename->trigger();
     EXPECT_EQ(Lib_Bytes("Here.pxq.title"), "Here\r\n");
     QString offered;
-    When_Modal(
-        [&](QWidget* d) {
-            auto* box = static_cast<Form_InputBox*>(d);
-            offered = box->Text_Input->text();
-            box->Text_Input->setText("My <b>atlas</b>");
-            box->Label_Ok->click();
-        },
-        "Form_InputBox");
+    Script.Then("Form_InputBox", [&](QWidget* d) {
+        auto* box = static_cast<Form_InputBox*>(d);
+        offered = box->Text_Input->text();
+        box->Text_Input->setText("My <b>atlas</b>");
+        box->Label_Ok->click();
+    });
     w->MNU_Rename->trigger();
     EXPECT_EQ(offered, "Here");
     EXPECT_EQ(Lib_Bytes("Here.pxq.title"), "My <b>atlas</b>\r\n");
@@ -389,21 +367,20 @@ TEST_F(Library_Window, The_Users_Tabs_Need_The_Users_Folder) {
     ASSERT_EQ(w->Current_List, 1);
     for (QWidget* tab : {static_cast<QWidget*>(w->Label_List_Recently),
                          static_cast<QWidget*>(w->Label_List_Fav)}) {
-        Shown_Box box;
-        Close_Box(&box);
+        Script.Messages.clear();
         Click(tab);
-        EXPECT_EQ(box.Title, "Error,");
-        EXPECT_EQ(box.Text, "Cann't complete process for this user");
+        ASSERT_EQ(Script.Messages.size(), 1);
+        EXPECT_EQ(Script.Messages[0].Title, "Error,");
+        EXPECT_EQ(Script.Messages[0].Text, "Cann't complete process for this user");
         EXPECT_EQ(w->Current_List, 1);
         EXPECT_EQ(w->Label_Caption->text(), "Books downloaded to the device:");
         EXPECT_EQ(Captions(*w), QStringList({"Here"}));
     }
     // Favouring a book writes nothing for this user either.
     ASSERT_EQ(Menu_Of(*w, 0), w->MNU_Fast);
-    Shown_Box box;
-    Close_Box(&box);
+    Script.Messages.clear();
     w->MNU_Fav->trigger();
-    EXPECT_TRUE(box.Shown);
+    EXPECT_EQ(Last_Message(), "Cann't complete process for this user");
     EXPECT_FALSE(QDir(Root.File("users/5501")).exists());
 }
 
@@ -468,12 +445,10 @@ TEST_F(Library_Window, The_Settings_Tile_Opens_The_Window) {
     Library_Windows::Install();
     ASSERT_TRUE(Launchers().Form_Library);
     bool shown = false;
-    When_Modal(
-        [&](QWidget* d) {
-            shown = d->windowTitle() == "Library";
-            static_cast<QDialog*>(d)->reject();
-        },
-        "Form_Library");
+    Script.Then("Form_Library", [&](QWidget* d) {
+        shown = d->windowTitle() == "Library";
+        static_cast<QDialog*>(d)->reject();
+    });
     Launchers().Form_Library();
     EXPECT_TRUE(shown);
     Launchers().Form_Library = nullptr;
