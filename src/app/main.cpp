@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/module_init.h"
 #include "diary/diary_windows.h"
+#include "library/library_windows.h"
 #include "main_window/form_main_start.h"
 #include "main_window/form_services.h"
 #include "main_window/main_window_state.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     Root_Canal_Windows::Install();
     Diary_Windows::Install();
     Attachment_Windows::Install();
+    Library_Windows::Install();
 
     Form_Main_Start start;
     QObject::connect(&start, &Form_Main_Start::Program_Ended, &app,
