@@ -907,7 +907,7 @@ bool Form_Patient_Visit::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseButtonPress: {
             const auto* m = static_cast<QMouseEvent*>(event);
-            const int item = int(Image_Att_Item.indexOf(static_cast<QLabel*>(watched)));
+            const int item = int(Image_Att_Item.indexOf(qobject_cast<QLabel*>(watched)));
             if (item >= 0) {
                 const Qt::MouseButton button = m->button();
                 // After the press is handled: the handler opens modal windows.
