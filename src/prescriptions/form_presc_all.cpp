@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -50,7 +51,8 @@ constexpr Cell_Place Check_Place{8, 17}, Icon_Place{32, 17}, Name_Place{56, 185}
 Med_Rows_Frame::Med_Rows_Frame(const Med_Picker_Model& model, QWidget* parent)
     : QWidget(parent), Model(model) {
     setObjectName(QStringLiteral("Picture_Frame"));
-    setFocusPolicy(Qt::StrongFocus);
+    // The keys move the focus here; a click on a row leaves it in the search box.
+    setFocusPolicy(Qt::TabFocus);
     QFont f = font();
     f.setPointSizeF(12);
     setFont(f);
@@ -222,7 +224,7 @@ Form_Presc_All::Form_Presc_All(QWidget* parent) : QDialog(parent) {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1);
     connect(Timer1, &QTimer::timeout, this, &Form_Presc_All::Opening_Tick);
-    connect(Text_LookFor, &QLineEdit::textEdited, this, [this] { Rebuild(); });
+    connect(Text_LookFor, &QLineEdit::textChanged, this, [this] { Rebuild(); });
     connect(Scroll1, &ucScrollbar::Change, this, &Form_Presc_All::Scroll_Changed);
     connect(Picture_Frame, &Med_Rows_Frame::Pressed, this, &Form_Presc_All::Row_Pressed);
     connect(Label_Ok, &QPushButton::clicked, this, &Form_Presc_All::Add_Selected);
@@ -265,7 +267,10 @@ void Form_Presc_All::Load_All(const QString& age, const QString& weight, const Q
     Slot = slot;
     const bool upkeep = slot < 0;
     Rows.Load(age, weight, Module_Presc_Windows::Patient_Conditions(slot), upkeep);
-    if (Text_LookFor->text() != look_for) Text_LookFor->setText(look_for);
+    {
+        const QSignalBlocker quiet(Text_LookFor);
+        Text_LookFor->setText(look_for);
+    }
     Label_Caption->setText(Rows.Heading());
     Label_Ok->setEnabled(!upkeep);
     Label_Ok->setVisible(!upkeep);
@@ -444,7 +449,6 @@ void Form_Presc_All::Free_Line() {
 
 void Form_Presc_All::Reload_Catalogue() {
     Module_Med::Med_Load_All();
-    Text_LookFor->clear();
     Load_All(Rows.Age(), Rows.Weight(), QString(), Slot);
 }
 
