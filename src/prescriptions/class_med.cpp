@@ -69,7 +69,11 @@ bool Class_Med::Add_Contra_Med(const QString& entries) {
 }
 
 std::optional<QString> Class_Med::Get_Med_Contra_Health_Check(const QString& condition) const {
-    const QString phrase = Module_LNG::Translate_Back(condition).trimmed();
+    return Contra_Health_Reason(Module_LNG::Translate_Back(condition));
+}
+
+std::optional<QString> Class_Med::Contra_Health_Reason(const QString& english) const {
+    const QString phrase = english.trimmed();
     if (phrase.isEmpty()) return std::nullopt;
     for (int k = 0; k < Contra_Health_List.ListCount(); ++k)
         if (Contra_Health_List.List(k).contains(phrase, Qt::CaseInsensitive))

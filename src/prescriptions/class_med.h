@@ -44,6 +44,8 @@ class Class_Med {
     // (ignoring case), "" when its reason is empty; nullopt when none matches. An empty
     // name matches nothing.
     std::optional<QString> Get_Med_Contra_Health_Check(const QString& condition) const;
+    // The same for a name already in its English form.
+    std::optional<QString> Contra_Health_Reason(const QString& english) const;
     QString Get_Med_Contra_AgeLess() const { return Contra_Age_Less; }
     QString Get_Med_Contra_AgeLess_Reason() const { return Contra_Age_Less_Reason; }
     QString Get_Med_Contra_AgeMore() const { return Contra_Age_More; }

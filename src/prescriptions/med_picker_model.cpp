@@ -1,7 +1,6 @@
 #include "prescriptions/med_picker_model.h"
 
 #include "core/module_lng.h"
-#include "prescriptions/module_med.h"
 
 using Module_LNG::Translate;
 
@@ -9,7 +8,7 @@ void Med_Picker_Model::Load(const QString& age, const QString& weight,
                             const QStringList& conditions, bool upkeep) {
     Age_Text = age;
     Weight_Text = weight;
-    Conditions = conditions;
+    Conditions = Module_Med::Prepare_Conditions(conditions);
     Is_Upkeep = upkeep;
     Weight_Known = Module_Med::Is_Med_Number(weight);
     const int count = Module_Med::Med_Count();
@@ -38,7 +37,7 @@ void Med_Picker_Model::Rebuild(const QString& look_for) {
     Row_List.clear();
     const QString key = look_for.toLower();
     for (size_t i = 0; i < Entries.size(); ++i) {
-        const Entry& e = Entries[i];
+        Entry& e = Entries[i];
         if (!e.Listed) continue;
         if (!key.isEmpty() && !e.Name_Key.contains(key) && !e.Type_Key.contains(key) &&
             !e.Dose_Key.contains(key) && !e.Usage_Key.contains(key))
@@ -49,7 +48,11 @@ void Med_Picker_Model::Rebuild(const QString& look_for) {
         row.Type = e.Type;
         row.Dose = e.Dose;
         row.Usage = e.Usage;
-        if (!Is_Upkeep) row.Contra = Module_Med::Med_Contra_Text(int(i), Age_Text, Conditions);
+        if (!Is_Upkeep && !e.Contra_Known) {
+            e.Contra = Module_Med::Med_Contra_Text(int(i), Age_Text, Conditions);
+            e.Contra_Known = true;
+        }
+        row.Contra = e.Contra;
     }
 }
 

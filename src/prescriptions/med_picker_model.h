@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "prescriptions/module_med.h"
+
 // One row of the medication picker, with its texts as shown.
 struct Med_Picker_Row {
     int Med_Index = -1;
@@ -51,12 +53,15 @@ class Med_Picker_Model {
         QString Name, Type, Dose, Usage;
         // Lowered: the stored name and the shown type, dose and usage.
         QString Name_Key, Type_Key, Dose_Key, Usage_Key;
+        // Worked out when the medication is first listed.
+        bool Contra_Known = false;
+        QString Contra;
     };
     std::vector<Entry> Entries;
     std::vector<Med_Picker_Row> Row_List;
     QList<int> Selected;
     QString Age_Text, Weight_Text;
-    QStringList Conditions;
+    Module_Med::Patient_Conditions Conditions;
     bool Is_Upkeep = false;
     bool Weight_Known = false;
 };

@@ -98,6 +98,20 @@ int Med_Usage_Index(const QString& weight, int index) {
 }
 
 QString Med_Contra_Text(int index, const QString& age, const QStringList& conditions) {
+    return Med_Contra_Text(index, age, Prepare_Conditions(conditions));
+}
+
+Patient_Conditions Prepare_Conditions(const QStringList& conditions) {
+    Patient_Conditions out;
+    for (const QString& condition : conditions) {
+        const QString c = condition.toLower();
+        out.Shown << Module_LNG::Translate(c);
+        out.English << Module_LNG::Translate_Back(c);
+    }
+    return out;
+}
+
+QString Med_Contra_Text(int index, const QString& age, const Patient_Conditions& conditions) {
     const Class_Med& m = Med(index);
     QString result;
     const QString less = m.Get_Med_Contra_AgeLess();
@@ -113,11 +127,11 @@ QString Med_Contra_Text(int index, const QString& age, const QStringList& condit
     } else if (less_set || more_set) {
         Add_Line(result, Module_LNG::Translate(QStringLiteral("Age not recorded")));
     }
-    for (const QString& condition : conditions) {
-        const QString c = condition.toLower();
-        const std::optional<QString> reason = m.Get_Med_Contra_Health_Check(c);
+    if (m.Get_Med_Contra_Health_Count() == 0) return result;
+    for (qsizetype k = 0; k < conditions.English.size(); ++k) {
+        const std::optional<QString> reason = m.Contra_Health_Reason(conditions.English[k]);
         if (!reason) continue;
-        QString line = Module_LNG::Translate(c);
+        QString line = conditions.Shown[k];
         if (!reason->isEmpty()) line += QStringLiteral(": ") + Module_LNG::Translate(*reason);
         Add_Line(result, line);
     }

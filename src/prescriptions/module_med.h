@@ -39,6 +39,14 @@ int Med_Usage_Index(const QString& weight, int index);
 // recorded". A condition gives its name and, when there is one, ": " and the reason.
 QString Med_Contra_Text(int index, const QString& age, const QStringList& conditions);
 
+// A patient's conditions as the check compares them, looked up once for many medications:
+// each in lower case as shown in its line, and its English form.
+struct Patient_Conditions {
+    QStringList Shown, English;
+};
+Patient_Conditions Prepare_Conditions(const QStringList& conditions);
+QString Med_Contra_Text(int index, const QString& age, const Patient_Conditions& conditions);
+
 // The path of med/ under the data root, with a trailing "/".
 QString Med_Folder();
 
