@@ -193,12 +193,6 @@ Form_Presc_All::Form_Presc_All(QWidget* parent) : QDialog(parent) {
     Image_Add->setFixedSize(41, 41);
     Image_Add->setCursor(Qt::PointingHandCursor);
     Image_Add->hide();
-    MNU_Fast = new QMenu(this);
-    MNU_Fast->setObjectName(QStringLiteral("MNU_Fast"));
-    QAction* edit = MNU_Fast->addAction(QStringLiteral("Edit details..."));
-    edit->setObjectName(QStringLiteral("MNU_Edit"));
-    QAction* remove = MNU_Fast->addAction(QStringLiteral("Remove"));
-    remove->setObjectName(QStringLiteral("MNU_Remove"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(Label_Caption, 1);
@@ -228,11 +222,18 @@ Form_Presc_All::Form_Presc_All(QWidget* parent) : QDialog(parent) {
     connect(Scroll1, &ucScrollbar::Change, this, &Form_Presc_All::Scroll_Changed);
     connect(Picture_Frame, &Med_Rows_Frame::Pressed, this, &Form_Presc_All::Row_Pressed);
     connect(Label_Ok, &QPushButton::clicked, this, &Form_Presc_All::Add_Selected);
-    connect(edit, &QAction::triggered, this, [this] { Edit_Med(Menu_Row); });
-    connect(remove, &QAction::triggered, this, [this] { Remove_Med(Menu_Row); });
     Module_Visits::On_Click(Image_Tip, [this] { Show_Tip(); });
     Module_Visits::On_Click(Image_Add, [this] { New_Med(); });
     Module_Visits::Key_Preview(this, [this](QKeyEvent* e) { return Key(e); });
+    // Made after the key preview: the open menu keeps its own keys (Escape closes only it).
+    MNU_Fast = new QMenu(this);
+    MNU_Fast->setObjectName(QStringLiteral("MNU_Fast"));
+    QAction* edit = MNU_Fast->addAction(QStringLiteral("Edit details..."));
+    edit->setObjectName(QStringLiteral("MNU_Edit"));
+    QAction* remove = MNU_Fast->addAction(QStringLiteral("Remove"));
+    remove->setObjectName(QStringLiteral("MNU_Remove"));
+    connect(edit, &QAction::triggered, this, [this] { Edit_Med(Menu_Row); });
+    connect(remove, &QAction::triggered, this, [this] { Remove_Med(Menu_Row); });
 
     Translate_Form();
     Module_Fun::Load_Theme_Picture(QStringLiteral("32_search"), Image_Search,

@@ -164,8 +164,11 @@ TEST_F(Upkeep_Windows, Removal_Asks_First_And_The_Menu_And_Click_Open_The_Editor
 
     const QRect text = picker.Picture_Frame->Part_Rect(1, Med_Rows_Frame::Part::Text);
     QTest::mouseClick(picker.Picture_Frame, Qt::RightButton, {}, text.center());
-    EXPECT_TRUE(picker.MNU_Fast->isVisible());
-    picker.MNU_Fast->hide();
+    ASSERT_TRUE(picker.MNU_Fast->isVisible());
+    // Escape closes the menu, not the window.
+    QTest::keyClick(picker.MNU_Fast, Qt::Key_Escape);
+    EXPECT_FALSE(picker.MNU_Fast->isVisible());
+    EXPECT_TRUE(picker.isVisible());
     // A left click edits instead of selecting.
     QString opened;
     Script.Then("Form_Presc_Details", [&opened](QWidget* d) {
