@@ -9,10 +9,10 @@
 #include "core/app_state.h"
 #include "core/module_lng.h"
 #include "prescriptions/form_presc_common.h"
+#include "ui_common/form_helpers.h"
 #include "ui_common/launchers.h"
 #include "ui_common/show_msg.h"
 #include "visits/form_visits_common.h"
-#include "visits/visits_state.h"
 
 using Module_LNG::Translate;
 namespace F = Module_Presc_Forms;
@@ -116,5 +116,5 @@ void Form_Med::Save() {
     for (int i = 0; i < List1->count(); ++i)
         (void)edited.Disease_List.AddItem(Module_LNG::Translate_Back(List1->item(i)->text()));
     // A settings file that cannot be written puts the list back and keeps the window open.
-    if (Module_Visits::Save_Edited(edited, Copy_Diseases)) accept();
+    if (Module_Forms::Save_Edited(edited, Copy_Diseases)) accept();
 }

@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "core/module_lng.h"
+#include "ui_common/form_helpers.h"
 #include "visits/form_teeth_chart.h"
-#include "visits/visits_state.h"
 
 namespace Module_Presc_Forms {
 
@@ -40,7 +40,7 @@ void Select_All_On_Focus(QWidget* box) {
 }
 
 void Message(const QString& title, const QStringList& lines, int icon, int auto_close_ms) {
-    Module_Visits::Show_Message(title, lines, icon, auto_close_ms);
+    Module_Forms::Show_Message(title, lines, icon, auto_close_ms);
 }
 
 void Error(const QString& text) {
@@ -65,7 +65,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text) {
 }
 
 void Translate_Captions(QWidget* window, const QString& caption) {
-    Module_Visits::Translate_Window(window, caption);
+    Module_Forms::Translate_Window(window, caption);
     for (QLabel* l : window->findChildren<QLabel*>()) {
         const QVariant english = l->property(English_Property);
         if (english.isValid()) l->setText(Module_LNG::Translate(english.toString()));
