@@ -1,9 +1,10 @@
 #include "core/money.h"
 
+#include <algorithm>
 #include <array>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <limits>
-#include <string>
+#include <vector>
 
 using Big_Int = boost::multiprecision::cpp_int;
 
@@ -181,10 +182,25 @@ struct Money_Ops {
     }
 
     // The magnitude's decimal digits.
-    static std::string Digits(const Money& a) {
-        if (a.Big) return Big_Int(abs(a.Big->Units)).str();
-        const quint64 v = a.Small < 0 ? 0 - quint64(a.Small) : quint64(a.Small);
-        return std::to_string(v);
+    static QString Digits(const Money& a) {
+        if (!a.Big) {
+            const quint64 v = a.Small < 0 ? 0 - quint64(a.Small) : quint64(a.Small);
+            return QString::number(v);
+        }
+        // Eighteen digits at a time, the lowest first.
+        std::vector<quint64> parts;
+        Big_Int rest = abs(a.Big->Units);
+        const Big_Int chunk(Pow10[18]);
+        while (!rest.is_zero()) {
+            Big_Int q, r;
+            boost::multiprecision::divide_qr(rest, chunk, q, r);
+            parts.push_back(r.convert_to<quint64>());
+            rest = std::move(q);
+        }
+        QString out = QString::number(parts.back());
+        for (size_t i = parts.size() - 1; i-- > 0;)
+            out += QString::number(parts[i]).rightJustified(18, u'0');
+        return out;
     }
 };
 
@@ -271,16 +287,23 @@ Money Money::Rounded(int decimals) const {
 }
 
 QString Money::Text() const {
-    std::string digits = Money_Ops::Digits(*this);
-    if (Scale > 0) {
-        const size_t scale = size_t(Scale);
-        if (digits.size() <= scale) digits.insert(0, scale + 1 - digits.size(), '0');
-        digits.insert(digits.size() - scale, 1, '.');
-        while (digits.back() == '0') digits.pop_back();
-        if (digits.back() == '.') digits.pop_back();
+    const QString digits = Money_Ops::Digits(*this);
+    const qsizetype whole = digits.size() - qsizetype(Scale);  // digits before the point
+    QString out;
+    if (Sign() < 0) out += u'-';
+    if (whole > 0)
+        out += QStringView(digits).left(whole);
+    else
+        out += u'0';
+    const qsizetype from = std::max<qsizetype>(whole, 0);
+    qsizetype end = digits.size();
+    while (end > from && digits[end - 1] == u'0') --end;
+    if (end > from) {
+        out += u'.';
+        if (whole < 0) out += QString(-whole, u'0');
+        out += QStringView(digits).mid(from, end - from);
     }
-    if (Sign() < 0) digits.insert(0, 1, '-');
-    return QString::fromLatin1(digits.data(), qsizetype(digits.size()));
+    return out;
 }
 
 std::optional<qint64> Money::To_Int64() const {
