@@ -172,10 +172,10 @@ struct Money_Ops {
             if (twice > divisor || (twice == divisor && (q & 1) != 0)) q += a.Small < 0 ? -1 : 1;
             return Small(q, decimals);
         }
-        Big_Int q, r;
-        boost::multiprecision::divide_qr(Units(a), Big_Pow10(drop), q, r);
-        const Big_Int twice = 2 * abs(r);
         const Big_Int divisor = Big_Pow10(drop);
+        Big_Int q, r;
+        boost::multiprecision::divide_qr(Units(a), divisor, q, r);
+        const Big_Int twice = 2 * abs(r);
         if (twice > divisor || (twice == divisor && bit_test(abs(q), 0)))
             q += a.Sign() < 0 ? -1 : 1;
         return Make(std::move(q), decimals);
