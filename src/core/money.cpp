@@ -35,6 +35,9 @@ bool Scale_Up(qint64 units, qint64 by, qint64& out) {
     return by <= 18 && !__builtin_mul_overflow(units, Pow10[by], &out);
 }
 
+// Far beyond any real amount; a longer text is a typing or file fault, not money.
+constexpr int Max_Digits = 100;
+
 // The digits and point of a plain decimal, between the blanks around it and after its
 // sign; false when the text is no plain decimal.
 bool Shape(const QString& text, const QChar*& begin, const QChar*& end, bool& negative) {
@@ -47,11 +50,12 @@ bool Shape(const QString& text, const QChar*& begin, const QChar*& end, bool& ne
         negative = *p == u'-';
         ++p;
     }
-    bool digits = false, point = false;
+    bool point = false;
+    int digits = 0;
     for (const QChar* q = p; q < e; ++q) {
         const char16_t c = q->unicode();
         if (c >= u'0' && c <= u'9') {
-            digits = true;
+            if (++digits > Max_Digits) return false;
         } else if (c == u'.' && !point) {
             point = true;
         } else {
@@ -60,7 +64,7 @@ bool Shape(const QString& text, const QChar*& begin, const QChar*& end, bool& ne
     }
     begin = p;
     end = e;
-    return digits;
+    return digits > 0;
 }
 
 }  // namespace

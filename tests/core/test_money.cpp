@@ -22,7 +22,7 @@ QString Zeros(int n) {
     return QString(n, QLatin1Char('0'));
 }
 
-const QString Digits_400 = QString(399, QLatin1Char('7')) + QLatin1Char('1');
+const QString Digits_100 = QString(99, QLatin1Char('7')) + QLatin1Char('1');
 
 }  // namespace
 
@@ -78,9 +78,15 @@ TEST(Money, Reads_Plain_Decimals_Only) {
             EXPECT_TRUE(Money::Read_Or_Zero(c.text).Is_Zero()) << c.text;
         }
     }
-    // 400 digits are an amount like any other, kept to the last digit.
-    EXPECT_EQ(M("-" + Digits_400 + ".000").Text(), "-" + Digits_400);
-    EXPECT_EQ(M("0." + Zeros(399) + "1").Text(), "0." + Zeros(399) + "1");
+    // Up to 100 digits are kept to the last digit; 400 digits are no amount.
+    EXPECT_EQ(M("-" + Digits_100).Text(), "-" + Digits_100);
+    EXPECT_EQ(M("0." + Zeros(98) + "1").Text(), "0." + Zeros(98) + "1");
+    EXPECT_EQ(M("1." + Zeros(99)).Text(), "1");
+    for (const QString& text :
+         {QString(400, QLatin1Char('9')), "1." + Zeros(100), "0." + Zeros(399) + "1"}) {
+        EXPECT_FALSE(Money::Is_Number(text)) << text.size();
+        EXPECT_FALSE(Money::Read(text)) << text.size();
+    }
 }
 
 TEST(Money, Sums_Exactly_Past_64_Bits_And_Back) {
@@ -107,9 +113,9 @@ TEST(Money, Sums_Exactly_Past_64_Bits_And_Back) {
     EXPECT_EQ(mixed, M("0.50000000008"));
     EXPECT_EQ((M("0." + Zeros(40) + "1") * M("1" + Zeros(40))).Text(), "0.1");
 
-    const Money big = Money::Read(Digits_400).value();
-    EXPECT_EQ((big + big - big).Text(), Digits_400);
-    EXPECT_EQ((big * Money(2)).Text().size(), 401);
+    const Money big = Money::Read(Digits_100).value();
+    EXPECT_EQ((big + big - big).Text(), Digits_100);
+    EXPECT_EQ((big * big).Text().size(), 200);
 }
 
 TEST(Money, Sums_A_Column_Of_Stored_Texts) {

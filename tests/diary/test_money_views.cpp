@@ -85,7 +85,8 @@ TEST_F(Money_Views, Every_View_Reads_A_Money_Text_Alike) {
         {"12.3.4", false, "0"},
         {"-", false, "0"},
         {"%", false, "0"},
-        {QString(400, QLatin1Char('9')), true, QString(400, QLatin1Char('9'))},
+        {QString(100, QLatin1Char('9')), true, QString(100, QLatin1Char('9'))},
+        {QString(400, QLatin1Char('9')), false, "0"},
     };
     int n = 0;
     for (const Case& c : cases) {
