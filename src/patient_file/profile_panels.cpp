@@ -1,10 +1,8 @@
 #include "patient_file/profile_panels.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
-#include <QUrl>
 #include <algorithm>
 
 #include "core/app_state.h"
@@ -16,6 +14,7 @@
 #include "patient_db/module_profile.h"
 #include "patient_db/record_values.h"
 #include "ui_common/module_date.h"
+#include "ui_common/module_support.h"
 
 using Module_Fun::Format_Money;
 using Module_LNG::Translate;
@@ -246,7 +245,7 @@ void Start_Image_Viewer(const QString& argument, const QString& file) {
     if (!viewer.isEmpty())
         QProcess::startDetached(viewer, {argument}, State().Data_Root);
     else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+        (void)Module_Fun::Open_With_Program(file);
 }
 
 }  // namespace Profile_Panels

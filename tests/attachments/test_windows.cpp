@@ -31,6 +31,7 @@
 #include "ui_common/form_msg.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
+#include "url_handler.h"
 
 namespace {
 
@@ -314,6 +315,28 @@ TEST_F(Window_Test, Open_Starts_The_Viewer_With_The_Attachment_Argument) {
     EXPECT_EQ(text, "File not found");
     // The share window is not part of this build: its control is disabled.
     EXPECT_FALSE(e.Label_Share_Over->isEnabled());
+}
+
+TEST_F(Window_Test, No_Program_For_The_Attachment_Says_So_With_Its_Path) {
+    Patient_With_Rows();
+    Test_Url_Handler nobody(true);
+    Form_Att_Prop d;
+    ASSERT_TRUE(d.Load_Att_Prop("0", "5503_5"));
+    // "Open with" asks the desktop; so does "Open" while no image viewer is installed.
+    for (QWidget* button :
+         {static_cast<QWidget*>(d.Label_OpenWith_Over), static_cast<QWidget*>(d.Label_Open_Over)}) {
+        QString shown;
+        When_Modal(
+            [&shown](QWidget* w) {
+                auto* box = static_cast<Form_MSG*>(w);
+                shown = box->Label_Title->text() + "|" + box->Label_Text->text();
+                box->Label1->click();
+            },
+            "Form_MSG");
+        Click(button);
+        ASSERT_TRUE(Wait_Until([&] { return !shown.isEmpty(); }));
+        EXPECT_EQ(shown, "Error,|No program is set to open this file.\n" + Att("5503_5.pdf"));
+    }
 }
 
 TEST_F(Window_Test, The_Picker_Chooses_By_Keys_And_Mouse_And_Adds) {
