@@ -19,6 +19,10 @@ namespace Module_Fun {
 void Load_Theme_Picture(const QString& name, QLabel* control, const QColor& back,
                         bool keep_aspect = false);
 
+// A tool tip that shows the text as written. Qt takes a tip that looks like markup as rich
+// text, so such a text is escaped (and kept on its lines); any other comes back unchanged.
+QString Plain_Tool_Tip(const QString& text);
+
 // The thumbnail of an attachment of the open database, or the theme's file icon. An invalid
 // colour, or a width or height of -1, takes the control's own, written back into them.
 void Att_Thumb_Picture(QLabel* control, const QString& in, const QString& ext, QColor back,

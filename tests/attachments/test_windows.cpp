@@ -108,6 +108,21 @@ TEST_F(Window_Test, The_Rows_And_Slots_Show_The_Record) {
     Save_Screenshot(w.get(), "attachments_window");
 }
 
+TEST_F(Window_Test, Tool_Tips_Show_The_Titles_As_Written) {
+    Class_Patient_Info& p = Patient_With_Rows();
+    for (int i : {0, 2}) p.Set_Att_Title(i, "At5<b>pano</b>");
+    Store("5503");
+    auto w = Open();
+    const QPoint middle(20, 20);
+    // The album strip, its slot and the panoramic row.
+    EXPECT_EQ(Shown_Tool_Tip(w->Items[0][0], middle), "At5<b>pano</b>");
+    EXPECT_EQ(Shown_Tool_Tip(Slot(*w, "Picture_Album_18"), middle), "At5<b>pano</b>");
+    EXPECT_EQ(Shown_Tool_Tip(w->Items[1][0], middle), "At5<b>pano</b>");
+    // A plain title stays plain.
+    EXPECT_EQ(w->Items[0][1]->toolTip(), "title 5503_2");
+    EXPECT_EQ(Shown_Tool_Tip(w->Items[0][1], middle), "title 5503_2");
+}
+
 TEST_F(Window_Test, A_Patient_Without_Attachments_Gets_The_Add_Overlay) {
     Add("5503", "Mina");
     Store("5503");
