@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolTip>
@@ -40,6 +41,16 @@ void When_Modal(std::function<void(QWidget*)> action, const char* class_name) {
         }
     });
     timer->start(10);
+}
+
+bool Wait_Until(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QTest::qWait(5);
+    }
+    return true;
 }
 
 QString Builtin_Theme_Folder() {
