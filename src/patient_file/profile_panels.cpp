@@ -1,9 +1,7 @@
 #include "patient_file/profile_panels.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
-#include <QUrl>
 #include <algorithm>
 
 #include "core/app_state.h"
@@ -15,6 +13,7 @@
 #include "patient_db/module_profile.h"
 #include "patient_db/record_values.h"
 #include "ui_common/module_date.h"
+#include "ui_common/module_support.h"
 
 using Module_Fun::Format_Money;
 using Module_LNG::Translate;
@@ -238,7 +237,7 @@ void Start_Image_Viewer(const QString& argument, const QString& file) {
     if (!viewer.isEmpty())
         QProcess::startDetached(viewer, {argument}, State().Data_Root);
     else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+        (void)Module_Fun::Open_With_Program(file);
 }
 
 }  // namespace Profile_Panels
