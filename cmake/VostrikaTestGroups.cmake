@@ -25,6 +25,11 @@ macro(flush_group)
             "[==[--gtest_filter=${group}]==] --gtest_also_run_disabled_tests)\n"
             "set_tests_properties([==[${group}]==] PROPERTIES TIMEOUT ${TIMEOUT} "
             "WORKING_DIRECTORY [==[${WORKING_DIR}]==])\n")
+        if(count EQUAL 1)
+            # A test alone is reported as skipped when it skips itself.
+            string(APPEND script "set_tests_properties([==[${group}]==] PROPERTIES "
+                "SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+        endif()
     endif()
     set(group "")
     set(count 0)
