@@ -1,12 +1,8 @@
 #include "visits_fixture.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QPushButton>
-#include <QTimer>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
@@ -15,58 +11,8 @@
 #include "patient_db/class_patient_info.h"
 #include "patient_db/demo_data.h"
 #include "patient_db/module_profile.h"
-#include "ui_common/form_msg.h"
 #include "ui_test_support.h"
 #include "visits/visits_state.h"
-
-Modal_Steps::Modal_Steps() : Timer(new QTimer) {
-    QObject::connect(Timer, &QTimer::timeout, [this] { Tick(); });
-    Timer->start(5);
-}
-
-Modal_Steps::~Modal_Steps() {
-    delete Timer;
-}
-
-void Modal_Steps::Then(const char* class_name, std::function<void(QWidget*)> action) {
-    Queue.push_back({QByteArray(class_name), std::move(action)});
-}
-
-void Modal_Steps::Tick() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible() || w == Box) return;
-    for (const QPointer<QWidget>& running : Running)
-        if (running == w) return;
-    if (!Queue.empty() && w->inherits(Queue.front().Class_Name.constData())) {
-        auto action = std::move(Queue.front().Action);
-        Queue.pop_front();
-        Running.append(w);
-        QTimer::singleShot(0, w, [this, w, action] {
-            action(w);
-            Running.removeAll(nullptr);
-            Running.removeAll(w);
-        });
-        Waiting = nullptr;
-        return;
-    }
-    if (auto* box = qobject_cast<Form_MSG*>(w)) {
-        Messages.append({box->Label_Title->text(), box->Label_Text->text()});
-        // The box may be one shared window: it is free again once closed.
-        Box = w;
-        QTimer::singleShot(0, box, [this, box] {
-            box->Label1->click();
-            Box = nullptr;
-        });
-        return;
-    }
-    Waiting_Ticks = w == Waiting ? Waiting_Ticks + 1 : 0;
-    Waiting = w;
-    if (Waiting_Ticks > 1500) {
-        ADD_FAILURE() << "nothing was queued for the modal window " << w->metaObject()->className();
-        if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-        Waiting_Ticks = 0;
-    }
-}
 
 Visits_Test::Visits_Test(int demo_patients) {
     State().Plain_Message = [this](const QString& text) { Plain << text; };

@@ -2,49 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <deque>
 #include <functional>
 
+#include "modal_steps.h"
 #include "temp_data_root.h"
 
-class QTimer;
 class QWidget;
 class Class_Patient_Info;
-
-// Drives the modal windows a test opens: each gets the next action queued for its class;
-// a message box nobody queued for is read and closed with its first button.
-class Modal_Steps {
-  public:
-    struct Shown {
-        QString Title, Text;
-    };
-    Modal_Steps();
-    ~Modal_Steps();
-    Modal_Steps(const Modal_Steps&) = delete;
-    Modal_Steps& operator=(const Modal_Steps&) = delete;
-
-    void Then(const char* class_name, std::function<void(QWidget*)> action);
-    int Pending() const { return int(Queue.size()); }
-    QList<Shown> Messages;
-
-  private:
-    void Tick();
-    struct Step {
-        QByteArray Class_Name;
-        std::function<void(QWidget*)> Action;
-    };
-    std::deque<Step> Queue;
-    QTimer* Timer;
-    // Windows whose action runs, and the message box being closed.
-    QList<QPointer<QWidget>> Running;
-    QPointer<QWidget> Box;
-    QWidget* Waiting = nullptr;
-    int Waiting_Ticks = 0;
-};
 
 // A practice on a temporary data root: the built-in pictures, one open local database
 // (the demo's, with its patients), the built-in procedures and the laboratories given,
