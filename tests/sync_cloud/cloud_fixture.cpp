@@ -63,7 +63,7 @@ int Cloud_Test::Sent(const QString& page) const {
 
 QStringList Cloud_Test::Shown() const {
     QStringList all;
-    for (const Modal_Steps::Shown& m : Script.Messages) all << m.Title + "|" + m.Text;
+    for (const Modal_Script::Shown& m : Script.Messages) all << m.Title + "|" + m.Text;
     for (const QString& p : Plain) all << "|" + p;
     return all;
 }

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "modal_steps.h"
+#include "modal_script.h"
 #include "temp_data_root.h"
 #include "web_service_double.h"
 
@@ -45,7 +45,7 @@ class Cloud_Test : public ::testing::Test {
 
     Temp_Data_Root Root;
     Web_Service_Double Service;
-    Modal_Steps Script;
+    Modal_Script Script;
     QStringList Plain;
     Url_Catcher Browser;
 };

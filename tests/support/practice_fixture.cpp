@@ -1,4 +1,4 @@
-#include "visits_fixture.h"
+#include "practice_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,9 +12,8 @@
 #include "patient_db/demo_data.h"
 #include "patient_db/module_profile.h"
 #include "ui_test_support.h"
-#include "visits/visits_state.h"
 
-Visits_Test::Visits_Test(int demo_patients) {
+Practice_Test::Practice_Test(int demo_patients) {
     State().Plain_Message = [this](const QString& text) { Plain << text; };
     Demo_Data::Options o;
     o.Root = Root.Path();
@@ -25,14 +24,13 @@ Visits_Test::Visits_Test(int demo_patients) {
     Install_Builtin_Theme(Root);
     Install_Shipped(Root, QStringLiteral("img"));
     Module_Fun::Parse_Procedures_String(QString());
-    Module_Visits::Install_Visits_Launchers();
 }
 
-Visits_Test::~Visits_Test() {
+Practice_Test::~Practice_Test() {
     QApplication::processEvents();
 }
 
-void Visits_Test::Set_Labs(const QStringList& names) {
+void Practice_Test::Set_Labs(const QStringList& names) {
     Practice_Settings& s = State().Settings;
     for (Class_My_List* c :
          {&s.LAB_ID_List, &s.LAB_Name_List, &s.LAB_Phone_List, &s.LAB_Email_List, &s.LAB_MSG_List})
@@ -46,8 +44,8 @@ void Visits_Test::Set_Labs(const QStringList& names) {
     }
 }
 
-int Visits_Test::Add_Patient(const QString& pin, const QString& first_name,
-                             const QString& visit_date) {
+int Practice_Test::Add_Patient(const QString& pin, const QString& first_name,
+                               const QString& visit_date) {
     const int index = Module_Profile::Add_Patient_Slot();
     Class_Patient_Info& r = *Module_Profile::Patient(index);
     r.Patient_PIN = pin;
@@ -58,11 +56,11 @@ int Visits_Test::Add_Patient(const QString& pin, const QString& first_name,
     return index;
 }
 
-void Visits_Test::Add_Proc(int patient, const QString& name, const QString& teeth,
-                           const QString& send, const QString& recieve, const QString& done,
-                           const QString& done_date, const QString& lab_id, const QString& lab_name,
-                           const QString& lab_proc, const QString& price, const QString& payed,
-                           const QString& note) {
+void Practice_Test::Add_Proc(int patient, const QString& name, const QString& teeth,
+                             const QString& send, const QString& recieve, const QString& done,
+                             const QString& done_date, const QString& lab_id,
+                             const QString& lab_name, const QString& lab_proc, const QString& price,
+                             const QString& payed, const QString& note) {
     Class_Patient_Info& r = Patient(patient);
     const QString in =
         r.Patient_PIN.Get() + QStringLiteral("p") + QString::number(r.Get_Visit_Proc_Count(0));
@@ -70,20 +68,20 @@ void Visits_Test::Add_Proc(int patient, const QString& name, const QString& teet
                                  lab_name, lab_proc, QString(), price, payed, note, in));
 }
 
-Class_Patient_Info& Visits_Test::Patient(int index) {
+Class_Patient_Info& Practice_Test::Patient(int index) {
     return *Module_Profile::Patient(index);
 }
 
-QString Visits_Test::Info_File() const {
+QString Practice_Test::Info_File() const {
     return QString::fromUtf8(Root.Get(QStringLiteral("Info.KV1")));
 }
 
-int Visits_Test::Change_Log_Lines(const QString& reason) const {
+int Practice_Test::Change_Log_Lines(const QString& reason) const {
     return int(QString::fromUtf8(Root.Get(QStringLiteral("files/change_log.kv1")))
                    .count(QLatin1Char('#') + reason));
 }
 
-void Visits_Test::Use_Language(const QStringList& pairs) {
+void Practice_Test::Use_Language(const QStringList& pairs) {
     ASSERT_EQ(Module_LNG::LNG_Load(QStringLiteral("ar")), 0);
     QString vocabulary;
     for (int i = 0; i + 1 < pairs.size(); i += 2)

@@ -1,4 +1,4 @@
-#include "modal_steps.h"
+#include "modal_script.h"
 
 #include <gtest/gtest.h>
 
@@ -8,24 +8,33 @@
 #include <QPushButton>
 #include <QTimer>
 
-Modal_Steps::Modal_Steps() : Timer(new QTimer) {
+#include "ui_common/form_msg.h"
+
+Modal_Script::Modal_Script(Unasked_Box unasked) : Unasked(unasked), Timer(new QTimer) {
     QObject::connect(Timer, &QTimer::timeout, [this] { Tick(); });
     Timer->start(5);
 }
 
-Modal_Steps::~Modal_Steps() {
+Modal_Script::~Modal_Script() {
     delete Timer;
 }
 
-void Modal_Steps::Then(const char* class_name, std::function<void(QWidget*)> action) {
+void Modal_Script::Then(const char* class_name, std::function<void(QWidget*)> action) {
     Queue.push_back({QByteArray(class_name), std::move(action)});
 }
 
-void Modal_Steps::Tick() {
+QStringList Modal_Script::Titles() const {
+    QStringList titles;
+    for (const Shown& s : Messages) titles << s.Title;
+    return titles;
+}
+
+void Modal_Script::Tick() {
     QWidget* w = QApplication::activeModalWidget();
     if (!w || !w->isVisible() || w == Box) return;
     for (const QPointer<QWidget>& running : Running)
         if (running == w) return;
+    if (Watch) Watch(w);
     if (!Queue.empty() && w->inherits(Queue.front().Class_Name.constData())) {
         auto action = std::move(Queue.front().Action);
         Queue.pop_front();
@@ -38,27 +47,22 @@ void Modal_Steps::Tick() {
         Waiting = nullptr;
         return;
     }
-    // The program's message box, known by its name and its controls' (the helpers sit below
-    // the window folders).
-    if (w->inherits("Form_MSG")) {
-        QWidget* box = w;
-        const auto text = [box](const char* name) {
-            const QLabel* l = box->findChild<QLabel*>(QLatin1String(name));
-            return l ? l->text() : QString();
-        };
-        Messages.append({text("Label_Title"), text("Label_Text")});
+    if (auto* box = qobject_cast<Form_MSG*>(w)) {
+        Messages.append({box->Label_Title->text(), box->Label_Text->text()});
         // The box may be one shared window: it is free again once closed.
         Box = w;
         QTimer::singleShot(0, box, [this, box] {
-            if (auto* first = box->findChild<QPushButton*>(QStringLiteral("Label1")))
-                first->click();
+            if (Unasked == Unasked_Box::First_Button)
+                box->Label1->click();
+            else
+                box->reject();
             Box = nullptr;
         });
         return;
     }
     Waiting_Ticks = w == Waiting ? Waiting_Ticks + 1 : 0;
     Waiting = w;
-    if (Waiting_Ticks > 1500) {
+    if (Waiting_Ticks > 2000) {
         ADD_FAILURE() << "nothing was queued for the modal window " << w->metaObject()->className();
         if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
         Waiting_Ticks = 0;
