@@ -5,9 +5,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "core/module_lng.h"
-#include "ui_common/show_msg.h"
-
 namespace Cloud_Forms {
 
 namespace {
@@ -107,15 +104,6 @@ Drawn_Button Make_Button(QWidget* parent, const char* shape, const char* caption
     b.Over->setAttribute(Qt::WA_TranslucentBackground);
     On_Click(b.Over, std::move(action));
     return b;
-}
-
-int Message(const QString& title, const QString& text, int icon_kind, int auto_close_ms) {
-    using Module_LNG::Translate;
-    return Module_Fun::Show_MSG(
-        Translate(title), text, icon_kind, QStringLiteral("Vostrika"),
-        QStringLiteral("For more information click here"), QString(), QColor(0, 0, 128), 0,
-        Translate(QStringLiteral("Ok")), QColor(0, 0, 192), Qt::white, QString(), QColor(0, 0, 192),
-        Qt::white, QString(), QColor(0, 0, 192), Qt::white, Qt::white, Qt::white, auto_close_ms);
 }
 
 Busy::Busy() {

@@ -39,10 +39,6 @@ Drawn_Button Make_Button(QWidget* parent, const char* shape, const char* caption
                          const QString& text, const QRect& place, const QColor& fill,
                          std::function<void()> action);
 
-// The program's message box with one "Ok" button; the title is translated here, the text
-// as the caller gives it.
-int Message(const QString& title, const QString& text, int icon_kind, int auto_close_ms = 0);
-
 // The hourglass for the life of the object.
 class Busy {
   public:

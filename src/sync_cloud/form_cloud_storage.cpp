@@ -12,6 +12,7 @@
 #include "sync_cloud/form_share_link.h"
 #include "sync_cloud/module_cloud_storage.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/form_helpers.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/show_msg.h"
 #include "ui_common/translate_form.h"
@@ -182,7 +183,7 @@ void Form_CloudStorage::Load_List() {
         reply = Module_Call_Server::Cloud_Storage_List_All();
     }
     if (reply.left(6) == QLatin1String("error:")) {
-        Cloud_Forms::Message(QStringLiteral("Error,"), Translate(reply), 2);
+        Module_Forms::Show_Message(QStringLiteral("Error,"), {reply}, 2);
         reply.clear();
     } else if (reply == QLatin1String("empty")) {
         reply.clear();
@@ -265,10 +266,12 @@ void Form_CloudStorage::Create_Download_Link() {
 
 void Form_CloudStorage::Remove_Item() {
     if (Selected < 0 || Selected >= List_Files.size()) return;
-    const int answer = Cloud_Forms::Message(QStringLiteral("Confirm,"),
-                                            Translate(QStringLiteral("Remove")) + QLatin1Char(' ') +
-                                                Label_Item_FN[Selected]->text() + QLatin1Char('?'),
-                                            5);
+    const int answer = Module_Fun::Show_MSG(
+        Translate(QStringLiteral("Confirm,")),
+        Translate(QStringLiteral("Remove")) + QLatin1Char(' ') + Label_Item_FN[Selected]->text() +
+            QLatin1Char('?'),
+        5, QStringLiteral("Vostrika"), QStringLiteral("For more information click here"), QString(),
+        QColor(0, 0, 128), 0, Translate(QStringLiteral("Ok")));
     if (answer != 1) return;
     {
         const Cloud_Forms::Busy busy;
@@ -291,6 +294,6 @@ void Form_CloudStorage::Remove_All() {
         reply = Module_Call_Server::Cloud_Storage_Remove_All();
     }
     if (reply != QLatin1String("0"))
-        Cloud_Forms::Message(QStringLiteral("Error,"), Translate(reply), 2);
+        Module_Forms::Show_Message(QStringLiteral("Error,"), {reply}, 2);
     Load_List();
 }

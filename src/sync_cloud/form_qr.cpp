@@ -13,6 +13,7 @@
 #include "sync_cloud/module_qr.h"
 #include "ui_common/common_dialogue.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/form_helpers.h"
 #include "ui_common/module_gdi.h"
 #include "ui_common/translate_form.h"
 
@@ -156,10 +157,9 @@ void Form_QR::Copy_Picture() {
         }
     }
     if (!copied)
-        Cloud_Forms::Message(
+        Module_Forms::Show_Message(
             QStringLiteral("Error,"),
-            Translate(QStringLiteral(
-                "An unexpected error occurred, the image may not have been copied.")),
+            {QStringLiteral("An unexpected error occurred, the image may not have been copied.")},
             4);
 }
 
@@ -169,11 +169,11 @@ void Form_QR::Save_Picture() {
         QStringLiteral("BMP file|*.bmp*"), QString(), QStringLiteral("bmp"));
     if (chosen.isEmpty()) return;
     if (Module_QR::Save_BMP(QR_Picture, Module_QR::BMP_Path(chosen)))
-        Cloud_Forms::Message(QStringLiteral("Done,"), Translate(QStringLiteral("Image saved.")), 1,
-                             State().Settings.msg_auto_hide_delay);
+        Module_Forms::Show_Message(QStringLiteral("Done,"), {QStringLiteral("Image saved.")}, 1,
+                                   State().Settings.msg_auto_hide_delay);
     else
-        Cloud_Forms::Message(QStringLiteral("Error,"),
-                             Translate(QStringLiteral("An unexpected error occurred.")), 2);
+        Module_Forms::Show_Message(QStringLiteral("Error,"),
+                                   {QStringLiteral("An unexpected error occurred.")}, 2);
 }
 
 namespace Module_QR {

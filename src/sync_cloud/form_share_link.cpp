@@ -13,6 +13,7 @@
 #include "sync_cloud/form_cloud_controls.h"
 #include "sync_cloud/form_qr.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/form_helpers.h"
 #include "ui_common/module_date.h"
 #include "ui_common/translate_form.h"
 #include "ui_common/window_launchers.h"
@@ -219,15 +220,13 @@ void Form_Share_Link::Show_Result(const Module_Share::Result& r) {
             Picture1->raise();
             return;
         case Module_Share::Outcome::Upload_Failed:
-            Cloud_Forms::Message(QStringLiteral("Unexpected error,"),
-                                 Translate(QStringLiteral("Couldn't upload file")) +
-                                     QStringLiteral("\r\n") +
-                                     Translate(QStringLiteral("Try again later.")),
-                                 2);
+            Module_Forms::Show_Message(
+                QStringLiteral("Unexpected error,"),
+                {QStringLiteral("Couldn't upload file"), QStringLiteral("Try again later.")}, 2);
             reject();
             return;
         case Module_Share::Outcome::Failed:
-            Cloud_Forms::Message(QStringLiteral("Unexpected error,"), Translate(r.Text), 2);
+            Module_Forms::Show_Message(QStringLiteral("Unexpected error,"), {r.Text}, 2);
             return;
     }
 }

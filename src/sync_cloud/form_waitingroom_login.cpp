@@ -9,6 +9,7 @@
 #include "sync_cloud/form_qr.h"
 #include "sync_cloud/module_waiting_room.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/form_helpers.h"
 #include "ui_common/module_support.h"
 #include "users_settings/waiting_room_login.h"
 
@@ -79,15 +80,13 @@ void Form_WaitingRoom_Login::Translate_Form() {
 void Form_WaitingRoom_Login::Show_Login_QR() {
     const Module_Users::Waiting_Room_Login v = Module_Users::Read_Waiting_Room_Login();
     if (v.Login_PW_Unreadable || v.Reception_PW_Unreadable) {
-        Cloud_Forms::Message(
+        Module_Forms::Show_Message(
             QStringLiteral("Error,"),
-            Translate(QStringLiteral("A saved password cannot be read on this computer, so no "
-                                     "QR-Code was made.")) +
-                QStringLiteral("\r\n") +
-                Translate(v.Login_PW_Unreadable
-                              ? QStringLiteral("Enter the login password again in the settings.")
-                              : QStringLiteral("Enter the reception password again in the user "
-                                               "settings.")),
+            {QStringLiteral("A saved password cannot be read on this computer, so no QR-Code "
+                            "was made."),
+             v.Login_PW_Unreadable
+                 ? QStringLiteral("Enter the login password again in the settings.")
+                 : QStringLiteral("Enter the reception password again in the user settings.")},
             2);
         return;
     }
