@@ -44,8 +44,9 @@ void Restore_Record(const QString& PIN, const Class_Patient_Info& before) {
 }
 
 // The removal's write, then the reload that leaves the patient out. False when the
-// removed file was not stored: nothing else happens then.
-bool Remove_And_Reopen(const QString& PIN, bool Refresh) {
+// removed file was not stored: nothing else happens then, unless the removal was made
+// elsewhere (the file is already removed on disk, so the reload still leaves it out).
+bool Remove_And_Reopen(const QString& PIN, bool Refresh, bool Made_Elsewhere) {
     Busy(true);
     Module_DB::Save_Result result;
     {
@@ -53,10 +54,12 @@ bool Remove_And_Reopen(const QString& PIN, bool Refresh) {
         result = Module_DB::Write_Patient_File(PIN, false, QString(),
                                                Module_DB::Removed_Profile_Record());
     }
-    if (!Module_DB::Is_Stored(result)) {
+    const bool stored = Module_DB::Is_Stored(result);
+    if (!stored) {
         Busy(false);
         Show_Failure(result);
-        return false;
+        if (!Made_Elsewhere) return false;
+        Busy(true);
     }
     if (Refresh) {
         // Asks the companion agent to look at the server at once.
@@ -70,7 +73,7 @@ bool Remove_And_Reopen(const QString& PIN, bool Refresh) {
         (void)Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, true);
     }
     Busy(false);
-    return true;
+    return stored;
 }
 
 }  // namespace
@@ -128,11 +131,11 @@ bool Remove_Patient_Profile(const QString& PIN, bool Refresh) {
         Module_DB::Run_After_Save([PIN, Refresh] { (void)Remove_Patient_Profile(PIN, Refresh); });
         return false;
     }
-    return Remove_And_Reopen(PIN, Refresh);
+    return Remove_And_Reopen(PIN, Refresh, false);
 }
 
 void Apply_Removed_Profile(const QString& PIN, bool Refresh) {
-    Module_DB::Run_After_Save([PIN, Refresh] { (void)Remove_And_Reopen(PIN, Refresh); });
+    Module_DB::Run_After_Save([PIN, Refresh] { (void)Remove_And_Reopen(PIN, Refresh, true); });
 }
 
 }  // namespace Module_Profile

@@ -37,7 +37,8 @@ Change_Result Save_Patient_Change(const QString& PIN, const QString& reason,
 // save under way).
 bool Remove_Patient_Profile(const QString& PIN, bool Refresh);
 // The same for a removal already made elsewhere (a removed file from the server): no lock
-// check. It waits while a patient file is being stored.
+// check, and the reload follows even when the write failed. It waits while a patient file
+// is being stored.
 void Apply_Removed_Profile(const QString& PIN, bool Refresh);
 
 // What the windows above lend: closing the windows above the main window and emptying its
