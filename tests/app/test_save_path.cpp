@@ -17,9 +17,9 @@
 #include "patient_file/patient_editors.h"
 #include "patient_file/profile_actions.h"
 #include "patient_fixture.h"
+#include "procedures/module_lab_orders.h"
 #include "root_canal/chart_model.h"
 #include "visits/module_deals.h"
-#include "visits/module_lab_orders.h"
 #include "visits/module_payers.h"
 #include "visits/visit_draft.h"
 
