@@ -176,8 +176,7 @@ Creation Create_Waiting_Patient(const Waiting_Entry& entry, const QDateTime& now
     r->Patient_ID_Note_Title = st.User.Title_Note;
     const Module_DB::Save_Result saved =
         Module_DB::Write_Patient_File(pin, true, QStringLiteral("id_change"));
-    if (saved != Module_DB::Save_Result::Stored)
-        result.Failure = Module_DB::Save_Failure_Text(saved);
+    if (!Module_DB::Is_Stored(saved)) result.Failure = Module_DB::Save_Failure_Text(saved);
     return result;
 }
 

@@ -64,6 +64,8 @@ bool Store_User_Language(const QString& pin, const QString& code) {
     User_Profile profile = Module_Users::Read_User_Profile(text, &unreadable);
     if (!unreadable.isEmpty()) return false;
     profile.lng_code = code.toLower();
+    // What the wizard does not edit stays as the profile holds it.
+    profile.kept_elements = Module_Users::Kept_Elements(text);
     const QString sealed = Module_Users::User_File_Text(pin, profile, State().Settings.vostid);
     return !sealed.isEmpty() && Module_IO::Write_File(path, sealed, false);
 }

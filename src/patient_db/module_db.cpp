@@ -320,6 +320,10 @@ int Open_DB(const QString& DB_ID, bool Reload, bool Notify) {
     (void)Reload;
     Patient_DB_State& st = DB_State();
     if (st.Loading) return DB_Busy_Loading;
+    if (Is_Saving()) {
+        Run_After_Save([DB_ID, Reload, Notify] { (void)Open_DB(DB_ID, Reload, Notify); });
+        return DB_Busy_Saving;
+    }
     const QString folder = DB_Folder_By_Pin(DB_ID);
     if (folder.isEmpty()) return DB_Not_Found;
     const QString user = State().User.PIN;
@@ -397,15 +401,6 @@ int Open_DB(const QString& DB_ID, bool Reload, bool Notify) {
     }
     Call(st.Show_Loading_DB_End);
     return result;
-}
-
-void Remove_Profile_And_Reopen(const QString& PIN, bool Refresh) {
-    (void)Write_Patient_File(PIN, false, QString(), Removed_Profile_Record());
-    if (!Refresh) return;
-    (void)Module_IO::Write_File(State().Data_Root + QStringLiteral("server/Last_Check.KV1"),
-                                QStringLiteral("0"), false);
-    Call(DB_State().Refresh_Main_Window);
-    (void)Open_DB(Current_DB().DB_Pin, true, true);
 }
 
 }  // namespace Module_DB

@@ -44,6 +44,7 @@ enum Open_Result : int {
     DB_Drive_Password = 6,    // removable: "Invalid permission" shown; table empty
     DB_Device_Not_Ready = 7,  // removable: "Device not ready" shown; table empty
     DB_Busy_Loading = 8,      // a database is being loaded right now; nothing changed
+    DB_Busy_Saving = 9,       // a patient file is being stored: the opening runs after it
 };
 
 // Checks the user's access and the info file (type, version, seal: "empty db hash" /
@@ -51,7 +52,8 @@ enum Open_Result : int {
 // the open database, sets Current_Database and the user's permission flags, and loads
 // the patients behind the loading overlay. With Notify the notifications are raised and
 // the main window refreshed. Reload is kept for the callers: the database is always
-// loaded afresh.
+// loaded afresh. While a patient file is being stored it only asks to be run once the
+// save has returned (DB_Busy_Saving).
 int Open_DB(const QString& DB_ID, bool Reload, bool Notify);
 
 // The names <digits>.kv1 (extension in any case) among the plain files of the folder, in
@@ -74,10 +76,5 @@ void Clear_DB();
 
 // True while a database is being loaded; nothing may change the patient table then.
 bool Is_Loading();
-
-// The default of the Remove_Patient_Profile hook: the profile stored as removed (the
-// writer's prefix, no stamp, no reason); with refresh, "0" to server/Last_Check.KV1, the
-// main window refreshed and the open database opened again.
-void Remove_Profile_And_Reopen(const QString& PIN, bool Refresh);
 
 }  // namespace Module_DB

@@ -10,25 +10,33 @@
 namespace Module_DB {
 
 enum class Save_Result {
-    Stored,           // written; uploaded first where the database needs it
+    Stored,  // written; uploaded first where the database needs it
+    // The patient file holds the change (for a cloud database: the service took it), but
+    // a step after it failed; the warning naming what is missing has been shown.
+    Stored_Incomplete,
     No_Patient,       // the PIN is not in the patient table; nothing done
     Invalid_PIN,      // the PIN cannot name a file; nothing done
     Load_Overflow,    // the record could not hold all of its file; nothing done
     Device_Refused,   // the removable drive is wrong, not ready or full (already shown)
     Related_Refused,  // a related database with a local partner (the note was offered)
     Upload_Failed,    // the web service did not take the file (re-read and shown)
-    Write_Failed,     // a file could not be written; nothing after it was done
+    Write_Failed,     // the patient file could not be written; nothing after it was done
     Not_Stored,       // a database kind that stores nothing
 };
 
 // The English text a caller shows for a result it has to report; "" when the save
 // succeeded or its failure has already been shown.
 QString Save_Failure_Text(Save_Result result);
+// Whether the patient file holds the change: memory keeps it then.
+inline bool Is_Stored(Save_Result result) {
+    return result == Save_Result::Stored || result == Save_Result::Stored_Incomplete;
+}
 
 // Stores the patient: the file, its snapshot in db_recover/, the upload-queue line and the
 // change-log line, as the kind of the open database asks. Stamp: the file's last-change
 // stamp is this write's (the record keeps its own). Empty DB_ID, User_PIN: the open
-// database and the logged-in user, and DB_Name, User_Name are filled in.
+// database and the logged-in user, and DB_Name, User_Name are filled in. Server changes,
+// database reopening and removals wait while it runs (a cloud upload runs window events).
 Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Change_Reason,
                                const QString& DB_ID, QString& DB_Name, QString& User_PIN,
                                QString& User_Name, const QString& Prefix);

@@ -99,7 +99,9 @@ class Applying_Mark {
 }  // namespace
 
 int Apply_Server_Change(const QString& line) {
-    if (DB_State().Loading) return Change_Busy;
+    // A save under way still writes through the records: nothing changes them until it
+    // has returned.
+    if (DB_State().Loading || Is_Saving()) return Change_Busy;
     const QStringList fields = line.split(QLatin1Char(';'));
     const QString kind = fields.value(0);
     if (kind == QLatin1String("patient-cloud") || kind == QLatin1String("patient-related"))
@@ -112,7 +114,7 @@ int Apply_Server_Change(const QString& line) {
 
 bool Apply_Server_Change_File(const std::function<void(int result)>& after_line) {
     Patient_DB_State& st = DB_State();
-    if (st.Loading || st.Applying_Server_Changes) return false;
+    if (st.Loading || st.Applying_Server_Changes || Is_Saving()) return false;
     const QString server = State().Data_Root + QStringLiteral("server/");
     const QString file = server + QStringLiteral("server_change.kv1");
     const QString aside = server + QStringLiteral("server_change_applying.kv1");

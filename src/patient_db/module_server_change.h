@@ -10,7 +10,7 @@
 namespace Module_DB {
 
 enum Server_Change_Result : int {
-    Change_Busy = -1,     // a database is being loaded: nothing applied, try again later
+    Change_Busy = -1,     // a database loads or a patient file is being stored: try later
     Change_None = 0,      // ignored line, "update", "msg", or a condition not met
     Change_Reloaded = 1,  // a patient of the table was read again
     Change_Added = 2,     // a new patient was added at the end of the table
@@ -24,8 +24,8 @@ int Apply_Server_Change(const QString& line);
 // The main loop's share: renames server/server_change.kv1 aside (so lines the agent
 // appends meanwhile start a new file), applies its non-empty lines in order, calling
 // after_line with each result, and deletes it. A file left aside by an interrupted run is
-// applied first. False, with the file left for the next call, while a database is loading
-// or the file is already being applied.
+// applied first. False, with the file left for the next call, while a database is loading,
+// a patient file is being stored or the file is already being applied.
 bool Apply_Server_Change_File(const std::function<void(int result)>& after_line = {});
 
 }  // namespace Module_DB

@@ -1,6 +1,7 @@
 #include "patient_db/patient_db_state.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include "core/app_state.h"
 #include "core/module_cmd.h"
@@ -9,6 +10,7 @@
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_profile.h"
+#include "patient_db/module_profile_save.h"
 #include "platform/removable_drive.h"
 #include "web_client/module_call_server.h"
 
@@ -25,7 +27,7 @@ Patient_DB_State::Patient_DB_State() {
         return -1;
     };
     USB_Serial_For_Path = &Removable_Drive::USB_Serial_For_Path;
-    Remove_Patient_Profile = &Module_DB::Remove_Profile_And_Reopen;
+    Remove_Patient_Profile = &Module_Profile::Apply_Removed_Profile;
     Do_Events = [] { QCoreApplication::processEvents(); };
     State().Patient_Count = [] { return Module_Profile::Patient_Count(); };
 }
@@ -80,6 +82,47 @@ int Check_Flash_Device(bool show_messages) {
     if (serial.isEmpty() || serial != db.DB_Flash_SN) return fail(4, "Device not correct");
     if (free_bytes <= 0) return fail(4, "Disk is full");
     return 0;
+}
+
+namespace {
+
+// Runs what waited for the saves, unless a save has begun again (its end posts anew).
+void Run_Waiting() {
+    Patient_DB_State& st = DB_State();
+    while (st.Saving == 0 && !st.After_Save.empty()) {
+        const std::function<void()> action = std::move(st.After_Save.front());
+        st.After_Save.erase(st.After_Save.begin());
+        if (action) action();
+    }
+}
+
+}  // namespace
+
+Saving_Mark::Saving_Mark() {
+    ++DB_State().Saving;
+}
+
+Saving_Mark::~Saving_Mark() {
+    Patient_DB_State& st = DB_State();
+    if (--st.Saving > 0 || st.After_Save.empty()) return;
+    // From the event loop, so nothing of the save's callers is under way any more; without
+    // an event loop there is no one else to wait for.
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), &Run_Waiting);
+    else
+        Run_Waiting();
+}
+
+bool Is_Saving() {
+    return DB_State().Saving > 0;
+}
+
+void Run_After_Save(std::function<void()> action) {
+    if (!Is_Saving()) {
+        if (action) action();
+        return;
+    }
+    DB_State().After_Save.push_back(std::move(action));
 }
 
 }  // namespace Module_DB

@@ -47,6 +47,11 @@ struct Patient_DB_State {
     bool Loading = false;
     // Set while the server-change file is being applied, so a timer does not start again.
     bool Applying_Server_Changes = false;
+    // Patient files being stored right now (a save runs window events while it uploads).
+    // Server changes, database reopening and removals wait until it is back to 0; what
+    // waits stands in After_Save.
+    int Saving = 0;
+    std::vector<std::function<void()>> After_Save;
     // Values the patient-file reader met, shared among the records; emptied by Clear_DB and
     // after each load.
     std::shared_ptr<Module_DB::Load_Cache> Value_Cache;
@@ -100,9 +105,7 @@ struct Patient_DB_State {
     std::function<void(const QString& pin)> Refresh_Patient_Windows;
     // The logged-in user's permission flags from the open database's permission string.
     std::function<void(const QString& permissions)> Set_DB_Permissions;
-    // Marks a patient removed; with refresh, also asks the agent for a check, refreshes
-    // the windows and opens the database again. The default does the file and database
-    // part (Module_DB::Remove_Profile_And_Reopen); the patient windows replace it.
+    // Applies a removal received from the server (Module_Profile::Apply_Removed_Profile).
     std::function<void(const QString& pin, bool refresh)> Remove_Patient_Profile;
 };
 
@@ -125,5 +128,19 @@ bool Has_DB_Permission(const QString& folder, const QString& user_pin);
 // drive whose USB serial is not the stored one (or cannot be read) or that is full. The
 // message is shown only when asked.
 int Check_Flash_Device(bool show_messages);
+
+// Held while a patient file is being stored, from the lock check to the read-back.
+class Saving_Mark {
+  public:
+    Saving_Mark();
+    ~Saving_Mark();
+    Saving_Mark(const Saving_Mark&) = delete;
+    Saving_Mark& operator=(const Saving_Mark&) = delete;
+};
+// True while a patient file is being stored.
+bool Is_Saving();
+// Runs the action now, or, while a patient file is being stored, from the event loop once
+// the last save has returned (in the order asked).
+void Run_After_Save(std::function<void()> action);
 
 }  // namespace Module_DB

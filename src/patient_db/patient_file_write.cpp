@@ -423,6 +423,7 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
 Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Change_Reason,
                                const QString& DB_ID, QString& DB_Name, QString& User_PIN,
                                QString& User_Name, const QString& Prefix) {
+    const Saving_Mark saving;
     const QString slot = Module_Profile::Patient_Index_By_PIN(PIN);
     if (slot == QLatin1String("-1")) return Save_Result::No_Patient;
     R* rec = Module_Profile::Patient(slot.toInt());
@@ -445,46 +446,58 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
         Compose_Write(*rec, pin, Stamp, Change_Reason, DB_ID, DB_Name, User_PIN, User_Name, Prefix,
                       Module_Fun::New_IN(QStringLiteral("last change time id")));
     const QString& text = c.Text;
-    const QDateTime& now = c.Now;
-    const QString& old_log = c.Old_Log;
     const QString& reason = c.Reason;
 
     const QString file = db.DB_Folder + pin + QStringLiteral(".kv1");
     const QString snapshot = st.Data_Root + QStringLiteral("db_recover/") + pin + QLatin1Char('_') +
                              c.Change_Id + QStringLiteral(".kv1");
     const QString queue_line = QStringLiteral("p#") + c.DB_In + QLatin1Char('#') + pin +
-                               QLatin1Char('#') + Queue_Time(now);
+                               QLatin1Char('#') + Queue_Time(c.Now);
     const auto write = [](const QString& path, const QString& content, bool append) {
         return Module_IO::Write_File(path, content, append);
     };
+    // Once the patient file holds the change the save is stored; what fails after it is
+    // named to the user.
+    QStringList missing;
 
     if (db.DB_Type == QLatin1String("local") || db.DB_Type == QLatin1String("flash")) {
         if (!write(file, text, false)) {
-            rec->Change_Log = old_log;  // no write happened, so no entry for it
+            rec->Change_Log = c.Old_Log;  // no write happened, so no entry for it
             return Save_Result::Write_Failed;
         }
         if (rec->Patient_FN.isEmpty()) rec->Patient_FN = file;
-        if (!write(snapshot, text, false) ||
-            !write(st.Data_Root + QStringLiteral("server/to_upload.kv1"), queue_line, true))
-            return Save_Result::Write_Failed;
+        if (!write(snapshot, text, false))
+            missing << QStringLiteral("Saved, but the recovery copy could not be written.");
+        if (!write(st.Data_Root + QStringLiteral("server/to_upload.kv1"), queue_line, true))
+            missing << QStringLiteral("Saved, but the upload list could not be written.");
         if (db.DB_Type == QLatin1String("flash") &&
             !write(db.DB_Local_Copy_Folder + pin + QStringLiteral(".kv1"), text, false))
-            return Save_Result::Write_Failed;
+            missing << QStringLiteral("Saved, but the local copy could not be written.");
     } else if (db.DB_Type == QLatin1String("cloud") ||
                (related && db.DB_Related_Type == QLatin1String("cloud"))) {
         const auto& upload = related ? dbs.Upload_Patient_Info_Related : dbs.Upload_Patient_Info;
         const QString answer = upload ? upload(text, false) : QStringLiteral("-1");
+        // The upload ran window events: the record is found again by its PIN.
+        rec = Module_Profile::Patient(Module_Profile::Patient_Index_By_PIN(pin).toInt());
         if (answer == QLatin1String("-1")) {
-            Reload_Patient(slot);
+            if (rec) Reload_Patient(Module_Profile::Patient_Index_By_PIN(pin));
             Module_Fun::Show_Plain_Message(QStringLiteral("cann't write to the server"));
             return Save_Result::Upload_Failed;
         }
         const QStringList marks = answer.split(QLatin1Char(','));
-        rec->Cloud_Last_Change_Server = marks.value(0);
-        rec->Cloud_Last_Change = marks.value(1);
-        if (!write(file, text, false)) return Save_Result::Write_Failed;
-        if (rec->Patient_FN.isEmpty()) rec->Patient_FN = file;
-        if (!write(snapshot, text, false)) return Save_Result::Write_Failed;
+        if (rec) {
+            rec->Cloud_Last_Change_Server = marks.value(0);
+            rec->Cloud_Last_Change = marks.value(1);
+        }
+        if (!write(file, text, false)) {
+            // The service holds the change; no snapshot of a text the file never held.
+            missing << QStringLiteral(
+                "Saved on the server, but the local copy could not be written.");
+        } else {
+            if (rec && rec->Patient_FN.isEmpty()) rec->Patient_FN = file;
+            if (!write(snapshot, text, false))
+                missing << QStringLiteral("Saved, but the recovery copy could not be written.");
+        }
     } else {
         return Save_Result::Not_Stored;
     }
@@ -493,8 +506,15 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
                                     QStringLiteral("profile_change#") + pin + QLatin1Char('#') +
                                         c.Now_Text + QLatin1Char('#') + reason,
                                     true))
-        return Save_Result::Write_Failed;
-    return Save_Result::Stored;
+        missing << QStringLiteral("Saved, but the change log could not be written.");
+    if (missing.isEmpty()) return Save_Result::Stored;
+    if (dbs.Show_MSG) {
+        QStringList lines;
+        for (const QString& line : std::as_const(missing)) lines << Module_LNG::Translate(line);
+        (void)dbs.Show_MSG(Module_LNG::Translate(QStringLiteral("Warning,")), lines.join(CRLF), 2,
+                           0);
+    }
+    return Save_Result::Stored_Incomplete;
 }
 
 }  // namespace Module_DB

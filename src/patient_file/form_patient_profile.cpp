@@ -198,7 +198,7 @@ void Form_Patient_Profile::Build() {
     Picture_Health_Frame->setObjectName(QStringLiteral("Picture_Health_Frame"));
     Picture_Health_Frame->setGeometry(17, 0, 352, 51);
     Picture_Health_Frame->Row_Pressed = [this](int row, Qt::MouseButton button, QPoint at) {
-        Pressed_Health = row;
+        Remember_Health_Row(row);
         if (button == Qt::RightButton) {
             MNU_Health_Fast->popup(at);
             return;

@@ -138,6 +138,8 @@ class Form_Patient_Profile : public QDialog {
     void Draw_Tags(const Class_Patient_Info& p);
     void Draw_Health(const Class_Patient_Info& p);
     void Place_Health_Frame();
+    // Keeps the pressed row and the condition it shows.
+    void Remember_Health_Row(int row);
     void Place_Visits_Frame();
     void Close_Window();
 
@@ -146,6 +148,10 @@ class Form_Patient_Profile : public QDialog {
     int Pressed_Visit = -1;
     QString Pressed_Visit_IN;
     int Pressed_Health = -1;
+    // The condition of the pressed row as it was shown, kept across redraws and found again
+    // at the action; -1 for the placeholder row or no press yet.
+    int Pressed_Health_Condition = -1;
+    QString Pressed_Health_Name, Pressed_Health_Note;
     int Deals = 0;
     bool Mirrored = false;
     bool Opened = false;

@@ -190,28 +190,39 @@ void Form_Patient_Profile::Add_Health() {
     Refresh_Info();
 }
 
-void Form_Patient_Profile::Health_Row_Press(int row, Qt::MouseButton button) {
+void Form_Patient_Profile::Remember_Health_Row(int row) {
     Pressed_Health = row;
-    if (button != Qt::LeftButton) return;
-    const Class_Patient_Info* p = Record();
-    if (!p) return;
-    if (p->Get_Health_Count() == 0) {
+    // What the row shows now; the record may already hold something else (a server change
+    // not drawn yet), so the action finds this condition again.
+    const auto& rows = Picture_Health_Frame->Rows();
+    const bool condition = row >= 0 && row < int(rows.size()) && !rows[size_t(row)].Placeholder;
+    Pressed_Health_Condition = condition ? row : -1;
+    if (!condition) return;
+    Pressed_Health_Name = rows[size_t(row)].Stored_Name;
+    Pressed_Health_Note = rows[size_t(row)].Note;
+}
+
+void Form_Patient_Profile::Health_Row_Press(int row, Qt::MouseButton button) {
+    Remember_Health_Row(row);
+    if (button != Qt::LeftButton || !Record()) return;
+    const auto& rows = Picture_Health_Frame->Rows();
+    if (row >= 0 && row < int(rows.size()) && rows[size_t(row)].Placeholder) {
         Add_Health();
         return;
     }
-    if (!Profile_Editors::Has_Health_Editor() || row >= p->Get_Health_Count()) return;
-    QString name = p->Get_Health_Name(row), note = p->Get_Health_Note(row),
-            icon = p->Get_Health_Icon(row);
+    if (!Profile_Editors::Has_Health_Editor() || Pressed_Health_Condition < 0) return;
+    const Profile_Actions::Health_Key key{row, Pressed_Health_Name, Pressed_Health_Note};
+    QString name = key.Name, note = key.Note, icon = rows[size_t(row)].Icon;
     if (!Profile_Editors::Edit_Health(this, name, note, icon)) return;
-    Profile_Actions::Change_Health(PIN, row, name, note, icon);
+    Profile_Actions::Change_Health(PIN, key, name, note, icon);
     Refresh_Info();
 }
 
 void Form_Patient_Profile::Remove_Pressed_Health() {
-    const Class_Patient_Info* p = Record();
-    const int row = Pressed_Health;
     // The placeholder row of a patient without conditions has nothing to remove.
-    if (!p || row < 0 || row >= p->Get_Health_Count()) return;
+    if (!Record() || Pressed_Health_Condition < 0) return;
+    const Profile_Actions::Health_Key key{Pressed_Health_Condition, Pressed_Health_Name,
+                                          Pressed_Health_Note};
     const int answer = Module_Fun::Show_MSG(
         Translate(QStringLiteral("Remove this item?")),
         Translate(QStringLiteral("The deletion will be final.")), 5, QStringLiteral("Vostrika"),
@@ -219,7 +230,7 @@ void Form_Patient_Profile::Remove_Pressed_Health() {
         Module_GDI::Win_Color(0x0000FF), Translate(QStringLiteral("Cancel")), Button_Blue,
         Qt::white, QString(), Button_Blue, Qt::white, Qt::white, Qt::white, 0, 1);
     if (answer != 1) return;
-    Profile_Actions::Remove_Health(PIN, row);
+    Profile_Actions::Remove_Health(PIN, key);
     Refresh_Info();
 }
 

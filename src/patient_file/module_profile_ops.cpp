@@ -7,10 +7,8 @@
 #include "core/module_dates.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
-#include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_db.h"
-#include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
 #include "patient_db/record_values.h"
@@ -19,28 +17,12 @@ namespace Module_Profile {
 
 namespace {
 
-using Module_LNG::Translate;
-
 Class_Patient_Info* Record_Of(const QString& PIN) {
     const int slot = Patient_Index_By_PIN(PIN).toInt();
     return slot >= 0 ? Patient(slot) : nullptr;
 }
 
-void Show(const QString& title, const QString& text, int icon) {
-    const auto& box = Module_DB::DB_State().Show_MSG;
-    if (box) (void)box(Translate(title), text, icon, 0);
-}
-
 }  // namespace
-
-Profile_Window_Hooks& Window_Hooks() {
-    return State().Slot<Profile_Window_Hooks>();
-}
-
-void Busy(bool on) {
-    const auto& busy = Window_Hooks().Busy;
-    if (busy) busy(on);
-}
 
 QString Add_New_Patient_Record() {
     const QString pin = Module_Fun::New_IN(QStringLiteral("new patient"));
@@ -88,97 +70,6 @@ bool Is_Unsaved_New_Patient(const QString& PIN) {
     const QString folder = Module_DB::Current_DB().DB_Folder;
     return folder.isEmpty() ||
            !QFileInfo(folder + p->Patient_PIN.Get().trimmed() + QStringLiteral(".kv1")).exists();
-}
-
-bool Can_Change_Patient(const QString& PIN, bool show_message) {
-    const Class_Patient_Info* p = Record_Of(PIN);
-    if (!p) return false;
-    if (p->Patient_ID_Lock_Changesid != "1" || p->Patient_ID_Create_UIN.Get() == State().User.PIN)
-        return true;
-    if (show_message)
-        Show(QStringLiteral("Access denied,"),
-             Translate(QStringLiteral(
-                 "The patient data is locked by the user who created this profile.")) +
-                 QStringLiteral("\r\n") +
-                 Translate(QStringLiteral("Therefore, you cannot change or delete the data.")),
-             2);
-    return false;
-}
-
-namespace {
-
-// After a refused or failed write the record is what its file holds; a patient that has
-// no file yet gets its earlier values back.
-void Restore_Record(const QString& PIN, const Class_Patient_Info& before) {
-    const QString slot = Patient_Index_By_PIN(PIN);
-    Class_Patient_Info* p = Record_Of(PIN);
-    if (!p) return;
-    if (!p->Patient_FN.isEmpty() && QFileInfo(p->Patient_FN).isFile()) {
-        Module_DB::Reload_Patient(slot);
-    } else {
-        *p = before;
-    }
-}
-
-}  // namespace
-
-Change_Result Save_Patient_Change(const QString& PIN, const QString& reason,
-                                  const std::function<bool(Class_Patient_Info&)>& change) {
-    Class_Patient_Info* p = Record_Of(PIN);
-    if (!p) {
-        Show(QStringLiteral("Error,"), Translate(QStringLiteral("Cann't find patient profile!")),
-             2);
-        return Change_Result::No_Patient;
-    }
-    if (!Can_Change_Patient(PIN, true)) return Change_Result::Locked;
-    const Class_Patient_Info before = *p;
-    if (change && !change(*p)) {
-        *p = before;
-        return Change_Result::Refused;
-    }
-    const Module_DB::Save_Result result = Module_DB::Write_Patient_File(PIN, true, reason);
-    if (result == Module_DB::Save_Result::Stored) return Change_Result::Saved;
-    Restore_Record(PIN, before);
-    const QString text = Module_DB::Save_Failure_Text(result);
-    if (!text.isEmpty()) Show(QStringLiteral("Error,"), Translate(text), 2);
-    return Change_Result::Failed;
-}
-
-namespace {
-
-void Remove_And_Reopen(const QString& PIN, bool Refresh) {
-    Busy(true);
-    const Module_DB::Save_Result result =
-        Module_DB::Write_Patient_File(PIN, false, QString(), Module_DB::Removed_Profile_Record());
-    if (result != Module_DB::Save_Result::Stored) {
-        const QString text = Module_DB::Save_Failure_Text(result);
-        if (!text.isEmpty()) Show(QStringLiteral("Error,"), Translate(text), 2);
-    }
-    if (Refresh) {
-        // Asks the companion agent to look at the server at once.
-        (void)Module_IO::Write_File(State().Data_Root + QStringLiteral("server/Last_Check.KV1"),
-                                    QStringLiteral("0"), false);
-        const Profile_Window_Hooks& hooks = Window_Hooks();
-        if (hooks.Unload_Active_Forms) hooks.Unload_Active_Forms();
-        if (hooks.Clear_Search) hooks.Clear_Search();
-        const auto& refresh = Module_DB::DB_State().Refresh_Main_Window;
-        if (refresh) refresh();
-        (void)Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, true);
-    }
-    Busy(false);
-}
-
-}  // namespace
-
-bool Remove_Patient_Profile(const QString& PIN, bool Refresh) {
-    if (!Record_Of(PIN)) return false;
-    if (!Can_Change_Patient(PIN, true)) return false;
-    Remove_And_Reopen(PIN, Refresh);
-    return true;
-}
-
-void Apply_Removed_Profile(const QString& PIN, bool Refresh) {
-    Remove_And_Reopen(PIN, Refresh);
 }
 
 QString Own_Picture_File(const QString& img_value) {

@@ -83,8 +83,6 @@ void Unload_Active_Forms() {
 
 void Install_Patient_File_Windows() {
     Launchers().New_Patient = &New_Patient;
-    // A removed file from the server: the removal was made elsewhere.
-    Module_DB::DB_State().Remove_Patient_Profile = &Apply_Removed_Profile;
     Profile_Window_Hooks& hooks = Window_Hooks();
     hooks.Unload_Active_Forms = &Unload_Active_Forms;
     hooks.Clear_Search = &Clear_Main_Search;

@@ -103,18 +103,43 @@ Result Add_Health(const QString& pin, const QString& name, const QString& note,
     });
 }
 
-Result Change_Health(const QString& pin, int row, const QString& name, const QString& note,
-                     const QString& icon) {
+int Find_Health(const Class_Patient_Info& p, const Health_Key& key) {
+    if (key.Row < 0) return -1;
+    const auto holds = [&](int i) {
+        return p.Get_Health_Name(i) == key.Name && p.Get_Health_Note(i) == key.Note;
+    };
+    if (key.Row < p.Get_Health_Count() && holds(key.Row)) return key.Row;
+    for (int i = 0; i < p.Get_Health_Count(); ++i)
+        if (holds(i)) return i;
+    return -1;
+}
+
+namespace {
+
+// The condition of the key in the patient's record now; -1 (shown) when it is gone.
+int Health_Row_Now(const QString& pin, const Health_Key& key) {
+    const Class_Patient_Info* p = Record(pin);
+    const int row = p ? Find_Health(*p, key) : -1;
+    if (p && row < 0)
+        Module_Fun::Show_MSG(
+            Translate(QStringLiteral("Error,")),
+            Translate(QStringLiteral("This condition is no longer in the patient's file.")), 2);
+    return row;
+}
+
+}  // namespace
+
+Result Change_Health(const QString& pin, const Health_Key& key, const QString& name,
+                     const QString& note, const QString& icon) {
+    if (!Record(pin)) return Result::No_Patient;
+    const int row = Health_Row_Now(pin, key);
+    if (row < 0) return Result::Gone;
     // Nothing changed: nothing to check or write.
-    if (const Class_Patient_Info* p = Record(pin); p && p->Get_Health_Name(row) == name &&
+    if (const Class_Patient_Info* p = Record(pin); p->Get_Health_Name(row) == name &&
                                                    p->Get_Health_Note(row) == note &&
                                                    p->Get_Health_Icon(row) == icon)
         return Result::Unchanged;
     return Store(pin, QStringLiteral("health_change"), [&](Class_Patient_Info& r) {
-        if (row < 0 || row >= r.Get_Health_Count()) return Result::Unchanged;
-        if (r.Get_Health_Name(row) == name && r.Get_Health_Note(row) == note &&
-            r.Get_Health_Icon(row) == icon)
-            return Result::Unchanged;
         r.Set_Health_Name(row, name);
         r.Set_Health_Note(row, note);
         r.Set_Health_Icon(row, icon);
@@ -122,10 +147,12 @@ Result Change_Health(const QString& pin, int row, const QString& name, const QSt
     });
 }
 
-Result Remove_Health(const QString& pin, int row) {
+Result Remove_Health(const QString& pin, const Health_Key& key) {
+    if (!Record(pin)) return Result::No_Patient;
+    const int row = Health_Row_Now(pin, key);
+    if (row < 0) return Result::Gone;
     return Store(pin, QStringLiteral("health_remove_") + QString::number(row),
                  [row](Class_Patient_Info& r) {
-                     if (row < 0 || row >= r.Get_Health_Count()) return Result::Unchanged;
                      r.Remove_Health(row);
                      return Result::Saved;
                  });

@@ -176,9 +176,11 @@ Health_Layout Health(const Class_Patient_Info& p, int name_height) {
     first.Name_Top = 4;
     first.Note_Top = 23;
     if (h.Placeholder) {
-        first.Note = Translate(QStringLiteral("No special health condition"));
-        first.Icon = QStringLiteral("heart_green");
-        h.Rows.push_back(first);
+        Health_Row placeholder = first;
+        placeholder.Note = Translate(QStringLiteral("No special health condition"));
+        placeholder.Icon = QStringLiteral("heart_green");
+        placeholder.Placeholder = true;
+        h.Rows.push_back(placeholder);
     }
     for (int i = 0; i < n; ++i) {
         Health_Row r = i == 0 ? first : Health_Row{};
@@ -187,7 +189,8 @@ Health_Layout Health(const Class_Patient_Info& p, int name_height) {
             r.Name_Top = r.Icon_Top + (p.Get_Health_Note(i).isEmpty() ? 14 : 4);
             r.Note_Top = r.Name_Top + name_height;
         }
-        r.Name = Translate(p.Get_Health_Name(i));
+        r.Stored_Name = p.Get_Health_Name(i);
+        r.Name = Translate(r.Stored_Name);
         r.Note = p.Get_Health_Note(i);
         r.Icon = p.Get_Health_Icon(i);
         h.Rows.push_back(r);

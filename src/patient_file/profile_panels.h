@@ -49,6 +49,10 @@ inline constexpr int Health_Icon_Height = 43;
 inline constexpr int Health_Row_Gap = 8;
 struct Health_Row {
     QString Name, Note, Icon;
+    // The name as the record holds it (Name is its translation); the placeholder row of a
+    // patient without conditions holds none.
+    QString Stored_Name;
+    bool Placeholder = false;
     int Icon_Top = 0, Name_Top = 0, Note_Top = 0;
 };
 struct Health_Layout {

@@ -12,7 +12,6 @@
 #include "core/app_state.h"
 #include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
-#include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "procedures/form_patient_visit_proc_lab.h"
 #include "procedures/procedures_state.h"
@@ -436,18 +435,6 @@ void Form_LAB_Info::Open_Order(int row) {
     dialog.exec();
     if (!Procedures().LAB_Proc_OK) return;
     // The table may have changed while the dialog was open: the INs decide.
-    Class_Patient_Info* record = O::Find_Order(key, p, v, k) ? Module_Profile::Patient(p) : nullptr;
-    if (!record) return gone();
-    const O::Lab_Order before = O::Read_Lab_Order(*record, v, k);
-    O::Write_Lab_Order(*record, v, k, dialog.Order());
-    const Module_DB::Save_Result result =
-        Module_DB::Write_Patient_File(key.PIN, true, QStringLiteral("lab_procedure_change"));
-    if (result != Module_DB::Save_Result::Stored) {
-        // Memory keeps what the file holds.
-        if (O::Find_Order(key, p, v, k))
-            O::Write_Lab_Order(*Module_Profile::Patient(p), v, k, before);
-        const QString text = Module_DB::Save_Failure_Text(result);
-        if (!text.isEmpty()) Module_Forms::Show_Message(QStringLiteral("Error,"), {text}, 2);
-    }
+    if (O::Save_Lab_Order(key, dialog.Order()) == O::Order_Save::Gone) return gone();
     Load_LAB();
 }

@@ -7,6 +7,7 @@
 #include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
+#include "patient_db/module_profile_save.h"
 #include "patient_db/record_values.h"
 #include "ui_common/module_date.h"
 
@@ -133,6 +134,20 @@ bool Find_Order(const Order_Key& key, int& patient, int& visit, int& proc) {
         return false;
     }
     return false;
+}
+
+Order_Save Save_Lab_Order(const Order_Key& key, const Lab_Order& order) {
+    int p = -1, v = -1, k = -1;
+    if (!Find_Order(key, p, v, k)) return Order_Save::Gone;
+    bool gone = false;
+    const auto saved = Module_Profile::Save_Patient_Change(
+        key.PIN, QStringLiteral("lab_procedure_change"), [&](Class_Patient_Info& r) {
+            gone = !Find_Order(key, p, v, k);
+            if (!gone) Write_Lab_Order(r, v, k, order);
+            return !gone;
+        });
+    if (saved == Module_Profile::Change_Result::Saved) return Order_Save::Saved;
+    return gone ? Order_Save::Gone : Order_Save::Not_Saved;
 }
 
 QString Filter_Caption(int kind) {

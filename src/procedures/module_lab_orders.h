@@ -34,6 +34,11 @@ struct Order_Key {
 };
 // The positions the key names now; false when the patient, visit or procedure is gone.
 bool Find_Order(const Order_Key& key, int& patient, int& visit, int& proc);
+// Stores the order's values through the one save path ("lab_procedure_change"). Gone:
+// the order is no longer in the patient's file, nothing written; Not_Saved: locked or not
+// written (shown), the record as its file holds it.
+enum class Order_Save { Saved, Gone, Not_Saved };
+Order_Save Save_Lab_Order(const Order_Key& key, const Lab_Order& order);
 
 // The twelve filters of the overview, by their index in its filter box.
 enum Filter_Kind {

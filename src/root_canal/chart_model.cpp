@@ -2,8 +2,8 @@
 
 #include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
-#include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
+#include "patient_db/module_profile_save.h"
 #include "root_canal/endo_chart.h"
 #include "root_canal/endo_design.h"
 
@@ -74,28 +74,20 @@ QString Chart_Model::Chart_Text() const {
 
 Chart_Model::Save_Outcome Chart_Model::Save() {
     Save_Outcome out;
-    const int index = Module_Profile::Patient_Index_By_PIN(Patient_PIN).toInt();
-    Class_Patient_Info* record = index >= 0 ? Module_Profile::Patient(index) : nullptr;
-    if (!record) {
+    if (Module_Profile::Patient_Index_By_PIN(Patient_PIN) == QLatin1String("-1")) {
         // The patient went away while the chart was open (a server change): writing to
         // whatever record stands there now would give the chart to someone else.
         out.Message = Module_LNG::Translate(
             QStringLiteral("This patient is no longer in the database. The chart was not saved."));
         return out;
     }
-    const QString before = record->Str_Endo;
-    record->Str_Endo = Chart_Text();
-    const Module_DB::Save_Result result =
-        Module_DB::Write_Patient_File(Patient_PIN, true, QStringLiteral("endo_chart_change"));
-    if (result == Module_DB::Save_Result::Stored) {
-        out.Saved = true;
-        return out;
-    }
-    // The writer may have read the record again: look it up afresh before putting it back.
-    const int again = Module_Profile::Patient_Index_By_PIN(Patient_PIN).toInt();
-    if (again >= 0)
-        if (Class_Patient_Info* r = Module_Profile::Patient(again)) r->Str_Endo = before;
-    const QString why = Module_DB::Save_Failure_Text(result);
-    if (!why.isEmpty()) out.Message = Module_LNG::Translate(why);
+    const QString chart = Chart_Text();
+    // The one save path shows why a save did not go through.
+    out.Saved =
+        Module_Profile::Save_Patient_Change(Patient_PIN, QStringLiteral("endo_chart_change"),
+                                            [&chart](Class_Patient_Info& r) {
+                                                r.Str_Endo = chart;
+                                                return true;
+                                            }) == Module_Profile::Change_Result::Saved;
     return out;
 }

@@ -91,9 +91,9 @@ class Chart_Model {
         // What to tell the user when not saved; "" when it was already shown.
         QString Message;
     };
-    // Stores the chart in the record of Patient_PIN and writes its patient file with the
-    // reason "endo_chart_change". A patient no longer in the table is not written; a failed
-    // write puts the record's previous chart back.
+    // Stores the chart in the record of Patient_PIN through the one save path (the lock,
+    // the write with the reason "endo_chart_change", the record read back on failure). A
+    // patient no longer in the table is not written.
     Save_Outcome Save();
 
     Endo_Tooth_Controls& Tooth(int tooth);

@@ -25,16 +25,6 @@ const char* const Weekday_Fields[7] = {
     "vacation_saturday",  "vacation_sunday",   "vacation_monday", "vacation_tuesday",
     "vacation_wednesday", "vacation_thursday", "vacation_friday"};
 
-// Fields of the profile the window leaves alone; a save writes them back unchanged.
-const char* const Kept_Fields[] = {"per",
-                                   "def_patient_id_nick_name_title",
-                                   "def_patient_id_mobile_title",
-                                   "def_patient_id_telephone_title",
-                                   "def_patient_id_email_title",
-                                   "def_patient_id_work_title",
-                                   "def_patient_id_adress_title",
-                                   "def_patient_id_note_title"};
-
 QString Tr(const char* text) {
     return Module_LNG::Translate(QString::fromUtf8(text));
 }
@@ -246,8 +236,7 @@ Fields Fields_From_Text(const QString& text, Fields f) {
     f.Clock_Show = on("theme_main_clock_show");
     f.Logo_Path = stored("theme_main_logo_path");
 
-    f.Per = get("per");
-    for (size_t i = 1; i < std::size(Kept_Fields); ++i) f.Identity_Titles << get(Kept_Fields[i]);
+    f.Kept_Elements = Module_Users::Kept_Elements(text);
     return f;
 }
 
@@ -323,18 +312,7 @@ User_Profile Profile_From_Fields(const Fields& f) {
     p.theme_main_clock_style = f.Clock_Style;
     p.theme_main_clock_show = Flag(f.Clock_Show);
     p.theme_main_logo_path = f.Logo_Path;
-
-    const auto keep = [&p](const char* name, const QString& value) {
-        // Values read from a sealed tag record cannot hold "<"; anything else is dropped.
-        if (value.isEmpty() || value.contains(QLatin1Char('<')) || value.contains(QLatin1Char('>')))
-            return;
-        const QString n = QString::fromLatin1(name);
-        p.kept_elements += QLatin1Char('<') + n + QLatin1Char('>') + value + QStringLiteral("</") +
-                           n + QLatin1Char('>');
-    };
-    keep(Kept_Fields[0], f.Per);
-    for (size_t i = 1; i < std::size(Kept_Fields); ++i)
-        keep(Kept_Fields[i], f.Identity_Titles.value(static_cast<qsizetype>(i - 1)));
+    p.kept_elements = f.Kept_Elements;
     return p;
 }
 

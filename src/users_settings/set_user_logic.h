@@ -81,9 +81,8 @@ struct Fields {
     bool Clock_Show = true;
     QString Logo_Path;
 
-    // Kept from the file for the save: fields this window neither shows nor edits.
-    QString Per;
-    QStringList Identity_Titles;
+    // Kept from the file for the save: the elements this window neither shows nor edits.
+    QString Kept_Elements;
     // Protected fields of the file that cannot be opened here.
     QStringList Unreadable;
 };

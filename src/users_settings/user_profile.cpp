@@ -250,6 +250,21 @@ User_Profile Read_User_Profile(const QString& text, QStringList* unreadable) {
     return p;
 }
 
+QString Kept_Elements(const QString& profile_text) {
+    QString kept;
+    const auto keep = [&](const char* name) {
+        const QString n = QString::fromLatin1(name);
+        const QString value = Module_IO::Get_Tag_Value(profile_text, n, QString());
+        if (value.isEmpty() || value.contains(QLatin1Char('<')) || value.contains(QLatin1Char('>')))
+            return;
+        kept += QLatin1Char('<') + n + QLatin1Char('>') + value + QStringLiteral("</") + n +
+                QLatin1Char('>');
+    };
+    keep("per");
+    for (const char* title : Title_Fields) keep(title);
+    return kept;
+}
+
 User_Profile New_User_Profile(const QString& name, const QString& email, const QString& mobile,
                               const QString& pwh, const QString& default_db,
                               const QString& lng_code) {

@@ -84,6 +84,11 @@ User_Profile Read_User_Profile(const QString& text, QStringList* unreadable = nu
 // failed is set when the protected form cannot be opened here (the value reads "").
 QString Read_Protected(const QString& stored, bool* failed = nullptr);
 
+// The elements of a profile text that a save of only some of its settings writes back as
+// they stand: the permission string `per` and the seven default identity titles (an absent
+// one stays absent; a value that would break the file is left out).
+QString Kept_Elements(const QString& profile_text);
+
 // What the new-user window writes for a fresh profile.
 User_Profile New_User_Profile(const QString& name, const QString& email, const QString& mobile,
                               const QString& pwh, const QString& default_db,

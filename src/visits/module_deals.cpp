@@ -4,6 +4,7 @@
 #include "core/module_in.h"
 #include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
+#include "patient_db/module_profile_save.h"
 #include "patient_db/record_values.h"
 #include "visits/visits_state.h"
 
@@ -51,48 +52,82 @@ QString Entry_Status(int entry, const QString& stored) {
     return QString::fromLatin1(Statuses[entry]);
 }
 
-Outcome Save(const QString& PIN, const QString& deal_in, const Values& v) {
-    Outcome out;
-    Class_Patient_Info* p = Module_Visits::Patient_By_PIN(PIN);
-    if (!p) return {Result::Patient_Gone, deal_in, -1};
-    const Class_Patient_Info before = *p;
-    int index = -1;
-    if (deal_in.isEmpty()) {
-        out.IN = Module_Fun::New_IN(QStringLiteral("new deal for patient ") + PIN);
-        index = p->Get_Deal_Count();
-        if (out.IN.isEmpty() ||
-            !p->Add_New_Deal(out.IN, QString(), QString(), QStringLiteral("\r\n"), QString(),
-                             QStringLiteral("0"), QStringLiteral("0"), QString()))
-            return {Result::Full, QString(), -1};
-    } else {
-        out.IN = deal_in;
-        index = p->Get_Deal_Index_By_IN(deal_in);
-        if (index < 0) return {Result::Deal_Gone, deal_in, -1};
+namespace {
+
+// The outcome of a change stored through the one save path; refusal is what the change
+// itself found.
+Result Stored_Outcome(Module_Profile::Change_Result saved, Result done, Result refusal) {
+    switch (saved) {
+        case Module_Profile::Change_Result::Saved:
+            return done;
+        case Module_Profile::Change_Result::Refused:
+            return refusal;
+        case Module_Profile::Change_Result::Locked:
+            return Result::Locked;
+        case Module_Profile::Change_Result::No_Patient:
+        case Module_Profile::Change_Result::Failed:
+            break;
     }
-    out.Index = index;
-    p->Set_Deal_Date(index, v.Date);
-    p->Set_Deal_Price(index, v.Price);
-    p->Set_Deal_Discount(index, v.Discount);
-    p->Set_Deal_Note(index, v.Note);
-    p->Set_Deal_Proc(index, Module_LNG::Translate_Back(v.Proc));
-    p->Set_Deal_Teeth(index, v.Teeth);
-    p->Set_Deal_Status(index, Entry_Status(v.Status_Entry, p->Get_Deal_Status(index)));
-    if (!Module_Visits::Write_Patient(PIN, QStringLiteral("deal_change"), *p, before))
-        return {Result::Write_Failed, deal_in, -1};
-    p->Get_Deal_Finished_All = p->Get_Deal_Finished_All_Must();
+    return Result::Write_Failed;
+}
+
+}  // namespace
+
+Outcome Save(const QString& PIN, const QString& deal_in, const Values& v) {
+    if (!Module_Visits::Patient_By_PIN(PIN)) return {Result::Patient_Gone, deal_in, -1};
+    Outcome out{Result::Saved, deal_in, -1};
+    Result refusal = Result::Write_Failed;
+    const auto change = [&](Class_Patient_Info& p) {
+        int index = -1;
+        if (deal_in.isEmpty()) {
+            out.IN = Module_Fun::New_IN(QStringLiteral("new deal for patient ") + PIN);
+            index = p.Get_Deal_Count();
+            if (out.IN.isEmpty() ||
+                !p.Add_New_Deal(out.IN, QString(), QString(), QStringLiteral("\r\n"), QString(),
+                                QStringLiteral("0"), QStringLiteral("0"), QString())) {
+                refusal = Result::Full;
+                return false;
+            }
+        } else {
+            index = p.Get_Deal_Index_By_IN(deal_in);
+            if (index < 0) {
+                refusal = Result::Deal_Gone;
+                return false;
+            }
+        }
+        out.Index = index;
+        p.Set_Deal_Date(index, v.Date);
+        p.Set_Deal_Price(index, v.Price);
+        p.Set_Deal_Discount(index, v.Discount);
+        p.Set_Deal_Note(index, v.Note);
+        p.Set_Deal_Proc(index, Module_LNG::Translate_Back(v.Proc));
+        p.Set_Deal_Teeth(index, v.Teeth);
+        p.Set_Deal_Status(index, Entry_Status(v.Status_Entry, p.Get_Deal_Status(index)));
+        p.Get_Deal_Finished_All = p.Get_Deal_Finished_All_Must();
+        return true;
+    };
+    const Module_Profile::Change_Result saved =
+        Module_Profile::Save_Patient_Change(PIN, QStringLiteral("deal_change"), change);
+    out.Kind = Stored_Outcome(saved, Result::Saved, refusal);
+    if (out.Kind != Result::Saved) {
+        out.Index = -1;
+        if (deal_in.isEmpty()) out.IN.clear();
+    }
     return out;
 }
 
 Outcome Remove(const QString& PIN, const QString& deal_in) {
-    Class_Patient_Info* p = Module_Visits::Patient_By_PIN(PIN);
-    if (!p) return {Result::Patient_Gone, deal_in, -1};
-    const Class_Patient_Info before = *p;
-    const int index = deal_in.isEmpty() ? -1 : p->Remove_deal(deal_in);
-    if (index < 0) return {Result::Not_Found, deal_in, -1};
-    if (!Module_Visits::Write_Patient(PIN, QStringLiteral("deal_remove_") + deal_in, *p, before))
-        return {Result::Write_Failed, deal_in, index};
-    p->Get_Deal_Finished_All = p->Get_Deal_Finished_All_Must();
-    return {Result::Removed, deal_in, index};
+    if (!Module_Visits::Patient_By_PIN(PIN)) return {Result::Patient_Gone, deal_in, -1};
+    int index = -1;
+    const auto change = [&](Class_Patient_Info& p) {
+        index = deal_in.isEmpty() ? -1 : p.Remove_deal(deal_in);
+        if (index < 0) return false;
+        p.Get_Deal_Finished_All = p.Get_Deal_Finished_All_Must();
+        return true;
+    };
+    const Module_Profile::Change_Result saved =
+        Module_Profile::Save_Patient_Change(PIN, QStringLiteral("deal_remove_") + deal_in, change);
+    return {Stored_Outcome(saved, Result::Removed, Result::Not_Found), deal_in, index};
 }
 
 QString Outcome_Message(Result result) {

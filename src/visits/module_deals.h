@@ -35,7 +35,8 @@ enum class Result {
     Deal_Gone,     // the agreement being edited is no longer in the record
     Not_Found,     // removal: no agreement has the IN
     Full,          // no room for another agreement, or no free record number
-    Write_Failed,  // the record is as it was before; the message has been shown
+    Locked,        // locked by the user who created the patient (shown)
+    Write_Failed,  // the record is as its file holds it; the message has been shown
 };
 struct Outcome {
     Result Kind = Result::Saved;
@@ -44,11 +45,11 @@ struct Outcome {
 };
 
 // Stores the values into the agreement with that IN, or appends a new agreement when
-// the IN is empty, writes the patient file ("deal_change") and recomputes the finished
-// flag. Nothing stays changed unless the file was written.
+// the IN is empty, and recomputes the finished flag, through the one save path (the lock,
+// the write, "deal_change"). Nothing stays changed unless the file was written.
 Outcome Save(const QString& PIN, const QString& deal_in, const Values& values);
-// Takes the agreement with that IN out, writes "deal_remove_<IN>" and recomputes the
-// finished flag; on a failed write the record is as it was.
+// Takes the agreement with that IN out and recomputes the finished flag, stored the same
+// way with "deal_remove_<IN>"; on a refused or failed write the record is as its file.
 Outcome Remove(const QString& PIN, const QString& deal_in);
 // The English lines of a failed outcome; empty for success and when already shown.
 QString Outcome_Message(Result result);

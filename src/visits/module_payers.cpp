@@ -6,6 +6,7 @@
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_fun_lookups.h"
 #include "patient_db/module_profile.h"
+#include "patient_db/module_profile_save.h"
 #include "patient_db/record_values.h"
 #include "visits/visits_state.h"
 
@@ -27,12 +28,16 @@ void Copy_Payers(const Practice_Settings& from, Practice_Settings& to) {
     to.Payer_Email_List = from.Payer_Email_List;
 }
 
-// Sets the field and writes the file; false (the record as before) when that failed.
-bool Store_Field(Class_Patient_Info& p, const QString& value) {
-    const Class_Patient_Info before = p;
-    p.Patient_Deal_Payer = value;
-    return Module_Visits::Write_Patient(p.Patient_PIN, QStringLiteral("financially_change"), p,
-                                        before);
+// Sets the field of the patient with that PIN through the one save path.
+Fin_Result Store_Field(const QString& PIN, const QString& value) {
+    const Module_Profile::Change_Result saved = Module_Profile::Save_Patient_Change(
+        PIN, QStringLiteral("financially_change"), [&value](Class_Patient_Info& p) {
+            p.Patient_Deal_Payer = value;
+            return true;
+        });
+    if (saved == Module_Profile::Change_Result::Saved) return Fin_Result::Saved;
+    return saved == Module_Profile::Change_Result::Locked ? Fin_Result::Locked
+                                                          : Fin_Result::Write_Failed;
 }
 
 }  // namespace
@@ -69,7 +74,7 @@ bool Can_Pay_For_Others(const QString& PIN) {
 }
 
 Fin_Result Save_Fin(const QString& PIN, const Fin_State& state) {
-    Class_Patient_Info* p = Module_Visits::Patient_By_PIN(PIN);
+    const Class_Patient_Info* p = Module_Visits::Patient_By_PIN(PIN);
     if (!p) return Fin_Result::Patient_Gone;
     const int self = Index_Of(PIN);
     if (p->Patient_Deal_Payer == Payer && state.Choice != Option::Payer &&
@@ -83,24 +88,29 @@ Fin_Result Save_Fin(const QString& PIN, const Fin_State& state) {
     QString value;
     if (state.Choice == Option::Payer) value = Payer;
     if (linked) value = state.Link;
+    // Neither file is written for a patient locked by another user.
+    if (!Module_Profile::Can_Change_Patient(PIN, true)) return Fin_Result::Locked;
     // The paying patient first, so no patient is ever stored linked to a non-payer. One who
     // is linked himself is never turned into a payer behind the user's back.
     if (paying >= 0 && paying != self) {
-        Class_Patient_Info& payer = *Module_Profile::Patient(paying);
-        if (!Can_Pay_For_Others(payer.Patient_PIN)) {
+        const Class_Patient_Info& other = *Module_Profile::Patient(paying);
+        const QString payer = other.Patient_PIN;
+        if (!Can_Pay_For_Others(payer)) {
             if (linked) return Fin_Result::Linked_Payer;
-        } else if (!Store_Field(payer, Payer)) {
-            return Fin_Result::Write_Failed;
+        } else if (other.Patient_Deal_Payer == Payer &&
+                   !Module_Profile::Can_Change_Patient(payer, false)) {
+            // Already a payer and locked by another user: nothing to change in his file.
+        } else if (const Fin_Result r = Store_Field(payer, Payer); r != Fin_Result::Saved) {
+            return r;
         }
     }
-    return Store_Field(*p, value) ? Fin_Result::Saved : Fin_Result::Write_Failed;
+    return Store_Field(PIN, value);
 }
 
 Fin_Result Make_Payer(const QString& PIN) {
-    Class_Patient_Info* p = Module_Visits::Patient_By_PIN(PIN);
-    if (!p) return Fin_Result::Patient_Gone;
+    if (!Module_Visits::Patient_By_PIN(PIN)) return Fin_Result::Patient_Gone;
     if (!Can_Pay_For_Others(PIN)) return Fin_Result::Tied_To_Payer;
-    return Store_Field(*p, Payer) ? Fin_Result::Saved : Fin_Result::Write_Failed;
+    return Store_Field(PIN, Payer);
 }
 
 QStringList Fin_Message(Fin_Result result) {
@@ -128,6 +138,7 @@ QStringList Fin_Message(Fin_Result result) {
                     QStringLiteral("This patient is financially tied to a payer,"),
                     QStringLiteral("you cannot designate him as a payer.")};
         case Fin_Result::Saved:
+        case Fin_Result::Locked:
         case Fin_Result::Write_Failed:
             break;
     }

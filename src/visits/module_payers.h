@@ -33,14 +33,17 @@ enum class Fin_Result {
     Self_Link,      // a patient cannot pay for himself
     Linked_Payer,   // the chosen paying patient is himself linked to a payer
     Tied_To_Payer,  // a patient linked to a payer cannot be made a payer
+    Locked,         // the patient or the paying patient is locked by another user (shown)
     Write_Failed,   // shown; the records are as their files hold them
 };
 // Stores the choice for the patient with that PIN: a paying patient named by the link is
-// marked "payer" and written first, then the patient.
+// marked "payer" and written first, then the patient. Both go through the one save path;
+// a patient locked by another user gets nothing written, nor does his paying patient, and
+// a locked paying patient is not made a payer.
 Fin_Result Save_Fin(const QString& PIN, const Fin_State& state);
 // May the patient with that PIN be chosen as a paying patient (his field "" or "payer")?
 bool Can_Pay_For_Others(const QString& PIN);
-// The English title and lines of a refusal; empty for Saved and Write_Failed.
+// The English title and lines of a refusal; empty for Saved, Locked and Write_Failed.
 QStringList Fin_Message(Fin_Result result);
 
 // ---- external payers ----

@@ -31,10 +31,6 @@ using Module_Forms::Translate_Window;
 
 // The record of the first patient with that PIN; nullptr when none has it.
 Class_Patient_Info* Patient_By_PIN(const QString& PIN);
-// Writes the patient file (stamped) with the reason. When that fails the record goes back
-// to before, the failure is shown and the result is false.
-bool Write_Patient(const QString& PIN, const QString& reason, Class_Patient_Info& record,
-                   const Class_Patient_Info& before);
 
 // Fills the launchers of this folder's windows.
 void Install_Visits_Launchers();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_hash.h"
@@ -8,6 +11,7 @@
 #include "core/module_time_zones.h"
 #include "main_window/module_wizard.h"
 #include "temp_data_root.h"
+#include "users_settings/module_users.h"
 
 using namespace Module_Wizard;
 
@@ -84,4 +88,28 @@ TEST(Wizard_Logic, Finish_Keeps_The_Currency_In_English) {
     EXPECT_EQ(s.LAB_Name_List.ListCount(), 1);
     const QString file = Module_IO::Read_File(root.File("Info.KV1"), true, true);
     EXPECT_TRUE(file.contains("<time_zone>Africa/Cairo</time_zone>"));
+}
+
+TEST(Wizard_Logic, A_Language_Change_Keeps_What_The_Wizard_Does_Not_Edit) {
+    Temp_Data_Root root;
+    State().Settings.vostid = "55";
+    User_Profile p = User_Step_Profile("ann", "", "a@b.c", "0999", "11");
+    // The permission string and two titles stand in the profile; the others are absent.
+    p.kept_elements =
+        "<per>1010101010101010101</per><def_patient_id_mobile_title>Cell:"
+        "</def_patient_id_mobile_title><def_patient_id_note_title>Remarks:"
+        "</def_patient_id_note_title>";
+    const QString path = Module_Users::User_File("7001");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(Module_IO::Write_File(path, Module_Users::User_File_Text("7001", p, "55"), false));
+
+    ASSERT_TRUE(Store_User_Language("7001", "AR"));
+    const QString text = Module_IO::Read_File(path, true, true);
+    const User_Profile stored = Module_Users::Read_User_Profile(text);
+    EXPECT_EQ(stored.lng_code, "ar");
+    EXPECT_EQ(stored.per, "1010101010101010101");
+    EXPECT_EQ(stored.identity_titles.value(1), "Cell:");
+    EXPECT_EQ(stored.identity_titles.value(6), "Remarks:");
+    EXPECT_EQ(stored.name, "ann");
+    EXPECT_FALSE(text.contains("def_patient_id_work_title"));
 }

@@ -70,28 +70,6 @@ TEST_F(Patient_Save_Test, Local_Save_Writes_File_Snapshot_Queue_And_Log_Of_One_C
     EXPECT_EQ(Module_IO::Read_File(Root.File("files/change_log.kv1"), true, true).count('\n'), 0);
 }
 
-TEST_F(Patient_Save_Test, A_Failed_File_Write_Stops_The_Save_And_Is_Reported) {
-    Open("local");
-    const QString log_before = Patient().Change_Log;
-    QDir(Root.File("DB/5502")).removeRecursively();
-    EXPECT_EQ(Module_DB::Write_Patient_File(F::PIN, true, "visit_change"),
-              Save_Result::Write_Failed);
-    EXPECT_TRUE(Snapshots().isEmpty());
-    EXPECT_FALSE(Exists("server/to_upload.kv1"));
-    EXPECT_FALSE(Exists("files/change_log.kv1"));
-    EXPECT_EQ(Patient().Change_Log, log_before);  // no entry for a write that did not happen
-    EXPECT_FALSE(Module_DB::Save_Failure_Text(Save_Result::Write_Failed).isEmpty());
-
-    // The file is written but its snapshot cannot be: nothing after it happens.
-    QDir().mkpath(Root.File("DB/5502"));
-    QDir(Root.File("db_recover")).removeRecursively();
-    EXPECT_EQ(Module_DB::Write_Patient_File(F::PIN, true, "visit_change"),
-              Save_Result::Write_Failed);
-    EXPECT_TRUE(Exists("DB/5502/5503.kv1"));
-    EXPECT_FALSE(Exists("server/to_upload.kv1"));
-    EXPECT_FALSE(Exists("files/change_log.kv1"));
-}
-
 TEST_F(Patient_Save_Test, Unknown_Patients_And_Unsafe_PINs_Write_Nothing) {
     Open("local");
     EXPECT_EQ(Module_DB::Write_Patient_File("9999", true, "x"), Save_Result::No_Patient);

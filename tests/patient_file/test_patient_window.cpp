@@ -403,6 +403,78 @@ TEST_F(Patient_Window, Screenshots_English_And_Right_To_Left) {
     Module_LNG::LNG_Load("en");
 }
 
+// A server change puts another condition first while the window still shows the earlier
+// rows (or while the editor is open): the pressed condition is the one changed or removed,
+// and one the server took away is said to be gone, nothing written.
+TEST_F(Patient_Window, Health_Actions_Find_The_Pressed_Condition_After_A_Server_Change) {
+    // What a server change leaves: the record read again from a file with these conditions.
+    const auto server_change = [this](const QList<QStringList>& conditions) {
+        Class_Patient_Info* r = Record(Rich);
+        r->Clear_Health();
+        for (const QStringList& c : conditions) ASSERT_TRUE(r->Add_Health(c[0], c[1], c[2]));
+        ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+    };
+    const auto names = [this] {
+        QStringList out;
+        for (int i = 0; i < Record(Rich)->Get_Health_Count(); ++i)
+            out << Record(Rich)->Get_Health_Name(i) + "/" + Record(Rich)->Get_Health_Note(i);
+        return out;
+    };
+    server_change({{"Asthma", "mild", "alert"}, {"Diabetes", "type 2", "heart"}});
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        // Removal: Diabetes pressed, then the server puts Smoking first.
+        f->Picture_Health_Frame->Row_Pressed(1, Qt::RightButton, QPoint(5, 5));
+        f->MNU_Health_Fast->hide();
+        server_change({{"Smoking", "", "smoking"},
+                       {"Asthma", "mild", "alert"},
+                       {"Diabetes", "type 2", "heart"}});
+        When_Modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, "Form_MSG");
+        f->Remove_Pressed_Health();
+        EXPECT_EQ(names(), QStringList({"Smoking/", "Asthma/mild"}));
+        EXPECT_TRUE(Change_Log().trimmed().endsWith("#health_remove_2"));
+
+        // Change: Asthma pressed; the server puts Gum first while the editor is open.
+        When_Modal(
+            [&](QWidget* w) {
+                server_change({{"Gum", "", "alert"},
+                               {"Smoking", "", "smoking"},
+                               {"Asthma", "mild", "alert"}});
+                auto* e = static_cast<Form_Patient_Health*>(w);
+                e->Text_Note->setText("severe");
+                QTest::mouseClick(e->Label_Ok, Qt::LeftButton);
+            },
+            "Form_Patient_Health");
+        f->Picture_Health_Frame->Row_Pressed(1, Qt::LeftButton, QPoint());
+        EXPECT_EQ(names(), QStringList({"Gum/", "Smoking/", "Asthma/severe"}));
+        EXPECT_TRUE(Change_Log().trimmed().endsWith("#health_change"));
+
+        // Gone: Smoking pressed, then removed by the server.
+        f->Picture_Health_Frame->Row_Pressed(1, Qt::RightButton, QPoint(5, 5));
+        f->MNU_Health_Fast->hide();
+        server_change({{"Gum", "", "alert"}, {"Asthma", "severe", "alert"}});
+        const QString log = Change_Log();
+        const QByteArray file =
+            Root.Get("DB/" + Module_DB::Current_DB().DB_Pin + "/" + Rich + ".kv1");
+        QString said;
+        When_Modal(
+            [&](QWidget* question) {
+                When_Modal(
+                    [&](QWidget* w) {
+                        said = static_cast<Form_MSG*>(w)->Label_Text->text();
+                        static_cast<QDialog*>(w)->reject();
+                    },
+                    "Form_MSG");
+                QTest::keyClick(question, Qt::Key_Return);
+            },
+            "Form_MSG");
+        f->Remove_Pressed_Health();
+        EXPECT_EQ(said, "This condition is no longer in the patient's file.");
+        EXPECT_EQ(names(), QStringList({"Gum/", "Asthma/severe"}));
+        EXPECT_EQ(Change_Log(), log);
+        EXPECT_EQ(Root.Get("DB/" + Module_DB::Current_DB().DB_Pin + "/" + Rich + ".kv1"), file);
+    });
+}
+
 TEST_F(Patient_Window, Health_Add_Change_And_Placeholder) {
     Class_Patient_Info* p = Record(Rich);
     p->Clear_Health();

@@ -111,6 +111,33 @@ TEST_F(Patient_File_Test, Removal_Writes_The_Prefix_And_Reopens_Without_The_Pati
     EXPECT_EQ(Change_Log().size(), 2);  // a removal writes no reason
 }
 
+TEST_F(Patient_File_Test, A_Removal_Whose_File_Is_Not_Written_Changes_Nothing) {
+    Add("7001", "Stays");
+    Add("7002", "Goes");
+    Store("7001");
+    Store("7002");
+    const QString sealed = File_Text("7002");
+    const QStringList log = Change_Log();
+    bool unloaded = false;
+    Module_Profile::Window_Hooks().Unload_Active_Forms = [&unloaded] { unloaded = true; };
+    // A plain file where the database folder should be: the removed file cannot be written.
+    ASSERT_TRUE(QDir().rename(Root.File("DB/5502"), Root.File("DB/5502.aside")));
+    Root.Put("DB/5502", "not a folder");
+    Boxes.clear();
+    EXPECT_FALSE(Module_Profile::Remove_Patient_Profile("7002", true));
+    ASSERT_TRUE(QFile::remove(Root.File("DB/5502")));
+    ASSERT_TRUE(QDir().rename(Root.File("DB/5502.aside"), Root.File("DB/5502")));
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].startsWith("Error,|The patient file could not be saved."))
+        << Boxes[0].toStdString();
+    // Nothing after the write: no windows closed, no reload, no check asked of the agent.
+    EXPECT_FALSE(unloaded);
+    EXPECT_FALSE(QFile::exists(Root.File("server/Last_Check.KV1")));
+    EXPECT_NE(Module_Profile::Patient_Index_By_PIN("7002"), "-1");
+    EXPECT_EQ(File_Text("7002"), sealed);
+    EXPECT_EQ(Change_Log(), log);
+}
+
 TEST_F(Patient_File_Test, Locked_Patient_Refuses_Every_Change_But_The_Creators) {
     Class_Patient_Info& p = Add("7002", "Locked");
     p.Patient_ID_Create_UIN = "6000";

@@ -8,6 +8,7 @@
 #include "endo_fixture.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
+#include "patient_db/patient_db_state.h"
 #include "root_canal/chart_model.h"
 #include "root_canal/endo_chart.h"
 
@@ -213,13 +214,21 @@ TEST_F(Endo_Chart_Save, A_Failed_Write_Keeps_The_Record_Chart_And_Says_Why) {
     chart.LoadEndo(PIN());
     chart.List1[0] = "3$1;255;@2;255;@3;255;$";
     const QString file_before = Stored_File();
+    QStringList boxes;
+    Module_DB::DB_State().Show_MSG = [&boxes](const QString& title, const QString& text, int, int) {
+        boxes << title + "|" + text;
+        return 1;
+    };
     Chart_Model::Save_Outcome out;
     {
         Read_Only_Folder locked(Root.File("DB/" + DB_ID));
         out = chart.Save();
     }
     EXPECT_FALSE(out.Saved);
-    EXPECT_FALSE(out.Message.isEmpty());
+    // The save path has said why.
+    EXPECT_TRUE(out.Message.isEmpty());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("Error,|")) << boxes[0].toStdString();
     EXPECT_EQ(Patient().Str_Endo.Get(), before);
     EXPECT_EQ(Stored_File(), file_before);
 }

@@ -17,6 +17,7 @@
 #include "core/module_lng.h"
 #include "endo_fixture.h"
 #include "patient_db/class_patient_info.h"
+#include "patient_db/patient_db_state.h"
 #include "root_canal/endo_chart.h"
 #include "root_canal/endo_pickers.h"
 #include "root_canal/form_endo_common.h"
@@ -225,7 +226,11 @@ TEST_F(Endo_Window_Test, A_Failed_Save_Is_Shown_And_The_Window_Stays) {
     auto w = Open();
     w->Model.List1[5] = "1$21;255;$";
     QString shown;
-    Take_Message(shown);
+    // The one save path tells why a save failed.
+    Module_DB::DB_State().Show_MSG = [&shown](const QString& title, const QString& text, int, int) {
+        shown = title + text;
+        return 1;
+    };
     {
         Read_Only_Folder locked(Root.File("DB/" + DB_ID));
         QTest::keyClick(w.get(), Qt::Key_Return);

@@ -193,7 +193,9 @@ TEST_F(Deal_Window, A_Failed_Write_Keeps_The_Window_And_The_Record) {
     const Class_Patient_Info& p = Patient(Ann);
     EXPECT_EQ(p.Get_Deal_Count(), 2);
     EXPECT_EQ(p.Get_Deal_Proc(1), "Veneer");
-    EXPECT_EQ(Script.Messages.size(), 2);
+    // Each failure told by the save path.
+    ASSERT_EQ(Plain.size(), 2);
+    for (const QString& m : Plain) EXPECT_TRUE(m.startsWith("Error,")) << m.toStdString();
     Root.Put(QDir(Root.Path()).relativeFilePath(File_Path()), kept);
 }
 

@@ -204,5 +204,7 @@ TEST_F(Deals, A_Failed_Write_Keeps_The_Record_As_It_Was) {
     EXPECT_EQ(p.Get_Deal_Status(0), "finish");
     EXPECT_EQ(p.Get_Deal_IN(1), "d2");
     EXPECT_EQ(File(), file);
-    EXPECT_EQ(Script.Messages.size(), 3);
+    // Each failure told by the save path.
+    ASSERT_EQ(Plain.size(), 3);
+    for (const QString& m : Plain) EXPECT_TRUE(m.startsWith("Error,")) << m.toStdString();
 }

@@ -167,7 +167,9 @@ TEST_F(Payers, A_Failed_Write_Leaves_Every_Record_As_Its_File) {
     Block("7103");
     EXPECT_EQ(P::Make_Payer("7103"), P::Fin_Result::Write_Failed);
     EXPECT_EQ(Patient(Cem).Patient_Deal_Payer, "");
-    EXPECT_GE(Script.Messages.size(), 2);
+    // Each failure told by the save path.
+    ASSERT_EQ(Plain.size(), 2);
+    for (const QString& m : Plain) EXPECT_TRUE(m.startsWith("Error,")) << m.toStdString();
 }
 
 TEST_F(Payers, The_Status_Window_Saves_Its_Choice_And_Stays_On_A_Refusal) {

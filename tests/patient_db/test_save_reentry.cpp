@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include "core/app_state.h"
+#include "db_fixture.h"
+#include "patient_db/class_patient_info.h"
+#include "patient_db/module_db.h"
+#include "patient_db/module_patient_file.h"
+#include "patient_db/module_profile.h"
+#include "patient_db/module_profile_save.h"
+#include "patient_db/module_server_change.h"
+#include "patient_db/patient_db_state.h"
+#include "patient_fixture.h"
+#include "temp_data_root.h"
+
+namespace F = Patient_Fixture;
+namespace D = DB_Fixture;
+
+namespace {
+
+Class_Patient_Info* Record(const QString& pin) {
+    return Module_Profile::Patient(Module_Profile::Patient_Index_By_PIN(pin).toInt());
+}
+
+}  // namespace
+
+// A cloud database saving through the real transfer tool to the web-service double. While
+// the save's upload waits for the service, the agent announces the removal of another
+// patient, a removal is asked for and the database is to be opened again: all of it waits
+// and runs once the save has returned, so the save never writes through a freed record.
+TEST(Save_Reentry, Server_Changes_Removals_And_Reopening_Wait_For_A_Save_Under_Way) {
+    Temp_Data_Root root;
+    F::Prepare(root.Path(), "cloud");
+    QDir().mkpath(root.File("files/upload"));
+    D::Service service;
+    D::Shown shown;
+    const QByteArray lina = D::Patient_File(root, "5503", "Lina");
+    const QByteArray omar = D::Patient_File(root, "5700", "Omar");
+    const QByteArray huda = D::Patient_File(root, "5704", "Huda");
+    const QByteArray omar_removed =
+        D::Patient_File(root, "5700", "Omar", Module_DB::Removed_Profile_Record());
+    D::Put_Info(root, "5502", D::Info("5502", "cloud"));
+    root.Put("DB/5502/5503.kv1", lina);
+    root.Put("DB/5502/5700.kv1", omar);
+    root.Put("DB/5502/5704.kv1", huda);
+    ASSERT_EQ(Module_DB::Open_DB("5502", true, false), Module_DB::DB_Opened);
+    ASSERT_EQ(D::Table_PINs(), QStringList({"5503", "5700", "5704"}));
+
+    service.Double.Set_Never_Answer(true);
+    bool during = false, applied_during = true;
+    int open_during = -1;
+    QStringList table_during;
+    QByteArray huda_during;
+    QTimer agent;
+    agent.setInterval(5);
+    QObject::connect(&agent, &QTimer::timeout, [&] {
+        if (during || service.Double.Requests_To("UploadPatientInfo.php").isEmpty()) return;
+        during = true;
+        // What the agent does meanwhile: 5700 fetched as removed, and announced.
+        root.Put("DB/5502/5700.kv1", omar_removed);
+        root.Put("server/server_change.kv1", "patient-cloud;5502;5700\r\n");
+        applied_during = Module_DB::Apply_Server_Change_File();
+        Module_DB::DB_State().Remove_Patient_Profile("5704", true);
+        open_during = Module_DB::Open_DB("5502", true, false);
+        table_during = D::Table_PINs();
+        huda_during = root.Get("DB/5502/5704.kv1");
+        service.Double.Set_Never_Answer(false);
+    });
+    agent.start();
+    const Module_Profile::Change_Result saved =
+        Module_Profile::Save_Patient_Change("5503", "id_change", [](Class_Patient_Info& r) {
+            r.Patient_ID_First_Name = "Leen";
+            return true;
+        });
+    agent.stop();
+    ASSERT_TRUE(during);
+    EXPECT_EQ(saved, Module_Profile::Change_Result::Saved);
+    EXPECT_FALSE(applied_during);
+    EXPECT_EQ(open_during, Module_DB::DB_Busy_Saving);
+    EXPECT_EQ(table_during, QStringList({"5503", "5700", "5704"}));
+    EXPECT_EQ(huda_during, huda);
+    EXPECT_TRUE(QFile::exists(root.File("server/server_change.kv1")));
+
+    // Back from the save: what waited runs from the event loop, and the agent's line at the
+    // main loop's next turn.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            return !Module_DB::Is_Saving() && Module_DB::DB_State().After_Save.empty() &&
+                   Module_Profile::Patient_Index_By_PIN("5704") == "-1";
+        },
+        10000));
+    EXPECT_TRUE(root.Get("DB/5502/5704.kv1").startsWith("removed"));
+    ASSERT_TRUE(Module_DB::Apply_Server_Change_File());
+    EXPECT_EQ(D::Table_PINs(), QStringList{"5503"});
+
+    // The save's change is in the file (the table was read again from it) and at the
+    // service.
+    ASSERT_NE(Record("5503"), nullptr);
+    EXPECT_EQ(Record("5503")->Patient_ID_First_Name, "Leen");
+    const auto patients = service.Double.Snapshot().Patients;
+    bool at_service = false;
+    for (const auto& p : patients)
+        if (p.PIN == "5503") at_service = !p.Text.isEmpty();
+    EXPECT_TRUE(at_service);
+    EXPECT_TRUE(shown.Boxes.isEmpty()) << shown.Boxes.join('|').toStdString();
+}
