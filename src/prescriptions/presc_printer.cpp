@@ -20,6 +20,10 @@ namespace Module_Presc_Printer {
 using Module_Presc_Page::Read_Number;
 using Module_Presc_Page::Round_Even;
 
+bool& Print_Done() {
+    return State().Slot<Print_State>().Print_Done;
+}
+
 QString Pdf_Printer_Name() {
     return QStringLiteral("PDF file");
 }
@@ -43,11 +47,13 @@ void Ensure_Current() {
         const QStringList names = QPrinterInfo::availablePrinterNames();
         c.Name = names.isEmpty() ? Pdf_Printer_Name() : names.first();
     }
-    c.Paper_Code = 9;
-    if (c.Name != Pdf_Printer_Name()) {
-        const int code = Paper_Code(QPrinterInfo::printerInfo(c.Name).defaultPageSize());
-        if (code > 0) c.Paper_Code = code;
-    }
+    c.Paper_Code = Default_Paper_Code(c.Name);
+}
+
+int Default_Paper_Code(const QString& printer) {
+    if (printer == Pdf_Printer_Name()) return 9;
+    const int code = Paper_Code(QPrinterInfo::printerInfo(printer).defaultPageSize());
+    return code > 0 ? code : 9;
 }
 
 const QStringList& Paper_Names() {

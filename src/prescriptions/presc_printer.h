@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QPageSize>
 #include <QString>
@@ -12,6 +13,12 @@ class QPrinter;
 // the printer window, the printer page (canvas) built from the page image, and printing it.
 namespace Module_Presc_Printer {
 
+// Set once the preview has sent the page to the printer; the page window clears it.
+struct Print_State {
+    bool Print_Done = false;
+};
+bool& Print_Done();
+
 // The entry after the installed printers: Qt's PDF writer, the file asked at print.
 QString Pdf_Printer_Name();
 
@@ -20,11 +27,16 @@ QString Pdf_Printer_Name();
 struct Current_Printer {
     QString Name;
     int Paper_Code = 0;
+    bool Portrait = true;
     bool Chosen = false;
+    // The paper last chosen for each printer this run.
+    QHash<QString, int> Papers;
 };
 Current_Printer& Current();
 // The installed printers by name, in the print service's order, then "PDF file".
 QStringList Printer_Names();
+// The printer's own default paper (A4 for the PDF writer and when it names none).
+int Default_Paper_Code(const QString& printer);
 // The system's default printer (or "PDF file" when there is none) until one is chosen.
 void Ensure_Current();
 
@@ -63,7 +75,7 @@ QString Build_Record(const Printer_Record& record);
 struct Record_Fields {
     QString Printer;
     std::optional<int> Paper;
-    bool Landscape = false;
+    std::optional<bool> Landscape;
     std::optional<QString> Left, Top, Width, Height;
     std::optional<int> Rotate;
     std::optional<bool> Flip_H, Flip_V;
