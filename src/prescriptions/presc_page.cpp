@@ -597,6 +597,12 @@ QString Save_Design(const Presc_Page& page, const QString& folder) {
             return failed;
         }
     }
+    // Every target must take its file before any is replaced.
+    for (const Part& p : parts)
+        if (QFileInfo::exists(p.Target) && !QFileInfo(p.Target).isFile()) {
+            drop_temps();
+            return failed;
+        }
     for (Part& p : parts) {
         if (p.Remove) {
             QFile::remove(p.Target);

@@ -336,7 +336,10 @@ Canvas_Result Create_Printer_Image(const Canvas_Request& q) {
             return result;
         }
     }
-    const QSize paper = q.Paper.isValid() ? q.Paper.sizePixels(96) : QSize(794, 1123);
+    // The paper at 96 dpi, rounded as the PDF's rasteriser rounds (A4: 794 x 1123).
+    const QSizeF mm =
+        (q.Paper.isValid() ? q.Paper : QPageSize(QPageSize::A4)).size(QPageSize::Millimeter);
+    const QSize paper(qRound(mm.width() * 96 / 25.4), qRound(mm.height() * 96 / 25.4));
     const QSize size = q.Portrait ? paper : paper.transposed();
     QImage canvas(size, QImage::Format_RGB32);
     if (canvas.isNull()) {
@@ -357,6 +360,8 @@ Canvas_Result Create_Printer_Image(const Canvas_Request& q) {
 bool Print_Canvas(QPrinter& printer, const QImage& canvas) {
     if (canvas.isNull()) return false;
     printer.setFullPage(true);
+    // A queue that names no colour support must still get the page's colours.
+    printer.setColorMode(QPrinter::Color);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     painter.drawImage(QRectF(printer.paperRect(QPrinter::DevicePixel))
