@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +37,7 @@
 #include "prescriptions/prescription_text.h"
 #include "qt_print.h"
 #include "ui_common/ui_state.h"
+#include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
 
 namespace P = Module_Presc_Page;
@@ -52,6 +54,8 @@ QImage Marked_Page() {
         for (int x = 0; x < 20; ++x) image.setPixelColor(x, y, Qt::red);
     return image;
 }
+
+double Bottom_Of(const P::Page_Text& t) { return t.Top + t.Height(); }
 
 bool Reddish(const QColor& c) {
     return c.red() > 200 && c.green() < 80 && c.blue() < 80;
@@ -705,4 +709,69 @@ TEST(Print_Cups, A_Private_Cupsd_Lists_The_Queue_And_Prints_The_Page) {
     EXPECT_TRUE(Reddish(page.pixelColor(320, 520)));
     EXPECT_TRUE(Whitish(page.pixelColor(100, 100)));
     qunsetenv("CUPS_SERVER");
+}
+
+TEST_F(Print_Windows, Element_Menus_Edit_Fonts_Templates_And_Pictures) {
+    auto w = Open_Page();
+    P::Presc_Page& page = w->Page;
+    auto right_click = [&w](const QPointF& at) {
+        Mouse(w->Picture_Persc, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        for (QMenu* m : {w->MNU_Fast, w->MNU_FastP, w->MNU_FastImage, w->MNU_FastPersc}) m->hide();
+    };
+    // "Font.." on line 0's name restyles the name and its number label.
+    right_click(Centre(page.Rows[0].Name));
+    Script.Then("Form_Font", [](QWidget* d) {
+        auto* f = static_cast<Form_Font*>(d);
+        EXPECT_EQ(f->Text_FontSize->text(), "12");
+        f->Text_FontSize->setText("16");
+        f->Check_Italic->setChecked(true);
+        f->Apply();
+    });
+    w->MNU_Fast->findChild<QAction*>("MNU_MedFontColor")->trigger();
+    EXPECT_DOUBLE_EQ(page.Rows[0].Name.Font_Size, 16);
+    EXPECT_TRUE(page.Rows[0].Index.Italic);
+    EXPECT_DOUBLE_EQ(page.Rows[1].Note.Top, Bottom_Of(page.Rows[1].Name) + 8);
+    // "Edit..." shows the template and keeps what is typed, filled on the page.
+    right_click(Centre(page.Age));
+    Script.Then("QInputDialog", [](QWidget* d) {
+        auto* input = static_cast<QInputDialog*>(d);
+        EXPECT_EQ(input->textValue(), "Age: %PatientAge%");
+        input->setTextValue("Years: %PatientAge%");
+        input->accept();
+    });
+    w->MNU_FastP->findChild<QAction*>("MNU_FastPEdit")->trigger();
+    EXPECT_EQ(page.Age.Tag, "Years: %PatientAge%");
+    EXPECT_EQ(page.Age.Caption, "Years: 30");
+    // A double click with a file that is no picture changes nothing.
+    const QString header(page.Header.Path);
+    Root.Put("notes.txt", "no picture");
+    Script.Then("QFileDialog", [this](QWidget* d) {
+        d->findChild<QLineEdit*>("fileNameEdit")->setText(Root.File("notes.txt"));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    Read_Box();
+    const QPointF at(page.Header.Left + 5, page.Header.Top + 5);
+    Mouse(w->Picture_Persc, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].startsWith("The file is not a picture:"));
+    EXPECT_EQ(page.Header.Path, header);
+    EXPECT_EQ(page.Header.Image, page.Header.Default);
+    // Save as image writes a bitmap whatever the name says.
+    const QString saved = Root.File("page.jpg");
+    Save_File_As(saved);
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Root.Get("page.jpg").left(2), "BM");
+    EXPECT_EQ(QImage(saved).size(), QSize(593, 665));
+}
+
+TEST_F(Print_Windows, Settings_Hub_Opens_The_Printer_Window_To_Save) {
+    ASSERT_TRUE(bool(Launchers().Form_Printer));
+    Script.Then("Form_Printer", [](QWidget* d) {
+        auto* w = static_cast<Form_Printer*>(d);
+        EXPECT_EQ(w->Label_Save->text(), "Save and close");
+        EXPECT_EQ(w->Label_FN->text(), "");
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    Launchers().Form_Printer();
+    EXPECT_EQ(Script.Pending(), 0);
 }
