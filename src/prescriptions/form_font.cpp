@@ -24,16 +24,7 @@ Sel_Font& Selected_Font() {
     return State().Slot<Sel_Font>();
 }
 
-namespace {
-
-QCheckBox* Check(QWidget* parent, const char* name, const char* text) {
-    auto* c = new QCheckBox(QString::fromLatin1(text), parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setProperty("english_caption", QString::fromLatin1(text));
-    return c;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Form_Font::Form_Font(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form_Font"));
@@ -44,10 +35,10 @@ Form_Font::Form_Font(QWidget* parent) : QDialog(parent) {
     Combo_Font->setEditable(false);
     Text_FontSize = new QLineEdit(this);
     Text_FontSize->setObjectName(QStringLiteral("Text_FontSize"));
-    Check_Bold = Check(this, "Check_Bold", "Bold");
-    Check_Italic = Check(this, "Check_Italic", "Italic");
-    Check_UnderLine = Check(this, "Check_UnderLine", "UnderLine");
-    Check_Strikethru = Check(this, "Check_Strikethru", "Strikethru");
+    Check_Bold = F::Check_Box(this, "Check_Bold", "Bold");
+    Check_Italic = F::Check_Box(this, "Check_Italic", "Italic");
+    Check_UnderLine = F::Check_Box(this, "Check_UnderLine", "UnderLine");
+    Check_Strikethru = F::Check_Box(this, "Check_Strikethru", "Strikethru");
     Label_FontColor = new QLabel(this);
     Label_FontColor->setObjectName(QStringLiteral("Label_FontColor"));
     Label_FontColor->setFixedSize(48, 20);
@@ -88,8 +79,6 @@ Form_Font::Form_Font(QWidget* parent) : QDialog(parent) {
 
 void Form_Font::Translate_Form() {
     F::Translate_Captions(this, QStringLiteral("Font"));
-    for (QCheckBox* c : findChildren<QCheckBox*>())
-        c->setText(Translate(c->property("english_caption").toString()));
 }
 
 void Form_Font::Show_Color() {

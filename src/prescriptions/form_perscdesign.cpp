@@ -18,13 +18,6 @@ using Module_LNG::Translate;
 
 namespace {
 
-QCheckBox* Check(QWidget* parent, const char* name, const char* text = "") {
-    auto* c = new QCheckBox(QString::fromLatin1(text), parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setProperty("english_caption", QString::fromLatin1(text));
-    return c;
-}
-
 QLineEdit* Box(QWidget* parent, const char* name) {
     auto* b = new QLineEdit(parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -44,15 +37,15 @@ Form_PerscDesign::Form_PerscDesign(Form_Presc_Print* page) : QDialog(page), Page
     Text_PatientGender = Box(this, "Text_PatientGender");
     Text_Date = Box(this, "Text_Date");
     Text_DoctorName = Box(this, "Text_DoctorName");
-    Check_PatientName = Check(this, "Check_PatientName");
-    Check_PatientAge = Check(this, "Check_PatientAge");
-    Check_PatientGender = Check(this, "Check_PatientGender");
-    Check_Date = Check(this, "Check_Date");
-    Check_DoctorName = Check(this, "Check_DoctorName");
-    Check_Header = Check(this, "Check_Header", "Show header image");
-    Check_Rx = Check(this, "Check_Rx", "Show Rx image");
-    Check_End = Check(this, "Check_End", "Show end line image");
-    Check_Bottom = Check(this, "Check_Bottom", "Show bottom image");
+    Check_PatientName = F::Check_Box(this, "Check_PatientName");
+    Check_PatientAge = F::Check_Box(this, "Check_PatientAge");
+    Check_PatientGender = F::Check_Box(this, "Check_PatientGender");
+    Check_Date = F::Check_Box(this, "Check_Date");
+    Check_DoctorName = F::Check_Box(this, "Check_DoctorName");
+    Check_Header = F::Check_Box(this, "Check_Header", "Show header image");
+    Check_Rx = F::Check_Box(this, "Check_Rx", "Show Rx image");
+    Check_End = F::Check_Box(this, "Check_End", "Show end line image");
+    Check_Bottom = F::Check_Box(this, "Check_Bottom", "Show bottom image");
     Label_Ok = F::Button(this, "Label_Ok", "Save");
 
     auto* grid = new QGridLayout(this);
@@ -107,8 +100,6 @@ Form_PerscDesign::Form_PerscDesign(Form_Presc_Print* page) : QDialog(page), Page
 
 void Form_PerscDesign::Translate_Form() {
     F::Translate_Captions(this, QStringLiteral("Design"));
-    for (QCheckBox* c : findChildren<QCheckBox*>())
-        c->setText(Translate(c->property("english_caption").toString()));
 }
 
 void Form_PerscDesign::Save() {
@@ -121,8 +112,8 @@ void Form_PerscDesign::Save() {
     P::Presc_Page& p = Page_Window->Page;
     // A size the page cannot take (none, negative, too large to hold) keeps the old one.
     const double width = double(float(w * 96.0 / 25.4)), height = double(float(h * 96.0 / 25.4));
-    if (width >= 1 && width <= 5000) p.Width = width;
-    if (height >= 1 && height <= 5000) p.Height = height;
+    if (width >= 1 && width <= P::Max_Page_Pixels) p.Width = width;
+    if (height >= 1 && height <= P::Max_Page_Pixels) p.Height = height;
     p.Name.Tag = Text_PatientName->text();
     p.Age.Tag = Text_PatinetAge->text();
     p.Gender.Tag = Text_PatientGender->text();

@@ -44,13 +44,6 @@ QString Direct_Setting() {
     return QStringLiteral("user_print_direct_") + State().User.PIN;
 }
 
-QCheckBox* Check(QWidget* parent, const char* name, const char* text) {
-    auto* c = new QCheckBox(QString::fromLatin1(text), parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setProperty("english_caption", QString::fromLatin1(text));
-    return c;
-}
-
 QPushButton* Command(QWidget* parent, const char* name, const char* text) {
     QPushButton* b = F::Button(parent, name, text);
     b->setFlat(true);
@@ -241,8 +234,7 @@ Form_Presc_Print::Form_Presc_Print(QWidget* parent) : QDialog(parent) {
         QStringLiteral("QPushButton { color: white; background: rgb(0,192,0); border-radius: 8px; "
                        "padding: 8px; }"));
     Label_PrintNow->setIconSize(QSize(24, 24));
-    Check_Print_Direct = new QCheckBox(Picture1);
-    Check_Print_Direct->setObjectName(QStringLiteral("Check_Print_Direct"));
+    Check_Print_Direct = F::Check_Box(Picture1, "Check_Print_Direct");
     Label4 = F::Caption(Picture1, "Label4", "Print directly next time");
     Label4->setStyleSheet(QStringLiteral("color: rgb(64,64,64);"));
     Label4->setCursor(Qt::PointingHandCursor);
@@ -250,9 +242,9 @@ Form_Presc_Print::Form_Presc_Print(QWidget* parent) : QDialog(parent) {
                          "To stop printing directly press any key while loading this window.");
     Label20->setWordWrap(true);
     Label20->setStyleSheet(QStringLiteral("color: rgb(64,64,64);"));
-    Check_ShowLine = Check(Picture1, "Check_ShowLine", "Show a line at the end");
-    Check_UseColor = Check(Picture1, "Check_UseColor", "Use color divisions");
-    Check_ShowNumbering = Check(Picture1, "Check_ShowNumbering", "Show numbering");
+    Check_ShowLine = F::Check_Box(Picture1, "Check_ShowLine", "Show a line at the end");
+    Check_UseColor = F::Check_Box(Picture1, "Check_UseColor", "Use color divisions");
+    Check_ShowNumbering = F::Check_Box(Picture1, "Check_ShowNumbering", "Show numbering");
     Text_Numeric = new QLineEdit(QStringLiteral("#- "), Picture1);
     Text_Numeric->setObjectName(QStringLiteral("Text_Numeric"));
     Text_Numeric->setToolTip(QStringLiteral("Numeric format"));
@@ -369,9 +361,7 @@ Form_Presc_Print::Form_Presc_Print(QWidget* parent) : QDialog(parent) {
     Options_From_Page();
     ApplyDesign();
     Check_Print_Direct->setChecked(Module_Presc_Printer::Get_Value(Direct_Setting()) == u"1");
-    (void)Module_Presc_Printer::Set_Value(Direct_Setting(), Check_Print_Direct->isChecked()
-                                                                ? QStringLiteral("1")
-                                                                : QStringLiteral("0"));
+    Direct_Clicked();
     Timer1->start();
 }
 
@@ -379,9 +369,6 @@ Form_Presc_Print::~Form_Presc_Print() = default;
 
 void Form_Presc_Print::Translate_Form() {
     F::Translate_Captions(this, QStringLiteral("Print prescription"));
-    for (QCheckBox* c : findChildren<QCheckBox*>())
-        if (c->property("english_caption").isValid())
-            c->setText(Translate(c->property("english_caption").toString()));
     Text_Numeric->setToolTip(Translate(QStringLiteral("Numeric format")));
     // Right-to-left reading for the texts, but the page keeps its design and the panel its
     // place.
@@ -410,9 +397,7 @@ void Form_Presc_Print::Option_Clicked(QCheckBox* box, int& state) {
 }
 
 void Form_Presc_Print::Direct_Clicked() {
-    (void)Module_Presc_Printer::Set_Value(Direct_Setting(), Check_Print_Direct->isChecked()
-                                                                ? QStringLiteral("1")
-                                                                : QStringLiteral("0"));
+    (void)Module_Presc_Printer::Set_Flag(Direct_Setting(), Check_Print_Direct->isChecked());
 }
 
 void Form_Presc_Print::Label4_Clicked() {

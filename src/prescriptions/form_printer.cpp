@@ -66,9 +66,9 @@ Form_Printer::Form_Printer(QWidget* parent) : QDialog(parent) {
     Text_ItemW = Box(this, "Text_ItemW");
     Text_ItemH = Box(this, "Text_ItemH");
     Combo_ItemRotate = Named(new QComboBox(this), "Combo_ItemRotate");
-    Check_FlipH = Named(new QCheckBox(this), "Check_FlipH", "Horizontal flip");
-    Check_FlipV = Named(new QCheckBox(this), "Check_FlipV", "Vertical flip");
-    Check_ShowPrev = Named(new QCheckBox(this), "Check_ShowPrev");
+    Check_FlipH = F::Check_Box(this, "Check_FlipH", "Horizontal flip");
+    Check_FlipV = F::Check_Box(this, "Check_FlipV", "Vertical flip");
+    Check_ShowPrev = F::Check_Box(this, "Check_ShowPrev");
     Label_ShowPrev = F::Caption(this, "Label_ShowPrev", "Start printing automatically next time.");
     Label_ShowPrev->setCursor(Qt::PointingHandCursor);
     Label_FN = new QLabel(this);
@@ -143,10 +143,10 @@ Form_Printer::Form_Printer(QWidget* parent) : QDialog(parent) {
                 QStringLiteral("Remember,"),
                 {QStringLiteral("To stop printing directly press any key loading the window.")}, 4);
     });
-    Module_Visits::Key_Preview(this, [this](QKeyEvent* e) { return Key(e); });
     Timer_Auto = new QTimer(this);
     Timer_Auto->setObjectName(QStringLiteral("Timer_Auto"));
     Timer_Auto->setInterval(100);
+    F::Timer_Keys(this, Timer_Auto, [this] { Main_Command(); });
     connect(Timer_Auto, &QTimer::timeout, this, [this] {
         if (!isVisible()) return;
         Timer_Auto->stop();
@@ -178,9 +178,6 @@ Form_Printer::Form_Printer(QWidget* parent) : QDialog(parent) {
 
 void Form_Printer::Translate_Form() {
     F::Translate_Captions(this, QStringLiteral("Printer"));
-    for (QAbstractButton* b : findChildren<QAbstractButton*>())
-        if (b->property("english_caption").isValid())
-            b->setText(Translate(b->property("english_caption").toString()));
 }
 
 void Form_Printer::Set_Save_Mode() {
@@ -302,8 +299,7 @@ void Form_Printer::Remove_Record() {
 }
 
 void Form_Printer::Show_Prev_Changed() {
-    (void)R::Set_Value(R::Show_Prev_Setting(Pin()),
-                       Check_ShowPrev->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    (void)R::Set_Flag(R::Show_Prev_Setting(Pin()), Check_ShowPrev->isChecked());
 }
 
 QImage Form_Printer::Build_Canvas() {
@@ -337,20 +333,4 @@ void Form_Printer::Main_Command() {
     Form_PrinterPrev preview(this, canvas);
     preview.exec();
     if (R::Print_Done()) accept();
-}
-
-bool Form_Printer::Key(QKeyEvent* e) {
-    if (e->key() != 0) Timer_Auto->stop();
-    if (!isVisible()) return false;
-    switch (e->key()) {
-        case Qt::Key_Escape:
-            reject();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            Main_Command();
-            return true;
-        default:
-            return false;
-    }
 }

@@ -56,7 +56,6 @@ class Form_Printer : public QDialog {
     QTimer* Timer_Auto;
 
   private:
-    bool Key(QKeyEvent* event);
     void Show_Prev_Changed();
     int Shown_Paper = -1;
 };

@@ -55,8 +55,7 @@ Form_PrinterPrev::Form_PrinterPrev(QWidget* parent, const QImage& canvas)
     Picture_IMG->setPixmap(
         QPixmap::fromImage(Canvas.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     Picture_IMG->move((Frame_W - shown.width()) / 2, (Frame_H - shown.height()) / 2);
-    Check_Print_Direct = new QCheckBox(this);
-    Check_Print_Direct->setObjectName(QStringLiteral("Check_Print_Direct"));
+    Check_Print_Direct = F::Check_Box(this, "Check_Print_Direct");
     Label4 = F::Caption(this, "Label4", "Start printing automatically next time.");
     Label4->setCursor(Qt::PointingHandCursor);
     Label1 = F::Caption(this, "Label1",
@@ -87,10 +86,10 @@ Form_PrinterPrev::Form_PrinterPrev(QWidget* parent, const QImage& canvas)
                 QStringLiteral("Remember,"),
                 {QStringLiteral("To stop printing directly press any key loading the window.")}, 3);
     });
-    Module_Visits::Key_Preview(this, [this](QKeyEvent* e) { return Key(e); });
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
+    F::Timer_Keys(this, Timer1, [this] { Print(); });
     connect(Timer1, &QTimer::timeout, this, [this] {
         if (!isVisible()) return;
         Timer1->stop();
@@ -109,8 +108,7 @@ void Form_PrinterPrev::Translate_Form() {
 }
 
 void Form_PrinterPrev::Direct_Clicked() {
-    (void)R::Set_Value(Direct_Setting(),
-                       Check_Print_Direct->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    (void)R::Set_Flag(Direct_Setting(), Check_Print_Direct->isChecked());
 }
 
 void Form_PrinterPrev::Print() {
@@ -140,20 +138,4 @@ void Form_PrinterPrev::Print() {
     }
     R::Print_Done() = true;
     accept();
-}
-
-bool Form_PrinterPrev::Key(QKeyEvent* e) {
-    if (e->key() != 0) Timer1->stop();
-    if (!isVisible()) return false;
-    switch (e->key()) {
-        case Qt::Key_Escape:
-            reject();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            Print();
-            return true;
-        default:
-            return false;
-    }
 }

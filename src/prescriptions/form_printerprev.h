@@ -26,6 +26,5 @@ class Form_PrinterPrev : public QDialog {
     QTimer* Timer1;
 
   private:
-    bool Key(QKeyEvent* event);
     void Direct_Clicked();
 };

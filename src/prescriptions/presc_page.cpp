@@ -18,6 +18,7 @@
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "patient_db/module_fun_template.h"
+#include "prescriptions/prescription_text.h"
 #include "ui_common/module_theme.h"
 
 namespace Module_Presc_Page {
@@ -25,8 +26,6 @@ namespace Module_Presc_Page {
 namespace {
 
 constexpr int Dpm_96 = 3780;  // 96 dots per inch
-// Larger pages are refused: the page image is held in memory whole.
-constexpr double Max_Page_Pixels = 5000;
 constexpr double Max_Position = 1e6;
 
 const QImage& Measure_Device() {
@@ -184,9 +183,8 @@ QString Number_Text(const QString& pattern, int number) {
 }
 
 QStringList Split_Lines(const QString& text) {
-    QStringList lines;
-    for (const QString& piece : text.split(u'#'))
-        if (!piece.isEmpty()) lines << piece;
+    QStringList lines = Module_Presc::Split_Lines(text);
+    lines.removeAll(QString());
     return lines;
 }
 

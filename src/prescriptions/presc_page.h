@@ -13,6 +13,9 @@ class QPainter;
 // restores it, and the page image that is printed. The page window only shows and edits it.
 namespace Module_Presc_Page {
 
+// Larger pages are refused: the page image is held in memory whole.
+constexpr double Max_Page_Pixels = 5000;
+
 // Windows colour value of the system's text colour (a system colour has the sign bit set).
 constexpr qint64 System_Text_Color = -2147483640;
 

@@ -138,6 +138,10 @@ bool Set_Value(const QString& name, const QString& value) {
     return Settings_Store::Save_Setting(App, App, name, value);
 }
 
+bool Set_Flag(const QString& name, bool on) {
+    return Set_Value(name, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 QString Encode_Name(const QString& name) {
     QString codes;
     for (const char byte : name.toUtf8())

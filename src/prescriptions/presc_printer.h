@@ -53,6 +53,8 @@ QString Record_Setting(const QString& pin);
 QString Show_Prev_Setting(const QString& pin);
 QString Get_Value(const QString& name);
 bool Set_Value(const QString& name, const QString& value);
+// "1" or "0".
+bool Set_Flag(const QString& name, bool on);
 
 // Field 0: the UTF-8 bytes of the name, three decimal digits each; "" when the text is not
 // such a coding of valid UTF-8.

@@ -55,7 +55,9 @@ QImage Marked_Page() {
     return image;
 }
 
-double Bottom_Of(const P::Page_Text& t) { return t.Top + t.Height(); }
+double Bottom_Of(const P::Page_Text& t) {
+    return t.Top + t.Height();
+}
 
 bool Reddish(const QColor& c) {
     return c.red() > 200 && c.green() < 80 && c.blue() < 80;
@@ -689,6 +691,22 @@ class Private_Cupsd {
 }  // namespace
 
 TEST(Print_Cups, A_Private_Cupsd_Lists_The_Queue_And_Prints_The_Page) {
+    if (qEnvironmentVariableIsEmpty("VOSTRIKA_CUPS_CHILD")) {
+        // The print service is asked once per process: a fresh one talks to the test's server.
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VOSTRIKA_CUPS_CHILD", "1");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=Print_Cups.A_Private_Cupsd_Lists_The_Queue_And_Prints_The_Page"});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QString out = QString::fromLocal8Bit(child.readAll());
+        if (out.contains("[  SKIPPED ]")) GTEST_SKIP() << out.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        return;
+    }
     Private_Cupsd cups;
     if (!cups.Skip_Reason.isEmpty()) GTEST_SKIP() << cups.Skip_Reason.toStdString();
     qputenv("CUPS_SERVER", cups.Server.toUtf8());
