@@ -12,6 +12,7 @@
 #include "main_window/main_window_state.h"
 #include "prescriptions/prescription_windows.h"
 #include "root_canal/root_canal_windows.h"
+#include "sync_cloud/sync_cloud_windows.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     Attachment_Windows::Install();
     Library_Windows::Install();
     Prescription_Windows::Install();
+    Sync_Cloud_Windows::Install();
 
     Form_Main_Start start;
     QObject::connect(&start, &Form_Main_Start::Program_Ended, &app,
