@@ -1,6 +1,9 @@
 #include "prescriptions/form_presc_common.h"
 
+#include <QCheckBox>
+#include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,6 +12,7 @@
 #include "core/module_lng.h"
 #include "ui_common/form_helpers.h"
 #include "visits/form_teeth_chart.h"
+#include "visits/form_visits_common.h"
 
 namespace Module_Presc_Forms {
 
@@ -64,13 +68,38 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text) {
     return b;
 }
 
+QCheckBox* Check_Box(QWidget* parent, const char* name, const char* text) {
+    auto* c = new QCheckBox(QString::fromUtf8(text), parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setProperty(English_Property, QString::fromUtf8(text));
+    return c;
+}
+
+void Timer_Keys(QDialog* window, QTimer* timer, std::function<void()> enter) {
+    Module_Visits::Key_Preview(window, [window, timer, enter](QKeyEvent* e) {
+        if (e->key() != 0) timer->stop();
+        if (!window->isVisible()) return false;
+        switch (e->key()) {
+            case Qt::Key_Escape:
+                window->reject();
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                enter();
+                return true;
+            default:
+                return false;
+        }
+    });
+}
+
 void Translate_Captions(QWidget* window, const QString& caption) {
     Module_Forms::Translate_Window(window, caption);
     for (QLabel* l : window->findChildren<QLabel*>()) {
         const QVariant english = l->property(English_Property);
         if (english.isValid()) l->setText(Module_LNG::Translate(english.toString()));
     }
-    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         const QVariant english = b->property(English_Property);
         if (english.isValid()) b->setText(Module_LNG::Translate(english.toString()));
     }

@@ -2,10 +2,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+class QCheckBox;
 class QDialog;
 class QLabel;
 class QPushButton;
+class QTimer;
 class QWidget;
 
 // Small pieces the windows of this folder share.
@@ -24,6 +27,11 @@ QLabel* Caption(QWidget* parent, const char* name, const char* text);
 // The window's confirm button ("Ok", "Save", ...), not a default button: Enter is the
 // window's own key.
 QPushButton* Button(QWidget* parent, const char* name, const char* text);
+// A check box (or its caption) of the window, its English text kept for the translation.
+QCheckBox* Check_Box(QWidget* parent, const char* name, const char* text = "");
+// The keys of a window that starts by itself: any key stops its timer; once the window is
+// visible Escape closes it and Enter runs the action.
+void Timer_Keys(QDialog* window, QTimer* timer, std::function<void()> enter);
 // Translates the window caption and the captions made by Caption and Button, and lays the
 // window out right to left for such a language.
 void Translate_Captions(QWidget* window, const QString& caption);

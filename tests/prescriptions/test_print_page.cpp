@@ -1,0 +1,388 @@
+// The prescription page as data: row layout, numbering, the design file and the page image.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include "core/app_state.h"
+#include "core/module_base64.h"
+#include "prescriptions/presc_page.h"
+#include "prescriptions/prescription_text.h"
+#include "qt_print.h"
+#include "temp_data_root.h"
+#include "ui_test_support.h"
+
+namespace P = Module_Presc_Page;
+using Module_Presc::Make_Line;
+
+namespace {
+
+class Print_Page : public ::testing::Test {
+  protected:
+    Print_Page() {
+        // The page's four built-in pictures only: the whole set is slow to copy.
+        QDir().mkpath(Root.File("theme/0"));
+        for (const char* name :
+             {"presc_def_header", "presc_def_rx", "presc_def_line", "presc_def_bottom"})
+            QFile::copy(Builtin_Theme_Folder() + "/" + name + ".png",
+                        Root.File(QString("theme/0/") + name + ".png"));
+        State().User.PIN = "7";
+        Folder = P::Design_Folder("7");
+    }
+    static P::Presc_Page Page_With(const QStringList& lines) {
+        P::Presc_Page page = P::Builtin_Page();
+        page.Lines = lines;
+        P::Redraw_Persc(page);
+        P::Arrange_Items(page);
+        return page;
+    }
+    static QImage Picture(const QColor& colour, int w = 40, int h = 20) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    }
+    Temp_Data_Root Root;
+    QString Folder;
+};
+
+double Bottom(const P::Page_Text& t) {
+    return t.Top + t.Height();
+}
+
+}  // namespace
+
+TEST(Print_Numbering, Pattern_Places_Digits_From_The_Right) {
+    const struct {
+        const char* Pattern;
+        int Number;
+        const char* Expected;
+    } cases[] = {{"#- ", 1, "1- "},     {"#- ", 12, "12- "}, {"", 3, "3"},
+                 {"00", 5, "05"},       {"#0", 5, "5"},      {"000", 1234, "1234"},
+                 {"(#)", 123, "(123)"}, {"0#.", 7, "07."},   {"Rx ", 2, "2Rx "}};
+    for (const auto& c : cases)
+        EXPECT_EQ(P::Number_Text(c.Pattern, c.Number), QString::fromUtf8(c.Expected)) << c.Pattern;
+}
+
+TEST(Print_Numbers, One_Reader_Takes_Point_Or_Comma_And_Nothing_Else) {
+    const struct {
+        const char* Text;
+        bool Ok;
+        double Value;
+    } cases[] = {{"12", true, 12},     {" -5 ", true, -5}, {"12,5", true, 12.5},
+                 {"0.75", true, 0.75}, {".5", true, 0.5},  {"3.", true, 3},
+                 {"1e3", false, 0},    {"21a", false, 0},  {"abc", false, 0},
+                 {"", false, 0},       {"-", false, 0},    {"1.2.3", false, 0},
+                 {"1 000", false, 0},  {"+7", true, 7}};
+    for (const auto& c : cases) {
+        double v = -999;
+        EXPECT_EQ(P::Read_Number(c.Text, v), c.Ok) << c.Text;
+        if (c.Ok) {
+            EXPECT_DOUBLE_EQ(v, c.Value) << c.Text;
+        }
+    }
+    EXPECT_EQ(P::Decimal_Text(9.75), "9.75");
+    EXPECT_EQ(P::Decimal_Text(-56), "-56");
+    EXPECT_EQ(P::Decimal_Text(1.0 / 3), "0.3333333");
+}
+
+TEST_F(Print_Page, Rows_Are_Laid_Out_From_The_Spacings) {
+    struct Case {
+        const char* Name;
+        QStringList Lines;
+        int Ver_Spacing;
+        bool Use_Color;
+    };
+    const QString full = Make_Line({"Amox", "caps", "500 mg", "3 a day", "note"});
+    const Case cases[] = {
+        {"three full rows", {full, full, full}, 16, true},
+        {"empty name", {Make_Line({"", "caps", "500 mg", "3 a day"}), full}, 16, false},
+        {"empty dose", {Make_Line({"Amox", "caps", "", "3 a day"}), full}, 16, false},
+        {"negative spacing", {full, full}, -10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        P::Presc_Page page = P::Builtin_Page();
+        page.Lines = c.Lines;
+        page.Ver_Spacing = c.Ver_Spacing;
+        page.Use_Color = c.Use_Color ? 1 : 0;
+        P::Redraw_Persc(page);
+        P::Arrange_Items(page);
+        ASSERT_EQ(page.Rows.size(), size_t(c.Lines.size()));
+        const int spacing = std::max(c.Ver_Spacing, 0);
+        EXPECT_EQ(page.Ver_Spacing, spacing);
+        for (size_t i = 0; i < page.Rows.size(); ++i) {
+            const P::Page_Row& r = page.Rows[i];
+            EXPECT_EQ(r.Index.Caption, QString("%1- ").arg(i + 1));
+            EXPECT_EQ(r.Index.Top, r.Name.Top);
+            EXPECT_EQ(r.Dose.Top, r.Name.Top);
+            const double top = i == 0 ? 128 : Bottom(page.Rows[i - 1].Patient_Note) + spacing;
+            EXPECT_DOUBLE_EQ(r.Name.Top, top);
+            // An empty text is 1 pixel high and brings no gap below it.
+            EXPECT_DOUBLE_EQ(r.Note.Top, Bottom(r.Name) + (r.Name.Caption.isEmpty() ? 0 : 8));
+            EXPECT_DOUBLE_EQ(r.Patient_Note.Top,
+                             Bottom(r.Note) + (r.Note.Caption.isEmpty() ? 0 : 8));
+            if (r.Name.Caption.isEmpty()) {
+                EXPECT_EQ(r.Name.Height(), 1);
+            }
+            EXPECT_DOUBLE_EQ(r.Band_Top, r.Name.Top - spacing / 2.0);
+            EXPECT_EQ(r.Band_Color, i % 2 ? QColor(245, 245, 245) : QColor(235, 235, 235));
+            EXPECT_EQ(r.Band_Visible, c.Use_Color);
+            if (i > 0) {
+                EXPECT_DOUBLE_EQ(page.Rows[i - 1].Band_Top + page.Rows[i - 1].Band_Height,
+                                 r.Band_Top);
+            }
+            // The note (fifth field) is never shown.
+            for (const P::Page_Text* t : {&r.Name, &r.Dose, &r.Note, &r.Patient_Note})
+                EXPECT_NE(t->Caption, "note");
+        }
+        EXPECT_EQ(page.Rows[0].Dose.Caption,
+                  c.Lines[0] == full ? "caps" : page.Rows[0].Dose.Caption);
+        const P::Page_Row& last = page.Rows.back();
+        EXPECT_TRUE(page.Line.Visible);
+        EXPECT_DOUBLE_EQ(page.Line.Top, last.Band_Top + last.Band_Height + 8);
+        EXPECT_DOUBLE_EQ(page.Line.Left, 593 / 2.0 - 187 / 2.0);
+    }
+}
+
+TEST_F(Print_Page, Lines_Numbering_And_End_Line_Switches) {
+    const QString a = Make_Line({"A", "t", "d", "u"}), b = Make_Line({"B", "t", "d", "u"}),
+                  c = Make_Line({"C", "t", "d", "u"});
+    // Empty pieces are dropped; the order stays.
+    P::Presc_Page page = Page_With(P::Split_Lines("#" + a + "#" + b + "##" + c + "#"));
+    ASSERT_EQ(page.Rows.size(), 3u);
+    EXPECT_EQ(page.Rows[2].Name.Caption, "C");
+
+    const double top = page.Rows[2].Name.Top;
+    page.Show_Numbering = 0;
+    P::Renumber(page);
+    EXPECT_EQ(page.Rows[1].Index.Caption, "");
+    P::Arrange_Items(page);
+    EXPECT_EQ(page.Rows[2].Name.Top, top);
+    page.Show_Numbering = 1;
+    page.Numeric = "(0)";
+    P::Renumber(page);
+    EXPECT_EQ(page.Rows[1].Index.Caption, "(2)");
+
+    page.Show_Line = 0;
+    P::Arrange_Items(page);
+    EXPECT_FALSE(page.Line.Visible);
+    for (const QString& none : {QString(), QString("###")}) {
+        P::Presc_Page empty = Page_With(P::Split_Lines(none));
+        EXPECT_EQ(empty.Rows.size(), 1u);
+        EXPECT_FALSE(empty.Rows[0].Name.Visible);
+        EXPECT_FALSE(empty.Line.Visible);
+    }
+}
+
+TEST_F(Print_Page, Design_Round_Trip_Gives_The_Page_Back) {
+    P::Presc_Page page = Page_With({Make_Line({"A", "t", "d", "u"})});
+    page.Up_Margin = 140;
+    page.Ver_Spacing = 20;
+    page.Use_Color = 1;
+    page.Show_Line = 0;
+    page.Width = 600.5;
+    page.Back_Color = 0x00F0E0D0;
+    page.Header.Left = 400.25;
+    page.Header.Image = Picture(Qt::blue);
+    page.Rx.Visible = false;
+    page.Name.Tag = "  Patient: %PatientCompleteName%  ";
+    page.Name.Font_Size = 14;
+    page.Name.Bold = true;
+    page.Name.Underline = true;
+    page.DrName.Visible = false;
+    page.Rows[0].Name.Font_Name = "DejaVu Sans";
+    page.Rows[0].Name.Left = 90;
+    page.Rows[0].Name.Color = 255;
+
+    const QString text = P::Creat_Design(page);
+    const QStringList lines = text.split("\r\n");
+    ASSERT_EQ(lines.size(), 110);
+    EXPECT_EQ(lines[0], "UpMargin#140");
+    EXPECT_EQ(lines[8], "BackWidth#600.5");
+    EXPECT_EQ(lines[19], "bottomImage#");
+    EXPECT_TRUE(text.contains("\r\nDrNameVisible#false\r\n"));
+    EXPECT_TRUE(text.contains("\r\nPatientNameFontBold#True\r\n"));
+    EXPECT_EQ(lines[27], "DrNameText#" + Module_Base64::Base64_Encode("Doctor: %UserName%", false));
+    EXPECT_EQ(lines[108], "MedNotePatientFontChr#178");
+
+    ASSERT_EQ(P::Save_Design(page, Folder), "");
+    const QByteArray file = Root.Get("users/7/User_presc_Design.KV0");
+    EXPECT_TRUE(file.endsWith("178\r\n\r\n"));
+    EXPECT_EQ(file.count("\r\n"), 110);
+
+    P::Presc_Page back = P::Builtin_Page();
+    ASSERT_TRUE(P::Apply_Design(back, Folder));
+    EXPECT_EQ(back.Up_Margin, 140);
+    EXPECT_EQ(back.Ver_Spacing, 20);
+    EXPECT_EQ(back.Use_Color, 1);
+    EXPECT_EQ(back.Show_Line, 0);
+    EXPECT_DOUBLE_EQ(back.Width, 600.5);
+    EXPECT_EQ(back.Back_Color, 0x00F0E0D0);
+    EXPECT_DOUBLE_EQ(back.Header.Left, 400.25);
+    EXPECT_EQ(back.Header.Image.pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_FALSE(back.Rx.Visible);
+    EXPECT_FALSE(back.DrName.Visible);
+    EXPECT_DOUBLE_EQ(back.Name.Font_Size, 14);
+    EXPECT_TRUE(back.Name.Bold);
+    EXPECT_EQ(back.Rows[0].Name.Font_Name, "DejaVu Sans");
+    EXPECT_EQ(back.Rows[0].Index.Font_Name, "DejaVu Sans");
+    EXPECT_EQ(back.Rows[0].Name.Color, 255);
+    EXPECT_DOUBLE_EQ(back.Rows[0].Name.Left, 90);
+    // MedNameLeft moves the name alone, not its number label.
+    EXPECT_DOUBLE_EQ(back.Rows[0].Index.Left, 48);
+    // What the file loses: blanks around stored texts, underline.
+    EXPECT_EQ(back.Name.Tag, "Patient: %PatientCompleteName%");
+    EXPECT_EQ(back.Numeric, "#-");
+    EXPECT_FALSE(back.Name.Underline);
+    // Written again, the design is the same but for those losses.
+    page.Name.Tag = back.Name.Tag;
+    page.Numeric = back.Numeric;
+    EXPECT_EQ(P::Creat_Design(back), P::Creat_Design(page));
+
+    // Keys in other letter case read the same.
+    QStringList other;
+    for (const QString& line : lines) {
+        const qsizetype hash = line.indexOf('#');
+        other << (hash < 0 ? line : line.left(hash).toUpper() + line.mid(hash));
+    }
+    P::Presc_Page upper = P::Builtin_Page();
+    P::Apply_Design_Text(upper, other.join("\r\n"));
+    EXPECT_EQ(P::Creat_Design(upper), P::Creat_Design(back));
+}
+
+TEST_F(Print_Page, Picture_File_Beats_The_Path_Key_And_Delete_Leaves_Nothing) {
+    const QString red = Root.File("red.png");
+    ASSERT_TRUE(Picture(Qt::red).save(red));
+    P::Presc_Page page = P::Builtin_Page();
+    page.Header.Path = red;
+    page.Header.Image = Picture(Qt::green);
+    ASSERT_EQ(P::Save_Design(page, Folder), "");
+
+    P::Presc_Page back = P::Builtin_Page();
+    ASSERT_TRUE(P::Apply_Design(back, Folder));
+    EXPECT_EQ(back.Header.Path, red);
+    EXPECT_EQ(back.Header.Image.pixelColor(1, 1), QColor(Qt::green));
+    // Without its picture file the path serves, and without both the built-in picture.
+    QFile::remove(Folder + "Header.KV0");
+    back = P::Builtin_Page();
+    ASSERT_TRUE(P::Apply_Design(back, Folder));
+    EXPECT_EQ(back.Header.Image.pixelColor(1, 1), QColor(Qt::red));
+    QFile::remove(red);
+    back = P::Builtin_Page();
+    ASSERT_TRUE(P::Apply_Design(back, Folder));
+    EXPECT_EQ(back.Header.Image, back.Header.Default);
+
+    EXPECT_TRUE(P::Delete_Design(Folder));
+    EXPECT_TRUE(QDir(Folder).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(P::Apply_Design(back, Folder));
+    EXPECT_TRUE(P::Delete_Design(Folder));
+    // An empty design file is no design: its pictures are not read.
+    Root.Put("users/7/User_presc_Design.KV0", "\r\n");
+    ASSERT_TRUE(Picture(Qt::red).save(Folder + "Rx.KV0", "BMP"));
+    P::Presc_Page untouched = P::Builtin_Page();
+    EXPECT_FALSE(P::Apply_Design(untouched, Folder));
+    EXPECT_EQ(untouched.Rx.Image, untouched.Rx.Default);
+}
+
+TEST_F(Print_Page, Bad_Design_Lines_Change_Nothing) {
+    const QString not_picture = Root.File("notes.txt");
+    Root.Put("notes.txt", "plain text, no picture");
+    const QString before = P::Creat_Design(Page_With({Make_Line({"A", "t", "d", "u"})}));
+    const QString text = QStringList{"garbage without separator",
+                                     "",
+                                     "UpMargin",
+                                     "UseColorDiv#3",
+                                     "ShowNumbering#",
+                                     "BackWidth#abc",
+                                     "BackWidth#1e30",
+                                     "BackHeight#99999999999",
+                                     "BackWidth#-5",
+                                     "VerSpacing#99999999999",
+                                     "NoteNameSpacing#2,5",
+                                     "BackColor#-5",
+                                     "BackColor#16777216",
+                                     "PatientNameFontSize#0",
+                                     "PatientAgeFontChr#300",
+                                     "MedNameFontColor#blue",
+                                     "HeaderImage#" + not_picture,
+                                     "UnknownKey#1",
+                                     "RxImageVisible#",
+                                     "MedDoseVisible#False",
+                                     "PatientNameText#\x01\x02"}
+                             .join("\r\n");
+    P::Presc_Page page = Page_With({Make_Line({"A", "t", "d", "u"})});
+    P::Apply_Design_Text(page, text);
+    EXPECT_TRUE(page.Rows[0].Name.Visible);
+    // The path is taken, its picture is not.
+    EXPECT_EQ(page.Header.Path, not_picture);
+    EXPECT_EQ(page.Header.Image, page.Header.Default);
+    // An empty flag reads false; a reader-only key hides the first dose until the redraw.
+    EXPECT_FALSE(page.Rx.Visible);
+    EXPECT_FALSE(page.Rows[0].Dose.Visible);
+    EXPECT_EQ(page.Note_Name_Spacing, 2);
+    page.Header.Path.clear();
+    page.Rx.Visible = true;
+    page.Note_Name_Spacing = 8;
+    page.Name.Tag = P::Builtin_Page().Name.Tag;
+    EXPECT_EQ(P::Creat_Design(page), before);
+
+    // Garbage files: a design of random bytes and picture files that hold no picture.
+    QByteArray noise;
+    for (int i = 0; i < 4096; ++i) noise += char((i * 7919) % 256);
+    Root.Put("users/7/User_presc_Design.KV0", noise);
+    Root.Put("users/7/Header.KV0", "not a bitmap");
+    P::Presc_Page garbage = P::Builtin_Page();
+    EXPECT_TRUE(P::Apply_Design(garbage, Folder));
+    EXPECT_EQ(garbage.Header.Image, garbage.Header.Default);
+}
+
+TEST_F(Print_Page, A_Failed_Save_Keeps_The_Old_Design) {
+    P::Presc_Page page = P::Builtin_Page();
+    page.Up_Margin = 200;
+    ASSERT_EQ(P::Save_Design(page, Folder), "");
+    const QByteArray saved = Root.Get("users/7/User_presc_Design.KV0");
+    // A picture file that cannot be replaced: nothing is replaced, no temporary is left.
+    QFile::remove(Folder + "Rx.KV0");
+    ASSERT_TRUE(QDir().mkpath(Folder + "Rx.KV0/x"));
+    page.Up_Margin = 10;
+    EXPECT_EQ(P::Save_Design(page, Folder), "The design could not be saved.");
+    EXPECT_EQ(Root.Get("users/7/User_presc_Design.KV0"), saved);
+    EXPECT_EQ(QDir(Folder).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    // A user folder that cannot be made.
+    Root.Put("users/8", "a file");
+    EXPECT_NE(P::Save_Design(page, P::Design_Folder("8")), "");
+}
+
+TEST_F(Print_Page, Page_Image_Shows_What_Prints) {
+    P::Presc_Page page = Page_With({Make_Line({"WWWWWW", "t", "d", "u"})});
+    page.Use_Color = 1;
+    P::Redraw_Persc(page);
+    P::Arrange_Items(page);
+    page.Gender.Caption = "WWWWWWWW";
+    page.Gender.Visible = false;
+    page.Age.Caption = "WWWWWWWW";
+    for (P::Page_Picture* p : page.Pictures()) p->Visible = false;
+    const QImage image = P::Draw_Image(page);
+    EXPECT_EQ(image.size(), QSize(593, 665));
+    auto inked = [](const QImage& image, const P::Page_Text& t) {
+        int n = 0;
+        for (int y = int(t.Top); y < int(t.Top + t.Height()); ++y)
+            for (int x = int(t.Left); x < int(t.Left + t.Width()); ++x)
+                if (image.valid(x, y) && image.pixelColor(x, y) != Qt::white) ++n;
+        return n;
+    };
+    EXPECT_EQ(inked(image, page.Gender), 0);
+    EXPECT_GT(inked(image, page.Age), 0);
+    EXPECT_GT(inked(image, page.Rows[0].Name), 0);
+    // The bands show on screen only.
+    const int band_y = int(page.Rows[0].Band_Top + 2);
+    EXPECT_EQ(image.pixelColor(2, band_y), QColor(Qt::white));
+    EXPECT_EQ(P::Draw_Image(page, true).pixelColor(2, band_y), QColor(235, 235, 235));
+    // A row below the page is cut off.
+    page.Up_Margin = 700;
+    P::Arrange_Items(page);
+    const QImage cut = P::Draw_Image(page);
+    EXPECT_EQ(cut.size(), QSize(593, 665));
+    EXPECT_EQ(inked(cut, page.Rows[0].Name), 0);
+}
