@@ -11,6 +11,7 @@
 #include "main_window/form_main_start.h"
 #include "main_window/form_services.h"
 #include "main_window/main_window_state.h"
+#include "prescriptions/prescription_windows.h"
 #include "root_canal/root_canal_windows.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     Diary_Windows::Install();
     Attachment_Windows::Install();
     Library_Windows::Install();
+    Prescription_Windows::Install();
     Legacy_Import_Windows::Install();
 
     Form_Main_Start start;

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "core/app_state.h"
+#include "core/medication_file.h"
 #include "core/module_base64.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_hash.h"
@@ -278,6 +279,70 @@ bool Write_User(const QString& pin, const QString& db_id) {
            Module_IO::Write_File(folder + QStringLiteral("user_info.kv1"), text, false);
 }
 
+// A few medications to try the prescription windows with; the catalogue of an installation
+// is the practice's own, so every text says it is a demo.
+bool Write_Demo_Medications(Numbers& ids) {
+    struct Demo_Med {
+        const char *Name, *Type, *Dose;
+        QStringList Conditions;
+        const char *Age_Less, *Age_More;
+        QList<QPair<int, int>> Ranges;
+    };
+    const QList<Demo_Med> meds = {
+        {"Amoxicillin (demo)",
+         "Capsule",
+         "500 mg",
+         {"pencillin allergy"},
+         "",
+         "",
+         {{0, 40}, {40, 200}}},
+        {"Ibuprofen (demo)",
+         "Tablet",
+         "400 mg",
+         {"asthma", "stomach ulcers"},
+         "12",
+         "",
+         {{30, 200}}},
+        {"Paracetamol syrup (demo)", "Syrup", "120 mg / 5 ml", {}, "", "12", {{5, 20}, {20, 40}}},
+        {"Chlorhexidine mouthwash (demo)", "Mouthwash", "0.12%", {}, "6", "", {{15, 200}}},
+        {"Metronidazole (demo)",
+         "Tablet",
+         "250 mg",
+         {"pregnant", "breastfeeding"},
+         "",
+         "",
+         {{40, 200}}},
+    };
+    const auto stored = [](const QString& text) {
+        return Module_Base64::Base64_Encode(text, false);
+    };
+    const QString reason = stored(QStringLiteral("Demo entry, check before prescribing."));
+    const QString usage = stored(QStringLiteral("Demo entry, not a dosing reference."));
+    const QString folder = State().Data_Root + QStringLiteral("med/");
+    if (!QDir().mkpath(folder)) return false;
+    for (const Demo_Med& m : meds) {
+        Med_File f;
+        f.Name = stored(QString::fromUtf8(m.Name));
+        f.Type = stored(QString::fromUtf8(m.Type));
+        f.Dose = stored(QString::fromUtf8(m.Dose));
+        QStringList health;
+        for (const QString& c : m.Conditions) health << stored(c) + QLatin1Char(';') + reason;
+        f.Contra_Health = health.join(QLatin1Char('#'));
+        const auto age = [&reason](const char* limit) {
+            return *limit ? QString::fromLatin1(limit) + QLatin1Char(';') + reason
+                          : QStringLiteral(";");
+        };
+        f.Contra_Age_Less = age(m.Age_Less);
+        f.Contra_Age_More = age(m.Age_More);
+        for (const auto& r : m.Ranges)
+            f.Ranges.push_back({QString::number(r.first), QString::number(r.second), usage});
+        const QString file =
+            folder + ids.Take(QStringLiteral("medication id")) + QStringLiteral(".kv1");
+        if (!Module_IO::Write_File(file, Module_Med_File::Text(f), false)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Result Build(const Options& options) {
@@ -352,6 +417,8 @@ Result Build(const Options& options) {
         r.Patient_FN = path;
         r.File_Data = text;
     }
+    if (!Write_Demo_Medications(ids))
+        return fail(QStringLiteral("The demo medications could not be written."));
     if (!ids.Record()) {
         out.Error = QStringLiteral("The unique numbers could not be recorded.");
         return out;

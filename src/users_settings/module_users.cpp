@@ -225,8 +225,12 @@ QString Check_User_File(const QString& pin, bool ask_password) {
 
 namespace {
 QStringList User_Entries() {
-    return QDir(Users_Folder())
-        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    QStringList entries =
+        QDir(Users_Folder())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    // users/0/ holds the administrator's saved prescriptions; it is no profile.
+    entries.removeAll(QStringLiteral("0"));
+    return entries;
 }
 }  // namespace
 
@@ -403,10 +407,10 @@ QString Load_User(const QString& pin, bool admin, bool ask_password, bool open_d
 
     u.Waiting_Add_New = p.waiting_add_new;
 
-    const QString presc = Users_Folder() + pin + QStringLiteral("/user_presc.kv1");
-    const QString presc_text = !is_admin && Module_Fun::File_Exists(presc)
-                                   ? Module_IO::Read_File(presc, true, true)
-                                   : QString();
+    // The administrator's saved prescriptions lie in users/0/ like a user's.
+    const QString presc = Users_Folder() + u.PIN + QStringLiteral("/user_presc.kv1");
+    const QString presc_text =
+        Module_Fun::File_Exists(presc) ? Module_IO::Read_File(presc, true, true) : QString();
     Fill_Pairs(presc_text, QLatin1Char('$'), QLatin1Char('@'), u.Saved_Presc_Titles,
                u.Saved_Presc_Texts, false);
 
