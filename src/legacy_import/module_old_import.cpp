@@ -319,8 +319,9 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page,
             return result;
         }
         int tags_lost = 0;
+        // An empty title is no tag the patient file can keep.
         for (const QString& tag : Module_Old_Patient::Old_Tags(read("TAG.KV0")))
-            if (!r.Add_Tag(tag)) ++tags_lost;
+            if (!tag.isEmpty() && !r.Add_Tag(tag)) ++tags_lost;
         if (tags_lost > 0) lost.Add(QStringLiteral("tags"), tags_lost);
         Add_Visits(r, patient, page, lab_folder, lost);
         Add_Deals(r, read("Deal.KV0"), page, lost);

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include "core/module_base64.h"
+
 namespace Old_Install {
 
 QString Codes(const QString& text, Code_Page page) {
@@ -37,6 +39,15 @@ void Put(const QString& path, const QByteArray& bytes) {
 
 void Put_Coded(const QString& path, const QString& text, Code_Page page) {
     Put(path, (Codes(text, page) + QStringLiteral("\r\n")).toLatin1());
+}
+
+QString Chart() {
+    QString chart;
+    for (int slot = 0; slot < 32; ++slot) {
+        if (slot == 2) chart += Module_Base64::Base64_Encode(QStringLiteral("2$20;255;@21;65535;$"), false);
+        chart += QLatin1Char('#');
+    }
+    return chart;
 }
 
 void Make_Installation(const QString& root) {
@@ -82,7 +93,7 @@ void Make_Plain_Patient(const QString& database_folder, int number, Code_Page pa
                      "#1#", "01/02/1980#1", c("1 High Street") + "#1#", "#" + c("1") + "#",
                      ""}),
               page);
-    Put_Coded(f + QStringLiteral("Endo.KV0"), QStringLiteral("2$20;255;@21;65535;$"), page);
+    Put_Coded(f + QStringLiteral("Endo.KV0"), Chart(), page);
     Put_Coded(f + QStringLiteral("TAG.KV0"), Lines({"VIP", "Recall"}), page);
     for (int k = 0; k < 3; ++k)
         Put_Coded(f + QStringLiteral("visit%1.KV0").arg(k),

@@ -23,6 +23,9 @@ void Put(const QString& path, const QByteArray& bytes);
 void Put_Coded(const QString& path, const QString& text,
                Code_Page page = Code_Page::Windows_1252);
 
+// A root-canal chart text with one tooth record, "2$20;255;@21;65535;$", in chart slot 2.
+QString Chart();
+
 // An installation at root (ending in "/"): vostrika.exe and the shared folder vostrika/DB/.
 void Make_Installation(const QString& root);
 // A database folder <root>vostrika/<folder>/ with its DB.KV0; its path ending in "/".
