@@ -52,7 +52,7 @@ QString Stored_Folder(const QString& folder) {
     return Module_Base64::Base64_Encode(folder, false).remove(QLatin1Char('\n'));
 }
 
-// What one patient could not keep: the record holds at most 301 items of each kind.
+// What one patient could not keep: each list of the record holds at most 301 items.
 class Not_Imported {
   public:
     void Add(const QString& kind, int count = 1) {
@@ -66,7 +66,7 @@ class Not_Imported {
     }
     void List_Into(QStringList& lines, const QString& folder) const {
         for (const Item& i : Items)
-            lines << QStringLiteral("Folder %1: %2 %3 not imported (a patient keeps at most 301).")
+            lines << QStringLiteral("Folder %1: %2 %3 not imported (a list keeps at most 301).")
                          .arg(folder)
                          .arg(i.Count)
                          .arg(i.Kind);
@@ -130,8 +130,7 @@ void Add_Visits(R& r, const Old_Folder& folder, Code_Page page, const QString& l
                                   p.Teeth, QString(), QString(), p.Lab_Note, QString()))
                 ++procs_lost;
         }
-        if (procs_lost > 0)
-            lost.Add(QStringLiteral("procedures of visit %1").arg(k + 1), procs_lost);
+        if (procs_lost > 0) lost.Add(QStringLiteral("procedures"), procs_lost);
     }
 }
 

@@ -247,3 +247,142 @@ TEST_F(Import_Test, The_Chart_Shows_In_The_Chart_Window) {
     EXPECT_EQ(w.Model.List1[2], "2$20;255;@21;65535;$");
     EXPECT_EQ(w.Model.List1[0], "");
 }
+
+TEST_F(Import_Test, A_Stopped_Run_Then_Skip_Imported_Doubles_Nobody) {
+    for (const char* folder : {"1", "2", "3"})
+        Old_Install::Put_Coded(Old_DB() + folder + "/ID.KV0", Old_Install::Codes(folder));
+    const int before = Module_Profile::Patient_Count();
+    Close_After = "Reading 1 of 3";
+    const Run_Result stopped = Run();
+    EXPECT_EQ(stopped.End, Run_End::Closed);
+    EXPECT_EQ(stopped.Written, 2);  // the patient being read when the window closed is finished
+    EXPECT_EQ(Progress, QStringList({"Reading 0 of 3", "Reading 1 of 3"}));
+    EXPECT_EQ(Asked, 0);
+    EXPECT_FALSE(Module_DB::DB_State().Loading);
+    EXPECT_EQ(Imported_PINs().size(), 2);
+
+    Close_After.clear();
+    Progress.clear();
+    EXPECT_EQ(Run(Code_Page::Windows_1252, Reimport::Cancel).End, Run_End::Cancelled);
+    EXPECT_EQ(Asked, 1);
+    EXPECT_TRUE(Progress.isEmpty());
+    EXPECT_EQ(Module_Profile::Patient_Count(), before + 2);
+
+    const Run_Result rest = Run(Code_Page::Windows_1252, Reimport::Skip_Imported);
+    EXPECT_EQ(rest.End, Run_End::Finished);
+    EXPECT_EQ(rest.Written, 1);
+    EXPECT_EQ(Progress, QStringList({"Reading 2 of 3"}));
+    EXPECT_EQ(Module_Profile::Patient_Count(), before + 3);
+    QStringList names;
+    for (const QString& pin : Imported_PINs()) names << Record(pin)->Patient_ID_First_Name;
+    EXPECT_EQ(names, QStringList({"1", "2", "3"}));
+
+    // "Import again" adds them all once more, with new numbers.
+    EXPECT_EQ(Run(Code_Page::Windows_1252, Reimport::Import_Again).Written, 3);
+    EXPECT_EQ(Asked, 3);
+    EXPECT_EQ(Module_Profile::Patient_Count(), before + 6);
+    const QStringList pins = Imported_PINs();
+    EXPECT_EQ(QSet<QString>(pins.begin(), pins.end()).size(), 6);
+
+    // Another database of the same installation was never imported: nothing is asked.
+    const QString other = Old_Install::Make_Database(Old_Root(), "DB2", "Second");
+    Old_Install::Put_Coded(other + "1/ID.KV0", "x");
+    Module_Old_Import::Run_Hooks hooks;
+    hooks.Ask_Reimport = [this] {
+        ++Asked;
+        return Reimport::Cancel;
+    };
+    EXPECT_EQ(Import_Database(other, Code_Page::Windows_1252, hooks).Written, 1);
+    EXPECT_EQ(Asked, 3);
+}
+
+TEST_F(Import_Test, An_Unwritable_Database_Stops_The_Run) {
+    for (const char* folder : {"1", "2"})
+        Old_Install::Put_Coded(Old_DB() + folder + "/ID.KV0", Old_Install::Codes(folder));
+    const int before = Module_Profile::Patient_Count();
+    Run_Result result;
+    {
+        QString folder = Module_DB::Current_DB().DB_Folder;
+        folder.chop(1);
+        Read_Only_Folder locked(folder);
+        result = Run();
+    }
+    EXPECT_EQ(result.End, Run_End::Failed);
+    EXPECT_EQ(result.Written, 0);
+    EXPECT_EQ(result.Text, "Import stopped at folder 1: the patient file could not be written.");
+    EXPECT_FALSE(result.Text.contains("finished"));
+    EXPECT_EQ(Progress, QStringList({"Reading 0 of 2"}));
+    EXPECT_EQ(Module_Profile::Patient_Count(), before);  // the record is dropped
+    EXPECT_TRUE(Imported_PINs().isEmpty());
+    EXPECT_FALSE(Module_DB::DB_State().Loading);
+}
+
+TEST_F(Import_Test, Nothing_Runs_Without_An_Open_Database_Or_While_One_Loads) {
+    Old_Install::Put_Coded(Old_DB() + "1/ID.KV0", "x");
+    const int before = Module_Profile::Patient_Count();
+    Module_DB::DB_State().Loading = true;
+    EXPECT_EQ(Run().End, Run_End::Not_Started);
+    Module_DB::DB_State().Loading = false;
+    const QString db = Module_DB::Current_DB().DB_Pin;
+    Module_DB::Current_DB().DB_Pin.clear();
+    EXPECT_EQ(Run().End, Run_End::Not_Started);
+    Module_DB::Current_DB().DB_Pin = db;
+    EXPECT_EQ(Module_Profile::Patient_Count(), before);
+    // While it runs, server changes and a reopening wait as for a load.
+    bool loading = false;
+    Module_Old_Import::Run_Hooks hooks;
+    hooks.Progress = [&](const QString&) { loading = Module_DB::DB_State().Loading; };
+    EXPECT_EQ(Import_Database(Old_DB(), Code_Page::Windows_1252, hooks).End, Run_End::Finished);
+    EXPECT_TRUE(loading);
+    EXPECT_FALSE(Module_DB::DB_State().Loading);
+}
+
+TEST_F(Import_Test, Bad_Input_Gives_Empty_Values) {
+    using Old_Install::Put;
+    for (const char* folder : {"Backup", "-1", "1.5", "７"}) Put(Old_DB() + folder + "/ID.KV0", "065");
+    QDir().mkpath(Old_DB() + "7");  // an empty patient folder
+    const QString f = Old_DB() + "8/";
+    Put(f + "ID.KV0", "not a code run\r\n999#abc\r\n");
+    Put(f + "Endo.KV0", QByteArray("\xFF\x00\x01", 3));
+    QDir().mkpath(f + "TAG.KV0");  // no file to read
+    Put(f + "Deal.KV0", "999");
+    Put(f + "Med.KV0", Old_Install::Codes("#\r\n\r\n#a").toLatin1());
+    Put(f + "MedGI.KV0", "");
+    Put(f + "IN.KV0", Old_Install::Codes("../..").toLatin1());
+    for (int k = 0; k < 400; ++k)
+        Old_Install::Put_Coded(f + QString("visit%1.KV0").arg(k),
+                               Old_Install::Lines({QString("01/01/2020#"), "", "", "", "",
+                                                   "A.1", "B.2"}));
+    const QStringList tree = Old_Install::Tree(Old_Root());
+
+    const Run_Result result = Run();
+    ASSERT_EQ(result.End, Run_End::Finished);
+    EXPECT_EQ(result.Written, 2);
+    // Every subfolder counts; only names of digits are read.
+    EXPECT_EQ(Progress, QStringList({"Reading 2 of 6", "Reading 3 of 6"}));
+    EXPECT_EQ(result.Text.split("\r\n"),
+              QStringList({"finished", "Folder 8: 99 visits not imported (a list keeps at most 301)."}))
+        << result.Text;
+    EXPECT_EQ(Old_Install::Tree(Old_Root()), tree);
+
+    ASSERT_EQ(Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, false), Module_DB::DB_Opened);
+    const QStringList pins = Imported_PINs();
+    ASSERT_EQ(pins.size(), 2);
+    const Class_Patient_Info* empty = Record(pins[0]);
+    const Class_Patient_Info* full = Record(pins[1]);
+    ASSERT_TRUE(empty && full);
+    EXPECT_EQ(empty->Patient_ID_First_Name, "");
+    EXPECT_EQ(empty->Patient_ID_Gender, "male");
+    EXPECT_EQ(empty->Get_Visit_Count(), "0");
+    EXPECT_EQ(full->Patient_ID_First_Name, "not a code run");  // no code run: as it stands
+    EXPECT_EQ(full->Patient_ID_Sur_Name, "999");
+    EXPECT_EQ(full->Patient_ID_Father_Name, "abc");
+    EXPECT_EQ(full->Get_Tag_Count(), 0);
+    EXPECT_EQ(full->Get_Deal_Count(), 0);
+    EXPECT_EQ(full->Patient_Deal_Discount_Total, "0");
+    EXPECT_EQ(full->Get_Health_Count(), 2);
+    EXPECT_EQ(full->Get_Att_Count(), "0");
+    EXPECT_EQ(full->Get_Visit_Count(), "301");
+    EXPECT_EQ(full->Get_Visit_Date(300), "2020/01/01");
+    EXPECT_EQ(full->Get_Visit_Proc_Count(300), 2);
+}
