@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
 
     std::printf("legacy_import: %d patients imported in %.0f ms (%.2f ms each)\n", Patients, ours,
                 ours / Patients);
-    std::printf("legacy_import: floor (read the files, take the numbers, write the files) %.0f ms\n",
-                floor);
+    std::printf(
+        "legacy_import: floor (read the files, take the numbers, write the files) %.0f ms\n",
+        floor);
     std::printf("legacy_import ratio: %.2f\n", ours / floor);
     return 0;
 }

@@ -64,8 +64,8 @@ Form_Backup_Old_DB::Form_Backup_Old_DB(QWidget* parent) : QDialog(parent) {
     Shape2 = new QFrame(this);
     Shape2->setObjectName(QStringLiteral("Shape2"));
     Shape2->setGeometry(Button_Place);
-    Label4 = Make_Label(this, "Label4", QStringLiteral("Import data and add to this DB"),
-                        Button_Place);
+    Label4 =
+        Make_Label(this, "Label4", QStringLiteral("Import data and add to this DB"), Button_Place);
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setStyleSheet(QStringLiteral("color: white; font-size: 12pt;"));
     // The clickable surface over the frame.
@@ -104,8 +104,7 @@ void Form_Backup_Old_DB::Translate_Form() {
 }
 
 Code_Page Form_Backup_Old_DB::Chosen_Code_Page() const {
-    return Combo_Code_Page->currentIndex() == 1 ? Code_Page::Windows_1256
-                                                : Code_Page::Windows_1252;
+    return Combo_Code_Page->currentIndex() == 1 ? Code_Page::Windows_1256 : Code_Page::Windows_1252;
 }
 
 int Form_Backup_Old_DB::Add_Root(const QString& root) {

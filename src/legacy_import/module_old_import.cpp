@@ -186,8 +186,8 @@ void Add_Attachments(const QString& pin, const QString& att_root, const QString&
             form.Recorded_Path = e.Source;
             file = copy;
         }
-        const QString in = Module_Att::Add_Attachment(
-            Module_Profile::Patient_Index_By_PIN(pin), file, &form);
+        const QString in =
+            Module_Att::Add_Attachment(Module_Profile::Patient_Index_By_PIN(pin), file, &form);
         if (!copy.isEmpty()) QFile::remove(copy);
         R* added = in.isEmpty() ? nullptr : record();
         const int index = added ? added->Get_Att_Index_By_IN(in) : -1;
@@ -238,7 +238,8 @@ std::vector<Old_Database> Old_Databases(const QString& root, Code_Page page) {
             !Module_DB::Is_Digits(name.mid(2)))
             continue;
         const QString folder = program.Path() + name + QLatin1Char('/');
-        const QString text = Old_Read_File(Old_Folder(folder).File(QStringLiteral("DB.KV0")), true, page);
+        const QString text =
+            Old_Read_File(Old_Folder(folder).File(QStringLiteral("DB.KV0")), true, page);
         if (text.isEmpty()) continue;
         const qsizetype hash = text.indexOf(QLatin1Char('#'));
         out.push_back({folder, hash < 0 ? text : text.left(hash)});
@@ -262,8 +263,7 @@ QStringList Imported_Folders(const QString& database_folder) {
     return folders;
 }
 
-Run_Result Import_Database(const QString& database_folder, Code_Page page,
-                           const Run_Hooks& hooks) {
+Run_Result Import_Database(const QString& database_folder, Code_Page page, const Run_Hooks& hooks) {
     Run_Result result;
     const QString db = Module_DB::Current_DB().DB_Pin;
     if (db.isEmpty() || Module_DB::Is_Loading() || database_folder.isEmpty()) return result;
@@ -295,8 +295,7 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page,
         }
         const QString& name = folders[i];
         if (!Module_DB::Is_Digits(name) || skip.contains(name)) continue;
-        if (hooks.Progress)
-            hooks.Progress(QStringLiteral("Reading %1 of %2").arg(i).arg(count));
+        if (hooks.Progress) hooks.Progress(QStringLiteral("Reading %1 of %2").arg(i).arg(count));
         if (const auto& events = Module_DB::DB_State().Do_Events) events();
 
         const Old_Folder patient(database.Path() + name + QLatin1Char('/'));
@@ -312,8 +311,9 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page,
         const QString pin = r.Patient_PIN;
         if (pin.isEmpty()) {
             result.End = Run_End::Failed;
-            result.Text = QStringLiteral("Import stopped at folder %1: no new patient number "
-                                         "could be taken.")
+            result.Text = QStringLiteral(
+                              "Import stopped at folder %1: no new patient number "
+                              "could be taken.")
                               .arg(name);
             return result;
         }
@@ -325,7 +325,8 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page,
         Add_Visits(r, patient, page, lab_folder, lost);
         Add_Deals(r, read("Deal.KV0"), page, lost);
         int health_lost = 0;
-        for (const Module_Old_Med::Old_Condition& c : Module_Old_Med::Old_Health(read("Med.KV0"), page))
+        for (const Module_Old_Med::Old_Condition& c :
+             Module_Old_Med::Old_Health(read("Med.KV0"), page))
             if (!r.Add_Health(c.Name, c.Note, QString())) ++health_lost;
         if (health_lost > 0) lost.Add(QStringLiteral("health conditions"), health_lost);
         const QString medgi = read("MedGI.KV0");
@@ -340,10 +341,10 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page,
         if (!Stored(Module_DB::Write_Patient_File(pin, false, QString()))) {
             (void)Module_Profile::Drop_Patient(pin);
             result.End = Run_End::Failed;
-            result.Text =
-                QStringLiteral("Import stopped at folder %1: the patient file could not be "
-                               "written.")
-                    .arg(name);
+            result.Text = QStringLiteral(
+                              "Import stopped at folder %1: the patient file could not be "
+                              "written.")
+                              .arg(name);
             return result;
         }
         ++result.Written;
@@ -352,8 +353,9 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page,
                                        QLatin1Char('#') + pin,
                                    true)) {
             result.End = Run_End::Failed;
-            result.Text = QStringLiteral("Import stopped after folder %1: the list of imported "
-                                         "patients (old_import.kv1) could not be written.")
+            result.Text = QStringLiteral(
+                              "Import stopped after folder %1: the list of imported "
+                              "patients (old_import.kv1) could not be written.")
                               .arg(name);
             return result;
         }

@@ -62,8 +62,7 @@ struct Run_Result {
 
 // Every patient folder (a name of digits) of the older database folder becomes a new patient
 // of the open database, written as its patient file, with one line in old_import.kv1.
-Run_Result Import_Database(const QString& database_folder, Code_Page page,
-                           const Run_Hooks& hooks);
+Run_Result Import_Database(const QString& database_folder, Code_Page page, const Run_Hooks& hooks);
 
 // The data root's list of the older patients imported so far: one line per patient, "#"
 // between the open database's id, the older database folder as stored text, the older folder

@@ -41,19 +41,17 @@ void Import_Test::Make_Full_Patient(const QString& folder, Module_Old_Fun::Code_
                      c(sur) + "#" + c("Omar"), c("Zo") + "#0#" + c("Called"), "1",
                      c("0700 555") + "#" + c("evenings") + "$x#1#" + c("Cell"),
                      c("0200 555") + "#" + c("home") + "#0", c("zoe@example.com") + "#1#",
-                     c("Baker") + "#0#" + c("Job"), "01/02/1980#1",
-                     c("1 High Street") + "#1#", c("careful") + "#" + c("0") + "#",
-                     "C:\\pics\\zoe.jpg"}),
+                     c("Baker") + "#0#" + c("Job"), "01/02/1980#1", c("1 High Street") + "#1#",
+                     c("careful") + "#" + c("0") + "#", "C:\\pics\\zoe.jpg"}),
               page);
     Put_Coded(f + "ENDO.KV0", Old_Install::Chart(), page);
     Put_Coded(f + "TAG.KV0", Lines({"VIP", "", "Recall"}), page);
-    const QString stamp = QStringList({c("7001"), c("Old clinic"), c("Dr Old"), c("7002"),
-                                       c("01/03/2020"), c("7003"), c("New clinic"), c("Dr New"),
-                                       c("7004"), c("02/03/2020"), c("1")})
-                              .join("#");
+    const QString stamp =
+        QStringList({c("7001"), c("Old clinic"), c("Dr Old"), c("7002"), c("01/03/2020"), c("7003"),
+                     c("New clinic"), c("Dr New"), c("7004"), c("02/03/2020"), c("1")})
+            .join("#");
     Put_Coded(f + "visit0.KV0",
-              Lines({"05/03/2020 10:30:00#11:15:00#" + stamp,
-                     "150#" + c("cash") + "#" + c("card"),
+              Lines({"05/03/2020 10:30:00#11:15:00#" + stamp, "150#" + c("cash") + "#" + c("card"),
                      c("checked") + "#" + c("1#" + c("Amoxicillin") + "$2#" + c("Ibuprofen")) +
                          "#" + c("pain"),
                      "20/03/2020 09:00:00-30", c("control"), "Filling..16", "",
@@ -66,11 +64,10 @@ void Import_Test::Make_Full_Patient(const QString& folder, Module_Old_Fun::Code_
     Put_Coded(f + "visit3.KV0", Lines({"08/03/2020", "", c("third")}), page);
     Put(f + "visit_notes.txt", "not a visit");
     Put_Coded(f + "Deal.KV0",
-              Lines({"01/01/2020", c("two parts") + "#x#-50", "Crown.11.21", "1#04/03/2019",
-                     "2500", "Cleaning", "0", "300"}),
+              Lines({"01/01/2020", c("two parts") + "#x#-50", "Crown.11.21", "1#04/03/2019", "2500",
+                     "Cleaning", "0", "300"}),
               page);
-    Put_Coded(f + "Med.KV0",
-              Lines({"1#Diabetes#x#x#x#" + c("insulin"), "", "1#Asthma"}), page);
+    Put_Coded(f + "Med.KV0", Lines({"1#Diabetes#x#x#x#" + c("insulin"), "", "1#Asthma"}), page);
     Put_Coded(f + "MedGI.KV0", "172#80", page);
     Put_Coded(f + "IN.KV0", " 57 ", page);
     Put_Coded(Old_Root() + "DATA/lab/lab1/LabName.KV0", "Smile Lab", page);
@@ -126,8 +123,7 @@ Class_Patient_Info* Import_Test::Record(const QString& pin) {
 
 QStringList Import_Test::Imported_PINs() const {
     QStringList pins;
-    const QString list =
-        Module_IO::Read_File(Module_Old_Import::Imported_List_File(), true, true);
+    const QString list = Module_IO::Read_File(Module_Old_Import::Imported_List_File(), true, true);
     for (const QString& line : list.split('\n', Qt::SkipEmptyParts))
         pins << line.section('#', 3, 3);
     return pins;

@@ -24,10 +24,9 @@ class Import_Test : public Practice_Test {
     // stored copy, a link, a broken link and a lone side file).
     void Make_Full_Patient(const QString& folder, Module_Old_Fun::Code_Page page);
     // The same import the window starts; the progress texts are kept.
-    Module_Old_Import::Run_Result Run(Module_Old_Fun::Code_Page page =
-                                          Module_Old_Fun::Code_Page::Windows_1252,
-                                      Module_Old_Import::Reimport answer =
-                                          Module_Old_Import::Reimport::Cancel);
+    Module_Old_Import::Run_Result Run(
+        Module_Old_Fun::Code_Page page = Module_Old_Fun::Code_Page::Windows_1252,
+        Module_Old_Import::Reimport answer = Module_Old_Import::Reimport::Cancel);
     // The record of that PIN in the table.
     Class_Patient_Info* Record(const QString& pin);
     // The PINs old_import.kv1 lists, in order.

@@ -15,7 +15,8 @@ QString Codes(const QString& text, Code_Page page) {
     static QHash<QChar, int> codes[2];
     QHash<QChar, int>& of = codes[page == Code_Page::Windows_1256 ? 1 : 0];
     if (of.isEmpty())
-        for (int code = 255; code >= 0; --code) of.insert(Module_Old_Fun::Code_Char(code, page), code);
+        for (int code = 255; code >= 0; --code)
+            of.insert(Module_Old_Fun::Code_Char(code, page), code);
     QString out;
     out.reserve(text.size() * 3);
     for (const QChar c : text) {
@@ -44,7 +45,8 @@ void Put_Coded(const QString& path, const QString& text, Code_Page page) {
 QString Chart() {
     QString chart;
     for (int slot = 0; slot < 32; ++slot) {
-        if (slot == 2) chart += Module_Base64::Base64_Encode(QStringLiteral("2$20;255;@21;65535;$"), false);
+        if (slot == 2)
+            chart += Module_Base64::Base64_Encode(QStringLiteral("2$20;255;@21;65535;$"), false);
         chart += QLatin1Char('#');
     }
     return chart;
@@ -86,12 +88,11 @@ void Make_Plain_Patient(const QString& database_folder, int number, Code_Page pa
     Put_Coded(f + QStringLiteral("ID.KV0"),
               Lines({c(QStringLiteral("First") + n) + "#" + c("7001") + "#" + c("Old clinic") +
                          "#" + c("Dr Old") + "#" + c("7002") + "#" + c("12/03/2015") + "#" +
-                         c("7001") + "#" + c("Old clinic") + "#" + c("Dr Old") + "#" +
-                         c("7002") + "#" + c("02/04/2016") + "#" + c("0"),
-                     c(QStringLiteral("Sur") + n) + "#" + c("Father"), c("Nick") + "#1#",
-                     "1", c("0700 555 ") + c(n) + "#" + c("evenings") + "#1#", "#", "#1#",
-                     "#1#", "01/02/1980#1", c("1 High Street") + "#1#", "#" + c("1") + "#",
-                     ""}),
+                         c("7001") + "#" + c("Old clinic") + "#" + c("Dr Old") + "#" + c("7002") +
+                         "#" + c("02/04/2016") + "#" + c("0"),
+                     c(QStringLiteral("Sur") + n) + "#" + c("Father"), c("Nick") + "#1#", "1",
+                     c("0700 555 ") + c(n) + "#" + c("evenings") + "#1#", "#", "#1#", "#1#",
+                     "01/02/1980#1", c("1 High Street") + "#1#", "#" + c("1") + "#", ""}),
               page);
     Put_Coded(f + QStringLiteral("Endo.KV0"), Chart(), page);
     Put_Coded(f + QStringLiteral("TAG.KV0"), Lines({"VIP", "Recall"}), page);

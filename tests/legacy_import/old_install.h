@@ -20,8 +20,7 @@ QString Lines(const QStringList& lines);
 // Raw bytes at the path, folders made.
 void Put(const QString& path, const QByteArray& bytes);
 // The code run of the text followed by CR LF, as the older generation stored its files.
-void Put_Coded(const QString& path, const QString& text,
-               Code_Page page = Code_Page::Windows_1252);
+void Put_Coded(const QString& path, const QString& text, Code_Page page = Code_Page::Windows_1252);
 
 // A root-canal chart text with one tooth record, "2$20;255;@21;65535;$", in chart slot 2.
 QString Chart();

@@ -39,11 +39,11 @@ TEST(Old_Coding, Decode_Codes_Examples) {
         QString In, Out;
     } cases[] = {
         {"097098099", "abc"},
-        {"97", "a"},          // a last group of one or two digits is a number too
+        {"97", "a"},  // a last group of one or two digits is a number too
         {"09709", "a\t"},
-        {"065", "A"},         // digits that happen to be codes are decoded
-        {"09A098", "09A098"}, // no number
-        {"999", "999"},       // no character code
+        {"065", "A"},          // digits that happen to be codes are decoded
+        {"09A098", "09A098"},  // no number
+        {"999", "999"},        // no character code
         {"2020/01/05", "2020/01/05"},
         {"Clinic#2019", "Clinic#2019"},
         {"097-98", "097-98"},
@@ -67,8 +67,9 @@ TEST(Old_Coding, Codes_128_To_255_Per_Code_Page) {
         for (int code = 128; code < 256; ++code) {
             const QChar c = Code_Char(code, p.Page);
             seen.insert(c);
-            EXPECT_EQ(Old_Decode_Codes(QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0')), p.Page),
-                      QString(c));
+            EXPECT_EQ(
+                Old_Decode_Codes(QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0')), p.Page),
+                QString(c));
             const QString expected = Iconv_Char(code, p.Name);
             if (expected.isEmpty()) continue;
             ++checked;
@@ -148,7 +149,8 @@ TEST(Old_Coding, Read_File_Lines_And_Fields) {
 }
 
 TEST(Old_Coding, Numbers_And_Dates) {
-    for (const char* yes : {"172", "-50", "+3", "1.5", "1,5", " 12 "}) EXPECT_TRUE(Old_Is_Number(yes)) << yes;
+    for (const char* yes : {"172", "-50", "+3", "1.5", "1,5", " 12 "})
+        EXPECT_TRUE(Old_Is_Number(yes)) << yes;
     for (const char* no : {"", "abc", "10%", "1e5", "1.2.3", "0x10"})
         EXPECT_FALSE(Old_Is_Number(no)) << no;
     struct Case {
@@ -175,14 +177,14 @@ TEST(Old_Coding, Names_Resolve_Ignoring_Case) {
     Old_Install::Put(at + "Old/Vostrika/DB1/12/ID.kv0", "x");
     Old_Install::Put(at + "Old/Vostrika/DB1/12/id.KV0", "y");
     QDir().mkpath(at + "Old/Vostrika/DB");
-    EXPECT_EQ(Old_Resolve(at + "OLD\\vostrika\\db1\\12\\Id.Kv0"), at + "Old/Vostrika/DB1/12/ID.kv0");
+    EXPECT_EQ(Old_Resolve(at + "OLD\\vostrika\\db1\\12\\Id.Kv0"),
+              at + "Old/Vostrika/DB1/12/ID.kv0");
     // The exact name first when two differ only in case.
     EXPECT_EQ(Old_Resolve(at + "old/vostrika/db1/12/id.KV0"), at + "Old/Vostrika/DB1/12/id.KV0");
     EXPECT_EQ(Old_Resolve(at + "old\\vostrika\\db\\"), at + "Old/Vostrika/DB/");
     EXPECT_EQ(Old_Resolve_In(at + "Old/", "VOSTRIKA/db1/"), at + "Old/Vostrika/DB1/");
-    for (const QString& none :
-         {at + "old/vostrika/db7/", at + "old/vostrika/db1/12/ID.kv0/", at + "old/../Old/",
-          QString("relative/path"), QString()})
+    for (const QString& none : {at + "old/vostrika/db7/", at + "old/vostrika/db1/12/ID.kv0/",
+                                at + "old/../Old/", QString("relative/path"), QString()})
         EXPECT_EQ(Old_Resolve(none), "") << none;
 
     const Old_Folder folder(at + "Old/Vostrika/DB1/12");

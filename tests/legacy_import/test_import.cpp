@@ -46,16 +46,17 @@ QStringList Read_Back(const Class_Patient_Info& r) {
     add("telephone", QStringList({r.Patient_ID_Telephone, r.Patient_ID_Telephone_Note,
                                   r.Patient_ID_Telephone_Show})
                          .join("|"));
-    add("email", QStringList({r.Patient_ID_Email, r.Patient_ID_Email_Show, r.Patient_ID_Email_Title})
-                     .join("|"));
-    add("work",
-        QStringList({r.Patient_ID_work, r.Patient_ID_work_Show, r.Patient_ID_work_Title}).join("|"));
+    add("email",
+        QStringList({r.Patient_ID_Email, r.Patient_ID_Email_Show, r.Patient_ID_Email_Title})
+            .join("|"));
+    add("work", QStringList({r.Patient_ID_work, r.Patient_ID_work_Show, r.Patient_ID_work_Title})
+                    .join("|"));
     add("birthday", r.Patient_ID_Birthday + "|" + r.Patient_ID_Birthday_Show);
-    add("address", QStringList({r.Patient_ID_Adress, r.Patient_ID_Adress_Show,
-                                r.Patient_ID_Adress_Title})
-                       .join("|"));
-    add("note",
-        QStringList({r.Patient_ID_Note, r.Patient_ID_Note_Show, r.Patient_ID_Note_Title}).join("|"));
+    add("address",
+        QStringList({r.Patient_ID_Adress, r.Patient_ID_Adress_Show, r.Patient_ID_Adress_Title})
+            .join("|"));
+    add("note", QStringList({r.Patient_ID_Note, r.Patient_ID_Note_Show, r.Patient_ID_Note_Title})
+                    .join("|"));
     add("picture", r.Patient_ID_IMG);
     add("chart", r.Str_Endo);
     add("tags", QString::number(r.Get_Tag_Count()) + "|" + r.Get_Tag_String("|"));
@@ -63,11 +64,11 @@ QStringList Read_Back(const Class_Patient_Info& r) {
         const QString k = "visit" + QString::number(v);
         add(k, QStringList({r.Get_Visit_Date(v), r.Get_Visit_Time(v), r.Get_Visit_Time_To(v)})
                    .join("|"));
-        add(k + " created", QStringList({r.Get_Visit_create_VostID(v),
-                                         r.Get_Visit_create_VostID_Name(v),
-                                         r.Get_Visit_create_UN(v), r.Get_Visit_create_UIN(v),
-                                         r.Get_Visit_Create_Email(v), r.Get_Visit_create_Date(v)})
-                                .join("|"));
+        add(k + " created",
+            QStringList({r.Get_Visit_create_VostID(v), r.Get_Visit_create_VostID_Name(v),
+                         r.Get_Visit_create_UN(v), r.Get_Visit_create_UIN(v),
+                         r.Get_Visit_Create_Email(v), r.Get_Visit_create_Date(v)})
+                .join("|"));
         add(k + " changed",
             QStringList({r.Get_Visit_Last_change_VostID(v), r.Get_Visit_Last_change_VostID_Name(v),
                          r.Get_Visit_Last_change_UN(v), r.Get_Visit_Last_change_UIN(v),
@@ -143,9 +144,11 @@ TEST_P(Import_Code_Pages, Every_Field_Read_Back_From_The_Written_File) {
     // The older tree is only read.
     EXPECT_EQ(Old_Install::Tree(Old_Root()), tree);
     // No copy is left over in tmp/.
-    EXPECT_TRUE(QDir(Root.File("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    EXPECT_TRUE(
+        QDir(Root.File("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 
-    ASSERT_EQ(Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, false), Module_DB::DB_Opened);
+    ASSERT_EQ(Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, false),
+              Module_DB::DB_Opened);
     const Class_Patient_Info* r = Record(pin);
     ASSERT_TRUE(r);
     const QString first = arabic ? QString::fromUtf8("علي") : QString::fromUtf8("Zoë");
@@ -208,12 +211,16 @@ TEST_P(Import_Code_Pages, Every_Field_Read_Back_From_The_Written_File) {
         EXPECT_EQ(read_back[i], expected[i]);
     EXPECT_EQ(in_memory, read_back);  // memory and file agree
 
-    // The stored copy came into att/ under the stored file's extension; the link too, as a
-    // copy; each keeps the older file it came from.
+    // The stored copy came into att/ as a copy under the stored file's extension, the link
+    // as the user's setting keeps it (here a link file); each keeps the file it came from.
     const QString att = Module_DB::Current_DB().DB_Folder + "att/";
-    EXPECT_TRUE(QFileInfo(att + r->Get_Att_IN(0) + ".JPG").isFile());
-    EXPECT_TRUE(QFileInfo(att + r->Get_Att_IN(1) + ".png").isFile());
-    EXPECT_EQ(r->Get_Att_Path(0), Old_Root() + "vostrika/DB/Attachment/57/Attachment/1-OriginalFile.t");
+    QFile copy(att + r->Get_Att_IN(0) + ".JPG");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll().startsWith("\xFF\xD8"));
+    EXPECT_EQ(Root.Get(QString(att + r->Get_Att_IN(1) + ".png").mid(Root.Path().size())),
+              "target_path=" + Root.File("scans/a.png").toUtf8() + "\r\n");
+    EXPECT_EQ(r->Get_Att_Path(0),
+              Old_Root() + "vostrika/DB/Attachment/57/Attachment/1-OriginalFile.t");
     EXPECT_EQ(r->Get_Att_Path(1), Root.File("scans/a.png"));
 
     // The numbers, in the order of the steps, each described after its origin.
@@ -222,13 +229,13 @@ TEST_P(Import_Code_Pages, Every_Field_Read_Back_From_The_Written_File) {
     QStringList numbers = Descriptions(numbers_before);
     numbers.removeAll("last change time id");
     ASSERT_EQ(numbers.size(), 11) << numbers.join("\n");
-    EXPECT_EQ(numbers.mid(0, 10),
-              QStringList({"patient id from old version", "visit id from old version" + of,
-                           "visit procedure id", "visit procedure id",
-                           "visit id from old version" + of, "visit procedure id",
-                           "visit id from old version" + of, "deal id from old version" + of,
-                           "deal id from old version" + of,
-                           "attachment for patient " + pin + ": " + r->Get_Att_Path(0)}));
+    EXPECT_EQ(
+        numbers.mid(0, 10),
+        QStringList({"patient id from old version", "visit id from old version" + of,
+                     "visit procedure id", "visit procedure id", "visit id from old version" + of,
+                     "visit procedure id", "visit id from old version" + of,
+                     "deal id from old version" + of, "deal id from old version" + of,
+                     "attachment for patient " + pin + ": " + r->Get_Att_Path(0)}));
     EXPECT_EQ(numbers[10], "attachment for patient " + pin + ": " + Root.File("scans/a.png"));
 }
 
@@ -339,7 +346,8 @@ TEST_F(Import_Test, Nothing_Runs_Without_An_Open_Database_Or_While_One_Loads) {
 
 TEST_F(Import_Test, Bad_Input_Gives_Empty_Values) {
     using Old_Install::Put;
-    for (const char* folder : {"Backup", "-1", "1.5", "７"}) Put(Old_DB() + folder + "/ID.KV0", "065");
+    for (const char* folder : {"Backup", "-1", "1.5", "７"})
+        Put(Old_DB() + folder + "/ID.KV0", "065");
     QDir().mkpath(Old_DB() + "7");  // an empty patient folder
     const QString f = Old_DB() + "8/";
     Put(f + "ID.KV0", "not a code run\r\n999#abc\r\n");
@@ -350,9 +358,9 @@ TEST_F(Import_Test, Bad_Input_Gives_Empty_Values) {
     Put(f + "MedGI.KV0", "");
     Put(f + "IN.KV0", Old_Install::Codes("../..").toLatin1());
     for (int k = 0; k < 400; ++k)
-        Old_Install::Put_Coded(f + QString("visit%1.KV0").arg(k),
-                               Old_Install::Lines({QString("01/01/2020#"), "", "", "", "",
-                                                   "A.1", "B.2"}));
+        Old_Install::Put_Coded(
+            f + QString("visit%1.KV0").arg(k),
+            Old_Install::Lines({QString("01/01/2020#"), "", "", "", "", "A.1", "B.2"}));
     const QStringList tree = Old_Install::Tree(Old_Root());
 
     const Run_Result result = Run();
@@ -360,12 +368,14 @@ TEST_F(Import_Test, Bad_Input_Gives_Empty_Values) {
     EXPECT_EQ(result.Written, 2);
     // Every subfolder counts; only names of digits are read.
     EXPECT_EQ(Progress, QStringList({"Reading 2 of 6", "Reading 3 of 6"}));
-    EXPECT_EQ(result.Text.split("\r\n"),
-              QStringList({"finished", "Folder 8: 99 visits not imported (a list keeps at most 301)."}))
+    EXPECT_EQ(
+        result.Text.split("\r\n"),
+        QStringList({"finished", "Folder 8: 99 visits not imported (a list keeps at most 301)."}))
         << result.Text;
     EXPECT_EQ(Old_Install::Tree(Old_Root()), tree);
 
-    ASSERT_EQ(Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, false), Module_DB::DB_Opened);
+    ASSERT_EQ(Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, false),
+              Module_DB::DB_Opened);
     const QStringList pins = Imported_PINs();
     ASSERT_EQ(pins.size(), 2);
     const Class_Patient_Info* empty = Record(pins[0]);

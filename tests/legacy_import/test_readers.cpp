@@ -31,10 +31,11 @@ Class_Patient_Info Identity(const QString& text) {
 
 TEST(Old_Readers, Identity_Without_File) {
     const Class_Patient_Info r = Identity("");
-    for (const QString& v : {QString(r.Patient_ID_First_Name), QString(r.Patient_ID_Sur_Name),
-                             QString(r.Patient_ID_Mobile), QString(r.Patient_ID_Create_date),
-                             QString(r.Patient_ID_Birthday), QString(r.Patient_ID_IMG),
-                             QString(r.Patient_ID_Create_Email), QString(r.Patient_ID_Telephone_Title)})
+    for (const QString& v :
+         {QString(r.Patient_ID_First_Name), QString(r.Patient_ID_Sur_Name),
+          QString(r.Patient_ID_Mobile), QString(r.Patient_ID_Create_date),
+          QString(r.Patient_ID_Birthday), QString(r.Patient_ID_IMG),
+          QString(r.Patient_ID_Create_Email), QString(r.Patient_ID_Telephone_Title)})
         EXPECT_EQ(v, "");
     for (const QString& v :
          {QString(r.Patient_ID_Nick_Name_Show), QString(r.Patient_ID_Mobile_Show),
@@ -51,11 +52,11 @@ TEST(Old_Readers, Identity_Without_File) {
 }
 
 TEST(Old_Readers, Identity_Fields_And_Rules) {
-    const QString line0 = QStringList({Codes("Anna"), Codes("7001"), Codes("Old clinic"),
-                                       Codes("Dr Old"), Codes("7002"), Codes("12/03/2015"),
-                                       Codes("7003"), Codes("New clinic"), Codes("Dr New"),
-                                       Codes("7004"), Codes("not a date"), Codes("1")})
-                              .join("#");
+    const QString line0 =
+        QStringList({Codes("Anna"), Codes("7001"), Codes("Old clinic"), Codes("Dr Old"),
+                     Codes("7002"), Codes("12/03/2015"), Codes("7003"), Codes("New clinic"),
+                     Codes("Dr New"), Codes("7004"), Codes("not a date"), Codes("1")})
+            .join("#");
     const Class_Patient_Info r = Identity(Lines({
         line0,
         Codes("Berg") + "#" + Codes("Carl"),
@@ -178,11 +179,11 @@ TEST(Old_Readers, Tags_Deals_Health) {
 
 TEST(Old_Readers, Visit_Fields) {
     using namespace Module_Old_Visits;
-    const QString stamp = QStringList({Codes("7001"), Codes("Old clinic"), Codes("Dr Old"),
-                                       Codes("7002"), Codes("01/03/2020"), Codes("7003"),
-                                       Codes("New clinic"), Codes("Dr New"), Codes("7004"),
-                                       Codes("02/03/2020"), Codes("1")})
-                              .join("#");
+    const QString stamp =
+        QStringList({Codes("7001"), Codes("Old clinic"), Codes("Dr Old"), Codes("7002"),
+                     Codes("01/03/2020"), Codes("7003"), Codes("New clinic"), Codes("Dr New"),
+                     Codes("7004"), Codes("02/03/2020"), Codes("1")})
+            .join("#");
     const Old_Visit v = Read_Old_Visit(
         Lines({"05/03/2020 10:30:00#11:15:00#" + stamp, "0#" + Codes("cash") + "#" + Codes("card"),
                Codes("checked") + "#" +
@@ -255,13 +256,12 @@ TEST(Old_Readers, Procedures_And_Laboratory) {
          "Smile Lab", "Crown", ""},
         {"Crown..11#x=10/01/2020=lab1=1=", "Crown.11#x=10/01/2020=lab1=1=", "Crown", "11", "",
          "10/01/2020", "lab1", "1", "Smile Lab", "Crown", ""},
-        {"Crown..11#05/01/2020=10/01/2020=lab1", "Crown.11#05/01/2020=10/01/2020=lab1",
-         "Crown", "11", "05/01/2020", "10/01/2020", "", "0", "", "Crown", "lab1"},
-        {"Crown..11#05/01/2020", "Crown.11#05/01/2020", "Crown", "11", "", "", "", "0", "",
-         "Crown", ""},
-        // A laboratory folder that could leave DATA/lab/ reads as none.
-        {"Crown..11#==..=1=", "Crown.11#==..=1=", "Crown", "11", "", "", "", "1", "", "Crown",
+        {"Crown..11#05/01/2020=10/01/2020=lab1", "Crown.11#05/01/2020=10/01/2020=lab1", "Crown",
+         "11", "05/01/2020", "10/01/2020", "", "0", "", "Crown", "lab1"},
+        {"Crown..11#05/01/2020", "Crown.11#05/01/2020", "Crown", "11", "", "", "", "0", "", "Crown",
          ""},
+        // A laboratory folder that could leave DATA/lab/ reads as none.
+        {"Crown..11#==..=1=", "Crown.11#==..=1=", "Crown", "11", "", "", "", "1", "", "Crown", ""},
         {"Crown..11#==a/b=1=", "Crown.11#==a/b=1=", "Crown", "11", "", "", "", "1", "", "Crown",
          ""},
     };
@@ -287,8 +287,8 @@ TEST(Old_Readers, Procedures_And_Laboratory) {
 TEST(Old_Readers, Visit_Files_By_Number) {
     QTemporaryDir dir;
     const QString at = dir.path() + "/";
-    for (const char* name : {"visit0.KV0", "VISIT1.kv0", "visit3.KV0", "visit10.KV0",
-                             "visit2.txt", "visits.KV0", "visit-1.KV0", "visit1.5.KV0"})
+    for (const char* name : {"visit0.KV0", "VISIT1.kv0", "visit3.KV0", "visit10.KV0", "visit2.txt",
+                             "visits.KV0", "visit-1.KV0", "visit1.5.KV0"})
         Old_Install::Put(at + name, "x");
     QDir().mkpath(at + "visit4.KV0");  // a folder
     const QStringList files = Module_Old_Visits::Old_Visit_Files(Old_Folder(at));

@@ -78,8 +78,8 @@ TEST_F(Import_Window, Stored_Roots_Are_Offered_When_They_Are_Installations) {
         Form_Backup_Old_DB w;
         EXPECT_EQ(w.List1, c.Roots) << c.App_Root_List << " | " << c.AP;
         EXPECT_EQ(Items(w.Combo_Path), c.Roots);
-        EXPECT_EQ(Plain, c.Message ? QStringList({"Cann't find old 'Vostrika' version!"})
-                                   : QStringList())
+        EXPECT_EQ(Plain,
+                  c.Message ? QStringList({"Cann't find old 'Vostrika' version!"}) : QStringList())
             << c.App_Root_List;
         EXPECT_EQ(w.Combo_Path->currentIndex(), c.Roots.isEmpty() ? -1 : 0);
         // Nothing to import from: the button does nothing.
@@ -186,15 +186,16 @@ TEST_F(Import_Window, The_Launcher_Opens_It_And_Screenshots) {
         Form_Backup_Old_DB w;
         w.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-        w.Label_Stat->setText("finished\r\nFolder 8: 99 visits not imported (a list keeps at most 301).");
+        w.Label_Stat->setText(
+            "finished\r\nFolder 8: 99 visits not imported (a list keeps at most 301).");
         EXPECT_FALSE(Save_Screenshot(&w, name).isEmpty());
         return w.Combo_Path->geometry();
     };
     const QRect ltr = shot("import_old_en");
     Use_Language({"Import from old version", "استيراد من الإصدار القديم",
                   "Locate the first version of Vostrika:", "حدد موقع الإصدار الأول:",
-                  "Select database:", "اختر قاعدة البيانات:",
-                  "Import data and add to this DB", "استيراد البيانات وإضافتها"});
+                  "Select database:", "اختر قاعدة البيانات:", "Import data and add to this DB",
+                  "استيراد البيانات وإضافتها"});
     const QRect rtl = shot("import_old_rtl");
     Form_Backup_Old_DB w;
     EXPECT_EQ(w.layoutDirection(), Qt::RightToLeft);

@@ -28,4 +28,3 @@ Class_Patient_Info& Endo_Demo_Test::Patient() {
 QString Endo_Demo_Test::Stored_File() const {
     return Module_IO::Read_File(Root.File("DB/" + DB_ID + "/" + Pin + ".kv1"), true, true);
 }
-

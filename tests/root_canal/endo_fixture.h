@@ -22,4 +22,3 @@ class Endo_Demo_Test : public ::testing::Test {
     QString Pin;
     QString DB_ID;
 };
-

@@ -16,8 +16,8 @@ using namespace Module_Old_Fun;
 
 QString Old_Att_Folder(const QString& att_root, const QString& record_number) {
     if (att_root.isEmpty() || record_number.isEmpty()) return {};
-    return Old_Resolve_In(att_root,
-                          QStringLiteral("Attachment/") + record_number + QStringLiteral("/Attachment/"));
+    return Old_Resolve_In(
+        att_root, QStringLiteral("Attachment/") + record_number + QStringLiteral("/Attachment/"));
 }
 
 QString Old_Link_Target(const QString& link_text) {
@@ -35,7 +35,9 @@ std::vector<Old_Att_Entry> Old_Att_Entries(const QString& att_folder, Code_Page 
         const auto side = [&](const char* suffix) {
             return folder.File(base + QString::fromLatin1(suffix));
         };
-        const auto text = [&](const char* suffix) { return Old_Read_File(side(suffix), true, page); };
+        const auto text = [&](const char* suffix) {
+            return Old_Read_File(side(suffix), true, page);
+        };
         const QString original = side("-OriginalFile.t");
         Old_Att_Entry e;
         if (Module_Fun::File_Signature(original).toLower() == QLatin1String("path")) {

@@ -49,8 +49,7 @@ const std::array<Field, 40>& Fields() {
         {"Old_ID_Create_UserName", 0, 3, true, false, Rule::Text, "",
          &Set<&R::Patient_ID_Create_UserName>},
         {"Old_ID_Create_UIN", 0, 4, true, false, Rule::Text, "", &Set<&R::Patient_ID_Create_UIN>},
-        {"Old_ID_Create_date", 0, 5, true, false, Rule::Date, "",
-         &Set<&R::Patient_ID_Create_date>},
+        {"Old_ID_Create_date", 0, 5, true, false, Rule::Date, "", &Set<&R::Patient_ID_Create_date>},
         {"Old_ID_Last_Change_VostID", 0, 6, true, false, Rule::Text, "",
          &Set<&R::Patient_ID_Last_Change_VostID>},
         {"Old_ID_Last_Change_VostID_Name", 0, 7, true, false, Rule::Text, "",
@@ -64,8 +63,7 @@ const std::array<Field, 40>& Fields() {
         {"Old_ID_Lock_Changesid", 0, 11, true, false, Rule::Lock, "",
          &Set<&R::Patient_ID_Lock_Changesid>},
         {"Old_ID_Sur_Name", 1, 0, true, false, Rule::Text, "", &Set<&R::Patient_ID_Sur_Name>},
-        {"Old_ID_Father_Name", 1, 1, true, false, Rule::Text, "",
-         &Set<&R::Patient_ID_Father_Name>},
+        {"Old_ID_Father_Name", 1, 1, true, false, Rule::Text, "", &Set<&R::Patient_ID_Father_Name>},
         {"Old_ID_Nick_Name", 2, 0, true, false, Rule::Text, "", &Set<&R::Patient_ID_Nick_Name>},
         {"Old_ID_Nick_Name_Show", 2, 1, false, false, Rule::Flag, "",
          &Set<&R::Patient_ID_Nick_Name_Show>},
@@ -73,8 +71,7 @@ const std::array<Field, 40>& Fields() {
          &Set<&R::Patient_ID_Nick_Name_Title>},
         {"Old_ID_Gender", 3, -1, false, false, Rule::Gender, "", &Set<&R::Patient_ID_Gender>},
         {"Old_ID_Mobile", 4, 0, true, true, Rule::Text, "", &Set<&R::Patient_ID_Mobile>},
-        {"Old_ID_Mobile_Note", 4, 1, true, true, Rule::Text, "",
-         &Set<&R::Patient_ID_Mobile_Note>},
+        {"Old_ID_Mobile_Note", 4, 1, true, true, Rule::Text, "", &Set<&R::Patient_ID_Mobile_Note>},
         {"Old_ID_Mobile_Show", 4, 2, false, false, Rule::Flag, "",
          &Set<&R::Patient_ID_Mobile_Show>},
         {"Old_ID_Mobile_Title", 4, 3, true, false, Rule::Caption, "Mobile",
@@ -85,8 +82,7 @@ const std::array<Field, 40>& Fields() {
         {"Old_ID_Telephone_Show", 5, 2, false, false, Rule::Flag, "",
          &Set<&R::Patient_ID_Telephone_Show>},
         {"Old_ID_Email", 6, 0, true, false, Rule::Text, "", &Set<&R::Patient_ID_Email>},
-        {"Old_ID_Email_Show", 6, 1, false, false, Rule::Flag, "",
-         &Set<&R::Patient_ID_Email_Show>},
+        {"Old_ID_Email_Show", 6, 1, false, false, Rule::Flag, "", &Set<&R::Patient_ID_Email_Show>},
         {"Old_ID_Email_Title", 6, 2, true, false, Rule::Caption, "Email",
          &Set<&R::Patient_ID_Email_Title>},
         {"Old_ID_work", 7, 0, true, false, Rule::Text, "", &Set<&R::Patient_ID_work>},
@@ -125,7 +121,8 @@ QString Apply(const Field& f, const QString& raw, Code_Page page) {
             return value == QLatin1String("1") ? QStringLiteral("female") : QStringLiteral("male");
         case Rule::Caption: {
             QString caption = Module_LNG::Translate(value);
-            if (caption.isEmpty()) caption = Module_LNG::Translate(QString::fromLatin1(f.Default_Word));
+            if (caption.isEmpty())
+                caption = Module_LNG::Translate(QString::fromLatin1(f.Default_Word));
             if (!caption.endsWith(QLatin1Char(':'))) caption += QLatin1Char(':');
             return caption;
         }

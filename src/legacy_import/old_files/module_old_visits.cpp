@@ -34,8 +34,7 @@ QStringList Working_Lines(const QStringList& lines) {
     QStringList working;
     for (int i = 5; i < lines.size(); ++i) {
         if (lines[i].isEmpty()) continue;
-        working << Module_LNG::Translate(Old_Proc_Name_Of(lines[i])) +
-                       Old_Proc_Teeth_Of(lines[i]);
+        working << Module_LNG::Translate(Old_Proc_Name_Of(lines[i])) + Old_Proc_Teeth_Of(lines[i]);
     }
     return working;
 }
@@ -104,8 +103,8 @@ Old_Visit Read_Old_Visit(const QString& visit_text, Code_Page page, const QStrin
     v.Last_change_UN = coded(line0, 9);
     v.Last_change_UIN = coded(line0, 10);
     v.Last_change_Date = Old_YMD(coded(line0, 11));
-    v.Lock_changes = coded(line0, 12) == QLatin1String("1") ? QStringLiteral("1")
-                                                             : QStringLiteral("0");
+    v.Lock_changes =
+        coded(line0, 12) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
 
     const QString line1 = lines.value(1);
     v.Pay = Field(line1, 0);
@@ -127,7 +126,8 @@ Old_Visit Read_Old_Visit(const QString& visit_text, Code_Page page, const QStrin
     v.Next_Period = Old_Is_Number(period) ? Old_Number_Text(period) : QStringLiteral("0");
     v.Next_Note = Old_Decode_Codes(lines.value(4), page);
 
-    for (const QString& w : Working_Lines(lines)) v.Procs.push_back(Old_Proc_Of(w, page, lab_folder));
+    for (const QString& w : Working_Lines(lines))
+        v.Procs.push_back(Old_Proc_Of(w, page, lab_folder));
     return v;
 }
 
@@ -141,7 +141,8 @@ Old_Proc Old_Proc_Of(const QString& working_line, Code_Page page, const QString&
     // The teeth run from the first "." to the laboratory part.
     const qsizetype dot = w.indexOf(QLatin1Char('.'));
     const qsizetype hash = w.indexOf(QLatin1Char('#'));
-    if (dot >= 0 && (hash < 0 || hash > dot)) p.Teeth = w.mid(dot + 1, hash < 0 ? -1 : hash - dot - 1);
+    if (dot >= 0 && (hash < 0 || hash > dot))
+        p.Teeth = w.mid(dot + 1, hash < 0 ? -1 : hash - dot - 1);
     if (p.Teeth == QLatin1String("."))
         p.Teeth.clear();
     else if (p.Teeth.startsWith(QLatin1Char('.')))
