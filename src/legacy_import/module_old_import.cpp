@@ -287,6 +287,11 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page, const
     const QStringList& folders = database.Folders();
     const int count = int(folders.size());
     QStringList lost_lines;
+    const auto stop = [&result](const QString& text, const QString& folder) {
+        result.End = Run_End::Failed;
+        result.Text = text.arg(folder);
+        return result;
+    };
 
     for (int i = 0; i < count; ++i) {
         if (hooks.Closed && hooks.Closed()) {
@@ -309,14 +314,10 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page, const
         Module_Old_ID::Fill_Old_Identity(r, read("ID.kv0"), page);
         r.Patient_PIN = Module_Fun::New_IN(QStringLiteral("patient id from old version"));
         const QString pin = r.Patient_PIN;
-        if (pin.isEmpty()) {
-            result.End = Run_End::Failed;
-            result.Text = QStringLiteral(
-                              "Import stopped at folder %1: no new patient number "
-                              "could be taken.")
-                              .arg(name);
-            return result;
-        }
+        if (pin.isEmpty())
+            return stop(QStringLiteral("Import stopped at folder %1: no new patient number could "
+                                       "be taken."),
+                        name);
         int tags_lost = 0;
         // An empty title is no tag the patient file can keep.
         for (const QString& tag : Module_Old_Patient::Old_Tags(read("TAG.KV0")))
@@ -340,25 +341,18 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page, const
         // The record keeps the last-change stamp of the older file; no change-log line.
         if (!Stored(Module_DB::Write_Patient_File(pin, false, QString()))) {
             (void)Module_Profile::Drop_Patient(pin);
-            result.End = Run_End::Failed;
-            result.Text = QStringLiteral(
-                              "Import stopped at folder %1: the patient file could not be "
-                              "written.")
-                              .arg(name);
-            return result;
+            return stop(QStringLiteral("Import stopped at folder %1: the patient file could not "
+                                       "be written."),
+                        name);
         }
         ++result.Written;
         if (!Module_IO::Write_File(Imported_List_File(),
                                    db + QLatin1Char('#') + stored_folder + QLatin1Char('#') + name +
                                        QLatin1Char('#') + pin,
-                                   true)) {
-            result.End = Run_End::Failed;
-            result.Text = QStringLiteral(
-                              "Import stopped after folder %1: the list of imported "
-                              "patients (old_import.kv1) could not be written.")
-                              .arg(name);
-            return result;
-        }
+                                   true))
+            return stop(QStringLiteral("Import stopped after folder %1: the list of imported "
+                                       "patients (old_import.kv1) could not be written."),
+                        name);
         lost.List_Into(lost_lines, name);
     }
     result.End = Run_End::Finished;
