@@ -12,10 +12,16 @@ class QWidget;
 // Pictures, ordering and wheel helpers that act on the controls of any window.
 namespace Module_Fun {
 
-// The named theme picture stretched to the control's size over the colour (the picture's
-// own size while the control has none). Nothing changes for an empty name or when no theme
-// file of that name can be read.
-void Load_Theme_Picture(const QString& name, QLabel* control, const QColor& back);
+// The named theme picture stretched to the control's size over the colour (with keep_aspect
+// fitted and centred in it, its proportions kept; the picture's own size while the control
+// has none). Nothing changes for an empty name or when no theme file of that name can be
+// read.
+void Load_Theme_Picture(const QString& name, QLabel* control, const QColor& back,
+                        bool keep_aspect = false);
+
+// A tool tip that shows the text as written. Qt takes a tip that looks like markup as rich
+// text, so such a text is escaped (and kept on its lines); any other comes back unchanged.
+QString Plain_Tool_Tip(const QString& text);
 
 // The thumbnail of an attachment of the open database, or the theme's file icon. An invalid
 // colour, or a width or height of -1, takes the control's own, written back into them.

@@ -462,20 +462,20 @@ int Ask_Admin_Password() {
     return !expected.isEmpty() && Module_Hash::Hash_Text(typed, QString()) == expected ? 1 : 0;
 }
 
-void Show_Access_Denied() {
+void Show_Access_Denied(bool with_countdown) {
     const int delay = State().Settings.msg_auto_hide_delay;
-    Show_Message(
-        QStringLiteral("Access denied"),
-        {QStringLiteral("The administrator password is incorrect"),
-         QStringLiteral("To continue, you must enter the administrator password"), QString(),
-         Tr("This message will disappear automatically within") + QLatin1Char(' ') +
-             QString::number(delay / 1000) + QLatin1Char(' ') + Tr("seconds")},
-        2, delay);
+    QStringList lines{QStringLiteral("The administrator password is incorrect"),
+                      QStringLiteral("To continue, you must enter the administrator password")};
+    if (with_countdown)
+        lines << QString()
+              << Tr("This message will disappear automatically within") + QLatin1Char(' ') +
+                     QString::number(delay / 1000) + QLatin1Char(' ') + Tr("seconds");
+    Show_Message(QStringLiteral("Access denied"), lines, 2, delay);
 }
 
-bool Admin_Password_Passed() {
+bool Admin_Password_Passed(bool with_countdown) {
     const int password = Ask_Admin_Password();
-    if (password == 0) Show_Access_Denied();
+    if (password == 0) Show_Access_Denied(with_countdown);
     return password == 1;
 }
 

@@ -534,7 +534,7 @@ void Form_Patient_Visit::Layout_Strip() {
         if (a >= 0) {
             int w = Visit_Editor::Strip_Item_Width, h = Visit_Editor::Strip_Item_Height;
             Module_Fun::Att_Thumb_Picture(item, in, r->Get_Att_Ext(a), Qt::white, w, h);
-            item->setToolTip(r->Get_Att_Title(a));
+            item->setToolTip(Module_Fun::Plain_Tool_Tip(r->Get_Att_Title(a)));
         } else {
             Module_Fun::Load_Theme_Picture(QStringLiteral("144_file"), item, Qt::white);
             item->setToolTip(QString());
