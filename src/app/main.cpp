@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/module_init.h"
 #include "diary/diary_windows.h"
+#include "legacy_import/legacy_import_windows.h"
 #include "library/library_windows.h"
 #include "main_window/form_main_start.h"
 #include "main_window/form_services.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     Library_Windows::Install();
     Prescription_Windows::Install();
     Sync_Cloud_Windows::Install();
+    Legacy_Import_Windows::Install();
 
     Form_Main_Start start;
     QObject::connect(&start, &Form_Main_Start::Program_Ended, &app,

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <functional>
 #include <initializer_list>
 
 #include "core/app_state.h"
@@ -17,6 +18,7 @@
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "patient_db/module_fun_template.h"
+#include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
 #include "patient_file/module_profile_ops.h"
@@ -86,6 +88,29 @@ bool Is_Numeric(const QString& text) {
     return ok;
 }
 
+// An imported patient is still being built when its attachments are added: the addition is
+// written without the lock check, and after a failed write the record stays as it was built
+// (its file, when it has one yet, holds less).
+bool Save_Imported(const QString& pin, const QString& reason,
+                   const std::function<bool(Class_Patient_Info&)>& change) {
+    const auto record = [&pin] {
+        return Module_Profile::Patient(Module_Profile::Patient_Index_By_PIN(pin).toInt());
+    };
+    Class_Patient_Info* p = record();
+    if (!p) return false;
+    const Class_Patient_Info before = *p;
+    if (!change(*p)) {
+        *p = before;
+        return false;
+    }
+    const Module_DB::Save_Result result = Module_DB::Write_Patient_File(pin, true, reason);
+    if (result == Module_DB::Save_Result::Stored) return true;
+    if ((p = record())) *p = before;
+    const QString text = Module_DB::Save_Failure_Text(result);
+    if (!text.isEmpty()) Show_Error({text});
+    return false;
+}
+
 }  // namespace
 
 Att_State& Att() {
@@ -129,7 +154,9 @@ void Att_Create_Thmb(const QString& source, const QString& output) {
     if (QFileInfo(icon).isFile()) (void)Copy_File(icon, output);
 }
 
-QString Add_Attachment(const QString& slot, const QString& path) {
+QString Add_Attachment(const QString& slot, const QString& path, const Import_Form* import) {
+    const QString recorded =
+        import && !import->Recorded_Path.isEmpty() ? import->Recorded_Path : path;
     if (path.isEmpty()) {
         Show_Error({QStringLiteral("No file selected!")});
         return {};
@@ -142,7 +169,7 @@ QString Add_Attachment(const QString& slot, const QString& path) {
     // upload-queue line, "<" and ">" an element of the patient file.
     for (const QChar c :
          {QChar('?'), QChar('#'), QChar('<'), QChar('>'), QChar('\r'), QChar('\n')}) {
-        if (!path.contains(c)) continue;
+        if (!path.contains(c) && !recorded.contains(c)) continue;
         Show_Error({QStringLiteral("Invalid file name!"),
                     QStringLiteral("The file name or path contains Unicode characters, this "
                                    "encoding is not currently supported."),
@@ -174,7 +201,7 @@ QString Add_Attachment(const QString& slot, const QString& path) {
     if (pin.isEmpty()) pin = Module_Fun::New_IN(virtual_pin);
     if (!Is_Numeric(pin)) pin = Module_Fun::New_IN(virtual_pin);
     const QString number = Module_Fun::New_IN(QStringLiteral("attachment for patient ") + pin +
-                                              QStringLiteral(": ") + path);
+                                              QStringLiteral(": ") + recorded);
     const QString in = pin + QLatin1Char('_') + number;
     const QString ext = Module_Files::File_Extension(path);
     const QString stored = Stored_File(in, ext);
@@ -190,11 +217,12 @@ QString Add_Attachment(const QString& slot, const QString& path) {
     const Current_User& user = State().User;
     const QString copy_to = user.Att_Copy_To;
     bool stored_ok = false;
-    if (user.Att_Place == 0) {
+    const int place = import && import->Copy ? 1 : user.Att_Place;
+    if (place == 0) {
         bytes_at = path;
         stored_ok = Module_IO::Write_File(stored, QStringLiteral("target_path=") + path, false);
         if (stored_ok) made << stored;
-    } else if (user.Att_Place == 2 && !copy_to.isEmpty() && QFileInfo(copy_to).isDir()) {
+    } else if (place == 2 && !copy_to.isEmpty() && QFileInfo(copy_to).isDir()) {
         const QString rename = user.Att_Rename_To.isEmpty()
                                    ? QStringLiteral("%PatientCompleteName%")
                                    : user.Att_Rename_To;
@@ -225,16 +253,18 @@ QString Add_Attachment(const QString& slot, const QString& path) {
     Att_Create_Thmb(path, thumb);
     if (!had_thumb && QFileInfo::exists(thumb)) made << thumb;
 
-    const QString title = Module_CommonDialogue::Path_Part(path, false);
+    const QString title = Module_CommonDialogue::Path_Part(recorded, false);
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
-    const auto result = Module_Profile::Save_Patient_Change(
-        own_pin, QStringLiteral("att_add_") + in + QLatin1Char('_') + path,
-        [&](Class_Patient_Info& r) {
-            return r.Add_New_Att(in, user.PIN, user.Name, user.Email, ext, QString(), title, today,
-                                 title, path, QStringLiteral("other"), QString(), QString(),
-                                 QString());
-        });
-    if (result != Module_Profile::Change_Result::Saved) {
+    const QString reason = QStringLiteral("att_add_") + in + QLatin1Char('_') + recorded;
+    const auto add = [&](Class_Patient_Info& r) {
+        return r.Add_New_Att(in, user.PIN, user.Name, user.Email, ext, QString(), title, today,
+                             title, recorded, QStringLiteral("other"), QString(), QString(),
+                             QString());
+    };
+    const bool saved = import ? Save_Imported(own_pin, reason, add)
+                              : Module_Profile::Save_Patient_Change(own_pin, reason, add) ==
+                                    Module_Profile::Change_Result::Saved;
+    if (!saved) {
         drop_made();
         return {};
     }

@@ -23,10 +23,19 @@ QString Thumb_File(const QString& in);
 // tools gave nothing for is remembered and not tried again in this run.
 void Att_Create_Thmb(const QString& source, const QString& output);
 
+// What the import from the older generation asks of an addition: a copy into att/ whatever
+// the user's storage setting, the path the attachment keeps (the older file it came from),
+// and no lock check, since an imported lock names a creator of the older installation.
+struct Import_Form {
+    bool Copy = false;
+    QString Recorded_Path;  // "" keeps the path added
+};
+
 // Adds the file to the patient at that slot by the current user's storage setting and saves
 // the patient file. The new IN; "" after a refusal or a failure (each shown), which leaves
 // no entry, no new file and no queue line.
-QString Add_Attachment(const QString& slot, const QString& path);
+QString Add_Attachment(const QString& slot, const QString& path,
+                       const Import_Form* import = nullptr);
 
 // The attachment picker's answer: the IN chosen or added, "" for none.
 struct Att_State {

@@ -1,6 +1,5 @@
 #include "endo_fixture.h"
 
-#include <unistd.h>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -28,23 +27,4 @@ Class_Patient_Info& Endo_Demo_Test::Patient() {
 
 QString Endo_Demo_Test::Stored_File() const {
     return Module_IO::Read_File(Root.File("DB/" + DB_ID + "/" + Pin + ".kv1"), true, true);
-}
-
-Read_Only_Folder::Read_Only_Folder(const QString& folder) : Folder(folder) {
-    if (::geteuid() != 0) {
-        QFile::setPermissions(Folder, QFile::ReadOwner | QFile::ExeOwner);
-        return;
-    }
-    Moved = QDir().rename(Folder, Folder + ".aside");
-    QFile stand_in(Folder);
-    EXPECT_TRUE(stand_in.open(QIODevice::WriteOnly));
-}
-
-Read_Only_Folder::~Read_Only_Folder() {
-    if (!Moved) {
-        QFile::setPermissions(Folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return;
-    }
-    QFile::remove(Folder);
-    QDir().rename(Folder + ".aside", Folder);
 }

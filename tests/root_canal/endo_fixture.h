@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "read_only_folder.h"
 #include "temp_data_root.h"
 
 class Class_Patient_Info;
@@ -20,19 +21,4 @@ class Endo_Demo_Test : public ::testing::Test {
     Temp_Data_Root Root;
     QString Pin;
     QString DB_ID;
-};
-
-// A folder no file can be written into while it lives: read-only for an ordinary user; for
-// root, which ignores permissions, the folder is moved aside and a plain file stands in its
-// place. Put back as it was afterwards.
-class Read_Only_Folder {
-  public:
-    explicit Read_Only_Folder(const QString& folder);
-    ~Read_Only_Folder();
-    Read_Only_Folder(const Read_Only_Folder&) = delete;
-    Read_Only_Folder& operator=(const Read_Only_Folder&) = delete;
-
-  private:
-    QString Folder;
-    bool Moved = false;
 };

@@ -1,0 +1,208 @@
+// The import window: the installations the older settings name, their databases, the folder
+// chooser, the import button and its end texts, in English and right to left.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "import_fixture.h"
+#include "legacy_import/form_backup_old_db.h"
+#include "legacy_import/legacy_import_windows.h"
+#include "patient_db/module_profile.h"
+#include "patient_db/patient_db_state.h"
+#include "platform/settings_store.h"
+#include "qt_print.h"
+#include "ui_common/form_msg.h"
+#include "ui_common/window_launchers.h"
+#include "ui_test_support.h"
+
+using Module_Old_Fun::Code_Page;
+
+namespace {
+
+void Store(const char* key, const QString& value) {
+    ASSERT_TRUE(Settings_Store::Save_Setting("Vostrika", "Vostrika", key, value));
+}
+
+QStringList Items(const QComboBox* c) {
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+    return out;
+}
+
+}  // namespace
+
+class Import_Window : public Import_Test {
+  protected:
+    // A second installation with databases of every kind of name.
+    QString Second() {
+        const QString root = Root.File("Second Old/");
+        Old_Install::Make_Installation(root);
+        Old_Install::Make_Database(root, "DB1", "Clinic#2019");
+        Old_Install::Make_Database(root, "db7", "Seven");
+        Old_Install::Make_Database(root, "DB3", QString());  // no DB.KV0
+        for (const char* none : {"DB", "DBX", "dbase", "DB-1", "DB1.5"})
+            Old_Install::Make_Database(root, none, "Not offered");
+        return root;
+    }
+};
+
+TEST_F(Import_Window, Stored_Roots_Are_Offered_When_They_Are_Installations) {
+    const QString second = Second();
+    QString mixed = Old_Root().toUpper();  // found ignoring case, with "\" read as "/"
+    mixed.replace(0, Root.Path().size(), Root.Path());
+    mixed.replace('/', '\\');
+    mixed.chop(1);
+    struct Case {
+        QString App_Root_List, AP;
+        QStringList Roots;
+        bool Message;
+    } cases[] = {
+        {Old_Root().chopped(1) + "*" + second, "", {Old_Root(), second}, false},
+        {"", Old_Root().chopped(1), {Old_Root()}, false},
+        {second, Old_Root(), {second}, false},  // the list first
+        {"", "", {}, false},
+        {Old_Root() + "**" + second + "*", "", {Old_Root(), second}, false},
+        {mixed, "", {Old_Root()}, false},
+        {Root.File("nothing") + "*" + Root.Path(), "", {}, true},
+        {Old_Root() + "*" + Old_Root(), "", {Old_Root()}, false},
+    };
+    for (const Case& c : cases) {
+        Store("App_Root_List", c.App_Root_List);
+        Store("AP", c.AP);
+        Plain.clear();
+        Form_Backup_Old_DB w;
+        EXPECT_EQ(w.List1, c.Roots) << c.App_Root_List << " | " << c.AP;
+        EXPECT_EQ(Items(w.Combo_Path), c.Roots);
+        EXPECT_EQ(Plain,
+                  c.Message ? QStringList({"Cann't find old 'Vostrika' version!"}) : QStringList())
+            << c.App_Root_List;
+        EXPECT_EQ(w.Combo_Path->currentIndex(), c.Roots.isEmpty() ? -1 : 0);
+        // Nothing to import from: the button does nothing.
+        if (c.Roots.isEmpty()) {
+            EXPECT_FALSE(w.Label_Download_Now_Over->isEnabled());
+        }
+    }
+}
+
+TEST_F(Import_Window, Databases_By_Their_Names_And_The_Chooser) {
+    const QString second = Second();
+    Store("App_Root_List", Old_Root() + "*" + second);
+    Form_Backup_Old_DB w;
+    EXPECT_EQ(Items(w.Combo_DB), QStringList({"Old Clinic"}));
+    EXPECT_EQ(w.List_DB, QStringList({Old_DB()}));
+    EXPECT_TRUE(w.Label_Download_Now_Over->isEnabled());
+
+    w.Combo_Path->setCurrentIndex(1);
+    EXPECT_EQ(Items(w.Combo_DB), QStringList({"Clinic", "Seven"}));
+    EXPECT_EQ(w.List_DB, QStringList({second + "vostrika/DB1/", second + "vostrika/db7/"}));
+    EXPECT_EQ(w.Combo_DB->currentIndex(), 0);
+
+    // The names decode by the code page chosen.
+    Old_Install::Put_Coded(second + "vostrika/db7/DB.KV0", QString::fromUtf8("عيادة#1"),
+                           Code_Page::Windows_1256);
+    w.Combo_Code_Page->setCurrentIndex(1);
+    EXPECT_EQ(w.Chosen_Code_Page(), Code_Page::Windows_1256);
+    EXPECT_EQ(Items(w.Combo_DB), QStringList({"Clinic", QString::fromUtf8("عيادة")}));
+
+    // A root not in the settings, chosen by hand, joins the list; a folder that is no
+    // installation is said so.
+    const QString third = Root.File("third/");
+    Old_Install::Make_Installation(third);
+    Old_Install::Make_Database(third, "DB2", "Third");
+    for (const QString& pick : {Root.File("scans"), third}) {
+        QDir().mkpath(pick);
+        Script.Then("QFileDialog", [&](QWidget* d) {
+            auto* dialog = qobject_cast<QFileDialog*>(d);
+            dialog->setDirectory(pick);
+            dialog->selectFile(pick);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        w.Button_Choose_Folder->click();
+    }
+    EXPECT_EQ(Plain, QStringList({"Cann't find old 'Vostrika' version!"}));
+    EXPECT_EQ(w.List1, QStringList({Old_Root(), second, third}));
+    EXPECT_EQ(w.Combo_Path->currentIndex(), 2);
+    EXPECT_EQ(Items(w.Combo_DB), QStringList({"Third"}));
+
+    // No database open: the button stays off.
+    const QString db = Module_DB::Current_DB().DB_Pin;
+    Module_DB::Current_DB().DB_Pin.clear();
+    w.Combo_Path->setCurrentIndex(0);
+    EXPECT_FALSE(w.Label_Download_Now_Over->isEnabled());
+    Module_DB::Current_DB().DB_Pin = db;
+    w.Combo_Path->setCurrentIndex(1);
+    EXPECT_TRUE(w.Label_Download_Now_Over->isEnabled());
+}
+
+TEST_F(Import_Window, The_Button_Imports_And_A_Second_Click_Asks) {
+    Store("App_Root_List", Old_Root());
+    for (const char* folder : {"1", "2"})
+        Old_Install::Put_Coded(Old_DB() + folder + "/ID.KV0", Old_Install::Codes(folder));
+    const int before = Module_Profile::Patient_Count();
+    Form_Backup_Old_DB w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Label_Download_Now_Over->click();
+    EXPECT_EQ(w.Label_Stat->text(), "finished");
+    EXPECT_TRUE(w.Label_Download_Now_Over->isEnabled());
+    EXPECT_EQ(Module_Profile::Patient_Count(), before + 2);
+
+    QStringList buttons;
+    Script.Then("Form_MSG", [&](QWidget* m) {
+        auto* box = static_cast<Form_MSG*>(m);
+        buttons = {box->Label1->text(), box->Label2->text(), box->Label3->text()};
+        box->Label1->click();  // "Skip imported"
+    });
+    w.Label_Download_Now_Over->click();
+    EXPECT_EQ(buttons, QStringList({"Skip imported", "Import again", "Cancel"}));
+    EXPECT_EQ(w.Label_Stat->text(), "finished");
+    EXPECT_EQ(Module_Profile::Patient_Count(), before + 2);
+
+    Script.Then("Form_MSG", [](QWidget* m) { static_cast<Form_MSG*>(m)->Label3->click(); });
+    w.Label_Stat->clear();
+    w.Label_Download_Now_Over->click();
+    EXPECT_EQ(w.Label_Stat->text(), "");
+    EXPECT_EQ(Module_Profile::Patient_Count(), before + 2);
+}
+
+TEST_F(Import_Window, The_Launcher_Opens_It_And_Screenshots) {
+    Store("App_Root_List", Old_Root());
+    Legacy_Import_Windows::Install();
+    ASSERT_TRUE(Launchers().Form_Backup_Old_DB);
+    bool shown = false;
+    Script.Then("Form_Backup_Old_DB", [&](QWidget* w) {
+        shown = static_cast<Form_Backup_Old_DB*>(w)->Combo_DB->currentText() == "Old Clinic";
+        w->close();
+    });
+    Launchers().Form_Backup_Old_DB();
+    EXPECT_TRUE(shown);
+
+    const auto shot = [&](const QString& name) {
+        Form_Backup_Old_DB w;
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.Label_Stat->setText(
+            "finished\r\nFolder 8: 99 visits not imported (a list keeps at most 301).");
+        EXPECT_FALSE(Save_Screenshot(&w, name).isEmpty());
+        return w.Combo_Path->geometry();
+    };
+    const QRect ltr = shot("import_old_en");
+    Use_Language({"Import from old version", "استيراد من الإصدار القديم",
+                  "Locate the first version of Vostrika:", "حدد موقع الإصدار الأول:",
+                  "Select database:", "اختر قاعدة البيانات:", "Import data and add to this DB",
+                  "استيراد البيانات وإضافتها"});
+    const QRect rtl = shot("import_old_rtl");
+    Form_Backup_Old_DB w;
+    EXPECT_EQ(w.layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(w.windowTitle(), "استيراد من الإصدار القديم");
+    EXPECT_EQ(w.Label2->text(), "اختر قاعدة البيانات:");
+    EXPECT_EQ(w.Label4->text(), "استيراد البيانات وإضافتها");
+    EXPECT_EQ(rtl.left(), w.width() - ltr.right() - 1);
+    // Its own texts stay as they are.
+    EXPECT_EQ(w.Combo_DB->currentText(), "Old Clinic");
+}
