@@ -10,6 +10,7 @@
 #include "main_window/form_services.h"
 #include "main_window/main_window_state.h"
 #include "root_canal/root_canal_windows.h"
+#include "search/search_windows.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     Root_Canal_Windows::Install();
     Diary_Windows::Install();
     Attachment_Windows::Install();
+    Search_Windows::Install();
 
     Form_Main_Start start;
     QObject::connect(&start, &Form_Main_Start::Program_Ended, &app,
