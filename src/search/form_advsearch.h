@@ -39,6 +39,8 @@ class Form_AdvSearch : public QDialog {
     // The codes of List_Con, in order.
     QStringList Codes() const;
     bool Running() const { return Run_Active; }
+    // Closes the window, saving nothing; not while the search runs.
+    void reject() override;
 
     QLabel* Label1;
     QFrame* Shape1;
@@ -57,7 +59,6 @@ class Form_AdvSearch : public QDialog {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

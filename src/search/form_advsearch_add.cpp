@@ -107,9 +107,12 @@ Form_AdvSearch_Add::Form_AdvSearch_Add(QWidget* parent) : QDialog(parent) {
                              Label_MoneyRange_Save, Label_Date_Save, Label_Time_Save})
         connect(add, &QPushButton::clicked, this, &Form_AdvSearch_Add::Add_Click);
 
-    Criterion_Editor::Values v = Criterion_Editor::New_Values(Record_Values::Now().date());
-    v = Criterion_Editor::Read_Code(Module_AdvSearch::Search().Edited_Criterion_Code, v);
-    Show_Values(v);
+    // The presets first, then the code's fields: an age the lists lack keeps its preset.
+    const Criterion_Editor::Values fresh =
+        Criterion_Editor::New_Values(Record_Values::Now().date());
+    Show_Values(fresh);
+    const QString& code = Module_AdvSearch::Search().Edited_Criterion_Code;
+    if (!code.isEmpty()) Show_Values(Criterion_Editor::Read_Code(code, fresh));
 }
 
 QWidget* Form_AdvSearch_Add::Panel(const char* name) {

@@ -51,9 +51,33 @@ QString Look_For(const QString& text, const QString& part) {
     return text.contains(part) ? One : Zero;
 }
 
+// The number of an all-digit text; false for "" and for any other character.
+bool Digits(QStringView s, int& out) {
+    if (s.isEmpty()) return false;
+    out = 0;
+    for (const QChar c : s) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+        out = out * 10 + (c.unicode() - '0');
+    }
+    return true;
+}
+
 // A full or partial date completed as a birth date, read year first or day first.
 bool Read_Day(const QString& text, qint64& day) {
-    const QDate d = Module_Fun::Parse_Date_Time(Module_Fun::Normalize_Birth_Date(text)).date();
+    // A whole date of digits, year first or day first, reads as the general parser reads
+    // it, without its patterns: the search compares thousands of them.
+    QDate d;
+    const QList<QStringView> p = QStringView(text).split(QLatin1Char('/'));
+    int a = 0, b = 0, c = 0;
+    if (p.size() == 3 && p[0].size() <= 4 && p[1].size() <= 2 && p[2].size() <= 4 &&
+        Digits(p[0], a) && Digits(p[1], b) && Digits(p[2], c)) {
+        if (p[0].size() == 4 && p[2].size() <= 2)
+            d = QDate(a, b, c);
+        else if (p[0].size() <= 2 && p[2].size() == 4)
+            d = QDate(c, b, a);
+    }
+    if (!d.isValid())
+        d = Module_Fun::Parse_Date_Time(Module_Fun::Normalize_Birth_Date(text)).date();
     if (!d.isValid()) return false;
     day = d.toJulianDay();
     return true;
@@ -65,19 +89,13 @@ QString Date_Between(const QString& d, const QString& from, const QString& to) {
     return a <= x && x <= b ? One : Zero;
 }
 
-bool Two_Digits(QStringView s, int max, int& out) {
-    if (s.size() != 2 || !s[0].isDigit() || !s[1].isDigit()) return false;
-    out = (s[0].unicode() - '0') * 10 + (s[1].unicode() - '0');
-    return out <= max;
-}
-
 // "hh:mm:ss", blanks around allowed.
 bool Read_Time(const QString& text, int& seconds) {
     const QStringView t = QStringView(text).trimmed();
     int h = 0, m = 0, s = 0;
     if (t.size() != 8 || t[2] != QLatin1Char(':') || t[5] != QLatin1Char(':') ||
-        !Two_Digits(t.mid(0, 2), 23, h) || !Two_Digits(t.mid(3, 2), 59, m) ||
-        !Two_Digits(t.mid(6, 2), 59, s))
+        !Digits(t.mid(0, 2), h) || !Digits(t.mid(3, 2), m) || !Digits(t.mid(6, 2), s) || h > 23 ||
+        m > 59 || s > 59)
         return false;
     seconds = h * 3600 + m * 60 + s;
     return true;

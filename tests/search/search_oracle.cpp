@@ -200,8 +200,8 @@ void Fill_Table(int count, unsigned seed) {
         const int atts = int(rng() % 3);
         for (int a = 0; a < atts; ++a)
             (void)p.Add_New_Att(QStringLiteral("%1_a%2").arg(n).arg(a), {}, {}, {},
-                                QStringLiteral("jpg"), {}, {}, date(2023, 2), {}, {}, {}, {},
-                                {}, {});
+                                QStringLiteral("jpg"), {}, {}, date(2023, 2), {}, {}, {}, {}, {},
+                                {});
         const int visits = int(rng() % 6);
         for (int i = 0; i < visits; ++i) {
             const int v = p.Add_Visit();

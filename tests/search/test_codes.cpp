@@ -19,8 +19,9 @@ QString B64(const QString& term) {
     return Module_Base64::Base64_Encode(term, false).remove('\n');
 }
 
-const QString Frame_Head = "dim pc\r\npc = PatientsCount\r\nLabel_PRG.visible = true\r\n"
-                           "for pi = 1 to pc\r\n\r\n";
+const QString Frame_Head =
+    "dim pc\r\npc = PatientsCount\r\nLabel_PRG.visible = true\r\n"
+    "for pi = 1 to pc\r\n\r\n";
 const QString Frame_Tail =
     "Label_PRG.Width = Label_PRG_Back.Width * (pi /pc)\r\nnext\r\nLabel_PRG.visible = false";
 
@@ -49,14 +50,17 @@ TEST(Criterion_Codes, Program_Text) {
         {"dealfinished#0", "if DealFinished(pi) <> \"1\" then"},
         {"birthday#1/1/1997#1/1/2017#0",
          "if datebetween(  patientbirthday(pi)  , \"1/1/1997\",\"1/1/2017\" ) = \"0\" then"},
-        {"text#QW5uIA==#1#1#1#0", "if PatientFirstName(pi) = Base64_Decode_String_Local(\"QW5uIA==\") then"},
-        {"text#QW5uIA==#0#1#1#11", "if PatientNote(pi) <> Base64_Decode_String_Local(\"QW5uIA==\") then"},
+        {"text#QW5uIA==#1#1#1#0",
+         "if PatientFirstName(pi) = Base64_Decode_String_Local(\"QW5uIA==\") then"},
+        {"text#QW5uIA==#0#1#1#11",
+         "if PatientNote(pi) <> Base64_Decode_String_Local(\"QW5uIA==\") then"},
         {"text##0#1#0#4",
          "if Lookfor( PatientMobile(pi), Base64_Decode_String_Local(\"\") ) = \"0\" then"},
         {"apptime#08:00:00#12:00:00#0#2",
          "if apptime(pi,2,\"08:00:00\",\"12:00:00\")  <>  1  then"},
         {"visitpay#10#20#1#33", "if visitpay(pi,33,\"10\",\"20\")  = 1  then"},
-        {"visittime#08:00:00#12:00:00#1#0", "if visittime(pi,0,\"08:00:00\",\"12:00:00\")  = 1  then"},
+        {"visittime#08:00:00#12:00:00#1#0",
+         "if visittime(pi,0,\"08:00:00\",\"12:00:00\")  = 1  then"},
         {"appdate#2024/01/01#x#1#3", "if appdate(pi,3,\"2024/01/01\",\"x\")  = 1  then"},
     };
     for (const auto& l : lines) {
@@ -72,28 +76,28 @@ TEST(Criterion_Codes, Broken_Codes_Give_No_Program_Text) {
         "Text#x",
         "text",
         "visitcount#1) : AddToResults(1#2#1",
-        "visitcount#1#2",                           // short of a field
-        "visitcount#1#2#1#0",                       // one field too many
-        "visitcount#1e3#2#1",                       // an exponent
-        "visitcount#1,000#2#1",                     // grouping
-        "visitcount##2#1",                          // an empty bound
-        "visitcount#.5#2#1",                        // no digit before the point
-        "visitcount#5.#2#1",                        // none after it
-        "visitcount#1#2#yes",                       // not a flag
-        "text#U21pdGgg\"#1#0#0#1",                  // a quote
-        "text#U21p dGgg#1#0#0#1",                   // no Base64
-        "text#U21pdGgg#1#0#0#12",                   // no such field
+        "visitcount#1#2",           // short of a field
+        "visitcount#1#2#1#0",       // one field too many
+        "visitcount#1e3#2#1",       // an exponent
+        "visitcount#1,000#2#1",     // grouping
+        "visitcount##2#1",          // an empty bound
+        "visitcount#.5#2#1",        // no digit before the point
+        "visitcount#5.#2#1",        // none after it
+        "visitcount#1#2#yes",       // not a flag
+        "text#U21pdGgg\"#1#0#0#1",  // a quote
+        "text#U21p dGgg#1#0#0#1",   // no Base64
+        "text#U21pdGgg#1#0#0#12",   // no such field
         "text#U21pdGgg#1#0#0#01",
         "text#U21pdGgg#2#0#0#1",
         "gender#Female",
         "birthday#1/1/1997\") : AddToResults(1) : if (\"#1/1/2017#1",
         "birthday#1/1/1997#1/1/2017#2",
         "visitdate#2024/01/01\r\nAddToResults(1)#2024/12/31#1#2",
-        "visitdate#2024/01/01#2024/12/31#1#34",     // past "Visit number 31"
+        "visitdate#2024/01/01#2024/12/31#1#34",  // past "Visit number 31"
         "visitdate#2024/01/01#2024/12/31#1#-1",
         "visitdate#2024/01/01#2024/12/31#1#",
         "visitdate#2024/01/01#2024/12/31#1#2 : AddToResults(1)",
-        "visitpay#abc#20#1#0",                      // the payment's bounds are numbers too
+        "visitpay#abc#20#1#0",  // the payment's bounds are numbers too
     };
     for (const QString code : broken) {
         EXPECT_FALSE(Code_Is_Valid(code)) << code;
@@ -158,7 +162,8 @@ TEST(Criterion_Codes, Sentences) {
 
 TEST_F(Search_Test, Sentences_Translate_Phrases_And_Keep_Values) {
     const char* const pairs[][2] = {
-        {"Patient full name", "\u0627\u0644\u0627\u0633\u0645 \u0627\u0644\u0643\u0627\u0645\u0644"},
+        {"Patient full name",
+         "\u0627\u0644\u0627\u0633\u0645 \u0627\u0644\u0643\u0627\u0645\u0644"},
         {"Including:", "\u064A\u062A\u0636\u0645\u0646:"},
         {"match case", "\u0645\u0637\u0627\u0628\u0642\u0629"},
         {"Birthday between:", "\u0627\u0644\u0645\u064A\u0644\u0627\u062F \u0628\u064A\u0646:"},
@@ -178,8 +183,9 @@ TEST_F(Search_Test, Sentences_Translate_Phrases_And_Keep_Values) {
             if (QString::fromUtf8(p[0]) == QLatin1String(english)) return QString::fromUtf8(p[1]);
         return QString();
     };
-    EXPECT_EQ(TrnsDoctor("text#" + B64("Smith") + "#1#1#0#2"),
-              ar("Patient full name") + " " + ar("Including:") + " Smith (" + ar("match case") + ")");
+    EXPECT_EQ(
+        TrnsDoctor("text#" + B64("Smith") + "#1#1#0#2"),
+        ar("Patient full name") + " " + ar("Including:") + " Smith (" + ar("match case") + ")");
     EXPECT_EQ(TrnsDoctor("birthday#1/1/1997#1/1/2017#1"),
               ar("Birthday between:") + " 1/1/1997 " + ar("and") + " 1/1/2017");
     EXPECT_EQ(TrnsDoctor("visittime#08:00:00#12:00:00#1#0"),

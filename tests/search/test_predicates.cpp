@@ -11,9 +11,8 @@
 
 namespace {
 
-void Visit(Class_Patient_Info& r, const QString& date, const QString& pay,
-           const QString& time = {}, const QString& time_to = {}, const QString& next = {},
-           const QString& next_time = {}) {
+void Visit(Class_Patient_Info& r, const QString& date, const QString& pay, const QString& time = {},
+           const QString& time_to = {}, const QString& next = {}, const QString& next_time = {}) {
     const int v = r.Add_Visit();
     ASSERT_GE(v, 0);
     r.Set_Visit_IN(v, r.Patient_PIN + "_v" + QString::number(v));
@@ -104,7 +103,8 @@ class Predicates : public Search_Test {
     // program never set).
     QString Eval(const QString& expression) {
         Script_Error e;
-        Script_Program p = Script_Program::Compile("dim unset\r\nr = " + expression, Host->Host(), e);
+        Script_Program p =
+            Script_Program::Compile("dim unset\r\nr = " + expression, Host->Host(), e);
         EXPECT_FALSE(e.Failed()) << expression.toStdString() << ": " << e.Text().toStdString();
         e = p.Run();
         EXPECT_FALSE(e.Failed()) << expression.toStdString() << ": " << e.Text().toStdString();
@@ -238,44 +238,44 @@ TEST_F(Predicates, Visits_And_Appointments) {
 }
 
 TEST_F(Predicates, Framework_Operations) {
-    Expect_All(*this, {
-                          {"PatientsCount", " 6"},
-                          {"LookFor(\"Smithson\", \"Smith\")", "1"},
-                          {"LookFor(\"Smithson\", \"smith\")", "0"},
-                          {"LookFor(\"Ann\", \"\")", "1"},
-                          {"LookFor(\"\", \"\")", "0"},
-                          {"LookFor(\"\", \"a\")", "0"},
-                          {"DateBetween(\"1985\", \"1985/01/01\", \"1985/12/31\")", "1"},
-                          {"DateBetween(\"85\", \"1985/01/01\", \"1985/01/01\")", "1"},
-                          {"DateBetween(\"3/1990\", \"1990/03/01\", \"1990/03/01\")", "1"},
-                          {"DateBetween(\"1/1/1997\", \"1997/01/01\", \"1/1/1997\")", "1"},
-                          {"DateBetween(\"13/2/1997\", \"1997/02/13\", \"1997/02/13\")", "1"},
-                          {"DateBetween(\"2024/03/05 18:00:00\", \"2024/03/05\", \"2024/03/05\")",
-                           "1"},
-                          {"DateBetween(\"2024/02/01\", \"2024/02/01\", \"2024/02/01\")", "1"},
-                          {"DateBetween(\"\", \"1985/01/01\", \"1985/12/31\")", "0"},
-                          {"DateBetween(\"x\", \"1985/01/01\", \"1985/12/31\")", "0"},
-                          {"DateBetween(\"1985/06/01\", \"\", \"1985/12/31\")", "0"},
-                          {"TimeBetween(\"10:00:00\", \"08:00:00\", \"12:00:00\")", "1"},
-                          {"TimeBetween(\"12:00:00\", \"12:00:00\", \"12:00:00\")", "1"},
-                          {"TimeBetween(\"12:00:01\", \"08:00:00\", \"12:00:00\")", "0"},
-                          {"TimeBetween(\"10:00:00\", \"12:00:00\", \"08:00:00\")", "0"},
-                          {"TimeBetween(\"\", \"00:00:00\", \"23:59:59\")", "0"},
-                          {"TimeBetween(\"24:00:00\", \"00:00:00\", \"23:59:59\")", "0"},
-                          {"TimeBetween(\"10:00\", \"00:00:00\", \"23:59:59\")", "0"},
-                          {"NumBetween(5, 5, 5)", "1"},
-                          {"NumBetween(\" 7 \", \"5\", \"9\")", "1"},
-                          {"NumBetween(\"-7.25\", -8, -7)", "1"},
-                          {"NumBetween(\"\", 0, 10)", "0"},
-                          {"NumBetween(\"abc\", 0, 10)", "0"},
-                          {"NumBetween(\"1e2\", 0, 1000)", "0"},
-                          {"NumBetween(\"1,000\", 0, 5000)", "0"},
-                          {"NumBetween(5, 9, 2)", "0"},
-                          {"NumBetween(5, \"\", 9)", "0"},
-                          {"Base64_Decode_String_Local(\"U21pdGgg\")", "Smith"},
-                          {"Base64_Decode_String_Local(\"\")", ""},
-                          {"Base64_Decode_String_Local(\"!!\")", ""},
-                      });
+    Expect_All(*this,
+               {
+                   {"PatientsCount", " 6"},
+                   {"LookFor(\"Smithson\", \"Smith\")", "1"},
+                   {"LookFor(\"Smithson\", \"smith\")", "0"},
+                   {"LookFor(\"Ann\", \"\")", "1"},
+                   {"LookFor(\"\", \"\")", "0"},
+                   {"LookFor(\"\", \"a\")", "0"},
+                   {"DateBetween(\"1985\", \"1985/01/01\", \"1985/12/31\")", "1"},
+                   {"DateBetween(\"85\", \"1985/01/01\", \"1985/01/01\")", "1"},
+                   {"DateBetween(\"3/1990\", \"1990/03/01\", \"1990/03/01\")", "1"},
+                   {"DateBetween(\"1/1/1997\", \"1997/01/01\", \"1/1/1997\")", "1"},
+                   {"DateBetween(\"13/2/1997\", \"1997/02/13\", \"1997/02/13\")", "1"},
+                   {"DateBetween(\"2024/03/05 18:00:00\", \"2024/03/05\", \"2024/03/05\")", "1"},
+                   {"DateBetween(\"2024/02/01\", \"2024/02/01\", \"2024/02/01\")", "1"},
+                   {"DateBetween(\"\", \"1985/01/01\", \"1985/12/31\")", "0"},
+                   {"DateBetween(\"x\", \"1985/01/01\", \"1985/12/31\")", "0"},
+                   {"DateBetween(\"1985/06/01\", \"\", \"1985/12/31\")", "0"},
+                   {"TimeBetween(\"10:00:00\", \"08:00:00\", \"12:00:00\")", "1"},
+                   {"TimeBetween(\"12:00:00\", \"12:00:00\", \"12:00:00\")", "1"},
+                   {"TimeBetween(\"12:00:01\", \"08:00:00\", \"12:00:00\")", "0"},
+                   {"TimeBetween(\"10:00:00\", \"12:00:00\", \"08:00:00\")", "0"},
+                   {"TimeBetween(\"\", \"00:00:00\", \"23:59:59\")", "0"},
+                   {"TimeBetween(\"24:00:00\", \"00:00:00\", \"23:59:59\")", "0"},
+                   {"TimeBetween(\"10:00\", \"00:00:00\", \"23:59:59\")", "0"},
+                   {"NumBetween(5, 5, 5)", "1"},
+                   {"NumBetween(\" 7 \", \"5\", \"9\")", "1"},
+                   {"NumBetween(\"-7.25\", -8, -7)", "1"},
+                   {"NumBetween(\"\", 0, 10)", "0"},
+                   {"NumBetween(\"abc\", 0, 10)", "0"},
+                   {"NumBetween(\"1e2\", 0, 1000)", "0"},
+                   {"NumBetween(\"1,000\", 0, 5000)", "0"},
+                   {"NumBetween(5, 9, 2)", "0"},
+                   {"NumBetween(5, \"\", 9)", "0"},
+                   {"Base64_Decode_String_Local(\"U21pdGgg\")", "Smith"},
+                   {"Base64_Decode_String_Local(\"\")", ""},
+                   {"Base64_Decode_String_Local(\"!!\")", ""},
+               });
     // AddToResults takes the patient number, the list keeps the slot.
     EXPECT_EQ(Eval("AddToResults(1) & AddToResults(\"6\")"), "");
     EXPECT_EQ(Found.ListArray().mid(0, Found.ListCount()), QStringList({"0", "5"}));
@@ -285,14 +285,14 @@ TEST_F(Predicates, Framework_Operations) {
 // DealFinished "0"), never a failure.
 TEST_F(Predicates, Numbers_That_Designate_No_Patient) {
     const char* const one_argument[] = {
-        "PatientFirstName", "PatientSecondName", "PatientName",   "PatientNickName",
-        "PatientMobile",    "PatientMobileNote", "PatientTelephone", "PatientTelephoneNote",
-        "PatientEmail",     "PatientWork",       "PatientAdress", "PatientNote",
+        "PatientFirstName", "PatientSecondName", "PatientName",        "PatientNickName",
+        "PatientMobile",    "PatientMobileNote", "PatientTelephone",   "PatientTelephoneNote",
+        "PatientEmail",     "PatientWork",       "PatientAdress",      "PatientNote",
         "PatientGender",    "PatientBirthday",   "PatientDateOfBirth", "PatientAge",
-        "DealTotal",        "DealRest",          "DealPaid",      "AttchCount",
-        "PatientWeight",    "PatientTall",       "VisitsCount",   "DealFinished"};
-    const char* const bad_pi[] = {"\"\"", "unset", "\"abc\"", "0", "7", "-1", "2.5", "True",
-                                  "\"1) : AddToResults(1\""};
+        "DealTotal",        "DealRest",          "DealPaid",           "AttchCount",
+        "PatientWeight",    "PatientTall",       "VisitsCount",        "DealFinished"};
+    const char* const bad_pi[] = {
+        "\"\"", "unset", "\"abc\"", "0", "7", "-1", "2.5", "True", "\"1) : AddToResults(1\""};
     for (const char* name : one_argument) {
         const QString expected = QString(name) == "DealFinished" ? "0" : "";
         for (const char* pi : bad_pi)

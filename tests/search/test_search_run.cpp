@@ -85,8 +85,8 @@ TEST_F(Search_Test, The_Program_Finds_What_Direct_Evaluation_Finds) {
 
 TEST_F(Search_Test, Text_Criteria_With_Quotes_Marks_And_Line_Breaks) {
     const QString notes[] = {"say \"hi\" # now", "line one\nline two", "", "SAY \"HI\" # NOW"};
-    for (const QString& note : notes) Add(QString::number(8000 + Module_Profile::Patient_Count()))
-                                          .Patient_ID_Note = note;
+    for (const QString& note : notes)
+        Add(QString::number(8000 + Module_Profile::Patient_Count())).Patient_ID_Note = note;
     const struct {
         QString Code;
         QStringList Found;
