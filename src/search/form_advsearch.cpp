@@ -36,13 +36,6 @@ const char* const Item_Height_Property = "Item_Height";
 const QColor Window_Back(255, 255, 255);
 const QColor Band_Back(243, 243, 243);
 
-void Fill(QWidget* w, const QColor& colour) {
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, colour);
-    w->setPalette(p);
-}
-
 QLabel* New_Label(QWidget* parent, const char* name, const QRect& where) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -91,7 +84,7 @@ Form_AdvSearch::Form_AdvSearch(QWidget* parent)
     setWindowTitle(QStringLiteral("Advanced search"));
     setModal(true);
     setFixedSize(Window_Width, Window_Height);
-    Fill(this, Window_Back);
+    Module_Fun::Fill_Back(this, Window_Back);
 
     Label1 = New_Label(this, "Label1", {8, 6, 400, 18});
     Label1->setText(QStringLiteral("List of search queries:"));
@@ -99,7 +92,7 @@ Form_AdvSearch::Form_AdvSearch(QWidget* parent)
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(8, 28, 504, 240);
     Shape1->setFrameShape(QFrame::Box);
-    Fill(Shape1, Qt::white);
+    Module_Fun::Fill_Back(Shape1, Qt::white);
     List_Show = new QListWidget(Shape1);
     List_Show->setObjectName(QStringLiteral("List_Show"));
     List_Show->setGeometry(1, 1, 502, 238);
@@ -120,7 +113,7 @@ Form_AdvSearch::Form_AdvSearch(QWidget* parent)
     Shape2 = new QFrame(this);
     Shape2->setObjectName(QStringLiteral("Shape2"));
     Shape2->setGeometry(0, 279, Window_Width, 52);
-    Fill(Shape2, Band_Back);
+    Module_Fun::Fill_Back(Shape2, Band_Back);
     const Module_Users::Picture_Button ok = Module_Users::Make_Picture_Button(
         Shape2, QStringLiteral("Label_Ok"), QStringLiteral("Image_Ok_Up"),
         QStringLiteral("Image_Ok_Down"), QSize(140, 36));
@@ -133,9 +126,9 @@ Form_AdvSearch::Form_AdvSearch(QWidget* parent)
     connect(Label_Ok, &QPushButton::clicked, this, &Form_AdvSearch::Search_Click);
 
     Label_Prg_Back = New_Label(this, "Label_Prg_Back", {0, Window_Height - 4, Window_Width, 4});
-    Fill(Label_Prg_Back, QColor(192, 192, 192));
+    Module_Fun::Fill_Back(Label_Prg_Back, QColor(192, 192, 192));
     Label_Prg = New_Label(this, "Label_Prg", {0, Window_Height - 4, 0, 4});
-    Fill(Label_Prg, QColor(128, 128, 128));
+    Module_Fun::Fill_Back(Label_Prg, QColor(128, 128, 128));
     Label_Prg->hide();
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -233,12 +226,16 @@ void Form_AdvSearch::Add_Click() {
     TranslateList();
 }
 
-void Form_AdvSearch::Edit_Click() {
-    if (Run_Active) return;
+int Form_AdvSearch::Selected_Row() const {
     const QList<QListWidgetItem*> chosen = List_Show->selectedItems();
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty()) return -1;
     const int row = List_Show->row(chosen[0]);
-    if (row < 0 || row >= List_Con->count()) return;
+    return row < List_Con->count() ? row : -1;
+}
+
+void Form_AdvSearch::Edit_Click() {
+    const int row = Selected_Row();
+    if (Run_Active || row < 0) return;
     Module_AdvSearch::Search().Edited_Criterion_Code = List_Con->item(row)->text();
     {
         Form_AdvSearch_Add editor(this);
@@ -249,11 +246,8 @@ void Form_AdvSearch::Edit_Click() {
 }
 
 void Form_AdvSearch::Remove_Click() {
-    if (Run_Active) return;
-    const QList<QListWidgetItem*> chosen = List_Show->selectedItems();
-    if (chosen.isEmpty()) return;
-    const int row = List_Show->row(chosen[0]);
-    if (row < 0 || row >= List_Con->count()) return;
+    const int row = Selected_Row();
+    if (Run_Active || row < 0) return;
     delete List_Con->takeItem(row);
     delete List_Show->takeItem(row);
 }

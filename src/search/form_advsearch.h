@@ -68,6 +68,8 @@ class Form_AdvSearch : public QDialog {
     bool Run_Active = false;
     bool Stop_Asked = false;
     QElapsedTimer Since_Paint;
+    // The row selected in List_Show; -1 for none.
+    int Selected_Row() const;
     // True when the key was one of the window's own.
     bool Window_Key(int key, Qt::KeyboardModifiers modifiers);
 };

@@ -32,9 +32,9 @@ const QSize Add_Size(140, 36);
 const QPoint Add_Spot(Panel_Spot.width() - Add_Size.width(), 152);
 
 template <class W>
-W* Make(QWidget* parent, const char* name, const QRect& where, const QString& text = {}) {
+W* Make(QWidget* parent, const QString& name, const QRect& where, const QString& text = {}) {
     auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
+    w->setObjectName(name);
     w->setGeometry(where);
     if constexpr (std::is_base_of_v<QLabel, W> || std::is_base_of_v<QAbstractButton, W>)
         if (!text.isEmpty()) w->setText(text);
@@ -42,14 +42,11 @@ W* Make(QWidget* parent, const char* name, const QRect& where, const QString& te
 }
 
 // A date or time shown in a box that opens its picker when clicked.
-QLabel* Picker_Label(QWidget* parent, const char* name, const QRect& where, QObject* filter) {
+QLabel* Picker_Label(QWidget* parent, const QString& name, const QRect& where, QObject* filter) {
     auto* l = Make<QLabel>(parent, name, where);
     l->setFrameShape(QFrame::Box);
     l->setAlignment(Qt::AlignCenter);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    l->setPalette(p);
+    Module_Fun::Fill_Back(l, Qt::white);
     l->setCursor(Qt::PointingHandCursor);
     l->installEventFilter(filter);
     return l;
@@ -79,8 +76,14 @@ Form_AdvSearch_Add::Form_AdvSearch_Add(QWidget* parent) : QDialog(parent) {
     Picture_Empty = Panel("Picture_Empty");
     Label_Empty_Save = Add_Button(Picture_Empty, "Label_Empty_Save");
     Build_Range_Panel();
-    Build_Date_Panel();
-    Build_Time_Panel();
+    Picture_Date = Between_Panel("Date", QStringLiteral("Date between:"), "Label_Date_From",
+                                 "Label_Date_To", 60,
+                                 {&Label_Date_From, &Label_Date_To, &Option_Date_Between,
+                                  &Option_Date_Not_Between, &Label_Date_Save});
+    Picture_Time = Between_Panel("Time", QStringLiteral("Time between:"), "Label_Time_From",
+                                 "Label_Time_To", 60,
+                                 {&Label_Time_From, &Label_Time_To, &Option_Time_Between,
+                                  &Option_Time_Not_Between, &Label_Time_Save});
 
     // The window's load.
     Translate_Form();
@@ -115,14 +118,13 @@ Form_AdvSearch_Add::Form_AdvSearch_Add(QWidget* parent) : QDialog(parent) {
     if (!code.isEmpty()) Show_Values(Criterion_Editor::Read_Code(code, fresh));
 }
 
-QWidget* Form_AdvSearch_Add::Panel(const char* name) {
+QWidget* Form_AdvSearch_Add::Panel(const QString& name) {
     auto* p = Make<QWidget>(this, name, Panel_Spot);
     p->hide();
     return p;
 }
 
-QPushButton* Form_AdvSearch_Add::Add_Button(QWidget* panel, const char* name) {
-    const QString caption = QString::fromLatin1(name);
+QPushButton* Form_AdvSearch_Add::Add_Button(QWidget* panel, const QString& caption) {
     const Module_Users::Picture_Button b =
         Module_Users::Make_Picture_Button(panel, caption, caption + QStringLiteral("_Up"),
                                           caption + QStringLiteral("_Down"), Add_Size);
@@ -150,23 +152,33 @@ void Form_AdvSearch_Add::Build_Text_Panel() {
     Label_Text_Save = Add_Button(p, "Label_Text_Save");
 }
 
+QWidget* Form_AdvSearch_Add::Between_Panel(const QString& kind, const QString& title,
+                                           const QString& from_name, const QString& to_name,
+                                           int option_top, Between_Controls c) {
+    QWidget* p = Panel("Picture_" + kind);
+    Make<QLabel>(p, "Label_" + kind + "_Title", {0, 0, 300, 18}, title);
+    *c.From = Picker_Label(p, from_name, {0, 20, 120, 24}, this);
+    Make<QLabel>(p, "Label_" + kind + "_And", {128, 24, 40, 18}, QStringLiteral("and"));
+    *c.To = Picker_Label(p, to_name, {172, 20, 120, 24}, this);
+    *c.Between = Make<QRadioButton>(p, "Option_" + kind + "_Between", {0, option_top, 200, 22},
+                                    QStringLiteral("Between"));
+    *c.Not_Between = Make<QRadioButton>(p, "Option_" + kind + "_Not_Between",
+                                        {210, option_top, 200, 22}, QStringLiteral("Not between"));
+    *c.Save = Add_Button(p, "Label_" + kind + "_Save");
+    return p;
+}
+
 void Form_AdvSearch_Add::Build_Birthday_Panel() {
-    Picture_Birthday = Panel("Picture_Birthday");
+    Picture_Birthday =
+        Between_Panel("Birthday", QStringLiteral("Patient birthday between:"), "Label_BirthdayFrom",
+                      "Label_BirthdayTo", 108,
+                      {&Label_BirthdayFrom, &Label_BirthdayTo, &Option_Birthday_Between,
+                       &Option_Birthday_Not_Between, &Label_Birthday_Save});
     QWidget* p = Picture_Birthday;
-    Make<QLabel>(p, "Label_Birthday_Title", {0, 0, 300, 18},
-                 QStringLiteral("Patient birthday between:"));
-    Label_BirthdayFrom = Picker_Label(p, "Label_BirthdayFrom", {0, 20, 120, 24}, this);
-    Make<QLabel>(p, "Label_Birthday_And", {128, 24, 40, 18}, QStringLiteral("and"));
-    Label_BirthdayTo = Picker_Label(p, "Label_BirthdayTo", {172, 20, 120, 24}, this);
     Make<QLabel>(p, "Label_Age_Title", {0, 52, 300, 18}, QStringLiteral("Age between:"));
     Combo_AgeFrom = Make<QComboBox>(p, "Combo_AgeFrom", {0, 72, 80, 24});
     Make<QLabel>(p, "Label_Age_And", {88, 76, 40, 18}, QStringLiteral("and"));
     Combo_AgeTo = Make<QComboBox>(p, "Combo_AgeTo", {132, 72, 80, 24});
-    Option_Birthday_Between = Make<QRadioButton>(p, "Option_Birthday_Between", {0, 108, 200, 22},
-                                                 QStringLiteral("Between"));
-    Option_Birthday_Not_Between = Make<QRadioButton>(
-        p, "Option_Birthday_Not_Between", {210, 108, 200, 22}, QStringLiteral("Not between"));
-    Label_Birthday_Save = Add_Button(p, "Label_Birthday_Save");
 }
 
 void Form_AdvSearch_Add::Build_Range_Panel() {
@@ -181,34 +193,6 @@ void Form_AdvSearch_Add::Build_Range_Panel() {
     Option_Range_Outside = Make<QRadioButton>(p, "Option_Range_Outside", {0, 66, 300, 22},
                                               QStringLiteral("Outside this range"));
     Label_MoneyRange_Save = Add_Button(p, "Label_MoneyRange_Save");
-}
-
-void Form_AdvSearch_Add::Build_Date_Panel() {
-    Picture_Date = Panel("Picture_Date");
-    QWidget* p = Picture_Date;
-    Make<QLabel>(p, "Label_Date_Title", {0, 0, 300, 18}, QStringLiteral("Date between:"));
-    Label_Date_From = Picker_Label(p, "Label_Date_From", {0, 20, 120, 24}, this);
-    Make<QLabel>(p, "Label_Date_And", {128, 24, 40, 18}, QStringLiteral("and"));
-    Label_Date_To = Picker_Label(p, "Label_Date_To", {172, 20, 120, 24}, this);
-    Option_Date_Between =
-        Make<QRadioButton>(p, "Option_Date_Between", {0, 60, 200, 22}, QStringLiteral("Between"));
-    Option_Date_Not_Between = Make<QRadioButton>(p, "Option_Date_Not_Between", {210, 60, 200, 22},
-                                                 QStringLiteral("Not between"));
-    Label_Date_Save = Add_Button(p, "Label_Date_Save");
-}
-
-void Form_AdvSearch_Add::Build_Time_Panel() {
-    Picture_Time = Panel("Picture_Time");
-    QWidget* p = Picture_Time;
-    Make<QLabel>(p, "Label_Time_Title", {0, 0, 300, 18}, QStringLiteral("Time between:"));
-    Label_Time_From = Picker_Label(p, "Label_Time_From", {0, 20, 120, 24}, this);
-    Make<QLabel>(p, "Label_Time_And", {128, 24, 40, 18}, QStringLiteral("and"));
-    Label_Time_To = Picker_Label(p, "Label_Time_To", {172, 20, 120, 24}, this);
-    Option_Time_Between =
-        Make<QRadioButton>(p, "Option_Time_Between", {0, 60, 200, 22}, QStringLiteral("Between"));
-    Option_Time_Not_Between = Make<QRadioButton>(p, "Option_Time_Not_Between", {210, 60, 200, 22},
-                                                 QStringLiteral("Not between"));
-    Label_Time_Save = Add_Button(p, "Label_Time_Save");
 }
 
 void Form_AdvSearch_Add::Translate_Form() {

@@ -75,10 +75,18 @@ class Form_AdvSearch_Add : public QDialog {
     void Build_Text_Panel();
     void Build_Birthday_Panel();
     void Build_Range_Panel();
-    void Build_Date_Panel();
-    void Build_Time_Panel();
-    QWidget* Panel(const char* name);
-    QPushButton* Add_Button(QWidget* panel, const char* name);
+    // The controls of a panel of two picker labels between which a value must lie.
+    struct Between_Controls {
+        QLabel** From;
+        QLabel** To;
+        QRadioButton** Between;
+        QRadioButton** Not_Between;
+        QPushButton** Save;
+    };
+    QWidget* Between_Panel(const QString& kind, const QString& title, const QString& from_name,
+                           const QString& to_name, int option_top, Between_Controls controls);
+    QWidget* Panel(const QString& name);
+    QPushButton* Add_Button(QWidget* panel, const QString& caption);
     void Kind_Chosen(int kind);
     void Show_Values(const Criterion_Editor::Values& v);
     Criterion_Editor::Values Shown_Values() const;

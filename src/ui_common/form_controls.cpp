@@ -25,6 +25,13 @@ void Load_Theme_Picture(const QString& name, QLabel* control, const QColor& back
     control->setPixmap(QPixmap::fromImage(picture));
 }
 
+void Fill_Back(QWidget* control, const QColor& colour) {
+    control->setAutoFillBackground(true);
+    QPalette p = control->palette();
+    p.setColor(QPalette::Window, colour);
+    control->setPalette(p);
+}
+
 void Att_Thumb_Picture(QLabel* control, const QString& in, const QString& ext, QColor back,
                        int& width, int& height) {
     if (!control) return;

@@ -16,6 +16,8 @@ namespace Module_Fun {
 // own size while the control has none). Nothing changes for an empty name or when no theme
 // file of that name can be read.
 void Load_Theme_Picture(const QString& name, QLabel* control, const QColor& back);
+// The control's background filled with the colour.
+void Fill_Back(QWidget* control, const QColor& colour);
 
 // The thumbnail of an attachment of the open database, or the theme's file icon. An invalid
 // colour, or a width or height of -1, takes the control's own, written back into them.
