@@ -12,7 +12,7 @@
 #include "core/module_settings.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
-#include "visits/module_lab_orders.h"
+#include "procedures/module_lab_orders.h"
 
 namespace {
 

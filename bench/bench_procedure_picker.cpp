@@ -12,9 +12,9 @@
 #include "core/app_state.h"
 #include "core/module_lng.h"
 #include "core/practice_settings.h"
+#include "procedures/module_procedures.h"
 #include "ui_common/module_arrange.h"
 #include "visits/form_sel_proc.h"
-#include "visits/module_procedures.h"
 #include "visits/visits_state.h"
 
 namespace {

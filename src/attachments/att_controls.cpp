@@ -7,7 +7,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-#include "core/module_lng.h"
 
 namespace Att_Forms {
 
@@ -56,11 +55,6 @@ void Att_Label::dropEvent(QDropEvent* event) {
     if (!On_Drop || !event->mimeData()->hasFormat(QString::fromLatin1(Att_Mime))) return;
     event->acceptProposedAction();
     On_Drop(QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(Att_Mime))));
-}
-
-void Translate_Window(QWidget* window, const QString& caption) {
-    window->setLayoutDirection(Module_LNG::LNG_Right_To_Left() ? Qt::RightToLeft : Qt::LeftToRight);
-    window->setWindowTitle(Module_LNG::Translate(caption));
 }
 
 }  // namespace Att_Forms

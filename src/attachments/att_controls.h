@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include "ui_common/form_helpers.h"
+
 class QMouseEvent;
 
 namespace Att_Forms {
@@ -39,6 +41,6 @@ class Att_Label : public QLabel {
 };
 
 // Caption, and right-to-left reading for a right-to-left language (places kept).
-void Translate_Window(QWidget* window, const QString& caption);
+using Module_Forms::Translate_Window;
 
 }  // namespace Att_Forms

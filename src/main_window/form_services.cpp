@@ -14,6 +14,7 @@
 #include "patient_file/form_patient_profile.h"
 #include "patient_file/module_profile_ops.h"
 #include "patient_file/patient_file_windows.h"
+#include "procedures/procedures_windows.h"
 #include "ui_common/launchers.h"
 #include "ui_common/show_msg.h"
 #include "ui_common/ui_state.h"
@@ -80,6 +81,7 @@ void Install_Program_Services() {
     Module_Profile::Install_Patient_File_Windows();
     Module_Profile::Install_Patient_Profile_Window();
     Module_Profile::Window_Hooks().Busy = [](bool on) { Main_Forms::Busy(on); };
+    Procedures_Windows::Install();
     Module_Visits::Install_Visits_Launchers();
     Module_Users::Settings_Windows().Program_Version = Own_Version;
 }

@@ -29,6 +29,9 @@
 #include "patient_db/module_fun_template.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/record_values.h"
+#include "procedures/form_patient_visit_proc_lab.h"
+#include "procedures/module_lab_orders.h"
+#include "procedures/procedures_state.h"
 #include "ui_common/form_controls.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/launchers.h"
@@ -36,8 +39,6 @@
 #include "ui_common/theme_run_script.h"
 #include "ui_common/ui_state.h"
 #include "users_settings/module_users.h"
-#include "visits/form_patient_visit_proc_lab.h"
-#include "visits/module_lab_orders.h"
 #include "visits/visit_procedure_pick.h"
 #include "visits/visit_times.h"
 #include "visits/visits_state.h"
@@ -588,7 +589,7 @@ void Form_Patient_Visit::Remove_Proc_Click() {
 }
 
 void Form_Patient_Visit::Lab_Click() {
-    Visits().LAB_Proc_OK = false;
+    Procedures().LAB_Proc_OK = false;
     const int k = List_Proc->currentRow();
     const bool exists = k >= 0 && size_t(k) < Work.Procs.size();
     const Visit_Editor::Draft_Proc none{};
@@ -598,7 +599,7 @@ void Form_Patient_Visit::Lab_Click() {
                       Visit_Editor::Lab_Order_Of(p), p[size_t(Column::Lab_Name)], Patient_Slot(),
                       -1);
     dialog.exec();
-    if (!Visits().LAB_Proc_OK || !exists) return;
+    if (!Procedures().LAB_Proc_OK || !exists) return;
     Visit_Editor::Set_Lab_Order(Work.Procs[size_t(k)], dialog.Order());
     Refill();
     List_Proc->setCurrentRow(k);

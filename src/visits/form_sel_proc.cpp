@@ -15,9 +15,9 @@
 
 #include "core/app_state.h"
 #include "core/module_lng.h"
+#include "procedures/form_procedures.h"
 #include "ui_common/form_controls.h"
 #include "users_settings/module_users.h"
-#include "visits/form_procedures.h"
 #include "visits/form_teeth_chart.h"
 #include "visits/module_sel_proc.h"
 #include "visits/visits_state.h"

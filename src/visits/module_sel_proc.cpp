@@ -2,8 +2,8 @@
 
 #include "core/module_lng.h"
 #include "core/practice_settings.h"
+#include "procedures/module_procedures.h"
 #include "ui_common/module_arrange.h"
-#include "visits/module_procedures.h"
 
 namespace Module_Sel_Proc {
 

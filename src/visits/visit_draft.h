@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "patient_db/class_patient_info.h"
+#include "procedures/module_lab_orders.h"
 #include "ui_common/window_launchers.h"
-#include "visits/module_lab_orders.h"
 
 // The visit editor's working copy of one visit: its values, its procedures (with their
 // laboratory orders) and its attachment links. The editor's commands change only the

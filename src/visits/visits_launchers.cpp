@@ -1,39 +1,18 @@
 #include <QApplication>
-#include <QTimer>
 #include <utility>
 
 #include "ui_common/window_launchers.h"
-#include "visits/form_lab_info.h"
-#include "visits/form_lab_list.h"
 #include "visits/form_patient_deal.h"
 #include "visits/form_patient_fin.h"
 #include "visits/form_patient_visit.h"
 #include "visits/form_payer_all.h"
-#include "visits/form_procedures.h"
-#include "visits/form_sel_lab.h"
 #include "visits/form_sel_paymethod.h"
 #include "visits/visits_state.h"
 
 namespace Module_Visits {
 
-namespace {
-template <class Form>
-void Show_Modal() {
-    Form window(QApplication::activeWindow());
-    // The opener's hourglass ends once the window is up.
-    QTimer::singleShot(1, &window, [] {
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    });
-    window.exec();
-}
-}  // namespace
-
 void Install_Visits_Launchers() {
     Window_Launchers& l = Launchers();
-    l.Form_LAB_Info = [] { Show_Modal<Form_LAB_Info>(); };
-    l.Form_Procedures = [] { Show_Modal<Form_Procedures>(); };
-    l.Form_LAB_List = [] { Show_Modal<Form_LAB_List>(); };
-    l.Select_LAB = [] { return Module_Fun::Select_LAB(); };
     l.Form_Sel_PayMethod = [](const QString& current, bool edit_mode) {
         // The editing mode starts on the method picked last in this run.
         if (!edit_mode) Visits().Sel_Pay_Method = current;
@@ -42,7 +21,10 @@ void Install_Visits_Launchers() {
         window.exec();
         return edit_mode ? current : Visits().Sel_Pay_Method;
     };
-    l.Form_Payer_All = [] { Show_Modal<Form_Payer_All>(); };
+    l.Form_Payer_All = [] {
+        Form_Payer_All window(QApplication::activeWindow());
+        (void)Module_Forms::Show_Modal(window);
+    };
     l.Form_Patient_Deal = [](QWidget* owner, const QString& slot, const QString& deal) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         Form_Patient_Deal window(owner);

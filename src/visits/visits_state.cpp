@@ -1,52 +1,15 @@
 #include "visits/visits_state.h"
 
-#include <QStringList>
-#include <QWidget>
-
 #include "core/app_state.h"
-#include "core/module_lng.h"
-#include "core/module_settings.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
-#include "ui_common/show_msg.h"
 
 Visits_State& Visits() {
     return State().Slot<Visits_State>();
 }
 
 namespace Module_Visits {
-
-void Show_Message(const QString& title, const QStringList& lines, int icon, int auto_close_ms) {
-    QStringList translated;
-    for (const QString& line : lines) translated << Module_LNG::Translate(line);
-    (void)Module_Fun::Show_MSG(
-        Module_LNG::Translate(title), translated.join(QStringLiteral("\r\n")), icon,
-        QStringLiteral("Vostrika"),
-        Module_LNG::Translate(QStringLiteral("For more information click here")), QString(),
-        QColor(0, 0, 128), 0, Module_LNG::Translate(QStringLiteral("Ok")), QColor(0, 0, 192),
-        QColor(255, 255, 255), QString(), QColor(0, 0, 192), QColor(255, 255, 255), QString(),
-        QColor(0, 0, 192), QColor(255, 255, 255), QColor(255, 255, 255), QColor(255, 255, 255),
-        auto_close_ms);
-}
-
-bool Save_Edited(const Practice_Settings& edited,
-                 void (*copy)(const Practice_Settings& from, Practice_Settings& to)) {
-    Practice_Settings& live = State().Settings;
-    Practice_Settings before;
-    copy(live, before);
-    copy(edited, live);
-    if (Module_Fun::Save_Info_Settings()) return true;
-    copy(before, live);
-    Show_Message(QStringLiteral("Error,"),
-                 {QStringLiteral("The settings file could not be written.")}, 2);
-    return false;
-}
-
-void Translate_Window(QWidget* window, const QString& caption) {
-    window->setLayoutDirection(Module_LNG::LNG_Right_To_Left() ? Qt::RightToLeft : Qt::LeftToRight);
-    window->setWindowTitle(Module_LNG::Translate(caption));
-}
 
 Class_Patient_Info* Patient_By_PIN(const QString& PIN) {
     bool ok = false;

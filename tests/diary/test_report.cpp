@@ -100,7 +100,7 @@ TEST_F(Report_Test, File_Names_And_Failed_Writes) {
 
 namespace {
 // The save dialog given a path.
-void Choose(Modal_Steps& script, const QString& path) {
+void Choose(Modal_Script& script, const QString& path) {
     script.Then("QFileDialog", [path](QWidget* w) {
         auto* dialog = static_cast<QFileDialog*>(w);
         dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);

@@ -1,7 +1,6 @@
 #include "start_fixture.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -113,16 +112,6 @@ Form_Main* Start_Test::Start_Without_Splash() {
     EXPECT_TRUE(Wait_Until([this, main] { return At_Login(main); }));
     main->Splash_End();
     return main;
-}
-
-bool Wait_Until(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QTest::qWait(10);
-    }
-    return true;
 }
 
 bool Start_Test::At_Login(Form_Main* w) const {

@@ -12,6 +12,7 @@
 #include "main_window/form_main_start.h"
 #include "patient_db/demo_data.h"
 #include "temp_data_root.h"
+#include "ui_test_support.h"
 #include "web_service_double.h"
 
 // An executable stand-in for an outside tool below the data root.
@@ -19,8 +20,6 @@ void Put_Tool(const Temp_Data_Root& root, const QString& relative);
 // The companion agent as the tests make it: a script that marks its start in the data root
 // and then waits until it is ended.
 void Put_Agent(const Temp_Data_Root& root);
-// Processes events until done() holds; false after ms.
-bool Wait_Until(const std::function<bool()>& done, int ms = 15000);
 // Ended: gone from the process table, or only waiting there to be reaped.
 bool Process_Gone(qint64 pid);
 

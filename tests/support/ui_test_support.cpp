@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPixmap>
+#include <QTest>
 #include <QTimer>
 
 #include "temp_data_root.h"
@@ -36,6 +37,16 @@ void When_Modal(std::function<void(QWidget*)> action, const char* class_name) {
         }
     });
     timer->start(10);
+}
+
+bool Wait_Until(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QTest::qWait(5);
+    }
+    return true;
 }
 
 QString Builtin_Theme_Folder() {

@@ -11,6 +11,9 @@ class Temp_Data_Root;
 // closed so the test cannot hang.
 void When_Modal(std::function<void(QWidget*)> action, const char* class_name = nullptr);
 
+// Lets the windows' deferred work run until the condition holds; false after ms.
+bool Wait_Until(const std::function<bool()>& done, int ms = 15000);
+
 // Copies a folder the build lays out as shipped data (img, icons, lng ...) into the data root.
 void Install_Shipped(const Temp_Data_Root& root, const QString& folder);
 // Copies the built-in picture set of the build into the data root's theme/0.

@@ -1,50 +1,33 @@
 #include "users_fixture.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "core/app_state.h"
 #include "core/module_hash.h"
 #include "core/module_settings.h"
-#include "ui_common/form_msg.h"
 #include "ui_test_support.h"
 #include "users_settings/form_msg_pw_login.h"
 #include "users_settings/users_state.h"
 #include "web_client/web_client_state.h"
 
-bool Wait_Until(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 10000) return false;
-        QTest::qWait(5);
-    }
-    return true;
+Users_Script::Users_Script() : Modal_Script(Unasked_Box::Reject) {
+    Watch = [this](QWidget* w) {
+        auto* prompt = qobject_cast<Form_MSG_PW_Login*>(w);
+        // Once per showing.
+        if (!prompt || prompt->property("seen").toBool()) return;
+        prompt->setProperty("seen", true);
+        Prompts << prompt->Label_Caption->text() +
+                       (prompt->Label_Forget->isVisibleTo(prompt) ? "+link" : "");
+    };
 }
 
-Modal_Script::Modal_Script() : Timer(new QTimer) {
-    QObject::connect(Timer, &QTimer::timeout, [this] { Tick(); });
-    Timer->start(5);
-}
-
-Modal_Script::~Modal_Script() {
-    delete Timer;
-}
-
-void Modal_Script::Then(const char* class_name, std::function<void(QWidget*)> action) {
-    Queue.push_back({QByteArray(class_name), std::move(action)});
-}
-
-void Modal_Script::Password(const QString& text) {
+void Users_Script::Password(const QString& text) {
     Then("Form_MSG_PW_Login", [text](QWidget* w) {
         auto* prompt = static_cast<Form_MSG_PW_Login*>(w);
         QTest::keyClicks(prompt->Text1, text);
@@ -52,58 +35,11 @@ void Modal_Script::Password(const QString& text) {
     });
 }
 
-void Modal_Script::Password_Escape() {
+void Users_Script::Password_Escape() {
     Then("Form_MSG_PW_Login", [](QWidget* w) {
         auto* prompt = static_cast<Form_MSG_PW_Login*>(w);
         QTest::keyClicks(prompt->Text1, QStringLiteral("typed"));
         QTest::keyClick(prompt, Qt::Key_Escape);
-    });
-}
-
-QStringList Modal_Script::Titles() const {
-    QStringList titles;
-    for (const Shown& s : Messages) titles << s.Title;
-    return titles;
-}
-
-void Modal_Script::Tick() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible() || w == Busy) return;
-    // A message box is read and closed unless the test queued an answer for it.
-    const bool answer_box = !Queue.empty() && Queue.front().Class_Name == "Form_MSG";
-    if (auto* box = qobject_cast<Form_MSG*>(w); box && !answer_box) {
-        Messages.append({box->Label_Title->text(), box->Label_Text->text()});
-        Busy = w;
-        QTimer::singleShot(0, box, [this, box] {
-            Busy = nullptr;
-            box->reject();
-        });
-        return;
-    }
-    if (auto* prompt = qobject_cast<Form_MSG_PW_Login*>(w)) {
-        // Once per showing.
-        if (!prompt->property("seen").toBool()) {
-            prompt->setProperty("seen", true);
-            Prompts << prompt->Label_Caption->text() +
-                           (prompt->Label_Forget->isVisibleTo(prompt) ? "+link" : "");
-        }
-    }
-    if (Queue.empty() || !w->inherits(Queue.front().Class_Name.constData())) {
-        Waiting_Ticks = w == Waiting ? Waiting_Ticks + 1 : 0;
-        Waiting = w;
-        if (Waiting_Ticks > 2000) {
-            ADD_FAILURE() << "nothing was queued for the modal window "
-                          << w->metaObject()->className();
-            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-        }
-        return;
-    }
-    const Step step = Queue.front();
-    Queue.pop_front();
-    Busy = w;
-    QTimer::singleShot(0, w, [this, w, step] {
-        Busy = nullptr;
-        step.Action(w);
     });
 }
 

@@ -1,78 +1,15 @@
 #pragma once
 
-#include <gtest/gtest.h>
+#include "practice_fixture.h"
+#include "procedures/procedures_windows.h"
+#include "visits/visits_state.h"
 
-#include <QList>
-#include <QPointer>
-#include <QString>
-#include <QStringList>
-#include <deque>
-#include <functional>
-
-#include "temp_data_root.h"
-
-class QTimer;
-class QWidget;
-class Class_Patient_Info;
-
-// Drives the modal windows a test opens: each gets the next action queued for its class;
-// a message box nobody queued for is read and closed with its first button.
-class Modal_Steps {
-  public:
-    struct Shown {
-        QString Title, Text;
-    };
-    Modal_Steps();
-    ~Modal_Steps();
-    Modal_Steps(const Modal_Steps&) = delete;
-    Modal_Steps& operator=(const Modal_Steps&) = delete;
-
-    void Then(const char* class_name, std::function<void(QWidget*)> action);
-    int Pending() const { return int(Queue.size()); }
-    QList<Shown> Messages;
-
-  private:
-    void Tick();
-    struct Step {
-        QByteArray Class_Name;
-        std::function<void(QWidget*)> Action;
-    };
-    std::deque<Step> Queue;
-    QTimer* Timer;
-    // Windows whose action runs, and the message box being closed.
-    QList<QPointer<QWidget>> Running;
-    QPointer<QWidget> Box;
-    QWidget* Waiting = nullptr;
-    int Waiting_Ticks = 0;
-};
-
-// A practice on a temporary data root: the built-in pictures, one open local database
-// (the demo's, with its patients), the built-in procedures and the laboratories given,
-// and the windows' launchers filled.
-class Visits_Test : public ::testing::Test {
+// The practice with the launchers of the visit windows and of the catalogue windows they
+// open filled.
+class Visits_Test : public Practice_Test {
   protected:
-    explicit Visits_Test(int demo_patients = 0);
-    ~Visits_Test() override;
-
-    // Replaces the laboratories in memory: names with ids "L1", "L2", ...
-    void Set_Labs(const QStringList& names);
-    // A new patient in the table (not yet saved), with one visit; its index.
-    int Add_Patient(const QString& pin, const QString& first_name, const QString& visit_date);
-    // Appends a procedure to visit 0 of the patient; the laboratory values by name.
-    void Add_Proc(int patient, const QString& name, const QString& teeth = QString(),
-                  const QString& send = QString(), const QString& recieve = QString(),
-                  const QString& done = QString(), const QString& done_date = QString(),
-                  const QString& lab_id = QString(), const QString& lab_name = QString(),
-                  const QString& lab_proc = QString(), const QString& price = QString(),
-                  const QString& payed = QString(), const QString& note = QString());
-    Class_Patient_Info& Patient(int index);
-    QString Info_File() const;
-    // Lines of the change log with the reason.
-    int Change_Log_Lines(const QString& reason) const;
-    // Loads a right-to-left language with these English texts and their translations.
-    void Use_Language(const QStringList& pairs);
-
-    Temp_Data_Root Root;
-    Modal_Steps Script;
-    QStringList Plain;
+    explicit Visits_Test(int demo_patients = 0) : Practice_Test(demo_patients) {
+        Procedures_Windows::Install();
+        Module_Visits::Install_Visits_Launchers();
+    }
 };

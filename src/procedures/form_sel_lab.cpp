@@ -1,4 +1,4 @@
-#include "visits/form_sel_lab.h"
+#include "procedures/form_sel_lab.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -7,7 +7,8 @@
 
 #include "core/module_lng.h"
 #include "patient_db/module_fun_lookups.h"
-#include "visits/visits_state.h"
+#include "procedures/procedures_state.h"
+#include "ui_common/form_helpers.h"
 
 Form_Sel_LAB::Form_Sel_LAB(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form_Sel_LAB"));
@@ -31,7 +32,7 @@ Form_Sel_LAB::Form_Sel_LAB(QWidget* parent) : QDialog(parent) {
 }
 
 void Form_Sel_LAB::Translate_Form() {
-    Module_Visits::Translate_Window(this, QStringLiteral("Select LAB"));
+    Module_Forms::Translate_Window(this, QStringLiteral("Select LAB"));
     Label_Ok->setText(Module_LNG::Translate(QStringLiteral("Select")));
 }
 
@@ -39,17 +40,17 @@ void Form_Sel_LAB::Choose() {
     const int row =
         List1->currentItem() && List1->currentItem()->isSelected() ? List1->currentRow() : -1;
     if (row < 0 || row >= List2.size()) return;
-    Visits().Selected_LAB_ID = List2[row];
+    Procedures().Selected_LAB_ID = List2[row];
     accept();
 }
 
 namespace Module_Fun {
 
 QString Select_LAB() {
-    Visits().Selected_LAB_ID.clear();
+    Procedures().Selected_LAB_ID.clear();
     Form_Sel_LAB picker(QApplication::activeWindow());
     picker.exec();
-    return Visits().Selected_LAB_ID;
+    return Procedures().Selected_LAB_ID;
 }
 
 }  // namespace Module_Fun

@@ -8,8 +8,8 @@
 #include "core/module_fun_helpers.h"
 #include "core/module_io.h"
 #include "core/module_settings.h"
+#include "procedures/module_procedures.h"
 #include "temp_data_root.h"
-#include "visits/module_procedures.h"
 
 namespace P = Module_Procedures;
 

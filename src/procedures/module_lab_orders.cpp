@@ -1,4 +1,4 @@
-#include "visits/module_lab_orders.h"
+#include "procedures/module_lab_orders.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "visits/form_procedures.h"
+#include "procedures/form_procedures.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,12 +16,12 @@
 #include "core/module_lng.h"
 #include "core/module_settings.h"
 #include "patient_db/module_fun_lookups.h"
+#include "procedures/module_procedures.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/form_helpers.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/module_support.h"
 #include "ui_common/show_msg.h"
-#include "visits/module_procedures.h"
-#include "visits/visits_state.h"
 
 using Module_LNG::Translate;
 namespace P = Module_Procedures;
@@ -148,7 +148,7 @@ Form_Procedures_Item::Form_Procedures_Item(Form_Procedures* catalogue, Practice_
 }
 
 void Form_Procedures_Item::Translate_Form() {
-    Module_Visits::Translate_Window(this, QStringLiteral("Procedure"));
+    Module_Forms::Translate_Window(this, QStringLiteral("Procedure"));
     const char* captions[] = {"Name:", "Price:", "Price:", "Default LAB:"};
     for (int i = 0; i < 4; ++i) Captions[i]->setText(Translate(QString::fromLatin1(captions[i])));
     Option_ForAll->setText(Translate(QStringLiteral("For all")));
@@ -352,7 +352,7 @@ void Form_Procedures::Place(QWidget* w, int x, int y, int width, int height) {
 }
 
 void Form_Procedures::Translate_Form() {
-    Module_Visits::Translate_Window(this, QStringLiteral("Procedures"));
+    Module_Forms::Translate_Window(this, QStringLiteral("Procedures"));
     for (int c = 0; c < 9; ++c)
         Titles[c]->setText(Translate(QString::fromLatin1(Column_Titles[c])));
     Label_Ok->setText(Translate(QStringLiteral("Save")));
@@ -464,8 +464,8 @@ void Form_Procedures::Open_Item(int index) {
 void Form_Procedures::Add_Item() {
     const int index = P::Add_Procedure(Copy);
     if (index < 0) {
-        Module_Visits::Show_Message(QStringLiteral("Procedures"),
-                                    {QStringLiteral("The list of procedures is full.")}, 4);
+        Module_Forms::Show_Message(QStringLiteral("Procedures"),
+                                   {QStringLiteral("The list of procedures is full.")}, 4);
         return;
     }
     Refresh_Items();
@@ -495,5 +495,5 @@ void Form_Procedures::Restore_Default() {
 }
 
 void Form_Procedures::Save() {
-    if (Module_Visits::Save_Edited(Copy, P::Copy_Catalogue)) accept();
+    if (Module_Forms::Save_Edited(Copy, P::Copy_Catalogue)) accept();
 }

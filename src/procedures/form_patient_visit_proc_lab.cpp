@@ -1,4 +1,4 @@
-#include "visits/form_patient_visit_proc_lab.h"
+#include "procedures/form_patient_visit_proc_lab.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,14 +17,15 @@
 #include "patient_db/module_fun_template.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/record_values.h"
+#include "procedures/form_sel_lab.h"
+#include "procedures/module_labs.h"
+#include "procedures/module_procedures.h"
+#include "procedures/procedures_state.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/form_helpers.h"
 #include "ui_common/launchers.h"
 #include "ui_common/module_date.h"
 #include "ui_common/window_launchers.h"
-#include "visits/form_sel_lab.h"
-#include "visits/module_labs.h"
-#include "visits/module_procedures.h"
-#include "visits/visits_state.h"
 
 using Module_LNG::Translate;
 
@@ -140,7 +141,7 @@ Form_Patient_Visit_Proc_LAB::Form_Patient_Visit_Proc_LAB(QWidget* parent) : QDia
 }
 
 void Form_Patient_Visit_Proc_LAB::Translate_Form() {
-    Module_Visits::Translate_Window(this, QStringLiteral("LAB details"));
+    Module_Forms::Translate_Window(this, QStringLiteral("LAB details"));
     for (int i = 0; i < Captions.size(); ++i)
         Captions[i]->setText(Translate(QString::fromLatin1(Row_Captions[i])));
     Label13->setText(Translate(QStringLiteral("Paid")));
@@ -253,8 +254,8 @@ void Form_Patient_Visit_Proc_LAB::Send_To_LAB() {
 void Form_Patient_Visit_Proc_LAB::Ok() {
     // The price lies unencoded in the patient file's procedure list.
     if (Module_Labs::Has_List_Separator(Text_Price->text())) {
-        Module_Visits::Show_Message(QStringLiteral("LAB details"),
-                                    {QStringLiteral("The price may not contain # ; < or >.")}, 4);
+        Module_Forms::Show_Message(QStringLiteral("LAB details"),
+                                   {QStringLiteral("The price may not contain # ; < or >.")}, 4);
         return;
     }
     const auto ymd = [](const QLabel* l) { return Record_Values::Date_To_YMD(l->text()); };
@@ -268,6 +269,6 @@ void Form_Patient_Visit_Proc_LAB::Ok() {
     Result.IsDone = Check_Done->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     Result.Done_Date = ymd(Label_Done);
     Result.Note = Text_Note->text();
-    Visits().LAB_Proc_OK = true;
+    Procedures().LAB_Proc_OK = true;
     accept();
 }

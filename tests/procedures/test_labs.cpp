@@ -10,10 +10,10 @@
 #include "core/module_fun_helpers.h"
 #include "core/module_io.h"
 #include "core/module_settings.h"
+#include "procedures/form_lab_list.h"
+#include "procedures/form_sel_lab.h"
+#include "procedures_fixture.h"
 #include "ui_common/window_launchers.h"
-#include "visits/form_lab_list.h"
-#include "visits/form_sel_lab.h"
-#include "visits_fixture.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ QString Stored(const QString& text) {
     return Module_Base64::Base64_Encode(text, false);
 }
 
-class Labs : public Visits_Test {
+class Labs : public Procedures_Test {
   protected:
     // The practice settings as a new installation has them: no laboratories stored.
     void New_Installation() {

@@ -1,4 +1,4 @@
-#include "visits/module_procedures.h"
+#include "procedures/module_procedures.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <vector>
 
-#include "visits/module_lab_orders.h"
+#include "procedures/module_lab_orders.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "visits/form_lab_info.h"
+#include "procedures/form_lab_info.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,14 +14,15 @@
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
+#include "procedures/form_patient_visit_proc_lab.h"
+#include "procedures/procedures_state.h"
+#include "ui_common/form_helpers.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/launchers.h"
 #include "ui_common/module_date.h"
 #include "ui_common/module_theme.h"
 #include "ui_common/ui_state.h"
 #include "ui_common/window_launchers.h"
-#include "visits/form_patient_visit_proc_lab.h"
-#include "visits/visits_state.h"
 
 using Module_LNG::Translate;
 namespace O = Module_Lab_Orders;
@@ -271,7 +272,7 @@ Form_LAB_Info::Form_LAB_Info(QWidget* parent) : QDialog(parent) {
 }
 
 void Form_LAB_Info::Translate_Form() {
-    Module_Visits::Translate_Window(this, QStringLiteral("LAB"));
+    Module_Forms::Translate_Window(this, QStringLiteral("LAB"));
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const auto two = [](const char* a, const char* b) {
         return Translate(QString::fromLatin1(a)) + QLatin1Char('\n') +
@@ -422,18 +423,18 @@ void Form_LAB_Info::Open_Order(int row) {
     if (!isVisible() || row < 0 || row >= int(Row_List.size())) return;
     const O::Order_Key key = Row_List[size_t(row)].Key;
     const auto gone = [this] {
-        Module_Visits::Show_Message(
+        Module_Forms::Show_Message(
             QStringLiteral("LAB"),
             {QStringLiteral("This order is no longer in the patient's file.")}, 4);
         Load_LAB();
     };
     int p = -1, v = -1, k = -1;
     if (!O::Find_Order(key, p, v, k)) return gone();
-    Visits().LAB_Proc_OK = false;
+    Procedures().LAB_Proc_OK = false;
     Form_Patient_Visit_Proc_LAB dialog(this);
     dialog.Load_LAB_Proc(p, v, k);
     dialog.exec();
-    if (!Visits().LAB_Proc_OK) return;
+    if (!Procedures().LAB_Proc_OK) return;
     // The table may have changed while the dialog was open: the INs decide.
     Class_Patient_Info* record = O::Find_Order(key, p, v, k) ? Module_Profile::Patient(p) : nullptr;
     if (!record) return gone();
@@ -446,7 +447,7 @@ void Form_LAB_Info::Open_Order(int row) {
         if (O::Find_Order(key, p, v, k))
             O::Write_Lab_Order(*Module_Profile::Patient(p), v, k, before);
         const QString text = Module_DB::Save_Failure_Text(result);
-        if (!text.isEmpty()) Module_Visits::Show_Message(QStringLiteral("Error,"), {text}, 2);
+        if (!text.isEmpty()) Module_Forms::Show_Message(QStringLiteral("Error,"), {text}, 2);
     }
     Load_LAB();
 }

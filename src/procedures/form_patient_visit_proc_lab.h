@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "visits/module_lab_orders.h"
+#include "procedures/module_lab_orders.h"
 
 class QCheckBox;
 class QComboBox;
@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 
 // The laboratory order of one visit procedure ("LAB details"). It edits an order value:
-// Ok sets Visits_State::LAB_Proc_OK and leaves the values in Order() for the caller to
+// Ok sets Procedures_State::LAB_Proc_OK and leaves the values in Order() for the caller to
 // store; closing it any other way leaves nothing.
 class Form_Patient_Visit_Proc_LAB : public QDialog {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "visits/form_lab_list.h"
+#include "procedures/form_lab_list.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -13,9 +13,9 @@
 #include "core/app_state.h"
 #include "core/module_lng.h"
 #include "core/module_settings.h"
+#include "procedures/module_labs.h"
 #include "ui_common/form_controls.h"
-#include "visits/module_labs.h"
-#include "visits/visits_state.h"
+#include "ui_common/form_helpers.h"
 
 using Module_LNG::Translate;
 
@@ -53,7 +53,7 @@ Form_LAB_List_Info::Form_LAB_List_Info(Practice_Settings& list, int index, QWidg
 }
 
 void Form_LAB_List_Info::Translate_Form() {
-    Module_Visits::Translate_Window(this, QStringLiteral("LAB details"));
+    Module_Forms::Translate_Window(this, QStringLiteral("LAB details"));
     const char* captions[] = {"Name:", "Phone:", "Email:", "Message template:"};
     for (int i = 0; i < Captions.size(); ++i)
         Captions[i]->setText(Translate(QString::fromLatin1(captions[i])));
@@ -64,7 +64,7 @@ void Form_LAB_List_Info::Ok() {
     // Phone and e-mail lie unencoded between the list's separators.
     if (Module_Labs::Has_List_Separator(Text_Phone->text()) ||
         Module_Labs::Has_List_Separator(Text_Email->text())) {
-        Module_Visits::Show_Message(
+        Module_Forms::Show_Message(
             QStringLiteral("LAB details"),
             {QStringLiteral("The phone and the email may not contain # ; < or >.")}, 4);
         return;
@@ -122,7 +122,7 @@ Form_LAB_List::Form_LAB_List(QWidget* parent) : QDialog(parent), Copy(State().Se
 }
 
 void Form_LAB_List::Translate_Form() {
-    Module_Visits::Translate_Window(this, QStringLiteral("LAB list"));
+    Module_Forms::Translate_Window(this, QStringLiteral("LAB list"));
     Label1->setText(Translate(
         QStringLiteral("Here is a list of the labs we work with. This helps in organizing the "
                        "sending and receiving process from the lab and organizing the accounts.")));
@@ -149,8 +149,8 @@ void Form_LAB_List::Fill() {
 void Form_LAB_List::Add_LAB() {
     const int index = Module_Labs::Add_LAB(Copy);
     if (index < 0) {
-        Module_Visits::Show_Message(QStringLiteral("LAB list"),
-                                    {QStringLiteral("The list of labs is full.")}, 4);
+        Module_Forms::Show_Message(QStringLiteral("LAB list"),
+                                   {QStringLiteral("The list of labs is full.")}, 4);
         return;
     }
     Form_LAB_List_Info details(Copy, index, this);
@@ -175,5 +175,5 @@ void Form_LAB_List::Remove_LAB() {
 }
 
 void Form_LAB_List::Save() {
-    if (Module_Visits::Save_Edited(Copy, Module_Labs::Copy_LAB_List)) accept();
+    if (Module_Forms::Save_Edited(Copy, Module_Labs::Copy_LAB_List)) accept();
 }

@@ -12,21 +12,21 @@
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/patient_db_state.h"
+#include "procedures/form_lab_info.h"
+#include "procedures/form_patient_visit_proc_lab.h"
+#include "procedures/form_sel_lab.h"
+#include "procedures/procedures_state.h"
+#include "procedures_fixture.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/module_date.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
-#include "visits/form_lab_info.h"
-#include "visits/form_patient_visit_proc_lab.h"
-#include "visits/form_sel_lab.h"
-#include "visits/visits_state.h"
-#include "visits_fixture.h"
 
 namespace O = Module_Lab_Orders;
 
 namespace {
 
-class Lab_Orders : public Visits_Test {
+class Lab_Orders : public Procedures_Test {
   protected:
     Lab_Orders() {
         Set_Labs({"Lab One", "Dental Lab", "lab one"});
@@ -66,10 +66,6 @@ class Lab_Orders : public Visits_Test {
         w.Load_Wait = 0;
         w.show();
         ASSERT_TRUE(Wait_Until([&] { return !w.Picture_Splash->isVisible(); }));
-    }
-    static bool Wait_Until(const std::function<bool()>& done) {
-        for (int i = 0; i < 1000 && !done(); ++i) QTest::qWait(10);
-        return done();
     }
     static void Click_Proc(Form_LAB_Info& w, int row) {
         const QRect r = w.Picture_Frame->Part_Rect(row, Lab_Rows_View::Part::Proc);
@@ -144,7 +140,7 @@ TEST_F(Lab_Orders, The_Order_Dialog_Edits_A_Value) {
     };
     Class_Patient_Info& ann = Patient(0);
     ann.Set_Visit_Proc_Lab_DoneDate(0, 0, "2024/06/01");
-    Visits().LAB_Proc_OK = false;
+    Procedures().LAB_Proc_OK = false;
     Form_Patient_Visit_Proc_LAB d;
     d.Load_LAB_Proc(0, 0, 0);
     d.show();
@@ -193,10 +189,10 @@ TEST_F(Lab_Orders, The_Order_Dialog_Edits_A_Value) {
     d.Label_Ok->click();
     EXPECT_TRUE(d.isVisible());
     ASSERT_EQ(Script.Messages.size(), 1);
-    EXPECT_FALSE(Visits().LAB_Proc_OK);
+    EXPECT_FALSE(Procedures().LAB_Proc_OK);
     d.Text_Price->setText("60");
     d.Label_Ok->click();
-    EXPECT_TRUE(Visits().LAB_Proc_OK);
+    EXPECT_TRUE(Procedures().LAB_Proc_OK);
     const O::Lab_Order& o = d.Order();
     EXPECT_EQ(o.Lab_ID, "L2");
     EXPECT_EQ(o.Lab_Proc, "PFM");
@@ -294,9 +290,9 @@ TEST_F(Lab_Orders, A_Tall_List_Scrolls_And_Patients_Open) {
     EXPECT_EQ(opened.size(), 6);
 }
 
-class Lab_Orders_Demo : public Visits_Test {
+class Lab_Orders_Demo : public Procedures_Test {
   protected:
-    Lab_Orders_Demo() : Visits_Test(36) {}
+    Lab_Orders_Demo() : Procedures_Test(36) {}
 };
 
 TEST_F(Lab_Orders_Demo, Screenshots_English_And_Right_To_Left) {

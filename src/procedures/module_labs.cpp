@@ -1,4 +1,4 @@
-#include "visits/module_labs.h"
+#include "procedures/module_labs.h"
 
 #include "core/app_state.h"
 #include "core/module_in.h"

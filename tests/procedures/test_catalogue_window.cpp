@@ -11,18 +11,18 @@
 #include "core/module_base64.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_settings.h"
+#include "procedures/form_procedures.h"
+#include "procedures/module_procedures.h"
+#include "procedures_fixture.h"
 #include "ui_common/form_msg.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_test_support.h"
-#include "visits/form_procedures.h"
-#include "visits/module_procedures.h"
-#include "visits_fixture.h"
 
 namespace P = Module_Procedures;
 
 namespace {
 
-class Catalogue_Window : public Visits_Test {
+class Catalogue_Window : public Procedures_Test {
   protected:
     Catalogue_Window() {
         Set_Labs({"Lab One", "Dental Lab"});

@@ -8,7 +8,7 @@ class QPushButton;
 
 // The laboratory picker behind Module_Fun::Select_LAB: the laboratories' names in list
 // order; "Select", a double click or Enter hands the chosen one's id to
-// Visits_State::Selected_LAB_ID.
+// Procedures_State::Selected_LAB_ID.
 class Form_Sel_LAB : public QDialog {
     Q_OBJECT
   public:
