@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < Shown && i < rows.size(); ++i) {
             const Module_Payers::Payer_Details d = Module_Payers::Details(rows[i]);
             related += size_t(d.Names.size());
-            due = d.Due;
+            due = d.Due.Text();
         }
         const qint64 ours = t.nsecsElapsed();
         if (best_ours < 0 || ours < best_ours) best_ours = ours;

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     State().User.currency_format = format;
     State().Settings.currency = QStringLiteral("$");
     if (!Module_Fun::Format_Money(text).endsWith(QStringLiteral(" $"))) __builtin_trap();
-    (void)Module_Fun::Format_Money(double(number) / 7.0);
+    (void)Module_Fun::Format_Money(Money(number) - Money::Read_Or_Zero(other));
     (void)Module_Fun::Wrap_Text(text, number % 50);
     (void)Module_Fun::Split_Field(text, f.value(3), number % 5, QString());
     (void)Module_Fun::Format_File_Size(number);

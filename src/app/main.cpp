@@ -6,9 +6,11 @@
 #include "core/app_state.h"
 #include "core/module_init.h"
 #include "diary/diary_windows.h"
+#include "library/library_windows.h"
 #include "main_window/form_main_start.h"
 #include "main_window/form_services.h"
 #include "main_window/main_window_state.h"
+#include "prescriptions/prescription_windows.h"
 #include "root_canal/root_canal_windows.h"
 #include "search/search_windows.h"
 
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
     Root_Canal_Windows::Install();
     Diary_Windows::Install();
     Attachment_Windows::Install();
+    Library_Windows::Install();
+    Prescription_Windows::Install();
     Search_Windows::Install();
 
     Form_Main_Start start;

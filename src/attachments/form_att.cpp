@@ -284,7 +284,7 @@ void Form_Att::Load_Att(const QString& index) {
             item->setGeometry(left, 0, look.Size.width(), look.Size.height());
             Fill(item, look.Back);
             item->Tag = p->Get_Att_IN(i);
-            item->setToolTip(p->Get_Att_Title(i));
+            item->setToolTip(Module_Fun::Plain_Tool_Tip(p->Get_Att_Title(i)));
             item->Draggable = list == int(Att_List::Album);
             item->setCursor(Qt::PointingHandCursor);
             Draw(item, look.Route, item->Tag, p->Get_Att_Ext(i), look.Back);
@@ -299,7 +299,7 @@ void Form_Att::Load_Att(const QString& index) {
         const Module_Att::Slot_Fill& fill = layout.Slots[size_t(s)];
         box->setPixmap(QPixmap());
         box->Tag = fill.IN;
-        box->setToolTip(fill.Title);
+        box->setToolTip(Module_Fun::Plain_Tool_Tip(fill.Title));
         if (!fill.IN.isEmpty()) Draw(box, fill.Route, fill.IN, fill.Ext, Slot_Grey);
     }
 

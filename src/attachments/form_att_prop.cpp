@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,7 +10,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QUrl>
 
 #include "attachments/att_controls.h"
 #include "attachments/module_att.h"
@@ -27,6 +25,7 @@
 #include "ui_common/form_controls.h"
 #include "ui_common/launchers.h"
 #include "ui_common/module_date.h"
+#include "ui_common/module_support.h"
 #include "ui_common/window_launchers.h"
 
 using Module_LNG::Translate;
@@ -259,7 +258,7 @@ void Form_Att_Prop::Open(bool with_other_program) {
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (with_other_program) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        (void)Module_Fun::Open_With_Program(path);
     } else {
         const QString user = State().User.PIN.isEmpty() ? QStringLiteral("0") : State().User.PIN;
         Profile_Panels::Start_Image_Viewer(

@@ -23,97 +23,6 @@ using Module_LNG::Translate;
 
 const QString CR_LF = QStringLiteral("\r\n");
 
-// ---- Decimal numbers read from texts ---------------------------------------------------
-
-// A plain decimal text (no exponent) as its sign and digits.
-struct Decimal_Text {
-    bool Negative = false;
-    QString Whole;
-    QString Fraction;
-};
-
-std::optional<Decimal_Text> Split_Decimal(const QString& text) {
-    static const QRegularExpression Pattern(
-        QStringLiteral("^\\s*([+-]?)(\\d*)(?:\\.(\\d*))?\\s*$"));
-    const QRegularExpressionMatch m = Pattern.match(text);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) return {};
-    Decimal_Text d{m.captured(1) == QLatin1String("-"), m.captured(2), m.captured(3)};
-    while (d.Whole.startsWith(QLatin1Char('0'))) d.Whole.remove(0, 1);
-    while (d.Fraction.endsWith(QLatin1Char('0'))) d.Fraction.chop(1);
-    return d;
-}
-
-// A number worked out exactly as Units / 10^Scale while it fits, as a double beyond.
-struct Number {
-    bool Exact = true;
-    qint64 Units = 0;
-    int Scale = 0;
-    double Value = 0;
-    double As_Double() const { return Exact ? double(Units) / std::pow(10.0, Scale) : Value; }
-};
-
-constexpr int Max_Scale = 18;
-
-qint64 Pow10(int n) {
-    qint64 p = 1;
-    while (n-- > 0) p *= 10;
-    return p;
-}
-
-Number Inexact(double v) {
-    Number n;
-    n.Exact = false;
-    n.Value = v;
-    return n;
-}
-
-// The number a text holds, as the program's texts write numbers ("12", "-3.5", "1e3").
-std::optional<Number> Read_Number(const QString& text) {
-    if (const std::optional<Decimal_Text> d = Split_Decimal(text)) {
-        const QString digits = d->Whole + d->Fraction;
-        if (digits.size() <= Max_Scale) {
-            Number n;
-            n.Units = digits.isEmpty() ? 0 : digits.toLongLong();
-            if (d->Negative) n.Units = -n.Units;
-            n.Scale = int(d->Fraction.size());
-            return n;
-        }
-    }
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(v)) return {};
-    return Inexact(v);
-}
-
-Number Add(const Number& a, const Number& b) {
-    if (a.Exact && b.Exact) {
-        const int scale = std::max(a.Scale, b.Scale);
-        qint64 x = 0, y = 0, sum = 0;
-        if (!__builtin_mul_overflow(a.Units, Pow10(scale - a.Scale), &x) &&
-            !__builtin_mul_overflow(b.Units, Pow10(scale - b.Scale), &y) &&
-            !__builtin_add_overflow(x, y, &sum)) {
-            Number n;
-            n.Units = sum;
-            n.Scale = scale;
-            return n;
-        }
-    }
-    return Inexact(a.As_Double() + b.As_Double());
-}
-
-// a × b / 10^shift
-Number Multiply(const Number& a, const Number& b, int shift) {
-    qint64 product = 0;
-    if (a.Exact && b.Exact && a.Scale + b.Scale + shift <= Max_Scale &&
-        !__builtin_mul_overflow(a.Units, b.Units, &product)) {
-        Number n;
-        n.Units = product;
-        n.Scale = a.Scale + b.Scale + shift;
-        return n;
-    }
-    return Inexact(a.As_Double() * b.As_Double() / std::pow(10.0, shift));
-}
-
 // num / den to the nearest whole number, halves to the even neighbour (den > 0).
 qint64 Round_Half_Even(qint64 num, qint64 den) {
     qint64 q = num / den;
@@ -121,16 +30,6 @@ qint64 Round_Half_Even(qint64 num, qint64 den) {
     const qint64 twice = 2 * (r < 0 ? -r : r);
     if (twice > den || (twice == den && q % 2 != 0)) q += r < 0 ? -1 : 1;
     return q;
-}
-
-// Nearest whole number, halves to the even neighbour, held within 32 bits.
-int To_Whole(const Number& n) {
-    // nearbyint rounds in the default mode, halves to even.
-    const double whole =
-        n.Exact ? double(Round_Half_Even(n.Units, Pow10(n.Scale))) : std::nearbyint(n.Value);
-    if (whole > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (whole < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return int(whole);
 }
 
 // ---- The money number format -----------------------------------------------------------
@@ -171,33 +70,14 @@ Money_Pattern Read_Pattern(const QString& pattern) {
     return p;
 }
 
-// Adds one to a run of decimal digits ("199" gives "200", "99" gives "100").
-QString Increment_Digits(QString digits) {
-    int i = int(digits.size()) - 1;
-    for (; i >= 0; --i) {
-        if (digits[i] != QLatin1Char('9')) {
-            digits[i] = QChar(digits[i].unicode() + 1);
-            return digits;
-        }
-        digits[i] = QLatin1Char('0');
-    }
-    return QLatin1Char('1') + digits;
-}
+// The digits of an amount already rounded to the pattern's decimals.
+struct Decimal_Text {
+    bool Negative = false;  // never for an amount that rounded to zero
+    QString Whole;          // without leading zeros
+    QString Fraction;       // without trailing zeros
+};
 
-QString Apply_Pattern(Decimal_Text d, const QString& pattern_text) {
-    const Money_Pattern p = Read_Pattern(pattern_text);
-    // Round on the digits themselves, halves away from zero, so nothing is lost before.
-    if (d.Fraction.size() > p.Max_Fraction) {
-        const bool up = d.Fraction[p.Max_Fraction] >= QLatin1Char('5');
-        QString kept = d.Whole + d.Fraction.left(p.Max_Fraction);
-        if (up) kept = Increment_Digits(kept.isEmpty() ? QStringLiteral("0") : kept);
-        const int whole_size = int(kept.size()) - p.Max_Fraction;
-        d.Whole = kept.left(whole_size);
-        d.Fraction = kept.mid(whole_size);
-        while (d.Whole.startsWith(QLatin1Char('0'))) d.Whole.remove(0, 1);
-    }
-    while (d.Fraction.size() > p.Min_Fraction && d.Fraction.endsWith(QLatin1Char('0')))
-        d.Fraction.chop(1);
+QString Apply_Pattern(Decimal_Text d, const Money_Pattern& p) {
     while (d.Fraction.size() < p.Min_Fraction) d.Fraction += QLatin1Char('0');
     QString whole = d.Whole;
     while (whole.size() < p.Min_Whole) whole.prepend(QLatin1Char('0'));
@@ -210,9 +90,7 @@ QString Apply_Pattern(Decimal_Text d, const QString& pattern_text) {
     if (!d.Fraction.isEmpty()) number += locale.decimalPoint() + d.Fraction;
     // A pattern that shows no digit for a small amount still shows something.
     if (number.isEmpty()) number = QStringLiteral("0");
-    const bool zero = d.Whole.isEmpty() && std::all_of(d.Fraction.begin(), d.Fraction.end(),
-                                                       [](QChar c) { return c == u'0'; });
-    return (d.Negative && !zero ? QStringLiteral("-") : QString()) + p.Prefix + number + p.Suffix;
+    return (d.Negative ? QStringLiteral("-") : QString()) + p.Prefix + number + p.Suffix;
 }
 
 QString Money_Text(const QString& shown) {
@@ -220,13 +98,6 @@ QString Money_Text(const QString& shown) {
     const QString separator =
         user.currency_space == QLatin1String("0") ? QString() : QStringLiteral(" ");
     return shown + separator + Translate(State().Settings.currency);
-}
-
-QString Format_Decimal_Money(const Decimal_Text& d) {
-    if (d.Whole.isEmpty() && d.Fraction.isEmpty()) return Money_Text(QStringLiteral("0"));
-    QString pattern = State().User.currency_format;
-    if (pattern.isEmpty()) pattern = QStringLiteral("###,###");
-    return Money_Text(Apply_Pattern(d, pattern));
 }
 
 // ---- Tables --------------------------------------------------------------------------
@@ -364,36 +235,31 @@ QString Wrap_Text(const QString& text, int maximum) {
     return result;
 }
 
-int Price_After_Discount(const QString& price, const QString& adjustment) {
-    const std::optional<Number> p = Read_Number(price);
-    if (price.isEmpty() || !p) return 0;
-    if (adjustment.isEmpty()) return To_Whole(*p);
-    if (adjustment.endsWith(QLatin1Char('%'))) {
-        const std::optional<Number> percent = Read_Number(adjustment.chopped(1));
-        if (!percent) return To_Whole(*p);
-        return To_Whole(Add(*p, Multiply(*p, *percent, 2)));
-    }
-    const std::optional<Number> amount = Read_Number(adjustment);
-    if (!amount) return To_Whole(*p);
-    return To_Whole(Add(*p, *amount));
+Money Price_After_Discount(const QString& price, const QString& adjustment) {
+    const std::optional<Money> p = Money::Read(price);
+    return p ? p->After_Discount(adjustment).Rounded() : Money();
+}
+
+QString Format_Money(const Money& amount) {
+    if (amount.Is_Zero()) return Money_Text(QStringLiteral("0"));
+    QString pattern = State().User.currency_format;
+    if (pattern.isEmpty()) pattern = QStringLiteral("###,###");
+    const Money_Pattern p = Read_Pattern(pattern);
+    // The one rounding of a shown amount: to the pattern's decimals, halves to even.
+    QString digits = amount.Rounded(p.Max_Fraction).Text();
+    Decimal_Text d;
+    d.Negative = digits.startsWith(QLatin1Char('-'));
+    if (d.Negative) digits.remove(0, 1);
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    d.Whole = point < 0 ? digits : digits.left(point);
+    if (point >= 0) d.Fraction = digits.mid(point + 1);
+    if (d.Whole == QLatin1String("0")) d.Whole.clear();
+    return Money_Text(Apply_Pattern(d, p));
 }
 
 QString Format_Money(const QString& amount) {
-    if (amount.isEmpty()) return Money_Text(QStringLiteral("0"));
-    if (const std::optional<Decimal_Text> d = Split_Decimal(amount))
-        return Format_Decimal_Money(*d);
-    bool ok = false;
-    const double v = QLocale::c().toDouble(amount.trimmed(), &ok);
-    if (ok && std::isfinite(v)) return Format_Money(v);
-    return Money_Text(amount);
-}
-
-QString Format_Money(double amount) {
-    if (!std::isfinite(amount)) return Money_Text(QString::number(amount));
-    // The shortest text that reads back as the same double.
-    const QString text = QString::number(amount, 'f', QLocale::FloatingPointShortest);
-    const std::optional<Decimal_Text> d = Split_Decimal(text);
-    return d ? Format_Decimal_Money(*d) : Money_Text(text);
+    if (const std::optional<Money> m = Money::Read(amount)) return Format_Money(*m);
+    return Money_Text(amount.isEmpty() ? QStringLiteral("0") : amount);
 }
 
 QString Add_Backslash(const QString& path) {
@@ -598,12 +464,12 @@ QString File_Signature(const QString& path) {
 }
 
 quint8 Read_File_Byte(const QString& path, const QString& position) {
-    const std::optional<Number> p = Read_Number(position);
-    if (position.isEmpty() || !p) return 0;
-    const int at = To_Whole(*p);
-    if (at < 1) return 0;
+    const std::optional<Money> p = Money::Read(position);
+    if (!p) return 0;
+    const std::optional<qint64> at = p->Rounded().To_Int64();
+    if (!at || *at < 1) return 0;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(at - 1)) return 0;
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(*at - 1)) return 0;
     char byte = 0;
     if (!f.getChar(&byte)) return 0;
     return quint8(byte);

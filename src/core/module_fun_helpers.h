@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "core/money.h"
+
 // Small shared helpers that turn values into the texts windows show, and check or clean
 // what users type. Every word shown goes through Module_LNG::Translate.
 namespace Module_Fun {
@@ -11,16 +13,17 @@ namespace Module_Fun {
 // that opens it; spaces are not counted.
 QString Wrap_Text(const QString& text, int maximum);
 
-// The price after a signed adjustment ("-10%", "5%", "-20", "15"), to the nearest whole
-// number (halves to even). 0 for an empty or non-numeric price; the price when the
-// adjustment is empty or no number. Worked out exactly on the decimal texts.
-int Price_After_Discount(const QString& price, const QString& adjustment);
+// The price after a signed adjustment ("-10%", "5%", "-20", "15"), worked out exactly and
+// then made a whole number (halves to even). 0 for an empty or non-numeric price; the
+// price when the adjustment is empty or no number (Money::After_Discount).
+Money Price_After_Discount(const QString& price, const QString& adjustment);
 
 // The amount in the user's money format, the separator and the practice's currency:
-// 1234567 gives "1,234,567 $". Rounded only here (halves away from zero). Empty or zero
-// shows "0"; a text that is no number is shown as it is.
+// 1234567 gives "1,234,567 $". Rounded only here, to the format's decimals, halves to
+// even. Zero shows "0"; a text is read as Money::Read reads it: empty shows "0", a text
+// that is no number is shown as it is.
+QString Format_Money(const Money& amount);
 QString Format_Money(const QString& amount);
-QString Format_Money(double amount);
 
 // Our paths use "/": the path with "/" appended unless it already ends with one.
 QString Add_Backslash(const QString& path);

@@ -104,9 +104,10 @@ void Read_Procedures(Practice_Settings& s, QString element) {
     for (const QString& record : element.split(QLatin1Char(';'))) {
         const QStringList f = record.split(QLatin1Char('#'));
         if (!s.Proc_Name_List.AddItem(Plain(Field(f, 0)))) break;
+        // Prices are money: read as every amount is, so "1e2" or "1,000" is none.
         const QString price = Field(f, 1);
         Add_Column(s.Proc_Price_List,
-                   price.isEmpty() || Is_Number(price) ? price : QStringLiteral("0"));
+                   price.isEmpty() || Money::Is_Number(price) ? price : QStringLiteral("0"));
         Add_Column(s.Proc_Price_For_All_List,
                    Field(f, 2) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
         for (int i = 0; i < 5; ++i) Add_Column(*rest[i], Field(f, 3 + i));

@@ -118,7 +118,6 @@ Day_Item Item_Of(const Class_Patient_Info& r, bool visit, int index) {
 
 Day_List Build_Day_List(const QString& date) {
     Day_List list;
-    Money_Total total;
     std::vector<Day_Item> appointments;
     const QString day = Record_Values::Date_To_YMD(date);
     const int count = day.isEmpty() ? 0 : Module_Profile::Patient_Count();
@@ -129,7 +128,7 @@ Day_List Build_Day_List(const QString& date) {
         if (v != -1) {
             Day_Item it = Item_Of(*r, true, v);
             it.Proc = One_Line(r->Get_Visit_Proc_Text(v, true, false, true), QStringLiteral(", "));
-            total.Add(it.Pay);
+            list.Total += Money::Read_Or_Zero(it.Pay);
             if (r->Has_App_In_Date_without_Visit_Index(day) != -1) it.Item_Mark = Mark::On_Time;
             if (Record_Values::Date_To_YMD(r->Get_Visit_Date(0)) == day)
                 it.Item_Mark = Mark::First_Visit;
@@ -145,7 +144,6 @@ Day_List Build_Day_List(const QString& date) {
     list.Proc_Title = list.Items.empty() ? QStringLiteral("Notes") : QStringLiteral("procedures");
     list.Items.insert(list.Items.end(), std::make_move_iterator(appointments.begin()),
                       std::make_move_iterator(appointments.end()));
-    list.Total = total.Text();
     return list;
 }
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "patient_db/record_values.h"
+#include "core/money.h"
 
 // The diary's logic: the month grid of the chosen day, the chosen-date texts, the keys that
 // move the day, and the day list of visits and appointments.
@@ -63,7 +63,7 @@ struct Day_Item {
 };
 struct Day_List {
     std::vector<Day_Item> Items;  // visit items first, then appointment items, table order
-    QString Total;                // the exact sum of the visit payments, as a plain number
+    Money Total;                  // the exact sum of the visit payments
     QString Proc_Title;           // English: "procedures", or "Notes" without visit items
 };
 // Every patient of the table with a visit on the day (a visit wins over an appointment, the
@@ -95,8 +95,5 @@ inline int Scroll_Max(int items, int viewport) {
 // Top of the procedures or note label inside its item: 12, but 0 for appointment items
 // after the list's first item.
 int Proc_Top(const Day_Item& item, int index);
-
-// Exact money sums.
-using Money_Total = Record_Values::Money_Total;
 
 }  // namespace Module_Diary

@@ -38,8 +38,7 @@ QDate Day_Of(const QString& stored) {
 struct Day_Count {
     qint64 Visits = 0;
     qint64 Appointments = 0;
-    Module_Diary::Money_Total Income;
-    bool Paid = false;
+    Money Income;
 };
 }  // namespace
 
@@ -49,11 +48,7 @@ Report Build_Report(const QString& from, const QString& to,
     out.From = from;
     out.To = to;
     const QDate first = Day_Of(from), last = Day_Of(to);
-    Module_Diary::Money_Total total;
-    if (!first.isValid() || !last.isValid() || last < first) {
-        out.Income = total.Text();
-        return out;
-    }
+    if (!first.isValid() || !last.isValid() || last < first) return out;
     const qint64 base = first.toJulianDay();
     std::vector<Day_Count> days(size_t(last.toJulianDay() - base + 1));
     const auto slot = [&](const QDate& d) -> Day_Count* {
@@ -70,26 +65,21 @@ Report Build_Report(const QString& from, const QString& to,
             if (Day_Count* c = slot(Day_Of(r->Get_Visit_Date(v)))) {
                 ++c->Visits;
                 const QString pay = r->Get_Visit_Pay(v);
-                if (pay != QLatin1String("0")) {
-                    c->Income.Add(pay);
-                    c->Paid = true;
-                }
+                if (pay != QLatin1String("0"))
+                    c->Income = (c->Income + Money::Read_Or_Zero(pay)).Rounded();
             }
             if (Day_Count* c = slot(Day_Of(r->Get_Visit_Next(v)))) ++c->Appointments;
         }
     }
     for (size_t i = 0; i < days.size(); ++i) {
-        Day_Count& c = days[i];
-        const QString income = c.Income.Text();
-        const bool money = c.Paid && income != QLatin1String("0");
-        if (c.Visits == 0 && c.Appointments == 0 && !money) continue;
+        const Day_Count& c = days[i];
+        if (c.Visits == 0 && c.Appointments == 0 && c.Income.Is_Zero()) continue;
         out.Visits += c.Visits;
         out.Appointments += c.Appointments;
-        total.Add(income);
+        out.Income += c.Income;
         out.Days.push_back(
-            {QDate::fromJulianDay(base + qint64(i)), c.Visits, c.Appointments, income});
+            {QDate::fromJulianDay(base + qint64(i)), c.Visits, c.Appointments, c.Income});
     }
-    out.Income = total.Text();
     if (progress) progress(patients, patients);
     return out;
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/money.h"
+
 // The activity report: visits, appointments and income of a date range, day by day, from
 // the patient table, and the text file it is saved as.
 namespace Module_Report {
@@ -13,13 +15,15 @@ struct Report_Day {
     QDate Day;
     qint64 Visits = 0;
     qint64 Appointments = 0;
-    QString Income;  // the exact sum of the day's visit payments, as a plain number
+    // The day's visit payments, the running sum made a whole number after each one (halves
+    // to even), in table order: two payments of 0.5 give 0, one of 1.5 gives 2.
+    Money Income;
 };
 struct Report {
     QString From, To;  // "yyyy/mm/dd"
     qint64 Visits = 0;
     qint64 Appointments = 0;
-    QString Income;
+    Money Income;                  // the sum of the days' incomes
     std::vector<Report_Day> Days;  // only the days with activity, in date order
 };
 

@@ -422,22 +422,20 @@ bool Class_Patient_Info::Add_New_Deal(const QString& Deal_IN, const QString& Dea
     return true;
 }
 
-int Class_Patient_Info::Get_Deal_Total() const {
-    QList<QPair<QString, QString>> prices;
+Money Class_Patient_Info::Deal_Total_Exact() const {
+    Money total;
     for (const Deal_Row& d : Deals) {
-        const QString& price = d[size_t(Deal_Column::Price)];
-        if (d[size_t(Deal_Column::Status)] == QLatin1String("removed") || price.isEmpty() ||
-            !Record_Values::Is_Number(price))
-            continue;
-        prices.append({price, d[size_t(Deal_Column::Discount)]});
+        if (d[size_t(Deal_Column::Status)] == QLatin1String("removed")) continue;
+        if (const std::optional<Money> price = Money::Read(d[size_t(Deal_Column::Price)]))
+            total += price->After_Discount(d[size_t(Deal_Column::Discount)]);
     }
-    return Record_Values::Sum_After_Discount_Rounded(prices);
+    return total;
 }
 
-int Class_Patient_Info::Get_Deal_Payed() const {
-    QStringList payments;
-    for (const Visit_Row& v : Visits) payments << v.Col[size_t(Visit_Column::Pay)];
-    return Record_Values::Sum_Rounded(payments);
+Money Class_Patient_Info::Deal_Payed_Exact() const {
+    Money paid;
+    for (const Visit_Row& v : Visits) paid += Money::Read_Or_Zero(v.Col[size_t(Visit_Column::Pay)]);
+    return paid;
 }
 
 bool Class_Patient_Info::Get_Deal_Finished_All_Must() const {
@@ -614,8 +612,7 @@ void Class_Patient_Info::Remove_Visit(int Visit_Index) {
 
 QString Class_Patient_Info::Get_Deal_Price_After_Discount(int i) const {
     if (!Index_In(Deals, i)) return {};
-    return QString::number(
-        Module_Fun::Price_After_Discount(Get_Deal_Price(i), Get_Deal_Discount(i)));
+    return Module_Fun::Price_After_Discount(Get_Deal_Price(i), Get_Deal_Discount(i)).Text();
 }
 
 void Class_Patient_Info::Remove_Health(int Health_Indx) {

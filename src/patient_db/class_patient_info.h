@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/class_my_list.h"
+#include "core/money.h"
 #include "patient_db/plain_value.h"
 
 // The record of one patient in the patient table.
@@ -535,10 +536,13 @@ class Class_Patient_Info {
                                     const QString& Deal_Status, const QString& Deal_Price,
                                     const QString& Deal_Discount, const QString& Deal_Note);
     // Sum of the prices after their own discount or tax, over the agreements that are not
-    // "removed" and have a numeric price; summed exactly, rounded once (halves to even).
-    int Get_Deal_Total() const;
-    // Sum of the numeric visit payments; summed exactly, rounded once (halves to even).
-    int Get_Deal_Payed() const;
+    // "removed" and have a numeric price, exactly; Get_Deal_Total is it as a whole number
+    // (rounded once, halves to even). Sums over several patients add the exact figures.
+    Money Deal_Total_Exact() const;
+    Money Get_Deal_Total() const { return Deal_Total_Exact().Rounded(); }
+    // Sum of the numeric visit payments, exactly; Get_Deal_Payed rounds it once.
+    Money Deal_Payed_Exact() const;
+    Money Get_Deal_Payed() const { return Deal_Payed_Exact().Rounded(); }
     bool Get_Deal_Finished_All_Must() const;
 
     QString Get_Deal_IN(int i) const { return Get_Deal(Deal_Column::IN, i); }
@@ -549,8 +553,8 @@ class Class_Patient_Info {
     QString Get_Deal_Price(int i) const { return Get_Deal(Deal_Column::Price, i); }
     QString Get_Deal_Discount(int i) const { return Get_Deal(Deal_Column::Discount, i); }
     QString Get_Deal_Note(int i) const { return Get_Deal(Deal_Column::Note, i); }
-    // Module_Fun::Price_After_Discount of the agreement's price and discount, as text; ""
-    // outside the list.
+    // Module_Fun::Price_After_Discount of the agreement's price and discount (a whole
+    // number), as text; "" outside the list.
     QString Get_Deal_Price_After_Discount(int i) const;
     void Set_Deal_IN(int i, const QString& v) { Set_Deal(Deal_Column::IN, i, v); }
     void Set_Deal_Proc(int i, const QString& v) { Set_Deal(Deal_Column::Proc, i, v); }

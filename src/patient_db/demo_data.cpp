@@ -4,10 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "core/app_state.h"
+#include "core/medication_file.h"
 #include "core/module_base64.h"
+#include "core/module_fun.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_hash.h"
 #include "core/module_in.h"
@@ -184,11 +189,14 @@ class Generator {
         int visits = Pick(5);
         if (appointment && visits == 0) visits = 1;
         const int span = std::max<qint64>(1, created.daysTo(Opt.Today));
-        for (int k = 0; k < visits; ++k) {
+        // Recorded in the order they took place, as the visit editor records them.
+        std::vector<std::pair<QDate, int>> times;
+        for (int k = 0; k < visits; ++k)
+            times.emplace_back(Opt.Today.addDays(-1 - Pick(span)), 8 * 60 + 15 * Pick(32));
+        std::sort(times.begin(), times.end());
+        for (const auto& [day, start] : times) {
             const int v = r.Add_Visit();
             if (v < 0) return;
-            const QDate day = Opt.Today.addDays(-1 - Pick(span));
-            const int start = 8 * 60 + 15 * Pick(32);
             r.Set_Visit_IN(v, Ids.Take(QStringLiteral("new visit for patient ") + pin));
             r.Set_Visit_Date(v, Date(day));
             r.Set_Visit_Time(v, Time(start));
@@ -202,11 +210,12 @@ class Generator {
             if (Chance(30)) r.Set_Visit_Note(v, QStringLiteral("Review in two weeks."));
             for (int p = 1 + Pick(2); p > 0 && s.Proc_Name_List.ListCount() > 0; --p) {
                 const bool lab = Chance(15);
-                (void)r.Add_Visit_Proc(v, s.Proc_Name_List.List(Pick(s.Proc_Name_List.ListCount())),
-                                       One(Teeth), QString(), lab ? Date(day) : QString(),
+                const int at = lab ? Pick(s.LAB_ID_List.ListCount()) : 0;
+                const QString name = s.Proc_Name_List.List(Pick(s.Proc_Name_List.ListCount()));
+                (void)r.Add_Visit_Proc(v, name, One(Teeth), QString(), lab ? Date(day) : QString(),
                                        QString(), QString(), lab ? QStringLiteral("0") : QString(),
-                                       lab ? s.LAB_ID_List.List(0) : QString(),
-                                       lab ? s.LAB_Name_List.List(0) : QString(), QString(),
+                                       lab ? s.LAB_ID_List.List(at) : QString(),
+                                       lab ? s.LAB_Name_List.List(at) : QString(), QString(),
                                        QString(), lab ? QStringLiteral("40") : QString(), QString(),
                                        QString(), Ids.Take(QStringLiteral("visit procedure id")));
             }
@@ -278,7 +287,113 @@ bool Write_User(const QString& pin, const QString& db_id) {
            Module_IO::Write_File(folder + QStringLiteral("user_info.kv1"), text, false);
 }
 
+// Info.KV1 as a new practice's first one: who the practice is, no catalogue yet.
+bool Write_First_Settings() {
+    const QStringList fields = {
+        Tag_Element(QStringLiteral("vostid"), QStringLiteral("1000")),
+        Tag_Element(QStringLiteral("name"), QStringLiteral("Demo Dental Practice")),
+        Tag_Element(QStringLiteral("email"), QStringLiteral("desk@demo-practice.example")),
+        Tag_Element(QStringLiteral("country"), QStringLiteral("Saudi Arabia")),
+        Tag_Element(QStringLiteral("currency"),
+                    Module_Base64::Base64_Encode(QStringLiteral("$"), false)),
+    };
+    const QString text = QStringLiteral("<file_type>vostrika_info</file_type>") +
+                         QStringLiteral("<file_version>1</file_version><contents>") +
+                         fields.join(QString()) + QStringLiteral("</contents>");
+    return Module_IO::Write_File(State().Data_Root + QStringLiteral("Info.KV1"),
+                                 Module_Fun::Seal_Hash(text), false);
+}
+
+// The laboratories the practice works with, in place of the reader's "unknown" one.
+void Set_Labs(Practice_Settings& s, Numbers& ids) {
+    static const char* const labs[][3] = {
+        {"Smile Dental Laboratory", "0112345678", "orders@smile-lab.example"},
+        {"Crown Art Lab", "0119876543", "cases@crown-art.example"},
+    };
+    for (Class_My_List* c :
+         {&s.LAB_Name_List, &s.LAB_ID_List, &s.LAB_Phone_List, &s.LAB_Email_List, &s.LAB_MSG_List})
+        c->Clear();
+    for (const auto& lab : labs) {
+        (void)s.LAB_Name_List.AddItem(QString::fromLatin1(lab[0]));
+        (void)s.LAB_ID_List.AddItem(ids.Take(QStringLiteral("lab id")));
+        (void)s.LAB_Phone_List.AddItem(QString::fromLatin1(lab[1]));
+        (void)s.LAB_Email_List.AddItem(QString::fromLatin1(lab[2]));
+        (void)s.LAB_MSG_List.AddItem(QString());
+    }
+}
+
+// A few medications to try the prescription windows with; the catalogue of an installation
+// is the practice's own, so every text says it is a demo.
+bool Write_Demo_Medications(Numbers& ids) {
+    struct Demo_Med {
+        const char *Name, *Type, *Dose;
+        QStringList Conditions;
+        const char *Age_Less, *Age_More;
+        QList<QPair<int, int>> Ranges;
+    };
+    const QList<Demo_Med> meds = {
+        {"Amoxicillin (demo)",
+         "Capsule",
+         "500 mg",
+         {"pencillin allergy"},
+         "",
+         "",
+         {{0, 40}, {40, 200}}},
+        {"Ibuprofen (demo)",
+         "Tablet",
+         "400 mg",
+         {"asthma", "stomach ulcers"},
+         "12",
+         "",
+         {{30, 200}}},
+        {"Paracetamol syrup (demo)", "Syrup", "120 mg / 5 ml", {}, "", "12", {{5, 20}, {20, 40}}},
+        {"Chlorhexidine mouthwash (demo)", "Mouthwash", "0.12%", {}, "6", "", {{15, 200}}},
+        {"Metronidazole (demo)",
+         "Tablet",
+         "250 mg",
+         {"pregnant", "breastfeeding"},
+         "",
+         "",
+         {{40, 200}}},
+    };
+    const auto stored = [](const QString& text) {
+        return Module_Base64::Base64_Encode(text, false);
+    };
+    const QString reason = stored(QStringLiteral("Demo entry, check before prescribing."));
+    const QString usage = stored(QStringLiteral("Demo entry, not a dosing reference."));
+    const QString folder = State().Data_Root + QStringLiteral("med/");
+    if (!QDir().mkpath(folder)) return false;
+    for (const Demo_Med& m : meds) {
+        Med_File f;
+        f.Name = stored(QString::fromUtf8(m.Name));
+        f.Type = stored(QString::fromUtf8(m.Type));
+        f.Dose = stored(QString::fromUtf8(m.Dose));
+        QStringList health;
+        for (const QString& c : m.Conditions) health << stored(c) + QLatin1Char(';') + reason;
+        f.Contra_Health = health.join(QLatin1Char('#'));
+        const auto age = [&reason](const char* limit) {
+            return *limit ? QString::fromLatin1(limit) + QLatin1Char(';') + reason
+                          : QStringLiteral(";");
+        };
+        f.Contra_Age_Less = age(m.Age_Less);
+        f.Contra_Age_More = age(m.Age_More);
+        for (const auto& r : m.Ranges)
+            f.Ranges.push_back({QString::number(r.first), QString::number(r.second), usage});
+        const QString file =
+            folder + ids.Take(QStringLiteral("medication id")) + QStringLiteral(".kv1");
+        if (!Module_IO::Write_File(file, Module_Med_File::Text(f), false)) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+QString Sign_In_Line(const Result& result, const Options& options) {
+    QString line = QStringLiteral("sign in: user \"%1\" (no password)").arg(result.User_Name);
+    if (!options.Admin_Password.isEmpty())
+        line += QStringLiteral("; administrator password: ") + options.Admin_Password;
+    return line;
+}
 
 Result Build(const Options& options) {
     Result out;
@@ -303,17 +418,13 @@ Result Build(const Options& options) {
     Module_Fun::Names_List_Load();
     Module_Fun::Load_Def_WH();
 
-    Practice_Settings& s = st.Settings;
-    s.vostid = QStringLiteral("1000");
-    s.name = QStringLiteral("Demo Dental Practice");
-    s.email = QStringLiteral("desk@demo-practice.example");
-    s.country = QStringLiteral("Saudi Arabia");
-    s.currency = QStringLiteral("$");
-    if (!Module_Fun::Save_Info_Settings()) {
+    // Read as at every start of the program, before anything is written back: the
+    // practice's first settings file gives the built-in catalogues.
+    if (!Write_First_Settings()) {
         out.Error = QStringLiteral("The practice settings could not be written.");
         return out;
     }
-    Module_Fun::Load_Info_Settings();  // the catalogues with their defaults
+    Module_Fun::Load_Info_Settings();
 
     Numbers ids;
     if (!ids.Start()) {
@@ -326,9 +437,16 @@ Result Build(const Options& options) {
         (void)ids.Record();
         return out;
     };
+    Practice_Settings& s = st.Settings;
+    Set_Labs(s, ids);
+    if (!options.Admin_Password.isEmpty())
+        s.admin_hsh = Module_Hash::Hash_Text(options.Admin_Password, QString());
+    if (!Module_Fun::Save_Info_Settings())
+        return fail(QStringLiteral("The practice settings could not be written."));
     out.User_PIN = ids.First;
     st.User.PIN = out.User_PIN;
     st.User.Name = QStringLiteral("Demo Dentist");
+    out.User_Name = st.User.Name;
     st.User.Email = QStringLiteral("dentist@demo-practice.example");
     out.DB_ID = ids.Take(QStringLiteral("local database id"));
     if (!Module_DB::Make_DB_Folder(
@@ -352,6 +470,8 @@ Result Build(const Options& options) {
         r.Patient_FN = path;
         r.File_Data = text;
     }
+    if (!Write_Demo_Medications(ids))
+        return fail(QStringLiteral("The demo medications could not be written."));
     if (!ids.Record()) {
         out.Error = QStringLiteral("The unique numbers could not be recorded.");
         return out;

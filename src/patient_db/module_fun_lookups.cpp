@@ -6,6 +6,7 @@
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
+#include "core/money.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/record_values.h"
@@ -13,39 +14,6 @@
 namespace Module_Fun {
 
 namespace {
-
-// The decimal text times a whole number, digit by digit, so no amount is rounded; none when
-// the text is no number.
-std::optional<QString> Times(const QString& amount, int factor) {
-    if (!Record_Values::Is_Number(amount) || factor < 0) return std::nullopt;
-    QString t = amount.trimmed();
-    const bool negative = t.startsWith(u'-');
-    if (t.startsWith(u'-') || t.startsWith(u'+')) t.remove(0, 1);
-    const qsizetype point = t.indexOf(u'.');
-    const qsizetype scale = point < 0 ? 0 : t.size() - point - 1;
-    if (point >= 0) t.remove(point, 1);
-
-    // Least significant digit first.
-    QString digits;
-    qint64 carry = 0;
-    for (qsizetype i = t.size() - 1; i >= 0; --i) {
-        carry += qint64(t[i].digitValue()) * factor;
-        digits += QChar(u'0' + char16_t(carry % 10));
-        carry /= 10;
-    }
-    for (; carry > 0; carry /= 10) digits += QChar(u'0' + char16_t(carry % 10));
-    while (digits.size() <= scale) digits += u'0';
-    std::reverse(digits.begin(), digits.end());
-
-    QString whole = digits.left(digits.size() - scale);
-    QString fraction = digits.mid(digits.size() - scale);
-    while (whole.size() > 1 && whole.startsWith(u'0')) whole.remove(0, 1);
-    while (fraction.endsWith(u'0')) fraction.chop(1);
-    // Amounts are written with "." wherever the program stores or reads them.
-    QString out = fraction.isEmpty() ? whole : whole + u'.' + fraction;
-    if (negative && out != QLatin1String("0")) out.prepend(u'-');
-    return out;
-}
 
 int Teeth_Count(const QString& teeth) {
     int count = 0;
@@ -114,12 +82,15 @@ QString Get_Proc_Default_Price(const QString& proc_name, const QString& teeth) {
     const Practice_Settings& s = State().Settings;
     for (int i = 0; i < s.Proc_Name_List.ListCount(); ++i) {
         if (s.Proc_Name_List.List(i).compare(proc_name, Qt::CaseInsensitive) != 0) continue;
-        const QString price = s.Proc_Price_List.List(i);
-        const QString trimmed = price.trimmed();
-        // An unpriced entry gives way to a later one of the same name.
-        if (trimmed.isEmpty() || trimmed == QLatin1String("0")) continue;
-        if (s.Proc_Price_For_All_List.List(i) == QLatin1String("1")) return price;
-        return Times(price, Teeth_Count(teeth)).value_or(price);
+        const QString text = s.Proc_Price_List.List(i);
+        const QString trimmed = text.trimmed();
+        // An unpriced entry gives way to a later one of the same name; so does a price that
+        // is no number (the catalogue reads one as "0"), so the agreement's save never
+        // meets a price it refuses.
+        const std::optional<Money> price = Money::Read(text);
+        if (trimmed.isEmpty() || trimmed == QLatin1String("0") || !price) continue;
+        if (s.Proc_Price_For_All_List.List(i) == QLatin1String("1")) return text;
+        return (*price * Money(Teeth_Count(teeth))).Text();
     }
     return QStringLiteral("0");
 }

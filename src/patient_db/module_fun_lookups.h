@@ -30,9 +30,9 @@ bool Proc_Flag(const QString& proc_name);
 // The decoded first fields of a "#" list of ";" records joined by " + "; the default when
 // that gives "".
 QString Proc_List_Text(const QString& list, const QString& default_value);
-// Minutes from the visit's start to its end time, counted in minute boundaries; an end
-// before the start is taken as past midnight. "" when a time is missing or no time, or the
-// patient index is no slot of the table.
+// Minutes from the visit's start to its end time, counted in minute boundaries; negative
+// when the end lies before the start. "" when a time is missing or no time, or the patient
+// index is no slot of the table.
 QString Visit_Minutes(int patient_index, int visit_index);
 // Patients with a server note not shown yet.
 int Count_Server_Notes();

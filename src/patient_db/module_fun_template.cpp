@@ -207,11 +207,11 @@ class Filler {
             case Key::PatientIN:
                 return p.Patient_PIN.Get();
             case Key::TotalDeal:
-                return QString::number(p.Get_Deal_Total());
+                return p.Get_Deal_Total().Text();
             case Key::Payment:
-                return QString::number(p.Get_Deal_Payed());
+                return p.Get_Deal_Payed().Text();
             case Key::Rest:
-                return QString::number(qint64(p.Get_Deal_Total()) - p.Get_Deal_Payed());
+                return (p.Get_Deal_Total() - p.Get_Deal_Payed()).Text();
             case Key::NextAppointment:
             case Key::NextAppointmentTime: {
                 const int last = p.Get_Visit_Count().toInt() - 1;

@@ -120,8 +120,8 @@ void Deal_Att_Tag_Health_Blocks(QString& out, const R& r) {
     const Encoding S = Encoding::Stored;
     Append(out, QStringLiteral("deal_note_total"), Encoded(S, r.Patient_Deal_Note_Total));
     Append(out, QStringLiteral("deal_discount_total"), Encoded(S, r.Patient_Deal_Discount_Total));
-    Append(out, QStringLiteral("deal_total"), QString::number(r.Get_Deal_Total()));
-    Append(out, QStringLiteral("deal_payed"), QString::number(r.Get_Deal_Payed()));
+    Append(out, QStringLiteral("deal_total"), r.Get_Deal_Total().Text());
+    Append(out, QStringLiteral("deal_payed"), r.Get_Deal_Payed().Text());
     Append(out, QStringLiteral("deal_payer"), r.Patient_Deal_Payer);
     QString deals;
     for (int p = 0; p < r.Get_Deal_Count(); ++p) {

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "ui_common/form_controls.h"
 #include "ui_common/module_gdi.h"
 #include "ui_common/module_theme.h"
 
@@ -392,7 +393,8 @@ bool Att_Strip_View::event(QEvent* e) {
         auto* help = static_cast<QHelpEvent*>(e);
         const int i = Item_At(help->pos());
         if (i >= 0)
-            QToolTip::showText(help->globalPos(), Strip[size_t(i)].Title, this);
+            QToolTip::showText(help->globalPos(),
+                               Module_Fun::Plain_Tool_Tip(Strip[size_t(i)].Title), this);
         else
             QToolTip::hideText();
         return true;

@@ -1,10 +1,7 @@
 #include "patient_file/profile_panels.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QLocale>
 #include <QProcess>
-#include <QUrl>
 #include <algorithm>
 
 #include "core/app_state.h"
@@ -16,6 +13,7 @@
 #include "patient_db/module_profile.h"
 #include "patient_db/record_values.h"
 #include "ui_common/module_date.h"
+#include "ui_common/module_support.h"
 
 using Module_Fun::Format_Money;
 using Module_LNG::Translate;
@@ -65,11 +63,6 @@ Tag_Texts Tags(const Class_Patient_Info& p) {
     return t;
 }
 
-bool Is_Total_Adjustment(const QString& d) {
-    if (Record_Values::Is_Number(d)) return true;
-    return d.endsWith(QLatin1Char('%')) && Record_Values::Is_Number(d.chopped(1));
-}
-
 int Deal_Row_At(int y, int line_height, int count) {
     if (y < 0 || line_height <= 0) return -1;
     const int row = y / line_height;
@@ -108,37 +101,35 @@ Deal_Texts Deals(const Class_Patient_Info& p) {
             t.Icons[size_t(i)] = Deal_Icon::Empty;
     }
 
-    const int paid = p.Get_Deal_Payed();
+    const Money paid = p.Get_Deal_Payed();
     if (t.Count > 0) {
-        const int total = p.Get_Deal_Total();
+        const Money total = p.Get_Deal_Total();
         const QString d = p.Patient_Deal_Discount_Total;
-        const int net = Module_Fun::Price_After_Discount(QString::number(total), d);
+        // The net reads the discount as the line below does (Money::Read_Discount).
+        const Money net = Module_Fun::Price_After_Discount(total.Text(), d);
         if (net == paid) {
-            t.Net_Rest = Translate(QStringLiteral("All paid")) + QLatin1Char(' ') +
-                         Format_Money(QString::number(net));
+            t.Net_Rest =
+                Translate(QStringLiteral("All paid")) + QLatin1Char(' ') + Format_Money(net);
         } else {
-            t.Net_Rest = Translate(QStringLiteral("Net:")) + QLatin1Char(' ') +
-                         Format_Money(QString::number(net)) + QStringLiteral(", ") +
-                         Translate(QStringLiteral("Rest:")) + QLatin1Char(' ') +
-                         Format_Money(QString::number(qint64(net) - paid));
-            t.Payed = Format_Money(QString::number(paid)) + QLatin1Char(' ') +
-                      Translate(QStringLiteral("payed"));
+            t.Net_Rest = Translate(QStringLiteral("Net:")) + QLatin1Char(' ') + Format_Money(net) +
+                         QStringLiteral(", ") + Translate(QStringLiteral("Rest:")) +
+                         QLatin1Char(' ') + Format_Money(net - paid);
+            t.Payed = Format_Money(paid) + QLatin1Char(' ') + Translate(QStringLiteral("payed"));
         }
-        if (d.isEmpty() || d == QLatin1String("0") || !Is_Total_Adjustment(d)) {
+        const std::optional<Money::Discount> adjustment = Money::Read_Discount(d);
+        if (d.isEmpty() || d == QLatin1String("0") || !adjustment) {
             t.Total_Discount = Translate(QStringLiteral("No total discount or tax"));
         } else {
-            const bool percent = d.endsWith(QLatin1Char('%'));
-            const double value = QLocale::c().toDouble((percent ? d.chopped(1) : d).trimmed());
-            t.Total_Discount =
-                Translate(QStringLiteral("Total:")) + QLatin1Char(' ') +
-                Format_Money(QString::number(total)) + QStringLiteral(", ") +
-                Translate(value < 0 ? QStringLiteral("Discount:") : QStringLiteral("Tax:")) +
-                QLatin1Char(' ') + d;
-            if (!percent) t.Total_Discount += Currency_Suffix();
+            t.Total_Discount = Translate(QStringLiteral("Total:")) + QLatin1Char(' ') +
+                               Format_Money(total) + QStringLiteral(", ") +
+                               Translate(adjustment->Value.Sign() < 0 ? QStringLiteral("Discount:")
+                                                                      : QStringLiteral("Tax:")) +
+                               QLatin1Char(' ') + d;
+            if (!adjustment->Percent) t.Total_Discount += Currency_Suffix();
         }
-    } else if (paid != 0) {
-        t.No_Note = Format_Money(QString::number(paid)) + QLatin1Char(' ') +
-                    Translate(QStringLiteral("total paid so far."));
+    } else if (!paid.Is_Zero()) {
+        t.No_Note =
+            Format_Money(paid) + QLatin1Char(' ') + Translate(QStringLiteral("total paid so far."));
     }
 
     const QString note = p.Patient_Deal_Note_Total;
@@ -246,7 +237,7 @@ void Start_Image_Viewer(const QString& argument, const QString& file) {
     if (!viewer.isEmpty())
         QProcess::startDetached(viewer, {argument}, State().Data_Root);
     else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+        (void)Module_Fun::Open_With_Program(file);
 }
 
 }  // namespace Profile_Panels

@@ -40,9 +40,6 @@ struct Deal_Texts {
     QString Fin;
 };
 Deal_Texts Deals(const Class_Patient_Info& p);
-// The discount or tax on the whole as the net reads it: true for a number or a number
-// followed by one "%".
-bool Is_Total_Adjustment(const QString& d);
 // The agreement row under a press at y pixels from the list's top, -1 outside the rows.
 int Deal_Row_At(int y, int line_height, int count);
 

@@ -15,6 +15,7 @@
 #include "core/app_state.h"
 #include "core/module_lng.h"
 #include "core/module_settings.h"
+#include "core/money.h"
 #include "patient_db/module_fun_lookups.h"
 #include "procedures/module_procedures.h"
 #include "ui_common/form_controls.h"
@@ -258,8 +259,8 @@ void Form_Procedures_Item::Store() {
                                    Translate(QStringLiteral("Ok")));
         return;
     }
-    if (!v.Price.isEmpty() && !P::Is_Number(v.Price)) Text_Price->clear();
-    if (!v.Lab_Price.isEmpty() && !P::Is_Number(v.Lab_Price)) Text_LAB_Price->clear();
+    if (!v.Price.isEmpty() && !Money::Is_Number(v.Price)) Text_Price->clear();
+    if (!v.Lab_Price.isEmpty() && !Money::Is_Number(v.Lab_Price)) Text_LAB_Price->clear();
     if (Combo_LAB->count() == 0) {
         List_LAB << QStringLiteral("0");
         Combo_LAB->addItem(Translate(QStringLiteral("No LAB")));

@@ -57,8 +57,8 @@ Store_Result Store_Procedure(Practice_Settings& s, int index, Procedure_Values& 
         if (i != index && s.Proc_Name_List.List(i).toLower().trimmed() == wanted)
             return Store_Result::Duplicate_Name;
     if (index < 0 || index >= s.Proc_Name_List.ListCount()) return Store_Result::Empty_Name;
-    if (!v.Price.isEmpty() && !Is_Number(v.Price)) v.Price.clear();
-    if (!v.Lab_Price.isEmpty() && !Is_Number(v.Lab_Price)) v.Lab_Price.clear();
+    if (!v.Price.isEmpty() && !Money::Is_Number(v.Price)) v.Price.clear();
+    if (!v.Lab_Price.isEmpty() && !Money::Is_Number(v.Lab_Price)) v.Lab_Price.clear();
     const bool from = v.Lab && v.Lab_From;
     const QString values[9] = {
         v.Name,

@@ -40,7 +40,8 @@ void Remove_Procedure(Practice_Settings& s, int index);
 int Find_Procedure(const Practice_Settings& s, const QString& name);
 int Find_Procedure(const QString& name);
 
-// A number as the price checks and the show-in code take it: blanks around allowed.
+// A number as the show-in code takes it: blanks around allowed. Prices are money
+// (Money::Is_Number).
 bool Is_Number(const QString& text);
 
 // The three lists a show-in code offers a procedure in, as the catalogue window reads it:

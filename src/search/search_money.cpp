@@ -2,28 +2,30 @@
 
 #include <limits>
 
+#include "core/money.h"
 #include "patient_db/class_patient_info.h"
-#include "patient_db/record_values.h"
 
 namespace Search_Money {
 
 QString Deal_Total(const Class_Patient_Info& r) {
-    return QString::number(r.Get_Deal_Total());
+    return r.Get_Deal_Total().Text();
 }
 
 QString Deal_Paid(const Class_Patient_Info& r) {
-    return QString::number(r.Get_Deal_Payed());
+    return r.Get_Deal_Payed().Text();
 }
 
 QString Deal_Rest(const Class_Patient_Info& r) {
-    const qint64 rest = qint64(r.Get_Deal_Total()) - qint64(r.Get_Deal_Payed());
-    if (rest < std::numeric_limits<qint32>::min() || rest > std::numeric_limits<qint32>::max())
+    const Money rest = r.Get_Deal_Total() - r.Get_Deal_Payed();
+    const std::optional<qint64> whole = rest.To_Int64();
+    if (!whole || *whole < std::numeric_limits<qint32>::min() ||
+        *whole > std::numeric_limits<qint32>::max())
         return {};
-    return QString::number(rest);
+    return rest.Text();
 }
 
 bool Read_Number(const QString& text, double& out) {
-    if (!Record_Values::Is_Number(text)) return false;
+    if (!Money::Is_Number(text)) return false;
     bool ok = false;
     out = text.trimmed().toDouble(&ok);
     return ok;

@@ -14,7 +14,8 @@ QString Deal_Total(const Class_Patient_Info& r);
 QString Deal_Paid(const Class_Patient_Info& r);
 QString Deal_Rest(const Class_Patient_Info& r);
 
-// A value or bound text read as a plain decimal; false for "" and anything else.
+// A value or bound text read as a plain decimal (Money::Read); false for "" and anything
+// else.
 bool Read_Number(const QString& text, double& out);
 // lower <= value <= upper, both ends included.
 bool Between(double value, double lower, double upper);

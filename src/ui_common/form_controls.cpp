@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <QTextDocument>
 #include <QWheelEvent>
 #include <vector>
 
@@ -16,13 +17,20 @@
 
 namespace Module_Fun {
 
-void Load_Theme_Picture(const QString& name, QLabel* control, const QColor& back) {
+void Load_Theme_Picture(const QString& name, QLabel* control, const QColor& back,
+                        bool keep_aspect) {
     if (!control || name.isEmpty()) return;
     const bool sized = control->width() > 0 && control->height() > 0;
-    const QImage picture = Module_Theme::Theme_Picture(name, sized ? control->width() : -1,
-                                                       sized ? control->height() : -1, back);
+    const QImage picture = Module_Theme::Theme_Picture(
+        name, sized ? control->width() : -1, sized ? control->height() : -1, back, keep_aspect);
     if (picture.isNull()) return;
     control->setPixmap(QPixmap::fromImage(picture));
+}
+
+QString Plain_Tool_Tip(const QString& text) {
+    if (!Qt::mightBeRichText(text)) return text;
+    return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() +
+           QStringLiteral("</p>");
 }
 
 void Fill_Back(QWidget* control, const QColor& colour) {

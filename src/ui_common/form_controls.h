@@ -12,10 +12,16 @@ class QWidget;
 // Pictures, ordering and wheel helpers that act on the controls of any window.
 namespace Module_Fun {
 
-// The named theme picture stretched to the control's size over the colour (the picture's
-// own size while the control has none). Nothing changes for an empty name or when no theme
-// file of that name can be read.
-void Load_Theme_Picture(const QString& name, QLabel* control, const QColor& back);
+// The named theme picture stretched to the control's size over the colour (with keep_aspect
+// fitted and centred in it, its proportions kept; the picture's own size while the control
+// has none). Nothing changes for an empty name or when no theme file of that name can be
+// read.
+void Load_Theme_Picture(const QString& name, QLabel* control, const QColor& back,
+                        bool keep_aspect = false);
+
+// A tool tip that shows the text as written. Qt takes a tip that looks like markup as rich
+// text, so such a text is escaped (and kept on its lines); any other comes back unchanged.
+QString Plain_Tool_Tip(const QString& text);
 // The control's background filled with the colour.
 void Fill_Back(QWidget* control, const QColor& colour);
 

@@ -1,10 +1,29 @@
 #include "ui_common/module_support.h"
 
 #include <QDesktopServices>
+#include <QDir>
 
+#include "core/module_lng.h"
+#include "ui_common/show_msg.h"
 #include "ui_common/ui_state.h"
 
 namespace Module_Fun {
+
+namespace {
+
+// The desktop answers at once whether some program took the file or link; when none did,
+// the user hears it, not only the error output.
+bool Open_Or_Tell(const QUrl& url, const QString& shown) {
+    if (QDesktopServices::openUrl(url)) return true;
+    using Module_LNG::Translate;
+    Show_MSG(Translate(QStringLiteral("Error,")),
+             Translate(QStringLiteral("No program is set to open this file.")) +
+                 QStringLiteral("\r\n") + shown,
+             2);
+    return false;
+}
+
+}  // namespace
 
 QUrl Support_Page_Url(const QString& topic) {
     QString base = Ui_State().Support_Site;
@@ -23,7 +42,12 @@ bool Open_Web_Link(const QUrl& url) {
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return false;
-    return QDesktopServices::openUrl(url);
+    return Open_Or_Tell(url, url.toString());
+}
+
+bool Open_With_Program(const QString& path) {
+    if (path.isEmpty()) return false;
+    return Open_Or_Tell(QUrl::fromLocalFile(path), QDir::toNativeSeparators(path));
 }
 
 }  // namespace Module_Fun

@@ -101,12 +101,13 @@ QStringList Theme_Picture_Files(const QString& name) {
     return files;
 }
 
-QImage Theme_Picture(const QString& name, int width, int height, const QColor& back) {
+QImage Theme_Picture(const QString& name, int width, int height, const QColor& back,
+                     bool keep_aspect) {
     // A damaged file in the user's theme must not hide the built-in picture behind it.
     for (const QString& path : Theme_Picture_Files(name)) {
         int w = width;
         int h = height;
-        QImage image = Module_GDI::Load_Image_Picture(path, w, h, back, false);
+        QImage image = Module_GDI::Load_Image_Picture(path, w, h, back, keep_aspect);
         if (!image.isNull()) return image;
     }
     return {};

@@ -24,9 +24,11 @@ void Theme_List(QStringList& names, QStringList& folders);
 // that is empty or not a plain file name gives none.
 QStringList Theme_Picture_Files(const QString& name);
 
-// The named picture stretched to exactly width × height over the colour, from the first of
+// The named picture drawn into exactly width × height over the colour (stretched, or with
+// keep_aspect fitted and centred with its proportions kept), from the first of
 // Theme_Picture_Files that reads as an image; a null image when none does.
-QImage Theme_Picture(const QString& name, int width, int height, const QColor& back);
+QImage Theme_Picture(const QString& name, int width, int height, const QColor& back,
+                     bool keep_aspect = false);
 
 // True for a plain folder or file name (no separators, not "." or "..").
 bool Is_Plain_Name(const QString& name);

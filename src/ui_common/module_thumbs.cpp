@@ -1,12 +1,15 @@
 #include "ui_common/module_thumbs.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <optional>
 
 #include "core/app_state.h"
 #include "core/module_cmd.h"
@@ -65,15 +68,28 @@ bool Run_Thumb_Tool(const QString& source, const QString& thumbnail, const QStri
     QTemporaryFile out(QFileInfo(thumbnail).absolutePath() + QStringLiteral("/.thumb_XXXXXX.jpg"));
     if (!out.open()) return false;
     out.close();
+    // The tool reads "%d" in a picture's name as a frame number even after "file:", so such
+    // a source goes in through a link with a plain name (and its own extension, by which the
+    // tool knows the kind).
+    QString input = src.absoluteFilePath();
+    std::optional<QTemporaryDir> plain;
+    if (input.contains(QLatin1Char('%'))) {
+        plain.emplace(QDir::tempPath() + QStringLiteral("/vostrika_thumb_XXXXXX"));
+        const QString ext = src.suffix();
+        bool plain_ext = !ext.isEmpty();
+        for (const QChar c : ext)
+            plain_ext = plain_ext && c.unicode() < 128 && c.isLetterOrNumber();
+        const QString link = plain->filePath(QStringLiteral("source") +
+                                             (plain_ext ? QLatin1Char('.') + ext : QString()));
+        if (!plain->isValid() || !QFile::link(input, link)) return false;
+        input = link;
+    }
     // "file:" keeps a name that looks like a protocol or an option from being read as one.
-    const QStringList args{QStringLiteral("-nostdin"),
-                           QStringLiteral("-y"),
-                           QStringLiteral("-i"),
-                           QStringLiteral("file:") + src.absoluteFilePath(),
-                           QStringLiteral("-vf"),
-                           filter,
-                           QStringLiteral("-frames:v"),
-                           QStringLiteral("1"),
+    const QStringList args{QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-i"),
+                           QStringLiteral("file:") + input, QStringLiteral("-vf"), filter,
+                           QStringLiteral("-frames:v"), QStringLiteral("1"),
+                           // One picture, never a numbered series, whatever the folder's name.
+                           QStringLiteral("-update"), QStringLiteral("1"),
                            QStringLiteral("file:") + out.fileName()};
     Module_CMD::Run_Command(tool, args, false, Ui_State().Thumb_Timeout_Ms);
     // The temporary file is private to us; a thumbnail is an ordinary file of the folder.

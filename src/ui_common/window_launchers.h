@@ -94,11 +94,12 @@ struct Window_Launchers {
     std::function<QString(QWidget* owner, const QString& slot)> Select_Att;
     // The properties dialog of the attachment with that IN; returns when it has closed.
     std::function<void(QWidget* owner, const QString& slot, const QString& att_in)> Show_Att_Prop;
-    // The prescription window of a visit, given the age in years, the weight and the visit's
-    // prescription text: the new text on "Save", std::nullopt on Escape or the close box.
+    // The prescription window of a visit, given the visit's date, the age in years and the
+    // weight ("" when not recorded) and the visit's prescription text: the new text on
+    // "Save", std::nullopt on Escape or the close box.
     std::function<std::optional<QString>(QWidget* owner, const QString& slot, const QString& visit,
-                                         const QString& age, const QString& weight,
-                                         const QString& prescription)>
+                                         const QString& date, const QString& age,
+                                         const QString& weight, const QString& prescription)>
         Form_Presc;
     std::function<void(QWidget* owner, const QString& pin)> Form_Patient_Server_Note;
     std::function<void(QWidget* owner, const QString& pin)> Form_Patient_Profile_Recover;

@@ -174,7 +174,7 @@ bool Form_Sel_User::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form_Sel_User::Create_User() {
-    if (Module_Users::Admin_Password_Passed()) Module_Users::Show_User_New();
+    if (Module_Users::Admin_Password_Passed(true)) Module_Users::Show_User_New();
 }
 
 void Form_Sel_User::Remove_User() {
@@ -192,7 +192,7 @@ void Form_Sel_User::Remove_User() {
                                    {QStringLiteral("An unexpected error occurred.")}, 2);
         return;
     }
-    if (!Module_Users::Admin_Password_Passed()) return;
+    if (!Module_Users::Admin_Password_Passed(true)) return;
     const QString answer = Module_Call_Server::Remove_Col(pin);
     if (answer == QLatin1String("-1")) return;
     if (answer != QLatin1String("0")) {

@@ -225,8 +225,12 @@ QString Check_User_File(const QString& pin, bool ask_password) {
 
 namespace {
 QStringList User_Entries() {
-    return QDir(Users_Folder())
-        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    QStringList entries =
+        QDir(Users_Folder())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    // users/0/ holds the administrator's saved prescriptions; it is no profile.
+    entries.removeAll(QStringLiteral("0"));
+    return entries;
 }
 }  // namespace
 
@@ -403,10 +407,10 @@ QString Load_User(const QString& pin, bool admin, bool ask_password, bool open_d
 
     u.Waiting_Add_New = p.waiting_add_new;
 
-    const QString presc = Users_Folder() + pin + QStringLiteral("/user_presc.kv1");
-    const QString presc_text = !is_admin && Module_Fun::File_Exists(presc)
-                                   ? Module_IO::Read_File(presc, true, true)
-                                   : QString();
+    // The administrator's saved prescriptions lie in users/0/ like a user's.
+    const QString presc = Users_Folder() + u.PIN + QStringLiteral("/user_presc.kv1");
+    const QString presc_text =
+        Module_Fun::File_Exists(presc) ? Module_IO::Read_File(presc, true, true) : QString();
     Fill_Pairs(presc_text, QLatin1Char('$'), QLatin1Char('@'), u.Saved_Presc_Titles,
                u.Saved_Presc_Texts, false);
 
@@ -458,20 +462,20 @@ int Ask_Admin_Password() {
     return !expected.isEmpty() && Module_Hash::Hash_Text(typed, QString()) == expected ? 1 : 0;
 }
 
-void Show_Access_Denied() {
+void Show_Access_Denied(bool with_countdown) {
     const int delay = State().Settings.msg_auto_hide_delay;
-    Show_Message(
-        QStringLiteral("Access denied"),
-        {QStringLiteral("The administrator password is incorrect"),
-         QStringLiteral("To continue, you must enter the administrator password"), QString(),
-         Tr("This message will disappear automatically within") + QLatin1Char(' ') +
-             QString::number(delay / 1000) + QLatin1Char(' ') + Tr("seconds")},
-        2, delay);
+    QStringList lines{QStringLiteral("The administrator password is incorrect"),
+                      QStringLiteral("To continue, you must enter the administrator password")};
+    if (with_countdown)
+        lines << QString()
+              << Tr("This message will disappear automatically within") + QLatin1Char(' ') +
+                     QString::number(delay / 1000) + QLatin1Char(' ') + Tr("seconds");
+    Show_Message(QStringLiteral("Access denied"), lines, 2, delay);
 }
 
-bool Admin_Password_Passed() {
+bool Admin_Password_Passed(bool with_countdown) {
     const int password = Ask_Admin_Password();
-    if (password == 0) Show_Access_Denied();
+    if (password == 0) Show_Access_Denied(with_countdown);
     return password == 1;
 }
 

@@ -59,11 +59,12 @@ int Check_User_Password(const QString& pin);
 int Ask_Admin_Password();
 // The administrator password's digest in force: the practice's, else the installation's.
 QString Admin_Hash();
-// The message of a wrong administrator password, closing after msg_auto_hide_delay.
-void Show_Access_Denied();
+// The message of a wrong administrator password, closing after msg_auto_hide_delay. The
+// user picker's also says, on a line of its own, in how many seconds it closes.
+void Show_Access_Denied(bool with_countdown = false);
 // The administrator-password gate: true for the right password; a wrong one shows the
 // access-denied message, nothing entered shows nothing.
-bool Admin_Password_Passed();
+bool Admin_Password_Passed(bool with_countdown = false);
 
 // ---- Working hours, holidays, permissions ----
 

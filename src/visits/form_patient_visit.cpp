@@ -534,7 +534,7 @@ void Form_Patient_Visit::Layout_Strip() {
         if (a >= 0) {
             int w = Visit_Editor::Strip_Item_Width, h = Visit_Editor::Strip_Item_Height;
             Module_Fun::Att_Thumb_Picture(item, in, r->Get_Att_Ext(a), Qt::white, w, h);
-            item->setToolTip(r->Get_Att_Title(a));
+            item->setToolTip(Module_Fun::Plain_Tool_Tip(r->Get_Att_Title(a)));
         } else {
             Module_Fun::Load_Theme_Picture(QStringLiteral("144_file"), item, Qt::white);
             item->setToolTip(QString());
@@ -620,9 +620,11 @@ void Form_Patient_Visit::Presc_Click() {
     const Class_Patient_Info* r = Module_Profile::Patient(Patient_Slot());
     if (!open || !r) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // No birth date is no age (0 here): the prescription checks then say so.
+    const int years = Record_Values::Age_From_Birth(r->Patient_ID_Birthday.Get());
+    const QString age = years == 0 ? QString() : QString::number(years);
     const std::optional<QString> result =
-        open(this, QString::number(Patient_Slot()), Label_VIn->text(),
-             QString::number(Record_Values::Age_From_Birth(r->Patient_ID_Birthday.Get())),
+        open(this, QString::number(Patient_Slot()), Label_VIn->text(), Work.Values.Date, age,
              r->Health_Weight.Get(), Label_Persc->text());
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     if (!result) return;
@@ -906,7 +908,7 @@ bool Form_Patient_Visit::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseButtonPress: {
             const auto* m = static_cast<QMouseEvent*>(event);
-            const int item = int(Image_Att_Item.indexOf(static_cast<QLabel*>(watched)));
+            const int item = int(Image_Att_Item.indexOf(qobject_cast<QLabel*>(watched)));
             if (item >= 0) {
                 const Qt::MouseButton button = m->button();
                 // After the press is handled: the handler opens modal windows.

@@ -83,8 +83,9 @@ void Form_Sel_PayMethod::Show_Add_Remove() {
 
 void Form_Sel_PayMethod::Choose() {
     const int row = Module_Visits::Selected_Row(List1);
-    if (row < 0) return;
-    Visits().Sel_Pay_Method = List1->item(row)->text();
+    // Editing has nothing to pick: "Close" closes also with no entry selected.
+    if (row < 0 && !Editing) return;
+    if (row >= 0) Visits().Sel_Pay_Method = List1->item(row)->text();
     accept();
 }
 

@@ -26,9 +26,9 @@ QWidget* Make_Panel(QWidget* parent, const QString& name, QLabel*& picture,
     panel->setFixedSize(width, height);
     picture = new QLabel(panel);
     picture->setObjectName(picture_name);
-    // The picture fills the space between the two columns of boxes.
-    picture->setGeometry(TC::Box_Width, 0, TC::Right_Column - TC::Box_Width, height);
-    picture->setScaledContents(true);
+    // The picture fills the space between the two columns of boxes; it is drawn for that
+    // space, and a theme's picture of another shape keeps its proportions.
+    picture->setGeometry(TC::Picture_Left, 0, TC::Picture_Width, height);
     return panel;
 }
 
@@ -228,9 +228,11 @@ void Form_Teeth_Chart::Translate_Chart() {
 void Form_Teeth_Chart::Load_Pictures(const QColor& back) {
     const bool picker = Host == TC::Chart_Host::Picker;
     Module_Fun::Load_Theme_Picture(
-        picker ? QStringLiteral("teeth_per") : QStringLiteral("teeth_per_deal"), Image1, back);
+        picker ? QStringLiteral("teeth_per") : QStringLiteral("teeth_per_deal"), Image1, back,
+        true);
     Module_Fun::Load_Theme_Picture(
-        picker ? QStringLiteral("teeth_temp") : QStringLiteral("teeth_temp_deal"), Image2, back);
+        picker ? QStringLiteral("teeth_temp") : QStringLiteral("teeth_temp_deal"), Image2, back,
+        true);
     Module_Fun::Load_Theme_Picture(QStringLiteral("96_baby"), Image_Adult, back);
     Module_Fun::Load_Theme_Picture(QStringLiteral("96_adult_male"), Image_Baby, back);
 }

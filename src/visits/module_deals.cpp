@@ -1,8 +1,5 @@
 #include "visits/module_deals.h"
 
-#include <cmath>
-#include <limits>
-
 #include "core/module_fun_helpers.h"
 #include "core/module_in.h"
 #include "core/module_lng.h"
@@ -16,24 +13,10 @@ namespace {
 
 const char* const Statuses[] = {"", "finish", "warning", "removed"};
 
-// The percentage or amount as a double, for the range test only.
-bool Fits_Int(const QString& price, const QString& discount) {
-    const double p = price.trimmed().toDouble();
-    double net = p;
-    if (discount.endsWith(QLatin1Char('%'))) {
-        const QString before = discount.chopped(1);
-        if (Record_Values::Is_Number(before)) net = p + p * before.trimmed().toDouble() / 100;
-    } else if (Record_Values::Is_Number(discount)) {
-        net = p + discount.trimmed().toDouble();
-    }
-    return std::isfinite(net) && net >= -2147483648.5 && net < 2147483647.5;
-}
-
 }  // namespace
 
 QString Net_Text(const QString& price, const QString& discount) {
-    if (!Record_Values::Is_Number(price) || !Fits_Int(price, discount)) return QStringLiteral("0");
-    return QString::number(Module_Fun::Price_After_Discount(price, discount));
+    return Module_Fun::Price_After_Discount(price, discount).Text();
 }
 
 Check Check_Values(QString& price, QString& discount) {

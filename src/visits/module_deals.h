@@ -7,8 +7,8 @@
 // up again, so a record that went away meanwhile is reported and nothing is written.
 namespace Module_Deals {
 
-// The net shown beside the price: Price_After_Discount as a whole number, "0" when the
-// price is no number or the net does not fit a 32-bit whole number.
+// The net shown beside the price: Price_After_Discount, a whole number of any size; "0"
+// when the price is no number.
 QString Net_Text(const QString& price, const QString& discount);
 
 enum class Check { Ok, Bad_Price, Bad_Discount };

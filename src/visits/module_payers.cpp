@@ -179,21 +179,15 @@ QList<Payer_Row> Payer_Rows() {
 
 Payer_Details Details(const Payer_Row& row) {
     Payer_Details d;
-    QList<QPair<QString, QString>> prices;
-    QStringList payments;
+    // Exact over every related patient, each figure rounded once; the rest is what the two
+    // shown figures leave, as the patient file shows it.
+    Money due, paid;
     const auto add = [&](int index) {
         const Class_Patient_Info& p = *Module_Profile::Patient(index);
         d.Names << p.Patient_ID_Complete_Name();
         d.Indexes << index;
-        for (int i = 0; i < p.Get_Deal_Count(); ++i) {
-            const QString price = p.Get_Deal_Price(i);
-            if (p.Get_Deal_Status(i) == QLatin1String("removed") ||
-                !Record_Values::Is_Number(price))
-                continue;
-            prices.append({price, p.Get_Deal_Discount(i)});
-        }
-        const int visits = p.Get_Visit_Count().toInt();
-        for (int v = 0; v < visits; ++v) payments << p.Get_Visit_Pay(v);
+        due += p.Deal_Total_Exact();
+        paid += p.Deal_Payed_Exact();
     };
     if (row.Is_Patient) {
         const int self = Index_Of(row.Key);
@@ -202,10 +196,9 @@ Payer_Details Details(const Payer_Row& row) {
     const int count = Module_Profile::Patient_Count();
     for (int i = 0; i < count; ++i)
         if (Module_Profile::Patient(i)->Patient_Deal_Payer == row.Key) add(i);
-    const Record_Values::Money_Sums sums = Record_Values::Sum_Deals_And_Payments(prices, payments);
-    d.Due = sums.Due;
-    d.Paid = sums.Paid;
-    d.Remain = sums.Remain;
+    d.Due = due.Rounded();
+    d.Paid = paid.Rounded();
+    d.Remain = d.Due - d.Paid;
     return d;
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/money.h"
+
 // Who pays for a patient (the record's Patient_Deal_Payer: "", "payer", or the PIN of a
 // paying patient or the id of an external payer), the practice's external payers and
 // the payers overview.
@@ -59,9 +61,9 @@ struct Payer_Row {
 // Patient payers in table order, then the external payers in list order.
 QList<Payer_Row> Payer_Rows();
 struct Payer_Details {
-    QStringList Names;          // related patients' complete names, a patient payer first
-    QList<int> Indexes;         // their indexes in the patient table
-    QString Due, Paid, Remain;  // exact sums as decimal texts
+    QStringList Names;        // related patients' complete names, a patient payer first
+    QList<int> Indexes;       // their indexes in the patient table
+    Money Due, Paid, Remain;  // whole numbers: the exact sums rounded once, due - paid
 };
 Payer_Details Details(const Payer_Row& row);
 // Makes the patient a payer (again, when he already is one) and writes his file.

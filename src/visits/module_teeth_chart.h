@@ -102,6 +102,9 @@ const QList<Box_Place>& Temporary_Places();
 constexpr int Box_Width = 41;
 constexpr int Box_Height = 16;
 constexpr int Right_Column = 208;
+// The chart picture fills the space between the two columns.
+constexpr int Picture_Left = Box_Width;
+constexpr int Picture_Width = Right_Column - Box_Width;
 constexpr int Permanent_Width = 244, Permanent_Height = 321;
 constexpr int Temporary_Width = 249, Temporary_Height = 241;
 

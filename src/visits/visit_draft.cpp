@@ -182,27 +182,13 @@ QString Check_Text(Save_Check check) {
 }
 
 QString Normal_Money(const QString& text) {
-    if (!Record_Values::Is_Number(text)) return {};
-    QString t = text.trimmed();
-    bool negative = false;
-    if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-'))) {
-        negative = t[0] == QLatin1Char('-');
-        t.remove(0, 1);
-    }
-    const qsizetype point = t.indexOf(QLatin1Char('.'));
-    QString whole = point < 0 ? t : t.left(point);
-    QString fraction = point < 0 ? QString() : t.mid(point + 1);
-    while (whole.size() > 1 && whole[0] == QLatin1Char('0')) whole.remove(0, 1);
-    if (whole.isEmpty()) whole = QStringLiteral("0");
-    while (!fraction.isEmpty() && fraction.back() == QLatin1Char('0')) fraction.chop(1);
-    QString out = fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
-    if (negative && out != QLatin1String("0")) out.prepend(QLatin1Char('-'));
-    return out;
+    const std::optional<Money> m = Money::Read(text);
+    return m ? m->Text() : QString();
 }
 
 bool Is_Nonzero_Money(const QString& text) {
-    const QString n = Normal_Money(text);
-    return !n.isEmpty() && n != QLatin1String("0");
+    const std::optional<Money> m = Money::Read(text);
+    return m && !m->Is_Zero();
 }
 
 void Write_Draft(Class_Patient_Info& r, int v, const Visit_Draft& d) {

@@ -54,6 +54,38 @@ TEST_F(Thumb_Test, A_Wide_Picture_Is_Fitted_Between_White_Bands) {
     for (int y : {80, 150, 219}) EXPECT_TRUE(Near(t.pixel(225, y), Qt::red)) << y;
 }
 
+TEST_F(Thumb_Test, Names_With_Frame_Patterns_Are_Read_As_Written) {
+    // Beside each, the file ffmpeg would take for the pattern's first frame.
+    const struct {
+        const char* Name;
+        const char* Decoy;
+    } cases[] = {
+        {"pct%d.png", "pct1.png"}, {"rate%05d.png", "rate00001.png"}, {"100%.png", "100.png"}};
+    // A temporary folder of the test's own, to see that the links go.
+    const QByteArray kept_tmp = qgetenv("TMPDIR");
+    QDir().mkpath(Root.File("tmpdir"));
+    qputenv("TMPDIR", Root.File("tmpdir").toUtf8());
+    for (const auto& c : cases) {
+        const QString source = Picture(c.Name, 300, 200, Qt::red);
+        (void)Picture(c.Decoy, 300, 200, Qt::blue);
+        QFile::remove(Out());
+        Form_Att::Att_Create_Thmb(source, Out());
+        const QImage t(Out());
+        ASSERT_EQ(t.size(), QSize(450, 300)) << c.Name;
+        EXPECT_TRUE(Near(t.pixel(225, 150), Qt::red)) << c.Name;
+    }
+    // A folder whose name looks like a pattern takes the thumbnail as written too.
+    QDir().mkpath(Root.File("out%d"));
+    Form_Att::Att_Create_Thmb(Picture("plain.png", 300, 200, Qt::red), Root.File("out%d/t.jpg"));
+    EXPECT_EQ(QImage(Root.File("out%d/t.jpg")).size(), QSize(450, 300));
+    // Nothing is left of the links the names went in by.
+    EXPECT_TRUE(QDir(Root.File("tmpdir")).isEmpty());
+    if (kept_tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", kept_tmp);
+}
+
 TEST_F(Thumb_Test, A_Clip_And_A_DICOM_Picture_Give_Thumbnails_And_Leave_No_Temporary_File) {
     const QString clip = Root.File("in/clip.mp4");
     QDir().mkpath(Root.File("in"));

@@ -31,6 +31,7 @@
 #include "ui_common/form_msg.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
+#include "url_handler.h"
 
 namespace {
 
@@ -95,6 +96,21 @@ TEST_F(Window_Test, The_Rows_And_Slots_Show_The_Record) {
     // The overlay goes within its first tick for a patient with attachments.
     EXPECT_TRUE(Wait_Until([&] { return !w->Picture_Over->isVisible(); }));
     Save_Screenshot(w.get(), "attachments_window");
+}
+
+TEST_F(Window_Test, Tool_Tips_Show_The_Titles_As_Written) {
+    Class_Patient_Info& p = Patient_With_Rows();
+    for (int i : {0, 2}) p.Set_Att_Title(i, "At5<b>pano</b>");
+    Store("5503");
+    auto w = Open();
+    const QPoint middle(20, 20);
+    // The album strip, its slot and the panoramic row.
+    EXPECT_EQ(Shown_Tool_Tip(w->Items[0][0], middle), "At5<b>pano</b>");
+    EXPECT_EQ(Shown_Tool_Tip(Slot(*w, "Picture_Album_18"), middle), "At5<b>pano</b>");
+    EXPECT_EQ(Shown_Tool_Tip(w->Items[1][0], middle), "At5<b>pano</b>");
+    // A plain title stays plain.
+    EXPECT_EQ(w->Items[0][1]->toolTip(), "title 5503_2");
+    EXPECT_EQ(Shown_Tool_Tip(w->Items[0][1], middle), "title 5503_2");
 }
 
 TEST_F(Window_Test, A_Patient_Without_Attachments_Gets_The_Add_Overlay) {
@@ -304,6 +320,28 @@ TEST_F(Window_Test, Open_Starts_The_Viewer_With_The_Attachment_Argument) {
     EXPECT_EQ(text, "File not found");
     // The share window is not part of this build: its control is disabled.
     EXPECT_FALSE(e.Label_Share_Over->isEnabled());
+}
+
+TEST_F(Window_Test, No_Program_For_The_Attachment_Says_So_With_Its_Path) {
+    Patient_With_Rows();
+    Test_Url_Handler nobody(true);
+    Form_Att_Prop d;
+    ASSERT_TRUE(d.Load_Att_Prop("0", "5503_5"));
+    // "Open with" asks the desktop; so does "Open" while no image viewer is installed.
+    for (QWidget* button :
+         {static_cast<QWidget*>(d.Label_OpenWith_Over), static_cast<QWidget*>(d.Label_Open_Over)}) {
+        QString shown;
+        When_Modal(
+            [&shown](QWidget* w) {
+                auto* box = static_cast<Form_MSG*>(w);
+                shown = box->Label_Title->text() + "|" + box->Label_Text->text();
+                box->Label1->click();
+            },
+            "Form_MSG");
+        Click(button);
+        ASSERT_TRUE(Wait_Until([&] { return !shown.isEmpty(); }));
+        EXPECT_EQ(shown, "Error,|No program is set to open this file.\n" + Att("5503_5.pdf"));
+    }
 }
 
 TEST_F(Window_Test, The_Picker_Chooses_By_Keys_And_Mouse_And_Adds) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
 #include <QSet>
 
 #include "core/app_state.h"
+#include "core/module_base64.h"
 #include "core/module_fun.h"
+#include "core/module_hash.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
+#include "core/module_settings.h"
 #include "db_fixture.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/demo_data.h"
@@ -75,6 +79,12 @@ TEST(Demo_Data, A_Practice_A_User_And_A_Database_The_Program_Opens) {
         EXPECT_TRUE(in_list.contains("\n" + p.Patient_PIN.Get() + "\n"));
         for (int v = 0; v < p.Get_Visit_Count().toInt(); ++v) {
             ++visits;
+            // Recorded in the order they took place.
+            if (v > 0) {
+                EXPECT_LE(p.Get_Visit_Date(v - 1) + p.Get_Visit_Time(v - 1),
+                          p.Get_Visit_Date(v) + p.Get_Visit_Time(v))
+                    << p.Patient_PIN.Get().toStdString() << " visit " << v;
+            }
             EXPECT_LT(p.Get_Visit_Date(v), today);
             if (p.Get_Visit_Pay(v) != "0") ++paid;
             const QString next = p.Get_Visit_Next(v);
@@ -121,4 +131,64 @@ TEST(Demo_Data, Same_Seed_Same_Files_And_A_Practice_Is_Never_Overwritten) {
     }
     EXPECT_EQ(listings[0], listings[1]);
     EXPECT_EQ(first_file[0], first_file[1]);
+}
+
+TEST(Demo_Data, Settings_Are_Those_A_Practice_Reads_With_Its_Laboratories) {
+    Temp_Data_Root root;
+    // A root without Info.KV1 reads as nothing: what memory holds stays, but for who the
+    // practice is.
+    State().Settings.vostid = "77";
+    ASSERT_TRUE(State().Settings.Proc_Name_List.AddItem("Kept"));
+    Module_Fun::Load_Info_Settings();
+    EXPECT_EQ(State().Settings.vostid, "");
+    EXPECT_EQ(State().Settings.Proc_Name_List.List(0), "Kept");
+    const Demo_Data::Result r = Demo_Data::Build(Options(root.Path(), 12));
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    const QString settings = Module_IO::Read_File(root.File("Info.KV1"), true, true);
+    EXPECT_FALSE(settings.contains(Module_Base64::Base64_Encode("Default LAB", false)));
+    State().Settings = Practice_Settings();
+    Module_Fun::Load_Info_Settings();
+    const Practice_Settings& s = State().Settings;
+    EXPECT_EQ(s.Proc_Name_List.ListCount(), 66);
+    EXPECT_EQ(s.Proc_Name_List.List(65), "Direct pulp capping");
+    ASSERT_EQ(s.LAB_Name_List.ListCount(), 2);
+    EXPECT_EQ(s.LAB_Name_List.List(0), "Smile Dental Laboratory");
+    // Each laboratory number is one the practice took; the orders of the visits name them.
+    const QString in_list = Module_IO::Read_File(root.File("IN_Info.KV1"), true, true);
+    QSet<QString> lab_ids;
+    for (int i = 0; i < s.LAB_ID_List.ListCount(); ++i) {
+        lab_ids << s.LAB_ID_List.List(i);
+        EXPECT_TRUE(in_list.contains(s.LAB_ID_List.List(i) + " lab id"));
+    }
+    EXPECT_EQ(s.admin_hsh, Module_Fun::Initial_Admin_Hash());
+    int orders = 0;
+    for (int i = 0; i < Module_Profile::Patient_Count(); ++i) {
+        const Class_Patient_Info& p = *Module_Profile::Patient(i);
+        for (int v = 0; v < p.Get_Visit_Count().toInt(); ++v)
+            for (int k = 0; k < p.Get_Visit_Proc_Count(v); ++k) {
+                const QString lab = p.Get_Visit_Proc_Lab_ID(v, k);
+                if (lab.isEmpty()) continue;
+                ++orders;
+                EXPECT_TRUE(lab_ids.contains(lab)) << lab.toStdString();
+            }
+    }
+    EXPECT_GT(orders, 0);
+}
+
+TEST(Demo_Data, The_Generator_Says_How_To_Sign_In) {
+    Temp_Data_Root root;
+    QProcess tool;
+    tool.start(DEMO_DATA_TOOL,
+               {"--root", root.File("demo"), "--patients", "2", "--data",
+                qEnvironmentVariable("VOSTRIKA_TEST_DATA"), "--admin-password", "open sesame"});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const QStringList lines =
+        QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(),
+              "sign in: user \"Demo Dentist\" (no password); administrator password: open sesame");
+    // The password is the one the practice asks.
+    const QString settings = Module_IO::Read_File(root.File("demo/Info.KV1"), true, true);
+    EXPECT_EQ(Tag(settings, "admin_hsh"), Module_Hash::Hash_Text("open sesame", ""));
 }

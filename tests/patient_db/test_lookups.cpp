@@ -134,7 +134,7 @@ TEST(Lookups, Default_Price_For_Teeth) {
         {"Bridge", "11", "0"},
         {"Implant", "11", "0"},
         {"", "", "0"},
-        {"Odd", "11.12", "abc"},
+        {"Odd", "11.12", "0"},  // no number: passed over, as the catalogue reads it
     };
     for (const auto& c : cases)
         EXPECT_EQ(Get_Proc_Default_Price(c.name, c.teeth), c.expected) << c.name << " " << c.teeth;

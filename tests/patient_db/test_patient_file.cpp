@@ -118,7 +118,7 @@ TEST_F(Patient_File_Test, Golden_File_Of_A_Small_Patient) {
     EXPECT_EQ(read.Patient_ID_Last_Changeuin, "5501");
     EXPECT_EQ(read.Patient_ID_Last_Changedate, "2026/03/14 09:26:53");
     EXPECT_EQ(read.Get_Visit_Proc_Name(0, 0), "Filling");
-    EXPECT_EQ(read.Get_Deal_Total(), 108);
+    EXPECT_EQ(read.Get_Deal_Total().Text(), "108");
     EXPECT_TRUE(Messages.isEmpty());
 }
 

@@ -27,7 +27,8 @@ TEST(Patient_Record, Money_Is_Summed_Exactly_And_Rounded_Once) {
     for (const Case& c : cases) {
         R r;
         for (const QString& pay : c.pays) r.Set_Visit_Pay(r.Add_Visit(), pay);
-        EXPECT_EQ(r.Get_Deal_Payed(), c.expected) << c.pays.join(',').toStdString();
+        EXPECT_EQ(r.Get_Deal_Payed().Text(), QString::number(c.expected))
+            << c.pays.join(',').toStdString();
     }
 
     struct Deal {
@@ -47,6 +48,10 @@ TEST(Patient_Record, Money_Is_Summed_Exactly_And_Rounded_Once) {
         {{{"0.5", "", ""}, {"0.5", "", ""}}, 1},
         {{{"10", "-33.3333%", ""}, {"10", "-33.3333%", ""}, {"10", "-33.3333%", ""}}, 20},
         {{{"500", "", "removed"}, {"abc", "", ""}, {"", "5", ""}, {"40", "", "warning"}}, 40},
+        // Texts that are no plain decimal count nothing; long decimals are kept whole.
+        {{{"1e2", "", ""}, {"1,000", "", ""}, {"200", "1,000%", ""}}, 200},
+        {{{"2.5000000001", "", ""}}, 3},
+        {{{"0.25000000004", "", ""}, {"0.25000000004", "", ""}}, 1},
     };
     for (const Total_Case& c : totals) {
         R r;
@@ -54,7 +59,7 @@ TEST(Patient_Record, Money_Is_Summed_Exactly_And_Rounded_Once) {
         for (const Deal& d : c.deals)
             ASSERT_TRUE(r.Add_New_Deal(QString::number(n++), {}, {}, {}, d.status, d.price,
                                        d.discount, {}));
-        EXPECT_EQ(r.Get_Deal_Total(), c.expected) << c.deals.front().price;
+        EXPECT_EQ(r.Get_Deal_Total().Text(), QString::number(c.expected)) << c.deals.front().price;
     }
 }
 

@@ -373,6 +373,20 @@ TEST_F(Patient_Window, Strip_Thumbnails_Links_And_The_Viewer) {
     });
 }
 
+TEST_F(Patient_Window, Strip_Tips_Show_The_Title_As_Written) {
+    Class_Patient_Info* p = Record(Rich);
+    const int item = p->Get_Att_Count().toInt();
+    ASSERT_TRUE(p->Add_New_Att(Rich + "_t", "", "", "", "png", "", "At5<b>pano</b>", "2024/05/01",
+                               "", "", "other", "", "", ""));
+    ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        const auto& items = f->Picture_Att->Items();
+        ASSERT_EQ(int(items.size()), item + 1);
+        EXPECT_EQ(Shown_Tool_Tip(f->Picture_Att, QPoint(items[size_t(item)].Left + 20, 20)),
+                  "At5<b>pano</b>");
+    });
+}
+
 TEST_F(Patient_Window, Screenshots_English_And_Right_To_Left) {
     Open(Rich, [&](Form_Patient_Profile* f) {
         Save_Screenshot(f, "patient_window_en");

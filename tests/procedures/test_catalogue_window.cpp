@@ -247,3 +247,26 @@ TEST_F(Catalogue_Window, Screenshot_Right_To_Left) {
     EXPECT_GT(w.Rows[0].Label_Name->x(), w.Rows[0].Label_Price->x());
     Save_Screenshot(&w, "procedures_catalogue_rtl");
 }
+
+namespace {
+// A fresh demo practice with a few patients.
+class Demo_Catalogue : public Procedures_Test {
+  protected:
+    Demo_Catalogue() : Procedures_Test(3) {}
+};
+}  // namespace
+
+TEST_F(Demo_Catalogue, A_Fresh_Demo_Practice_Has_The_Built_In_Procedures_And_Its_Laboratories) {
+    // Read from its files as at a start of the program, nothing kept from the making.
+    State().Settings = Practice_Settings();
+    Module_Fun::Load_Info_Settings();
+    Form_Procedures w;
+    w.show();
+    ASSERT_EQ(w.Rows.size(), 66u);
+    EXPECT_EQ(w.Rows[0].Label_Name->text(), "Removal of broken file");
+    EXPECT_EQ(w.Rows[65].Label_Name->text(), "Direct pulp capping");
+    const Class_My_List& labs = State().Settings.LAB_Name_List;
+    ASSERT_EQ(labs.ListCount(), 2);
+    EXPECT_EQ(labs.List(0), "Smile Dental Laboratory");
+    EXPECT_EQ(labs.List(1), "Crown Art Lab");
+}

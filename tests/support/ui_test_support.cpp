@@ -7,9 +7,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QPixmap>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
+#include <QToolTip>
 
 #include "temp_data_root.h"
 
@@ -72,4 +76,20 @@ QString Save_Screenshot(QWidget* widget, const QString& name) {
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     widget->grab().save(path);
     return path;
+}
+
+QString Shown_Tool_Tip(QWidget* widget, const QPoint& pos) {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &help);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* tip = qobject_cast<QLabel*>(w);
+        if (!tip || w->objectName() != QLatin1String("qtooltip_label") || !w->isVisible()) continue;
+        const QString text = tip->text();
+        const bool rich = tip->textFormat() == Qt::RichText ||
+                          (tip->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        QToolTip::hideText();
+        return rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+    }
+    return {};
 }

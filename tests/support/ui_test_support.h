@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QPoint;
 class QWidget;
 class Temp_Data_Root;
 
@@ -22,3 +23,7 @@ QString Builtin_Theme_Folder();
 
 // Saves a picture of the widget into the build's screenshot folder; returns its path.
 QString Save_Screenshot(QWidget* widget, const QString& name);
+
+// The text of the tool tip that a pause of the mouse at pos over the widget shows, as the
+// user reads it (a tip Qt takes as rich text shows without its markup); "" when none shows.
+QString Shown_Tool_Tip(QWidget* widget, const QPoint& pos);

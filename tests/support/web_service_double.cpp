@@ -19,6 +19,7 @@ namespace {
 using Pairs = QList<QPair<QString, QString>>;
 
 const QString Service_Folder = QStringLiteral("/ServerFunctions/2_post/");
+const QString Library_Files_Folder = QStringLiteral("library/files/");
 
 int Hex_Value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -324,6 +325,9 @@ void Web_Service_Double::Impl::Serve(const httplib::Request& req, httplib::Respo
         reply = (this->*(page->second))(r);
     } else if (r.Path == QLatin1String("/")) {
         reply = Text(QStringLiteral("ok"));
+    } else if (r.Page.startsWith(Library_Files_Folder) &&
+               S.Library_Documents.contains(r.Page.mid(Library_Files_Folder.size()))) {
+        reply = {200, S.Library_Documents.value(r.Page.mid(Library_Files_Folder.size()))};
     } else {
         reply = {404, "not found"};
     }

@@ -83,6 +83,8 @@ class Web_Service_Double {
         QList<Link> Links;
         QString Library_Catalogue;                // library_get_list.php's reply
         QMap<QString, QByteArray> Library_Files;  // fn ("<item>.b64") -> cover bytes
+        // Item name -> digital-document container, the download page library/files/<item>.
+        QMap<QString, QByteArray> Library_Documents;
         QStringList Error_Reports;                // decoded
         QStringList Auth_Mails;                   // addresses a code was sent to
         int Counter = 0;                          // for marks, passwords and links

@@ -6,13 +6,16 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include "core/app_state.h"
 #include "temp_data_root.h"
 #include "ui_common/form_msg.h"
+#include "ui_common/module_support.h"
 #include "ui_common/show_msg.h"
 #include "ui_common/ui_state.h"
 #include "ui_test_support.h"
+#include "url_handler.h"
 
 using Module_Fun::Show_MSG;
 
@@ -221,4 +224,38 @@ TEST(Show_MSG, Plain_Message_Hook) {
         "QMessageBox");
     State().Plain_Message("<i>file or command not found</i>");
     EXPECT_EQ(shown, "<i>file or command not found</i>");
+}
+
+TEST(Support, No_Program_For_A_File_Or_A_Link_Is_Said_With_Its_Path) {
+    Temp_Data_Root root;
+    const QString file = root.File("in/scan <1>.tif");
+    root.Put("in/scan <1>.tif", "II*");
+    QStringList shown;
+    const auto read_box = [&shown] {
+        When_Modal(
+            [&shown](QWidget* w) {
+                auto* box = static_cast<Form_MSG*>(w);
+                shown << box->Label_Title->text() + "|" + box->Label_Text->text();
+                box->Label1->click();
+            },
+            "Form_MSG");
+    };
+    {
+        Test_Url_Handler nobody(true);
+        read_box();
+        EXPECT_FALSE(Module_Fun::Open_With_Program(file));
+        read_box();
+        EXPECT_FALSE(Module_Fun::Open_Web_Link(QUrl("https://example.org/page?a=1")));
+    }
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], "Error,|No program is set to open this file.\n" + file);
+    EXPECT_EQ(shown[1],
+              "Error,|No program is set to open this file.\nhttps://example.org/page?a=1");
+    // A program that takes them: no message.
+    Test_Url_Handler viewer(false);
+    EXPECT_TRUE(Module_Fun::Open_With_Program(file));
+    EXPECT_TRUE(Module_Fun::Open_Web_Link(QUrl("http://example.org")));
+    ASSERT_EQ(viewer.Opened.size(), 2);
+    EXPECT_EQ(viewer.Opened[0].toLocalFile(), file);
+    EXPECT_EQ(shown.size(), 2);
 }

@@ -107,6 +107,11 @@ TEST_F(Hub, Protected_Tiles_Open_Only_With_The_Administrator_Password) {
         Click(*w, t.Caption);
         EXPECT_EQ(Opened.size(), 1) << t.Caption;
         EXPECT_EQ(Script.Titles(), QStringList({"Access denied"})) << t.Caption;
+        // The hub's own two lines; only the user picker's adds when it closes by itself.
+        EXPECT_EQ(Script.Messages.value(0).Text,
+                  "The administrator password is incorrect\nTo continue, you must enter the "
+                  "administrator password")
+            << t.Caption;
         Script.Password_Escape();
         Click(*w, t.Caption);
         EXPECT_EQ(Opened.size(), 1) << t.Caption;

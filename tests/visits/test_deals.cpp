@@ -2,7 +2,10 @@
 #include <QFile>
 
 #include "core/app_state.h"
+#include "core/module_base64.h"
+#include "core/module_settings.h"
 #include "patient_db/class_patient_info.h"
+#include "patient_db/module_fun_lookups.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/patient_db_state.h"
 #include "visits/module_deals.h"
@@ -59,13 +62,23 @@ TEST(Deal_Values, Net_And_Checks) {
     const struct {
         const char *Price, *Discount, *Net;
     } nets[] = {
-        {"200", "5%", "210"},    {"200", "-10%", "180"},
-        {"200", "-50", "150"},   {"200", "abc%", "200"},
-        {"200", "%", "200"},     {"10", "5%", "10"},
-        {"30", "5%", "32"},      {"200", "", "200"},
-        {"12a", "", "0"},        {"1e400", "", "0"},
-        {"3000000000", "", "0"}, {"2000000000", "100%", "0"},
-        {"2*150", "", "0"},      {"-2147483648", "", "-2147483648"},
+        {"200", "5%", "210"},
+        {"200", "-10%", "180"},
+        {"200", "-50", "150"},
+        {"200", "abc%", "200"},
+        {"200", "%", "200"},
+        {"10", "5%", "10"},
+        {"30", "5%", "32"},
+        {"200", "", "200"},
+        {"12a", "", "0"},
+        {"1e400", "", "0"},
+        {"2*150", "", "0"},
+        {"-2147483648", "", "-2147483648"},
+        // The net is as wide as the amounts: the row and the totals show the same.
+        {"3000000000", "", "3000000000"},
+        {"2000000000", "100%", "4000000000"},
+        {"1,000", "", "0"},
+        {"1e2", "", "0"},
     };
     for (const auto& n : nets)
         EXPECT_EQ(D::Net_Text(n.Price, n.Discount), n.Net) << n.Price << " " << n.Discount;
@@ -96,6 +109,35 @@ TEST(Deal_Values, Net_And_Checks) {
     EXPECT_EQ(D::Status_Entry("Finish"), 0);
     EXPECT_EQ(D::Entry_Status(-1, "odd"), "odd");
     EXPECT_EQ(D::Entry_Status(3, "odd"), "removed");
+}
+
+TEST(Deal_Values, Catalogue_Prices_Fill_A_Price_Box_The_Save_Takes) {
+    Temp_Data_Root root;
+    const auto record = [](const char* name, const char* price) {
+        return Module_Base64::Base64_Encode(name, false) + "#" + price + "#0#0#####111";
+    };
+    // Read as the settings file is read: a price that is no plain decimal becomes "0".
+    Module_Fun::Parse_Procedures_String(record("Whole", "150") + ";" + record("Half", "12.5") +
+                                        ";" + record("Exponent", "1.5e2") + ";" +
+                                        record("Grouped", "1,000"));
+    EXPECT_EQ(State().Settings.Proc_Price_List.List(2), "0");
+    EXPECT_EQ(State().Settings.Proc_Price_List.List(3), "0");
+    // A price set in memory that is no number gives way like an unpriced one.
+    (void)State().Settings.Proc_Name_List.AddItem("Typed");
+    (void)State().Settings.Proc_Price_List.AddItem("1e2");
+    (void)State().Settings.Proc_Price_For_All_List.AddItem("1");
+    const struct {
+        const char *Name, *Teeth, *Price;
+    } cases[] = {
+        {"Whole", "11", "150"},  {"Whole", "11.12", "300"}, {"Half", "11", "12.5"},
+        {"Half", "11.12", "25"}, {"Exponent", "11", "0"},   {"Exponent", "11.12", "0"},
+        {"Grouped", "11", "0"},  {"Grouped", "11.12", "0"}, {"Typed", "11.12", "0"},
+    };
+    for (const auto& c : cases) {
+        QString price = Module_Fun::Get_Proc_Default_Price(c.Name, c.Teeth), discount;
+        EXPECT_EQ(price, c.Price) << c.Name << " " << c.Teeth;
+        EXPECT_EQ(D::Check_Values(price, discount), D::Check::Ok) << c.Name << " " << c.Teeth;
+    }
 }
 
 TEST_F(Deals, Remove_deal_Takes_Out_The_Agreement_With_That_IN) {

@@ -117,13 +117,44 @@ TEST_F(Pay_Methods, The_Editing_Mode_Adds_Duplicates_And_Removes_The_Selected_Ro
     QTest::mouseClick(w.Image_Remove, Qt::LeftButton);
     EXPECT_EQ(Items(), QStringList{"Cash"});
     EXPECT_EQ(Script.Messages.size(), 2);
-    // Nothing selected after a removal: "Close" stays, Escape closes.
-    w.Label_Ok->click();
-    EXPECT_TRUE(w.isVisible());
     Type_Name("   ");
     QTest::mouseClick(w.Image_Add, Qt::LeftButton);
     EXPECT_EQ(Items(), QStringList{"Cash"});
     EXPECT_EQ(Script.Messages.size(), 2);
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Pay_Methods, Close_Of_The_Editing_Mode_Closes_At_Once) {
+    Methods().Clear();
+    for (const char* m : {"Cash", "Card"}) (void)Methods().AddItem(m);
+    const auto closed_by_close = [](Form_Sel_PayMethod& w) {
+        QTest::mouseClick(w.Label_Ok, Qt::LeftButton);
+        return !w.isVisible() && w.result() == QDialog::Accepted;
+    };
+    // Opened from the control center with nothing picked before: nothing is selected.
+    Visits().Sel_Pay_Method.clear();
+    {
+        Form_Sel_PayMethod w;
+        w.Show_Add_Remove();
+        w.show();
+        EXPECT_EQ(w.List1->selectedItems().size(), 0);
+        EXPECT_TRUE(closed_by_close(w));
+        EXPECT_EQ(Visits().Sel_Pay_Method, "");
+    }
+    // Right after a removal nothing is selected either.
+    {
+        Form_Sel_PayMethod w;
+        w.Show_Add_Remove();
+        w.show();
+        w.List1->setCurrentRow(1);
+        QTest::mouseClick(w.Image_Remove, Qt::LeftButton);
+        EXPECT_EQ(Items(), QStringList{"Cash"});
+        EXPECT_TRUE(closed_by_close(w));
+    }
+    // Picking still needs an entry.
+    Form_Sel_PayMethod pick;
+    pick.show();
+    QTest::mouseClick(pick.Label_Ok, Qt::LeftButton);
+    EXPECT_TRUE(pick.isVisible());
 }

@@ -338,9 +338,10 @@ TEST_F(Payers, Overview_Sums_Related_Patients_Exactly) {
     const P::Payer_Details d = P::Details(P::Payer_Rows()[0]);
     EXPECT_EQ(d.Names, (QStringList{"Bob", "Ann", "Cem"}));
     EXPECT_EQ(d.Indexes, (QList<int>{Bob, Ann, Cem}));
-    EXPECT_EQ(d.Due, "21");
-    EXPECT_EQ(d.Paid, "1.5");
-    EXPECT_EQ(d.Remain, "19.5");
+    // Each figure rounded once; the rest is what the two shown figures leave.
+    EXPECT_EQ(d.Due.Text(), "21");
+    EXPECT_EQ(d.Paid.Text(), "2");
+    EXPECT_EQ(d.Remain.Text(), "19");
 
     Form_Payer_All w;
     w.show();
@@ -350,7 +351,7 @@ TEST_F(Payers, Overview_Sums_Related_Patients_Exactly) {
     EXPECT_EQ(w.Label_Name->text(), "Bob");
     EXPECT_EQ(w.Label_Due->text(), Module_Fun::Format_Money(QString("21")));
     EXPECT_EQ(w.Label_Paid->text(), Module_Fun::Format_Money(QString("2")));
-    EXPECT_EQ(w.Label_Remain->text(), Module_Fun::Format_Money(QString("20")));
+    EXPECT_EQ(w.Label_Remain->text(), Module_Fun::Format_Money(QString("19")));
 }
 
 TEST_F(Payers, Overview_Splash_And_A_New_Patient_Payer_Before_External_Ones) {

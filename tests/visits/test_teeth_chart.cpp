@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QRect>
 #include <QSet>
+#include <vector>
 
+#include "temp_data_root.h"
+#include "ui_test_support.h"
+#include "visits/form_teeth_chart.h"
 #include "visits/module_teeth_chart.h"
 
 namespace TC = Module_Teeth_Chart;
@@ -157,4 +165,138 @@ TEST(Teeth_Chart, Every_Tooth_Has_One_Box_And_Boxes_Do_Not_Overlap) {
     EXPECT_EQ(TC::Permanent_Places().front().Tooth, 11);
     EXPECT_EQ(TC::Permanent_Places().front().Top, 0);
     EXPECT_EQ(TC::Permanent_Places().back().Tooth, 31);
+}
+
+namespace {
+
+// The drawn parts of a panel's picture area: pixels that differ from the background,
+// grouped into 8-connected parts (one per tooth when the teeth stand apart).
+struct Ink_Parts {
+    Ink_Parts(const QImage& panel, const QColor& back) {
+        Width = panel.width();
+        Height = panel.height();
+        Part.assign(size_t(Width * Height), -1);
+        const auto ink = [&](int x, int y) {
+            const QColor c = panel.pixelColor(x, y);
+            return std::abs(c.red() - back.red()) > 24 || std::abs(c.green() - back.green()) > 24 ||
+                   std::abs(c.blue() - back.blue()) > 24;
+        };
+        for (int y = 0; y < Height; ++y)
+            for (int x = TC::Picture_Left; x < TC::Right_Column; ++x) {
+                if (Part[Index(x, y)] >= 0 || !ink(x, y)) continue;
+                const int id = int(Bounds.size());
+                QRect bounds(x, y, 1, 1);
+                std::vector<QPoint> todo{{x, y}};
+                Part[Index(x, y)] = id;
+                while (!todo.empty()) {
+                    const QPoint p = todo.back();
+                    todo.pop_back();
+                    bounds = bounds.united(QRect(p, QSize(1, 1)));
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int nx = p.x() + dx, ny = p.y() + dy;
+                            if (nx < TC::Picture_Left || nx >= TC::Right_Column || ny < 0 ||
+                                ny >= Height || Part[Index(nx, ny)] >= 0 || !ink(nx, ny))
+                                continue;
+                            Part[Index(nx, ny)] = id;
+                            todo.push_back({nx, ny});
+                        }
+                }
+                Bounds.push_back(bounds);
+            }
+    }
+    // The parts crossing row y between the two x (end excluded).
+    QSet<int> Crossing(int y, int from, int to) const {
+        QSet<int> parts;
+        for (int x = from; x < to; ++x)
+            if (Part[Index(x, y)] >= 0) parts.insert(Part[Index(x, y)]);
+        return parts;
+    }
+    size_t Index(int x, int y) const { return size_t(y * Width + x); }
+    int Width = 0, Height = 0;
+    std::vector<int> Part;
+    std::vector<QRect> Bounds;
+};
+
+struct Chart_Pictures : ::testing::Test {
+    Temp_Data_Root Root;
+    void SetUp() override { Install_Builtin_Theme(Root); }
+};
+
+}  // namespace
+
+TEST_F(Chart_Pictures, Each_Tooth_Stands_Beside_Its_Box_At_The_Panel_Size) {
+    const QColor back(0xFA, 0xFA, 0xFA);
+    for (TC::Chart_Host host : {TC::Chart_Host::Picker, TC::Chart_Host::Deal}) {
+        Form_Teeth_Chart chart(host);
+        chart.setStyleSheet(QStringLiteral("background: #FAFAFA;"));
+        chart.Load_Pictures(back);
+        chart.show();
+        for (bool permanent : {true, false}) {
+            if (chart.Permanent_Shown() != permanent) chart.Switch_Chart();
+            QWidget* panel = permanent ? chart.Picture_Perm : chart.Picture_Prim;
+            QLabel* picture = permanent ? chart.Image1 : chart.Image2;
+            SCOPED_TRACE(permanent ? "permanent" : "temporary");
+            // The picture is drawn for its space: nothing is scaled or squeezed.
+            ASSERT_FALSE(picture->pixmap().isNull());
+            EXPECT_EQ(picture->pixmap().size(), picture->size());
+            EXPECT_EQ(picture->geometry(),
+                      QRect(TC::Picture_Left, 0, TC::Picture_Width, panel->height()));
+            const QImage image = panel->grab().toImage();
+            ASSERT_EQ(image.size(), panel->size());
+            const Ink_Parts ink(image, back);
+            const int middle = TC::Picture_Left + TC::Picture_Width / 2;
+            QSet<int> teeth;
+            int boxes = 0;
+            for (QCheckBox* box : chart.Check_Teeth) {
+                if (box->parentWidget() != panel) continue;
+                ++boxes;
+                const QRect row = box->geometry();
+                const bool left = row.left() < TC::Picture_Left;
+                // On the row's middle line, in the box's half, exactly one tooth.
+                const QSet<int> parts =
+                    left ? ink.Crossing(row.center().y(), TC::Picture_Left, middle)
+                         : ink.Crossing(row.center().y(), middle, TC::Right_Column);
+                ASSERT_EQ(parts.size(), 1) << box->text().toStdString();
+                const int part = *parts.begin();
+                const QRect tooth = ink.Bounds[size_t(part)];
+                // Centred on the box's row, within the box's half, big enough to be a tooth.
+                EXPECT_GE(tooth.center().y(), row.top()) << box->text().toStdString();
+                EXPECT_LE(tooth.center().y(), row.bottom()) << box->text().toStdString();
+                if (left)
+                    EXPECT_LT(tooth.right(), middle) << box->text().toStdString();
+                else
+                    EXPECT_GE(tooth.left(), middle) << box->text().toStdString();
+                EXPECT_GE(tooth.width() * tooth.height(), 60) << box->text().toStdString();
+                EXPECT_FALSE(teeth.contains(part)) << box->text().toStdString();
+                teeth.insert(part);
+            }
+            EXPECT_EQ(boxes, permanent ? 32 : 20);
+            // Nothing else is drawn: every part is one box's tooth.
+            EXPECT_EQ(int(ink.Bounds.size()), boxes);
+        }
+    }
+}
+
+TEST_F(Chart_Pictures, A_Missing_Picture_Or_One_Of_Another_Size) {
+    // A picture of another shape keeps its proportions, centred over the background.
+    QImage wide(480, 200, QImage::Format_RGB32);
+    wide.fill(QColor(200, 0, 0));
+    ASSERT_TRUE(wide.save(Root.File("theme/0/teeth_per.png")));
+    ASSERT_TRUE(QFile::remove(Root.File("theme/0/teeth_temp.png")));
+    Form_Teeth_Chart chart(TC::Chart_Host::Picker);
+    chart.Load_Pictures(Qt::white);
+    const QImage shown = chart.Image1->pixmap().toImage();
+    ASSERT_EQ(shown.size(), QSize(TC::Picture_Width, TC::Permanent_Height));
+    const int band = TC::Picture_Width * 200 / 480;
+    const int top = (TC::Permanent_Height - band) / 2;
+    EXPECT_EQ(shown.pixelColor(TC::Picture_Width / 2, top + band / 2), QColor(200, 0, 0));
+    EXPECT_EQ(shown.pixelColor(0, top + 2), QColor(200, 0, 0));
+    EXPECT_EQ(shown.pixelColor(TC::Picture_Width / 2, top - 3), QColor(Qt::white));
+    EXPECT_EQ(shown.pixelColor(TC::Picture_Width / 2, top + band + 3), QColor(Qt::white));
+    // None at all: the panel stays empty and the boxes work.
+    EXPECT_TRUE(chart.Image2->pixmap().isNull());
+    chart.Switch_Chart();
+    chart.Set_Teeth("54.11");
+    EXPECT_EQ(chart.Teeth(), "11.54");
 }

@@ -364,6 +364,16 @@ TEST_F(Visit_Window, Strips_Of_Five_And_Six_Attachments) {
     w.reject();
 }
 
+TEST_F(Visit_Window, Attachment_Tips_Show_The_Title_As_Written) {
+    Patient(Slot).Set_Att_Title(0, "At5<b>pano</b>");
+    Form_Patient_Visit w;
+    Open(w);
+    ASSERT_EQ(w.Image_Att_Item.size(), 2);
+    EXPECT_EQ(Shown_Tool_Tip(w.Image_Att_Item[0], QPoint(10, 10)), "At5<b>pano</b>");
+    EXPECT_EQ(Shown_Tool_Tip(w.Image_Att_Item[1], QPoint(10, 10)), "title ATT2");
+    w.reject();
+}
+
 TEST_F(Visit_Window, Screenshots_Left_To_Right_And_Right_To_Left) {
     {
         Form_Patient_Visit w;

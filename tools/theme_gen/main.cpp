@@ -19,6 +19,7 @@
 #include <numbers>
 
 #include "root_canal/endo_outline.h"
+#include "visits/teeth_chart_picture.h"
 
 namespace {
 
@@ -288,41 +289,11 @@ void Draw_Tooth_Side(QPainter& p, const Row& row, const QString& arg) {
     p.drawText(QRectF(0, upper ? 186 : 0, 100, 14), Qt::AlignCenter, QString::number(tooth));
 }
 
-void Draw_Chart_Rows(QPainter& p, const Row& row, bool deciduous) {
+// The chart of the procedure picker and the agreement editor, over the whole picture.
+void Draw_Teeth_Chart(QPainter& p, const Row& row, bool permanent) {
     p.resetTransform();
-    const int per_side = deciduous ? 5 : 8;
-    const int count = per_side * 2;
-    const double w = row.Size.width(), h = row.Size.height();
-    const double cell = (w - 24) / count;
-    const int quadrants[2][2] = {{deciduous ? 5 : 1, deciduous ? 6 : 2},
-                                 {deciduous ? 8 : 4, deciduous ? 7 : 3}};
-    p.setPen(QPen(QColor(200, 200, 200), 1));
-    p.drawLine(QPointF(w / 2, 4), QPointF(w / 2, h - 4));
-    p.drawLine(QPointF(8, h / 2), QPointF(w - 8, h / 2));
-    for (int jaw = 0; jaw < 2; ++jaw) {
-        for (int i = 0; i < count; ++i) {
-            const bool right = i < per_side;
-            const int number = (right ? quadrants[jaw][0] : quadrants[jaw][1]) * 10 +
-                               (right ? per_side - i : i - per_side + 1);
-            const double x = 12 + i * cell + (right ? 0 : 0);
-            const QRectF tooth(x + cell * 0.12, jaw == 0 ? h * 0.08 : h * 0.58, cell * 0.76,
-                               h * 0.28);
-            QPainterPath outline = Tooth_Outline(tooth);
-            if (jaw == 0) {
-                QTransform flip;
-                flip.translate(0, tooth.center().y() * 2);
-                flip.scale(1, -1);
-                outline = flip.map(outline);
-            }
-            p.setPen(QPen(row.Colour.darker(110), 1.2));
-            p.setBrush(Ivory);
-            p.drawPath(outline);
-            p.setFont(Font(cell * 0.36, false));
-            p.setPen(QColor(90, 90, 90));
-            p.drawText(QRectF(x, jaw == 0 ? h * 0.37 : h * 0.86, cell, h * 0.12), Qt::AlignCenter,
-                       QString::number(number));
-        }
-    }
+    Teeth_Chart_Picture::Paint(p, QRectF(0, 0, row.Size.width(), row.Size.height()), permanent,
+                               row.Colour);
 }
 
 void Draw_File(QPainter& p, const Row& row, const QString& ext) {
@@ -849,9 +820,9 @@ const std::map<QString, Drawing>& Drawings() {
              p.drawLine(QPointF(52, 66), QPointF(80, 94));
          }},
         {QStringLiteral("chart_per"),
-         [](QPainter& p, const Row& r, const QString&) { Draw_Chart_Rows(p, r, false); }},
+         [](QPainter& p, const Row& r, const QString&) { Draw_Teeth_Chart(p, r, true); }},
         {QStringLiteral("chart_temp"),
-         [](QPainter& p, const Row& r, const QString&) { Draw_Chart_Rows(p, r, true); }},
+         [](QPainter& p, const Row& r, const QString&) { Draw_Teeth_Chart(p, r, false); }},
         {QStringLiteral("endo"), Draw_Endo},
         {QStringLiteral("endo_map"), Draw_Endo_Map},
         {QStringLiteral("tooth_side"), Draw_Tooth_Side},

@@ -1,0 +1,205 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/app_state.h"
+#include "core/medication_file.h"
+#include "core/module_base64.h"
+#include "core/module_io.h"
+#include "platform/settings_store.h"
+#include "presc_fixture.h"
+#include "prescriptions/form_presc.h"
+#include "prescriptions/form_presc_all.h"
+#include "prescriptions/form_presc_note.h"
+#include "prescriptions/module_med.h"
+#include "prescriptions/prescription_text.h"
+#include "ui_common/form_ucscrollbar.h"
+#include "ui_test_support.h"
+
+namespace P = Module_Presc;
+
+namespace {
+
+class Picker_Windows : public Presc_Test {
+  protected:
+    Picker_Windows() {
+        EXPECT_TRUE(Settings_Store::Save_Setting("Vostrika2", "Vostrika2",
+                                                 "presc_alert_" + State().User.PIN, "0"));
+    }
+    // The picker for demo patient 0 (50 kg, 30 years, asthma), shown.
+    void Open(Form_Presc_All& picker) {
+        picker.Load_All("30", "50", "", Slot);
+        picker.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+        QTest::qWait(5);
+    }
+    static QStringList Names(const Form_Presc_All& picker) {
+        QStringList out;
+        for (const Med_Picker_Row& r : picker.Model().Rows()) out << r.Name;
+        return out;
+    }
+    static void Click(Form_Presc_All& picker, int row, Med_Rows_Frame::Part part) {
+        QTest::mouseClick(picker.Picture_Frame, Qt::LeftButton, {},
+                          picker.Picture_Frame->Part_Rect(row, part).center());
+    }
+    // Medications of 30 to 200 kg, named "Extra <n>".
+    void Add_Medications(int count) {
+        for (int n = 0; n < count; ++n) {
+            Med_File f;
+            f.Name = Module_Base64::Base64_Encode("Extra " + QString::number(n), false);
+            f.Ranges.push_back({"30", "200", ""});
+            ASSERT_TRUE(Module_IO::Write_File(Root.File("med/x" + QString::number(n) + ".kv1"),
+                                              Module_Med_File::Text(f), false));
+        }
+        Module_Med::Med_Load_All();
+    }
+};
+
+TEST_F(Picker_Windows, Search_Keeps_The_Selection_And_Insert_Adds_A_Free_Line) {
+    Form_Presc_All picker;
+    Open(picker);
+    EXPECT_EQ(picker.focusWidget(), picker.Text_LookFor);
+    const QStringList all = Names(picker);
+    ASSERT_EQ(all.size(), 4);
+    Click(picker, 0, Med_Rows_Frame::Part::Text);
+    Click(picker, 2, Med_Rows_Frame::Part::Text);
+    Click(picker, 2, Med_Rows_Frame::Part::Text);
+    EXPECT_EQ(picker.Model().Selection(), QList<int>{picker.Model().Rows()[0].Med_Index});
+    EXPECT_EQ(picker.Picture_Frame->Highlight, -1);
+
+    picker.Text_LookFor->setFocus();
+    const struct {
+        const char* Typed;
+        QStringList Names;
+    } searches[] = {
+        {"TAB", {"Ibuprofen (demo)", "Metronidazole (demo)"}},
+        {"0.12", {"Chlorhexidine mouthwash (demo)"}},
+        {"dosing", all},
+        {"nothing like it", {}},
+    };
+    for (const auto& s : searches) {
+        picker.Text_LookFor->clear();
+        QTest::keyClicks(picker.Text_LookFor, s.Typed);
+        EXPECT_EQ(Names(picker), s.Names) << s.Typed;
+    }
+    picker.Text_LookFor->clear();
+    QTest::keyClicks(picker.Text_LookFor, "Custom");
+    // Space and Enter belong to the search box.
+    Key(&picker, Qt::Key_Space);
+    Key(&picker, Qt::Key_Return);
+    EXPECT_TRUE(picker.isVisible());
+    QTest::keyClicks(picker.Text_LookFor, ";Drops");
+    EXPECT_EQ(picker.Text_LookFor->text(), "Custom ;Drops");
+
+    // The hidden selection goes first (its note dialog left with Escape), the typed line last.
+    Script.Then("Form_Presc_Note", [](QWidget* n) { Key(n, Qt::Key_Escape); });
+    Script.Then("Form_Presc_Note", [](QWidget* n) {
+        auto* note = static_cast<Form_Presc_Note*>(n);
+        EXPECT_EQ(note->Text_Name->text(), "Custom");
+        EXPECT_EQ(note->Text_Type->text(), "Drops");
+        note->Label_Ok->click();
+    });
+    Key(&picker, Qt::Key_Insert);
+    EXPECT_FALSE(picker.isVisible());
+    ASSERT_TRUE(picker.Picker_Result().has_value());
+    const QStringList lines = P::Split_Lines(*picker.Picker_Result());
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], P::Make_Line(picker.Model().Line_Texts(picker.Model().Selection()[0])));
+    EXPECT_EQ(lines[0].count(';'), 3);
+    EXPECT_EQ(P::Line_Fields(lines[1])[P::Type], "Drops");
+    EXPECT_EQ(lines[1].count(';'), 4);
+}
+
+TEST_F(Picker_Windows, Keys_Move_The_Highlight_And_Icons_Tell_The_Suitability) {
+    Form_Presc_All picker;
+    Open(picker);
+    Key(&picker, Qt::Key_Up);
+    EXPECT_EQ(picker.Picture_Frame->Highlight, -1);
+    Key(&picker, Qt::Key_Down);
+    EXPECT_EQ(picker.Picture_Frame->Highlight, 0);
+    EXPECT_EQ(picker.focusWidget(), picker.Picture_Frame);
+    // Enter with nothing selected only tells.
+    Key(&picker, Qt::Key_Return);
+    EXPECT_TRUE(picker.isVisible());
+    for (int i = 0; i < 5; ++i) Key(&picker, Qt::Key_Down);
+    EXPECT_EQ(picker.Picture_Frame->Highlight, 3);
+    Key(&picker, Qt::Key_Space);
+    Key(&picker, Qt::Key_F3);
+    EXPECT_EQ(picker.focusWidget(), picker.Text_LookFor);
+    // A search that leaves fewer rows keeps the highlight past them.
+    QTest::keyClicks(picker.Text_LookFor, "amox");
+    EXPECT_EQ(picker.Picture_Frame->Highlight, 3);
+    picker.Text_LookFor->clear();
+    Click(picker, 0, Med_Rows_Frame::Part::Icon);
+    Click(picker, 1, Med_Rows_Frame::Part::Icon);
+    ASSERT_EQ(Script.Messages.size(), 3);
+    EXPECT_EQ(Script.Messages[0].Title, "No items selected,");
+    EXPECT_EQ(Script.Messages[1].Title, "Looks safe!");
+    EXPECT_EQ(Script.Messages[2].Title, "To take knowledge,");
+    EXPECT_EQ(Script.Messages[2].Text, "asthma: Demo entry, check before prescribing.");
+    // Still selectable though it does not suit.
+    Click(picker, 1, Med_Rows_Frame::Part::Text);
+    EXPECT_EQ(picker.Model().Selection().size(), 2);
+    Key(&picker, Qt::Key_Escape);
+    EXPECT_FALSE(picker.Picker_Result().has_value());
+}
+
+TEST_F(Picker_Windows, The_Scroll_Bar_Shows_From_15_Rows) {
+    Add_Medications(10);
+    {
+        Form_Presc_All picker;
+        Open(picker);
+        ASSERT_EQ(picker.Model().Rows().size(), 14u);
+        EXPECT_EQ(picker.Picture_Frame->height(), 361);
+        EXPECT_FALSE(picker.Scroll1->isVisible());
+    }
+    Add_Medications(11);
+    Form_Presc_All picker;
+    Open(picker);
+    ASSERT_EQ(picker.Model().Rows().size(), 15u);
+    EXPECT_EQ(picker.Picture_Frame->height(), 386);
+    EXPECT_TRUE(picker.Scroll1->isVisible());
+    EXPECT_EQ(picker.Scroll1->Max(), 1);
+    picker.Scroll1->Set_Value(1);
+    EXPECT_EQ(picker.Picture_Frame->y(), -1);
+}
+
+TEST_F(Picker_Windows, Screenshots_Left_To_Right_And_Right_To_Left) {
+    const QString line = P::Make_Line({"Amoxicillin (demo)", "Capsule", "500 mg",
+                                       "Demo entry, not a dosing reference.", "After food"});
+    const auto shots = [&](const QString& suffix) {
+        Form_Presc editor;
+        editor.Load_Med_List(line + "#" + line);
+        editor.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        EXPECT_FALSE(Save_Screenshot(&editor, "presc_editor_" + suffix).isEmpty());
+        editor.reject();
+        Form_Presc_All picker;
+        Open(picker);
+        Click(picker, 0, Med_Rows_Frame::Part::Text);
+        Key(&picker, Qt::Key_Down);
+        Key(&picker, Qt::Key_Down);
+        EXPECT_FALSE(Save_Screenshot(&picker, "presc_picker_" + suffix).isEmpty());
+        return picker.Picture_Frame->Part_Rect(0, Med_Rows_Frame::Part::Check);
+    };
+    const QRect ltr = shots("en");
+    EXPECT_EQ(ltr.left(), 8);
+    Use_Language({"Prescription", "وصفة طبية", "Add", "إضافة", "Capsule", "كبسولة",
+                  "Suitable medications for a patient weighing", "الأدوية المناسبة لمريض يزن",
+                  "kg:", " كغ:"});
+    const QRect rtl = shots("rtl");
+    EXPECT_EQ(rtl.right(), 921 - 8 - 1);
+    Form_Presc_All picker;
+    Open(picker);
+    EXPECT_EQ(picker.layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(picker.windowTitle(), "وصفة طبية");
+    EXPECT_EQ(picker.Label_Caption->text(), "الأدوية المناسبة لمريض يزن 50كغ:");
+    EXPECT_EQ(picker.Model().Rows()[0].Type, "كبسولة");
+    // Searched in the shown form.
+    picker.Text_LookFor->setText("كبسولة");
+    EXPECT_EQ(picker.Model().Rows().size(), 1u);
+}
+
+}  // namespace
