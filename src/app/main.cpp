@@ -13,6 +13,7 @@
 #include "main_window/main_window_state.h"
 #include "prescriptions/prescription_windows.h"
 #include "root_canal/root_canal_windows.h"
+#include "search/search_windows.h"
 #include "sync_cloud/sync_cloud_windows.h"
 
 int main(int argc, char** argv) {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     Prescription_Windows::Install();
     Sync_Cloud_Windows::Install();
     Legacy_Import_Windows::Install();
+    Search_Windows::Install();
 
     Form_Main_Start start;
     QObject::connect(&start, &Form_Main_Start::Program_Ended, &app,

@@ -35,6 +35,7 @@
 #include "patient_db/patient_db_state.h"
 #include "platform/settings_store.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/main_list_hooks.h"
 #include "ui_common/module_date.h"
 #include "ui_common/module_gdi.h"
 #include "ui_common/show_msg.h"
@@ -100,6 +101,12 @@ Form_Main::Form_Main(Form_Main_Start* start) : QWidget(nullptr), Start_Form(star
     users.Main_Show_User = [this](const QString& pin, const QString& name) {
         Set_User_Header(pin, name);
     };
+    // The advanced search fills the patient list.
+    Main_List_Hooks& list = Main_List();
+    list.Search_Res = [this] { return &Search_Res; };
+    list.Refresh_Patients_All_Number = [this](bool force) { Refresh_Patients_All_Number(force); };
+    list.Refresh_Patients_All_Info = [this] { Refresh_Patients_All_Info(); };
+    list.Forget_Search_Text = [this] { Last_Search_Text.reset(); };
 
     // The server icon starts red: the agent has not spoken to this run yet.
     (void)Settings_Store::Save_Setting(Store, Store, QStringLiteral("http_status"),
@@ -119,6 +126,7 @@ Form_Main::~Form_Main() {
     users.Main_Load_Theme = nullptr;
     users.Main_Refresh_Main_Window = nullptr;
     users.Main_Show_User = nullptr;
+    Main_List() = Main_List_Hooks();
     Busy(false);
 }
 

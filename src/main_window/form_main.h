@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 #include "core/class_my_list.h"
 #include "main_window/module_main_loop.h"
@@ -127,7 +128,8 @@ class Form_Main : public QWidget {
     // ---- Patient list and search, private (form_main_patients.cpp) ----
     class Patient_List_Part;
     Patient_List_Part* Patient_List = nullptr;
-    QString Last_Search_Text;
+    // The text of the last search; none once another window refilled the list.
+    std::optional<QString> Last_Search_Text;
     int Selected_Row = 0;
     void Fit_Patient_Panel();
     void Look_For_Changed();

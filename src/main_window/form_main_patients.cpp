@@ -241,7 +241,7 @@ void Form_Main::Fit_Patient_Panel() {
 
 void Form_Main::Refresh_Patients_All(const QString& Str_Look, bool Force_Reload) {
     const QString key = Str_Look.toLower();
-    if (!Force_Reload && isVisible() && key == Last_Search_Text) return;
+    if (!Force_Reload && isVisible() && Last_Search_Text == key) return;
     Last_Search_Text = key;
     const int bar = Picture_Search->width();
     Label_LookFor_PRG->setGeometry(0, Label_LookFor_PRG->y(), 0, Label_LookFor_PRG->height());

@@ -33,6 +33,13 @@ QString Plain_Tool_Tip(const QString& text) {
            QStringLiteral("</p>");
 }
 
+void Fill_Back(QWidget* control, const QColor& colour) {
+    control->setAutoFillBackground(true);
+    QPalette p = control->palette();
+    p.setColor(QPalette::Window, colour);
+    control->setPalette(p);
+}
+
 void Att_Thumb_Picture(QLabel* control, const QString& in, const QString& ext, QColor back,
                        int& width, int& height) {
     if (!control) return;

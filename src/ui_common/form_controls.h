@@ -22,6 +22,8 @@ void Load_Theme_Picture(const QString& name, QLabel* control, const QColor& back
 // A tool tip that shows the text as written. Qt takes a tip that looks like markup as rich
 // text, so such a text is escaped (and kept on its lines); any other comes back unchanged.
 QString Plain_Tool_Tip(const QString& text);
+// The control's background filled with the colour.
+void Fill_Back(QWidget* control, const QColor& colour);
 
 // The thumbnail of an attachment of the open database, or the theme's file icon. An invalid
 // colour, or a width or height of -1, takes the control's own, written back into them.

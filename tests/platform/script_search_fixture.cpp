@@ -6,6 +6,7 @@
 
 #include "core/module_base64.h"
 #include "platform/script/script_host.h"
+#include "search/module_advsearch.h"
 
 namespace Search_Fixture {
 
@@ -298,63 +299,14 @@ const Visit_Kind* Find_Visit(const QString& keyword) {
     return nullptr;
 }
 
-QString Quote(const QString& s) {
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
-
 }  // namespace
 
 QString Trns_Script(const QString& code) {
-    const QStringList f = code.split(QLatin1Char('#'));
-    const QString kind = f.value(0);
-    if (kind == QLatin1String("text") && f.size() >= 6) {
-        const int field = f[5].toInt();
-        if (field < 0 || field > 11) return {};
-        QString F = QLatin1String(Field_Functions[field]) + QStringLiteral("(pi)");
-        QString V = QStringLiteral("Base64_Decode_String_Local(") + Quote(f[1]) + QLatin1Char(')');
-        if (f[3] == Zero) {
-            F = QStringLiteral("LCase(") + F + QLatin1Char(')');
-            V = QStringLiteral("LCase(") + V + QLatin1Char(')');
-        }
-        const bool included = f[2] == One;
-        const bool full = f[4] == One;
-        if (full)
-            return QStringLiteral("if ") + F + (included ? " = " : " <> ") + V +
-                   QStringLiteral(" then");
-        return QStringLiteral("if Lookfor( ") + F + QStringLiteral(", ") + V +
-               QStringLiteral(" ) ") + (included ? "<>" : "=") + QStringLiteral(" \"0\" then");
-    }
-    if (kind == QLatin1String("gender") && f.size() >= 2)
-        return QStringLiteral("if patientGender(pi) = ") +
-               Quote(f[1] == QLatin1String("female") ? "female" : "male") + QStringLiteral(" then");
-    if (kind == QLatin1String("birthday") && f.size() >= 4)
-        return QStringLiteral("if datebetween(  patientbirthday(pi)  , ") + Quote(f[1]) +
-               QLatin1Char(',') + Quote(f[2]) + QStringLiteral(" ) = ") + Quote(f[3]) +
-               QStringLiteral(" then");
-    if (kind == QLatin1String("dealfinished") && f.size() >= 2)
-        return QStringLiteral("if DealFinished(pi) ") + (f[1] == One ? "=" : "<>") +
-               QStringLiteral(" \"1\" then");
-    if (const Range_Kind* r = Find_Range(kind); r && f.size() >= 4)
-        return QStringLiteral("if numbetween( ") + QLatin1String(r->Function) +
-               QStringLiteral("(pi) ,  ") + f[1] + QStringLiteral(" , ") + f[2] +
-               QStringLiteral(") = ") + (f[3] == One ? One : Zero) + QStringLiteral(" then");
-    if (const Visit_Kind* v = Find_Visit(kind); v && f.size() >= 5)
-        return QStringLiteral("if ") + kind + QStringLiteral("(pi,") + f[4] + QLatin1Char(',') +
-               Quote(f[1]) + QLatin1Char(',') + Quote(f[2]) + QStringLiteral(") ") +
-               (f[3] == One ? " = 1 " : " <>  1 ") + QStringLiteral(" then");
-    return {};
+    return Module_AdvSearch::TrnsScript(code);
 }
 
 QString Create_Script(const QStringList& codes) {
-    QStringList lines = {"dim pc", "pc = PatientsCount", "Label_PRG.visible = true",
-                         "for pi = 1 to pc", ""};
-    for (const QString& code : codes) lines << Trns_Script(code);
-    lines << "AddToResults( Pi)";
-    for (qsizetype i = 0; i < codes.size(); ++i) lines << "end if";
-    lines << "Label_PRG.Width = Label_PRG_Back.Width * (pi /pc)"
-          << "next"
-          << "Label_PRG.visible = false";
-    return lines.join(CRLF);
+    return Module_AdvSearch::CreateScript(codes);
 }
 
 namespace {

@@ -43,7 +43,8 @@ struct Run_State {
 
 constexpr int Max_Results = 30001;
 
-// The search program text for the criterion codes, and one code's fragment line.
+// The search program text for the criterion codes, and one code's fragment line (the
+// advanced search's own generator).
 QString Create_Script(const QStringList& codes);
 QString Trns_Script(const QString& code);
 
