@@ -45,7 +45,7 @@ class Presc_Page_View : public QWidget {
 };
 
 // The prescription laid out on the user's page design: patient block, pictures and one row
-// per medicine; prints through the page image and the printer window, keeps the design.
+// per medicine; prints through the page image and the printer window, keeps the page design.
 class Form_Presc_Print : public QDialog {
     Q_OBJECT
   public:

@@ -288,7 +288,7 @@ double Round_Even(double value) {
     return std::nearbyint(value);
 }
 
-// ---- the design text ----
+// ---- the page design text ----
 
 namespace {
 
@@ -549,7 +549,8 @@ bool Apply_Design(Presc_Page& page, const QString& folder) {
 }
 
 QString Save_Design(const Presc_Page& page, const QString& folder) {
-    const QString failed = Module_LNG::Translate(QStringLiteral("The design could not be saved."));
+    const QString failed =
+        Module_LNG::Translate(QStringLiteral("The page design could not be saved."));
     if (!QDir().mkpath(folder)) return failed;
     struct Part {
         QString Target;

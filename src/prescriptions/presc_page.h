@@ -107,12 +107,12 @@ void Set_Tag_To_Caption(Presc_Page& page, int slot, int visit);
 // One number reader for the page and printer values: optional sign, digits with "." or ","
 // as the decimal point, no exponent, nothing else but surrounding blanks.
 bool Read_Number(const QString& text, double& value);
-// A decimal as the design writes it: up to 7 significant digits, "." as the point.
+// A decimal as the page design writes it: up to 7 significant digits, "." as the point.
 QString Decimal_Text(double value);
 // Rounds halves to the even neighbour.
 double Round_Even(double value);
 
-// The design text: 109 lines of key "#" value, each ending in CR LF.
+// The page design text: 109 lines of key "#" value, each ending in CR LF.
 QString Creat_Design(const Presc_Page& page);
 // Applies a design text line by line; unusable lines change nothing.
 void Apply_Design_Text(Presc_Page& page, const QString& text);

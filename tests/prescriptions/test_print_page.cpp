@@ -235,7 +235,7 @@ TEST_F(Print_Page, Design_Round_Trip_Gives_The_Page_Back) {
     EXPECT_EQ(back.Name.Tag, "Patient: %PatientCompleteName%");
     EXPECT_EQ(back.Numeric, "#-");
     EXPECT_FALSE(back.Name.Underline);
-    // Written again, the design is the same but for those losses.
+    // Written again, the page design is the same but for those losses.
     page.Name.Tag = back.Name.Tag;
     page.Numeric = back.Numeric;
     EXPECT_EQ(P::Creat_Design(back), P::Creat_Design(page));
@@ -346,7 +346,7 @@ TEST_F(Print_Page, A_Failed_Save_Keeps_The_Old_Design) {
     QFile::remove(Folder + "Rx.KV0");
     ASSERT_TRUE(QDir().mkpath(Folder + "Rx.KV0/x"));
     page.Up_Margin = 10;
-    EXPECT_EQ(P::Save_Design(page, Folder), "The design could not be saved.");
+    EXPECT_EQ(P::Save_Design(page, Folder), "The page design could not be saved.");
     EXPECT_EQ(Root.Get("users/7/User_presc_Design.KV0"), saved);
     EXPECT_EQ(QDir(Folder).entryList(QDir::Files | QDir::Hidden).size(), 4);
     // A user folder that cannot be made.

@@ -328,7 +328,7 @@ TEST_F(Print_Windows, Page_Shows_No_Age_For_An_Unknown_Birth_Date_And_Keeps_The_
     auto w = Open_Page("2025/01/02");
     EXPECT_EQ(w->Page.Age.Caption, "Age: ");
     EXPECT_EQ(w->Page.Date.Caption, "Date: 2025/01/02");
-    // Options act at once; the design commands keep and drop the page.
+    // Options act at once; the page design commands keep and drop the page.
     w->Check_UseColor->click();
     EXPECT_TRUE(w->Page.Rows[2].Band_Visible);
     w->Text_Numeric->setFocus();
