@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// The contacts the address book lists: patients of the open database, the laboratories and
+// the external payers of the practice settings.
+namespace Module_Address_Book {
+
+enum Category { Patients = 0, Labs = 1, Payers = 2 };
+
+struct Contact {
+    QString Name, Mobile, Telephone, Email, Nick_Name;
+};
+
+// One listed contact. Patients are held by PIN and found again at the click, laboratories
+// and payers by their index in the columns.
+struct Row {
+    int Source = -1;
+    QString PIN;
+    QString Name;
+    QString Details;
+};
+
+// The details line: patients and payers "mobile | telephone" CR LF "email", laboratories
+// "phone | email"; only the details present.
+QString Details_Text(Category category, const Contact& c);
+// Contacts with a details text, in source order; a non-empty search keeps those whose
+// details, name (and patient nick name) joined hold it, case-sensitive.
+std::vector<Row> Build_Rows(Category category, const QString& search);
+
+// The contact a row stands for as it is now; false when it is gone (a patient removed).
+bool Contact_Of(Category category, const Row& row, Contact& out);
+
+// The choice a click makes: one detail is taken at once; two or three need the contact
+// choice. Kind "mobile" (a laboratory's phone too), "telephone" or "email".
+struct Pick {
+    int Present = 0;
+    QString Value, Kind;
+};
+Pick Single_Detail(Category category, const Contact& c);
+
+}  // namespace Module_Address_Book
