@@ -10,6 +10,7 @@
 #include "main_window/form_main_start.h"
 #include "main_window/form_services.h"
 #include "main_window/main_window_state.h"
+#include "messaging/messaging_windows.h"
 #include "prescriptions/prescription_windows.h"
 #include "root_canal/root_canal_windows.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     Attachment_Windows::Install();
     Library_Windows::Install();
     Prescription_Windows::Install();
+    Messaging_Windows::Install();
 
     Form_Main_Start start;
     QObject::connect(&start, &Form_Main_Start::Program_Ended, &app,

@@ -17,6 +17,10 @@ struct Messaging_State {
     int SMTP_Connect_Ms = 30000;
     // The whole SMTP dialogue, connect included.
     int SMTP_Total_Ms = 120000;
+
+    // The address book's result: the detail chosen ("" none) and its kind, "mobile",
+    // "telephone" or "email".
+    QString Selected_Contact, Selected_Contact_Kind;
 };
 
 Messaging_State& Msg_State();
