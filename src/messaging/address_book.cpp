@@ -22,11 +22,6 @@ Contact Column_Contact(Category category, int i) {
             s.Payer_Email_List.List(i), QString()};
 }
 
-bool Matches(const QString& details, const Contact& c, const QString& search) {
-    if (search.isEmpty()) return true;
-    return (details + c.Name + c.Nick_Name).contains(search, Qt::CaseSensitive);
-}
-
 }  // namespace
 
 QString Details_Text(Category category, const Contact& c) {
@@ -42,12 +37,13 @@ QString Details_Text(Category category, const Contact& c) {
     return out;
 }
 
-std::vector<Row> Build_Rows(Category category, const QString& search) {
-    std::vector<Row> rows;
+Book_Index Build_Index(Category category) {
+    Book_Index index;
     const auto add = [&](int source, const QString& pin, const Contact& c) {
         const QString details = Details_Text(category, c);
-        if (details.isEmpty() || !Matches(details, c, search)) return;
-        rows.push_back({source, pin, c.Name, details});
+        if (details.isEmpty()) return;
+        index.Rows.push_back({source, pin, c.Name, details});
+        index.Joined.push_back(details + c.Name + c.Nick_Name);
     };
     if (category == Patients) {
         const int n = Module_Profile::Patient_Count();
@@ -55,12 +51,24 @@ std::vector<Row> Build_Rows(Category category, const QString& search) {
             const Class_Patient_Info* p = Module_Profile::Patient(i);
             if (p) add(i, p->Patient_PIN.Get(), Patient_Contact(*p));
         }
-        return rows;
+        return index;
     }
     const int n = category == Labs ? State().Settings.LAB_Name_List.ListCount()
                                    : State().Settings.Payer_Name_List.ListCount();
     for (int i = 0; i < n; ++i) add(i, QString(), Column_Contact(category, i));
+    return index;
+}
+
+std::vector<Row> Filter(const Book_Index& index, const QString& search) {
+    if (search.isEmpty()) return index.Rows;
+    std::vector<Row> rows;
+    for (size_t i = 0; i < index.Rows.size(); ++i)
+        if (index.Joined[i].contains(search, Qt::CaseSensitive)) rows.push_back(index.Rows[i]);
     return rows;
+}
+
+std::vector<Row> Build_Rows(Category category, const QString& search) {
+    return Filter(Build_Index(category), search);
 }
 
 bool Contact_Of(Category category, const Row& row, Contact& out) {

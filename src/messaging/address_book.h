@@ -25,8 +25,18 @@ struct Row {
 // The details line: patients and payers "mobile | telephone" CR LF "email", laboratories
 // "phone | email"; only the details present.
 QString Details_Text(Category category, const Contact& c);
-// Contacts with a details text, in source order; a non-empty search keeps those whose
-// details, name (and patient nick name) joined hold it, case-sensitive.
+// The listable contacts of a category (those with a details text), in source order, with
+// the text a search looks in: details, name and (patients) nick name joined without a gap.
+// Read once per list so typing does not walk the records again; a click reads the contact
+// afresh (Contact_Of).
+struct Book_Index {
+    std::vector<Row> Rows;
+    std::vector<QString> Joined;
+};
+Book_Index Build_Index(Category category);
+// The rows whose joined text holds the search (case-sensitive); all for "".
+std::vector<Row> Filter(const Book_Index& index, const QString& search);
+// Both steps at once.
 std::vector<Row> Build_Rows(Category category, const QString& search);
 
 // The contact a row stands for as it is now; false when it is gone (a patient removed).

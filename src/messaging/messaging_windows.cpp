@@ -1,6 +1,10 @@
 #include "messaging/messaging_windows.h"
 
+#include <QApplication>
+
+#include "messaging/form_adressbook.h"
 #include "messaging/form_sms.h"
+#include "ui_common/form_helpers.h"
 #include "ui_common/window_launchers.h"
 
 namespace Messaging_Windows {
@@ -10,6 +14,10 @@ void Install() {
     l.Open_Message_Window = [](const QString& slot, int visit, const QString& recipient,
                                const QString& message, bool open_address_book) {
         Module_Fun::Open_Message_Window(slot, visit, recipient, message, open_address_book);
+    };
+    l.Form_AdressBook = [] {
+        Form_AdressBook window(QApplication::activeWindow());
+        (void)Module_Forms::Show_Modal(window);
     };
 }
 
