@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "messaging/form_adressbook.h"
+#include "messaging/form_payer_details.h"
 #include "messaging/form_sms.h"
 #include "ui_common/form_helpers.h"
 #include "ui_common/window_launchers.h"
@@ -14,6 +15,11 @@ void Install() {
     l.Open_Message_Window = [](const QString& slot, int visit, const QString& recipient,
                                const QString& message, bool open_address_book) {
         Module_Fun::Open_Message_Window(slot, visit, recipient, message, open_address_book);
+    };
+    l.Form_Payer_Details = [](QWidget* owner, int index) {
+        Form_Payer_Details window(owner);
+        window.Set_Index(index);
+        (void)Module_Forms::Show_Modal(window);
     };
     l.Form_AdressBook = [] {
         Form_AdressBook window(QApplication::activeWindow());
