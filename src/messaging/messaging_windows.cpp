@@ -4,8 +4,10 @@
 
 #include "messaging/form_adressbook.h"
 #include "messaging/form_payer_details.h"
+#include "messaging/form_sel_code.h"
 #include "messaging/form_sms.h"
 #include "ui_common/form_helpers.h"
+#include "ui_common/ui_state.h"
 #include "ui_common/window_launchers.h"
 
 namespace Messaging_Windows {
@@ -21,6 +23,8 @@ void Install() {
         window.Set_Index(index);
         (void)Module_Forms::Show_Modal(window);
     };
+    l.Form_Sel_Code = [] { return Module_Fun::Select_Code(QApplication::activeWindow()); };
+    Ui_State().Select_Code = [](QWidget* owner) { return Module_Fun::Select_Code(owner); };
     l.Form_AdressBook = [] {
         Form_AdressBook window(QApplication::activeWindow());
         (void)Module_Forms::Show_Modal(window);

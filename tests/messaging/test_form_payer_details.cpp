@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 
 #include "core/app_state.h"
@@ -67,4 +68,17 @@ TEST_F(Payer_Details_Test, FailedWriteRestoresAndStays) {
     EXPECT_EQ(State().Settings.Payer_Name_List.List(0), QStringLiteral("Insurer"));
     ASSERT_FALSE(Script.Messages.isEmpty());
     EXPECT_EQ(Script.Messages.last().Title, QStringLiteral("Error,"));
+}
+
+// The placeholder picker: a click on a description gives the row's code; closed, nothing.
+TEST_F(Payer_Details_Test, CodePickerGivesTheCodeOfTheRow) {
+    Script.Then("Form_Sel_Code", [](QWidget* w) {
+        auto* t = w->findChild<QTableWidget*>(QStringLiteral("Table_Codes"));
+        ASSERT_EQ(t->rowCount(), 39);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          t->visualItemRect(t->item(5, 1)).center());
+    });
+    EXPECT_EQ(Launchers().Form_Sel_Code(), QStringLiteral("%PatientCompleteName%"));
+    Script.Then("Form_Sel_Code", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(Launchers().Form_Sel_Code(), QString());
 }
