@@ -5,6 +5,23 @@ function(vostrika_warnings target)
         -Wno-error=deprecated-declarations)
 endfunction()
 
+# The common Qt and standard headers, precompiled once per kind of target (VOSTRIKA_PCH):
+# the first target of a kind compiles the header, the others of that kind reuse it. A kind
+# is one set of Qt modules, so every target of it is compiled with the same macros the
+# header reads (gcc refuses a header built under other values, an error with -Werror).
+function(vostrika_pch target header kind)
+    if(NOT VOSTRIKA_PCH)
+        return()
+    endif()
+    get_property(owner GLOBAL PROPERTY VOSTRIKA_PCH_OWNER_${kind})
+    if(owner)
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+    else()
+        target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/${header})
+        set_property(GLOBAL PROPERTY VOSTRIKA_PCH_OWNER_${kind} ${target})
+    endif()
+endfunction()
+
 # vostrika_library(<name> [DEPS <targets...>])
 # Takes every .cpp/.h below the current folder, except those of a subfolder that is a
 # library of its own (has its own CMakeLists.txt).
@@ -27,6 +44,20 @@ function(vostrika_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     vostrika_warnings(${name})
+    # A library is of the widget kind when it or a library below it links the widgets.
+    set(kind logic)
+    foreach(dep ${ARG_DEPS})
+        if(dep STREQUAL "Qt6::Widgets")
+            set(kind widgets)
+        elseif(TARGET ${dep} AND NOT dep MATCHES "::")
+            get_target_property(dep_kind ${dep} VOSTRIKA_PCH_KIND)
+            if(dep_kind STREQUAL "widgets")
+                set(kind widgets)
+            endif()
+        endif()
+    endforeach()
+    set_target_properties(${name} PROPERTIES VOSTRIKA_PCH_KIND ${kind})
+    vostrika_pch(${name} vostrika_pch.h ${kind})
 endfunction()
 
 # vostrika_test(<folder> [DEPS <targets...>])
@@ -42,8 +73,27 @@ function(vostrika_test folder)
     set_target_properties(${exe} PROPERTIES AUTOMOC ON)
     target_link_libraries(${exe} PRIVATE test_support ${ARG_DEPS})
     vostrika_warnings(${exe})
+    # Each test program compiles its own: Qt gives every one its own test folder macros.
+    vostrika_pch(${exe} vostrika_test_pch.h ${exe})
+    # Tests run without the position-independent start-up of a large sanitizer program:
+    # its millions of relocations cost more than most tests.
+    target_link_options(${exe} PRIVATE -no-pie)
     # The test programs find the shipped data and the fixtures themselves (test_main.cpp).
-    gtest_discover_tests(${exe}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300)
+    # Tests of one suite run in groups of VOSTRIKA_TEST_GROUP per process.
+    set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_groups.cmake)
+    add_custom_command(TARGET ${exe} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${exe}>
+                -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D CTEST_FILE=${ctest_file}
+                -D GROUP_SIZE=${VOSTRIKA_TEST_GROUP} -D TIMEOUT=600
+                -P ${PROJECT_SOURCE_DIR}/cmake/VostrikaTestGroups.cmake
+        BYPRODUCTS ${ctest_file}
+        VERBATIM)
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake)
+    file(WRITE ${include_file}
+        "if(EXISTS [==[${ctest_file}]==])\n"
+        "    include([==[${ctest_file}]==])\n"
+        "else()\n"
+        "    add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

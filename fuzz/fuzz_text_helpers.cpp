@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "core/app_state.h"
 #include "core/module_dates.h"
@@ -24,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)Module_Fun::Wrap_Text(text, number % 50);
     (void)Module_Fun::Split_Field(text, f.value(3), number % 5, QString());
     (void)Module_Fun::Format_File_Size(number);
+    // Sizes are 64-bit: the whole range, its ends included.
+    (void)Module_Fun::Format_File_Size(qint64(size * 0x9E3779B97F4A7C15ull));
+    (void)Module_Fun::Format_File_Size(std::numeric_limits<qint64>::min() + qint64(size % 3));
     (void)Module_Fun::Color_To_RGB(number);
 
     const QDateTime now(QDate(2024, 2, 29), QTime(23, 59, 59));

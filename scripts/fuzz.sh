@@ -4,14 +4,18 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 seconds="${1:-30}"
 build="$repo/build-fuzz"
-CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVOSTRIKA_FUZZ=ON >/dev/null
-cmake --build "$build" -j "$jobs" --target all_fuzz
+fuzz_build() {
+    CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVOSTRIKA_FUZZ=ON >/dev/null
+    cmake --build "$build" -j "$jobs" --target all_fuzz
+}
+timed fuzz_build fuzz_build
 targets=$(find "$build/fuzz" -maxdepth 1 -type f -executable -name 'fuzz_*' | sort)
 [ -n "$targets" ] || { echo "fuzz: no targets built"; exit 1; }
 count=$(echo "$targets" | wc -l)
 per=$(( seconds / count )); [ "$per" -ge 5 ] || per=5
 export ASAN_OPTIONS="detect_leaks=0"
+start=$SECONDS
 for t in $targets; do
     name=$(basename "$t")
     corpus="$build/corpus/$name"
@@ -25,4 +29,5 @@ for t in $targets; do
         exit 1
     fi
 done
+echo "time: fuzz_run $((SECONDS - start)) s"
 echo "fuzz: all targets ran without a crash"

@@ -3,15 +3,16 @@
 # bounded fuzz run. Exits non-zero when anything fails.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-bash "$repo/scripts/setup.sh"
+timed setup bash "$repo/scripts/setup.sh"
 
 build="$repo/build-test"
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOSTRIKA_SANITIZE=ON >/dev/null
-cmake --build "$build" -j "$jobs"
+timed configure cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DVOSTRIKA_SANITIZE=ON >/dev/null
+timed build cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+timed tests ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
 
 bash "$repo/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"

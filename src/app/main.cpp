@@ -13,6 +13,7 @@
 #include "messaging/messaging_windows.h"
 #include "prescriptions/prescription_windows.h"
 #include "root_canal/root_canal_windows.h"
+#include "sync_cloud/sync_cloud_windows.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     Library_Windows::Install();
     Prescription_Windows::Install();
     Messaging_Windows::Install();
+    Sync_Cloud_Windows::Install();
 
     Form_Main_Start start;
     QObject::connect(&start, &Form_Main_Start::Program_Ended, &app,

@@ -427,8 +427,7 @@ QString Country_Dial_Code(const QString& country) {
     return {};
 }
 
-QString Format_File_Size(int bytes) {
-    const qint64 n = bytes;
+QString Format_File_Size(qint64 n) {
     if (n < 1000)
         return QString::number(n) + QStringLiteral(" ") + Translate(QStringLiteral("Byte"));
     qint64 divisor = 1000000;
@@ -440,8 +439,9 @@ QString Format_File_Size(int bytes) {
         divisor = 1000000000;
         unit = QStringLiteral("GB");
     }
-    // Tenths of the unit, halves to even, worked out on whole numbers.
-    const qint64 t = Round_Half_Even(n * 10, divisor);
+    // Tenths of the unit, halves to even, worked out on whole numbers (n / (divisor / 10)
+    // is n * 10 / divisor without its overflow).
+    const qint64 t = Round_Half_Even(n, divisor / 10);
     QString text = QString::number(t / 10);
     if (t % 10 != 0) text += QLocale().decimalPoint() + QString::number(t % 10);
     return text + QStringLiteral(" ") + Translate(unit);

@@ -67,8 +67,9 @@ RGB_Components Color_To_RGB(int colour);
 // Dial code of a country name in English, any case ("Saudi Arabia" gives "966"); "".
 QString Country_Dial_Code(const QString& country);
 
-// "999 Byte", "1.5 KB", "2 MB", "1 GB", to one decimal (halves to even), units translated.
-QString Format_File_Size(int bytes);
+// "999 Byte", "1.5 KB", "2 MB", "1 GB", to one decimal (halves to even), units translated;
+// exact over the whole 64-bit range (a 3 GB file is "3 GB").
+QString Format_File_Size(qint64 bytes);
 
 // Field at the 0-based position of the text split at the delimiter; the default when there
 // is no such field.

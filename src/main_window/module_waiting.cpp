@@ -16,6 +16,7 @@
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
+#include "users_settings/waiting_room_login.h"
 
 namespace Module_Waiting {
 
@@ -182,9 +183,9 @@ Creation Create_Waiting_Patient(const Waiting_Entry& entry, const QDateTime& now
 
 QString Waiting_Room_Link() {
     const App_State& st = State();
-    return Module_Fun::Add_Backslash(st.Settings.server_url) +
-           QStringLiteral("waiting_room/index.php?vostid=") + st.Settings.vostid +
-           QStringLiteral("&user=") + Module_Base64::Base64_Encode(st.User.Name, true);
+    return Module_Users::Waiting_Room_Page() + QStringLiteral("index.php?vostid=") +
+           st.Settings.vostid + QStringLiteral("&user=") +
+           Module_Base64::Base64_Encode(st.User.Name, true);
 }
 
 }  // namespace Module_Waiting

@@ -36,6 +36,7 @@
 #include "users_settings/user_profile.h"
 #include "users_settings/users_launchers.h"
 #include "users_settings/users_state.h"
+#include "users_settings/waiting_room_login.h"
 #include "web_client/module_call_server.h"
 
 namespace {
@@ -916,25 +917,16 @@ void Form_Set_User::Remove_Vacation() {
 }
 
 void Form_Set_User::Show_Waiting_Info() {
-    const App_State& st = State();
-    const QString keep_empty = Tr(QStringLiteral("[keep it empty]"));
-    const auto masked = [&keep_empty](const QString& text) {
-        return text.isEmpty() ? keep_empty : QString(text.size(), QLatin1Char('*'));
-    };
-    const QString own =
-        st.User.PIN.isEmpty() || st.User.PIN == QLatin1String("0")
-            ? QString()
-            : Module_IO::Read_File(Module_Users::User_File(st.User.PIN), true, true);
-    const QString reception = Module_Users::Read_Protected(
-        Module_IO::Get_Tag_Value(own, QStringLiteral("rpwh"), QString()));
-    const QStringList lines{Tr(QStringLiteral("To access your waiting room web page:")),
-                            Tr(QStringLiteral("Open URL:")),
-                            st.Settings.server_url + QStringLiteral("waiting_room/"),
-                            Tr(QStringLiteral("Enter this information:")),
-                            st.Settings.vostid,
-                            masked(Module_Settings_Pages::Login_PW()),
-                            st.User.Name,
-                            masked(reception)};
+    const Module_Users::Waiting_Room_Login v = Module_Users::Read_Waiting_Room_Login();
+    const QStringList lines{
+        Tr(QStringLiteral("To access your waiting room web page:")),
+        Tr(QStringLiteral("Open URL:")),
+        Module_Users::Waiting_Room_Page(),
+        Tr(QStringLiteral("Enter this information:")),
+        v.Vostid,
+        Module_Users::Shown_Password(v.Login_PW, v.Login_PW_Unreadable),
+        v.User_Name,
+        Module_Users::Shown_Password(v.Reception_PW, v.Reception_PW_Unreadable)};
     QMessageBox box(QMessageBox::Information, QStringLiteral("Vostrika"),
                     lines.join(QStringLiteral("\n")), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);

@@ -289,13 +289,16 @@ TEST_F(Fun_Helpers, Weekdays_Colours_Countries) {
 
 TEST_F(Fun_Helpers, Format_File_Size_And_Split_Field) {
     struct Size {
-        int bytes;
+        qint64 bytes;
         const char* expected;
-    } sizes[] = {{0, "0 Byte"},         {-5, "-5 Byte"},        {999, "999 Byte"},
-                 {1000, "1 KB"},        {1500, "1.5 KB"},       {1250, "1.2 KB"},
-                 {1350, "1.4 KB"},      {999999, "1000 KB"},    {1000000, "1 MB"},
-                 {2000000, "2 MB"},     {999999999, "1000 MB"}, {1000000000, "1 GB"},
-                 {2147483647, "2.1 GB"}};
+    } sizes[] = {{0, "0 Byte"},          {-5, "-5 Byte"},
+                 {999, "999 Byte"},      {1000, "1 KB"},
+                 {1500, "1.5 KB"},       {1250, "1.2 KB"},
+                 {1350, "1.4 KB"},       {999999, "1000 KB"},
+                 {1000000, "1 MB"},      {2000000, "2 MB"},
+                 {999999999, "1000 MB"}, {1000000000, "1 GB"},
+                 {2147483647, "2.1 GB"}, {3000000000, "3 GB"},
+                 {3250000001, "3.3 GB"}, {Q_INT64_C(9223372036854775807), "9223372036.9 GB"}};
     for (const Size& s : sizes) EXPECT_EQ(Format_File_Size(s.bytes), s.expected) << s.bytes;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(Format_File_Size(1500), "1,5 KB");

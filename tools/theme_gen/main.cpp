@@ -744,26 +744,27 @@ const std::map<QString, Drawing>& Drawings() {
              p.drawLine(QPointF(56, 22), QPointF(48, 60));
          }},
         {QStringLiteral("weblogin"),
+         // A login page on the left of a dark field: four dark boxes the window writes the
+         // values into in white, the room on the right for its texts.
          [](QPainter& p, const Row& r, const QString&) {
-             p.setPen(QPen(QColor(190, 190, 190), 1));
-             p.setBrush(QColor(246, 245, 244));
-             p.drawRoundedRect(QRectF(2, 2, 96, 96), 3, 3);
-             p.setBrush(QColor(222, 221, 218));
-             p.drawRect(QRectF(2, 2, 96, 10));
              p.setPen(Qt::NoPen);
+             p.setBrush(r.Colour.darker(170));
+             p.drawRect(QRectF(0, 0, 100, 100));
+             p.setBrush(QColor(246, 245, 244));
+             p.drawRoundedRect(QRectF(3, 6, 43, 88), 1.5, 3);
+             p.setBrush(QColor(222, 221, 218));
+             p.drawRect(QRectF(3, 6, 43, 7));
              for (int i = 0; i < 3; ++i) {
                  p.setBrush(QColor(i == 0 ? 237 : 200, i == 1 ? 170 : 120, 100));
-                 p.drawEllipse(QRectF(5 + i * 5, 5, 3.5, 3.5));
+                 p.drawEllipse(QRectF(5 + i * 2.2, 8.3, 1.2, 2.4));
              }
+             p.setBrush(QColor(190, 190, 190));
+             p.drawRect(QRectF(12, 17, 25, 3));
+             p.setBrush(r.Colour.darker(130));
+             for (int i = 0; i < 4; ++i)
+                 p.drawRoundedRect(QRectF(8.5, 24 + i * 16, 34.5, 10), 0.6, 1.2);
              p.setBrush(r.Colour);
-             p.drawEllipse(QRectF(42, 20, 16, 16));
-             p.setPen(QPen(QColor(190, 190, 190), 0.8));
-             p.setBrush(Qt::white);
-             p.drawRoundedRect(QRectF(26, 44, 48, 9), 2, 2);
-             p.drawRoundedRect(QRectF(26, 58, 48, 9), 2, 2);
-             p.setPen(Qt::NoPen);
-             p.setBrush(r.Colour);
-             p.drawRoundedRect(QRectF(34, 74, 32, 10), 3, 3);
+             p.drawRoundedRect(QRectF(17, 86, 17, 5), 0.6, 1.2);
          }},
         {QStringLiteral("cover"),
          [](QPainter& p, const Row& r, const QString&) {

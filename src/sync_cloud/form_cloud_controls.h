@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <Qt>
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+// Controls the sharing and cloud windows share, placed by hand.
+namespace Cloud_Forms {
+
+// A label of plain text at its place; wrap breaks long texts into lines.
+QLabel* Text(QWidget* parent, const char* name, const QString& text, const QRect& place,
+             const QColor& colour, bool wrap = false,
+             Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+// A picture control at its place, the picture stretched to it.
+QLabel* Picture(QWidget* parent, const char* name, const QRect& place);
+// The widget's background filled with the colour.
+void Fill(QWidget* widget, const QColor& colour);
+// The text drawn bold, at that size in points (0 keeps the size).
+void Bold(QLabel* label, double points = 0);
+
+// Runs the action when the left button is released over the control (hand pointer).
+void On_Click(QWidget* control, std::function<void()> action);
+// Runs the action on every press of a mouse button over the control.
+void On_Press(QWidget* control, std::function<void(Qt::MouseButton, const QPoint& global)> action);
+
+// A caption on a rounded shape with a transparent label over both that takes the click.
+struct Drawn_Button {
+    QLabel* Shape = nullptr;
+    QLabel* Caption = nullptr;
+    QLabel* Over = nullptr;
+};
+Drawn_Button Make_Button(QWidget* parent, const char* shape, const char* caption, const char* over,
+                         const QString& text, const QRect& place, const QColor& fill,
+                         std::function<void()> action);
+
+// The hourglass for the life of the object.
+class Busy {
+  public:
+    Busy();
+    ~Busy();
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
+
+}  // namespace Cloud_Forms
