@@ -11,6 +11,7 @@
 #include "main_window/form_main_start.h"
 #include "main_window/form_services.h"
 #include "main_window/main_window_state.h"
+#include "messaging/messaging_windows.h"
 #include "prescriptions/prescription_windows.h"
 #include "root_canal/root_canal_windows.h"
 #include "search/search_windows.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     Attachment_Windows::Install();
     Library_Windows::Install();
     Prescription_Windows::Install();
+    Messaging_Windows::Install();
     Sync_Cloud_Windows::Install();
     Legacy_Import_Windows::Install();
     Search_Windows::Install();

@@ -37,7 +37,7 @@ void Copy_Missing(const QString& from, const QString& to) {
 void Install_Shipped_Data(const QString& shipped, const QString& data_root) {
     if (shipped.isEmpty() || data_root.isEmpty()) return;
     const QString from = shipped.endsWith(QLatin1Char('/')) ? shipped : shipped + QLatin1Char('/');
-    for (const char* folder : {"lng/", "files/", "theme/0/", "icons/", "img/"})
+    for (const char* folder : {"lng/", "files/", "theme/0/", "icons/", "img/", "email_template/"})
         Copy_Missing(from + QLatin1String(folder), data_root + QLatin1String(folder));
 }
 

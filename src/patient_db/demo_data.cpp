@@ -410,7 +410,9 @@ Result Build(const Options& options) {
     if (!options.Shipped_Data.isEmpty()) {
         const QString data = Module_Fun::Add_Backslash(options.Shipped_Data);
         if (!Copy_Folder(data + QStringLiteral("files"), root + QStringLiteral("files/")) ||
-            !Copy_Folder(data + QStringLiteral("lng"), root + QStringLiteral("lng/"))) {
+            !Copy_Folder(data + QStringLiteral("lng"), root + QStringLiteral("lng/")) ||
+            !Copy_Folder(data + QStringLiteral("email_template"),
+                         root + QStringLiteral("email_template/"))) {
             out.Error = QStringLiteral("The shipped files could not be copied.");
             return out;
         }

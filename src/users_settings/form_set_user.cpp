@@ -487,7 +487,9 @@ void Form_Set_User::Build_Groups() {
     });
     On_Click(Image_Att_Code, [this] {
         const auto pick = Launchers().Form_Sel_Code;
-        if (pick) Text_Att_RenameTo->insert(pick());
+        // A picker closed without a choice leaves the pattern and its selection alone.
+        const QString code = pick ? pick() : QString();
+        if (!code.isEmpty()) Text_Att_RenameTo->insert(code);
     });
     later(Label_Theme_SelectFile, [this] {
         const QString file = Module_CommonDialogue::Open_Save_Dialog(

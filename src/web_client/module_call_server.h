@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,12 @@ namespace Module_Call_Server {
 // and receive time-outs come from the practice settings. With do_events the interface
 // keeps handling its events while the request runs.
 QString Post_Request(const QString& query, QString& status, bool do_events = false);
+
+// A form POST of the body to any http or https address with the caller's header lines
+// ("Name: value"), in order. Like Post_Request: the answer's body with status set, or ""
+// when none came; timeout_ms bounds the connect and every silence of the peer.
+QString Post_Form_To(const QString& url, const QList<QByteArray>& headers, const QByteArray& body,
+                     QString& status, int timeout_ms);
 
 // application/x-www-form-urlencoded form of a value (UTF-8, space as "+").
 QString Form_Encode(const QString& value);

@@ -51,11 +51,8 @@ int On_Connected(void* user, char*, char*, int, int) {
 
 // Our own loop over the multi interface: short polls, so a peer that stops sending is
 // caught close to the configured time-out, and the interface can run between polls.
-bool Run_Transfer(CURL* easy, Transfer& t, qint64 body_size, bool do_events) {
-    const Practice_Settings& s = State().Settings;
-    const int send_ms = Positive_Or(s.http_send, 30000);
-    const int receive_ms = Positive_Or(s.http_receive, 30000);
-
+bool Run_Transfer(CURL* easy, Transfer& t, qint64 body_size, bool do_events, int send_ms,
+                  int receive_ms) {
     curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, On_Connected);
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, &t);
     CURLM* multi = curl_multi_init();
@@ -97,6 +94,12 @@ bool Run_Transfer(CURL* easy, Transfer& t, qint64 body_size, bool do_events) {
     curl_multi_remove_handle(multi, easy);
     curl_multi_cleanup(multi);
     return result == CURLE_OK;
+}
+
+bool Run_Transfer(CURL* easy, Transfer& t, qint64 body_size, bool do_events) {
+    const Practice_Settings& s = State().Settings;
+    return Run_Transfer(easy, t, body_size, do_events, Positive_Or(s.http_send, 30000),
+                        Positive_Or(s.http_receive, 30000));
 }
 
 CURL* New_Handle(const QByteArray& url) {
@@ -180,6 +183,33 @@ QString Post_Request(const QString& query, QString& status, bool do_events) {
     if (ok) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     curl_easy_cleanup(easy);
     curl_slist_free_all(headers);
+    if (!ok || code == 0) return {};
+    status = QString::number(code);
+    return QString::fromUtf8(t.Body);
+}
+
+QString Post_Form_To(const QString& url, const QList<QByteArray>& headers, const QByteArray& body,
+                     QString& status, int timeout_ms) {
+    CURL* easy = New_Handle(url.toUtf8());
+    if (!easy) return {};
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(timeout_ms));
+    Transfer t;
+    curl_slist* list = nullptr;
+    for (const QByteArray& h : headers) list = curl_slist_append(list, h.constData());
+    list = curl_slist_append(list, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.constData());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, On_Body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, On_Header);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    const bool ok = Run_Transfer(easy, t, body.size(), false, timeout_ms, timeout_ms);
+    long code = 0;
+    if (ok) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(list);
     if (!ok || code == 0) return {};
     status = QString::number(code);
     return QString::fromUtf8(t.Body);

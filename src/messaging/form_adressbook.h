@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+#include "messaging/address_book.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// "Adress book": patients, laboratories and payers with their contact details, narrowed
+// by a search text as typed; a click takes one detail into Msg_State().Selected_Contact.
+class Form_AdressBook : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Form_AdressBook(QWidget* parent = nullptr);
+    void Translate_Form();
+
+    void Show_Cat(int category);
+    void Show_List(const QString& search);
+    void Choose(int row);
+
+    int Current_Cat = 0;
+    Module_Address_Book::Book_Index Index;
+    std::vector<Module_Address_Book::Row> Rows;
+    QPushButton* Label_Cat_Over[3];
+    QLineEdit* Text_LookFor;
+    QListWidget* List_Items;
+    QLabel* Label_All_Count;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// "Adress book" contact choice: the contact's mobile, telephone and e-mail, each shown only
+// when present; a click takes it.
+class Form_AdressBook_Select : public QDialog {
+    Q_OBJECT
+  public:
+    Form_AdressBook_Select(const Module_Address_Book::Contact& contact, QWidget* parent = nullptr);
+    QLabel* Label_Name;
+    QPushButton* Label_Mobile;
+    QPushButton* Label_Telephone;
+    QPushButton* Label_Email;
+};

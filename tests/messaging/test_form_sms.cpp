@@ -1,0 +1,155 @@
+// The message window offscreen: recipient filled from the patient for each channel, the
+// three ways of sending with their messages, the template picker and the screenshots.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/app_state.h"
+#include "messaging/form_sel_sms_template.h"
+#include "messaging/form_sms.h"
+#include "messaging/messaging_state.h"
+#include "messaging/messaging_windows.h"
+#include "patient_db/class_patient_info.h"
+#include "practice_fixture.h"
+#include "ui_common/window_launchers.h"
+#include "ui_test_support.h"
+#include "url_handler.h"
+#include "web_service_double.h"
+
+namespace {
+
+class Form_SMS_Test : public Practice_Test {
+  protected:
+    Form_SMS_Test() {
+        Messaging_Windows::Install();
+        Sara = Add_Patient(QStringLiteral("9001"), QStringLiteral("Sara"),
+                           QStringLiteral("2026/12/01"));
+        Patient(Sara).Patient_ID_Mobile = QStringLiteral("963944000111");
+        Patient(Sara).Patient_ID_Email = QStringLiteral("sara@x.test");
+        Omar = Add_Patient(QStringLiteral("9002"), QStringLiteral("Omar"),
+                           QStringLiteral("2026/12/01"));
+        Current_User& u = State().User;
+        u.Bulk_SMS_UN = QStringLiteral("clinic");
+        u.Bulk_SMS_PW = QStringLiteral("pw");
+        u.Bulk_SMS_Server = Service.Base_Url() + QStringLiteral("eapi/submission/send_sms/2/2.0");
+        State().Settings.msg_auto_hide_delay = 1000;
+    }
+    // Opens the window for the patient and runs the action in it.
+    void Open(int patient, const QString& message, std::function<void(Form_SMS*)> action) {
+        Script.Then("Form_SMS", [action](QWidget* w) { action(static_cast<Form_SMS*>(w)); });
+        Launchers().Open_Message_Window(QString::number(patient), 0, QString(), message, false);
+    }
+    int Sara = -1, Omar = -1;
+    Web_Service_Double Service;
+};
+
+}  // namespace
+
+TEST_F(Form_SMS_Test, RecipientFollowsChannelAndMissingMobileIsTold) {
+    bool closed_by_itself = true;
+    Open(Sara, QStringLiteral("Hello\r\nSara"), [&](Form_SMS* w) {
+        EXPECT_EQ(w->Text_To->text(), QStringLiteral("963944000111"));
+        EXPECT_EQ(w->Message(), QStringLiteral("Hello\r\nSara"));
+        w->Combo_Via->setCurrentIndex(2);
+        emit w->Combo_Via->activated(2);
+        EXPECT_EQ(w->Text_To->text(), QStringLiteral("sara@x.test"));
+        closed_by_itself = false;
+        w->reject();
+    });
+    EXPECT_FALSE(closed_by_itself);
+
+    Open(Omar, QString(), [&](Form_SMS* w) {
+        EXPECT_TRUE(w->Text_To->text().isEmpty());
+        QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
+        EXPECT_TRUE(w->isVisible());
+        w->reject();
+    });
+    ASSERT_FALSE(Script.Messages.isEmpty());
+    EXPECT_EQ(Script.Messages.last().Title,
+              QStringLiteral("No mobile number has been registered for this person."));
+}
+
+TEST_F(Form_SMS_Test, SmsAcceptedClosesRefusedStays) {
+    const QString page = QStringLiteral("eapi/submission/send_sms/2/2.0");
+    Service.Set_Reply(page, 200, "0|IN_PROGRESS|1");
+    bool open_after = true;
+    Open(Sara, QStringLiteral("x"), [&](Form_SMS* w) {
+        w->Combo_Via->setCurrentIndex(1);
+        QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
+        open_after = w->isVisible();
+    });
+    EXPECT_FALSE(open_after);
+    EXPECT_EQ(Script.Messages.last().Title, QStringLiteral("Done,"));
+    EXPECT_EQ(Service.Last().Value(QStringLiteral("msisdn")), QStringLiteral("963944000111"));
+
+    Service.Set_Reply(page, 200, "23|invalid credentials|");
+    Open(Sara, QStringLiteral("x"), [&](Form_SMS* w) {
+        w->Combo_Via->setCurrentIndex(1);
+        QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
+        open_after = w->isVisible();
+        EXPECT_EQ(w->Message(), QStringLiteral("x"));
+        w->reject();
+    });
+    EXPECT_TRUE(open_after);
+    EXPECT_EQ(Script.Messages.last().Title, QStringLiteral("Something went wrong,"));
+    EXPECT_TRUE(Script.Messages.last().Text.endsWith(QLatin1String("invalid credentials")));
+}
+
+TEST_F(Form_SMS_Test, ChatLinkGoesToTheBrowser) {
+    Test_Url_Handler handler(false);
+    Open(Sara, QStringLiteral("50% <b> & c"),
+         [&](Form_SMS* w) { QTest::mouseClick(w->Label_Ok, Qt::LeftButton); });
+    ASSERT_EQ(handler.Opened.size(), 1);
+    EXPECT_EQ(handler.Opened[0].toString(QUrl::FullyEncoded),
+              QStringLiteral("https://wa.me/963944000111/?text=50%25%20%3Cb%3E%20%26%20c"));
+    EXPECT_EQ(Script.Messages.last().Title, QStringLiteral("Whatsapp message,"));
+}
+
+TEST_F(Form_SMS_Test, TemplatePickerClosedKeepsTheMessageChosenFillsIt) {
+    Current_User& u = State().User;
+    (void)u.Message_Template_Titles.AddItem(QStringLiteral("Hi"));
+    (void)u.Message_Template_Texts.AddItem(QStringLiteral("Hi %PatientFirstName%"));
+    Open(Sara, QStringLiteral("keep me"), [&](Form_SMS* w) {
+        Script.Then("Form_Sel_SMS_Template",
+                    [](QWidget* p) { static_cast<QDialog*>(p)->reject(); });
+        QTest::mouseClick(w->Image_Template, Qt::LeftButton);
+        EXPECT_EQ(w->Message(), QStringLiteral("keep me"));
+        Script.Then("Form_Sel_SMS_Template", [](QWidget* p) {
+            QTest::mouseClick(static_cast<Form_Sel_SMS_Template*>(p)->Label_Ok, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->Image_Template, Qt::LeftButton);
+        EXPECT_EQ(w->Message(), QStringLiteral("Hi Sara"));
+        w->reject();
+    });
+}
+
+TEST_F(Form_SMS_Test, PatientGoneFillsNothing) {
+    Open(Sara, QString(), [&](Form_SMS* w) {
+        Patient(Sara).Patient_PIN = QStringLiteral("elsewhere");
+        w->Text_To->setText(QStringLiteral("typed"));
+        w->Combo_Via->setCurrentIndex(2);
+        emit w->Combo_Via->activated(2);
+        EXPECT_EQ(w->Text_To->text(), QStringLiteral("typed"));
+        w->reject();
+    });
+}
+
+TEST_F(Form_SMS_Test, Screenshots) {
+    Open(Sara, QStringLiteral("Your appointment is tomorrow at 10:00."), [](Form_SMS* w) {
+        Save_Screenshot(w, QStringLiteral("messaging_form_sms"));
+        w->reject();
+    });
+    Install_Shipped(Root, QStringLiteral("lng"));
+    Use_Language({"Send message", "إرسال رسالة", "Send to:", "إرسال إلى:", "Send via:",
+                  "الإرسال عبر:", "Message text:", "نص الرسالة:", "Send now", "أرسل الآن"});
+    Open(Sara, QStringLiteral("موعدك غدا"), [](Form_SMS* w) {
+        EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
+        Save_Screenshot(w, QStringLiteral("messaging_form_sms_rtl"));
+        w->reject();
+    });
+}
