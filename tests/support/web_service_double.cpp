@@ -150,6 +150,11 @@ struct Web_Service_Double::Impl {
     Service_State S;
     QList<Request> Log;
     std::map<QString, Reply> Forced;
+    struct Nth_Reply {
+        int Left = 0;  // requests to the page still to pass before this one
+        Reply Answer;
+    };
+    std::map<QString, QList<Nth_Reply>> Forced_Nth;
     std::map<QString, Handler> Pages;
 
     Impl();
@@ -319,7 +324,19 @@ void Web_Service_Double::Impl::Serve(const httplib::Request& req, httplib::Respo
         if (Stopping) return;
     }
     Reply reply;
-    if (auto forced = Forced.find(r.Page); forced != Forced.end()) {
+    std::optional<Reply> nth;
+    if (auto waiting = Forced_Nth.find(r.Page); waiting != Forced_Nth.end()) {
+        for (qsizetype i = waiting->second.size() - 1; i >= 0; --i) {
+            Nth_Reply& one = waiting->second[i];
+            if (one.Left-- == 0) {
+                nth = one.Answer;
+                waiting->second.removeAt(i);
+            }
+        }
+    }
+    if (nth) {
+        reply = *nth;
+    } else if (auto forced = Forced.find(r.Page); forced != Forced.end()) {
         reply = forced->second;
     } else if (auto page = Pages.find(r.Page); page != Pages.end()) {
         reply = (this->*(page->second))(r);
@@ -609,8 +626,8 @@ Web_Service_Double::Impl::Reply Web_Service_Double::Impl::Backup_List_DBR(const 
     if (S.Backups.isEmpty()) return Text(QStringLiteral("empty"));
     QStringList rows;
     for (const Backup& b : S.Backups)
-        rows +=
-            b.Name + QLatin1Char(';') + b.Date + QLatin1Char(';') + QString::number(b.Bytes.size());
+        rows += b.Name + QLatin1Char(';') + b.Date + QLatin1Char(';') +
+                QString::number(b.Listed_Size >= 0 ? b.Listed_Size : qint64(b.Bytes.size()));
     return Text(rows.join('#'));
 }
 
@@ -838,9 +855,16 @@ void Web_Service_Double::Set_Reply(const QString& page, int status, const QByteA
     D->Forced[page] = {status, body};
 }
 
+void Web_Service_Double::Set_Reply_On(const QString& page, int n, int status,
+                                      const QByteArray& body) {
+    std::lock_guard<std::mutex> lock(D->Mutex);
+    D->Forced_Nth[page].append({n - 1, {status, body}});
+}
+
 void Web_Service_Double::Clear_Replies() {
     std::lock_guard<std::mutex> lock(D->Mutex);
     D->Forced.clear();
+    D->Forced_Nth.clear();
 }
 
 void Web_Service_Double::Set_Never_Answer(bool on) {

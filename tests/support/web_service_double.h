@@ -51,6 +51,7 @@ class Web_Service_Double {
     struct Backup {
         QString Name, Date;
         QByteArray Bytes;
+        qint64 Listed_Size = -1;  // the size the list reports; -1: the bytes' size
     };
     struct Cloud_Item {
         QString Key, File_Name, Date, Title;
@@ -85,9 +86,9 @@ class Web_Service_Double {
         QMap<QString, QByteArray> Library_Files;  // fn ("<item>.b64") -> cover bytes
         // Item name -> digital-document container, the download page library/files/<item>.
         QMap<QString, QByteArray> Library_Documents;
-        QStringList Error_Reports;                // decoded
-        QStringList Auth_Mails;                   // addresses a code was sent to
-        int Counter = 0;                          // for marks, passwords and links
+        QStringList Error_Reports;  // decoded
+        QStringList Auth_Mails;     // addresses a code was sent to
+        int Counter = 0;            // for marks, passwords and links
     };
 
     Web_Service_Double();
@@ -113,6 +114,9 @@ class Web_Service_Double {
 
     // Every request to the page gets this status and body until Clear_Replies.
     void Set_Reply(const QString& page, int status, const QByteArray& body);
+    // Only the n-th request to the page from now on (1 for the next) gets this status and
+    // body; the others are served as usual. Cleared by Clear_Replies too.
+    void Set_Reply_On(const QString& page, int n, int status, const QByteArray& body);
     void Clear_Replies();
     // Requests are read and recorded but never answered while this is on.
     void Set_Never_Answer(bool on);

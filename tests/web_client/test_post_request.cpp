@@ -71,6 +71,20 @@ TEST_F(Post_Request_Test, Status_And_Body_Come_Back_And_A_Failed_Transfer_Leaves
     EXPECT_EQ(status, "as given");
 }
 
+TEST_F(Post_Request_Test, A_Reply_Forced_On_The_Nth_Request_Leaves_The_Others_As_Served) {
+    Service.Set_Reply("p.php", 200, "usual");
+    Service.Set_Reply_On("p.php", 2, 500, "second");
+    Service.Set_Reply_On("p.php", 3, 200, "third");
+    QString status;
+    QStringList got;
+    for (int i = 0; i < 4; ++i) got += Post_Request("p.php", status) + "/" + status;
+    EXPECT_EQ(got, QStringList({"usual/200", "second/500", "third/200", "usual/200"}));
+
+    Service.Set_Reply_On("p.php", 1, 403, "once");
+    Service.Clear_Replies();
+    EXPECT_EQ(Post_Request("p.php", status), "not found");
+}
+
 TEST_F(Post_Request_Test, Awkward_Values_Arrive_Intact) {
     // Through the encoder into a hand-built query, and through wrappers of each kind of
     // value: a plain one, one taken unchanged, one in the URL-safe stored form.
