@@ -56,13 +56,11 @@ Form_Backup_Download::Form_Backup_Download(QWidget* parent) : QDialog(parent) {
     Label4 = download.Caption;
     Label_Download_Now_Over = download.Over;
 
-    Picture_Conn = new QWidget(this);
-    Picture_Conn->setObjectName(QStringLiteral("Picture_Conn"));
-    Cloud_Forms::Fill(Picture_Conn, Back);
-    Image_Conn = Cloud_Forms::Picture(Picture_Conn, "Image_Conn", QRect(0, 0, 128, 128));
-    Label_Conn =
-        Cloud_Forms::Text(Picture_Conn, "Label_Conn", QStringLiteral("Connecting to the server..."),
-                          QRect(0, 0, 500, 48), Ink, true, Qt::AlignCenter);
+    const Cloud_Forms::Overlay overlay =
+        Cloud_Forms::Make_Overlay(this, Back, Ink, QSize(500, 48), true);
+    Picture_Conn = overlay.Panel;
+    Image_Conn = overlay.Image;
+    Label_Conn = overlay.Text;
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -71,15 +69,10 @@ Form_Backup_Download::Form_Backup_Download(QWidget* parent) : QDialog(parent) {
 
     // Loading: the overlay covers the whole inner area, its picture centred, the text below.
     Translate_Form();
-    Picture_Conn->setGeometry(0, 0, width(), height());
-    Image_Conn->move((width() - Image_Conn->width()) / 2, (height() - Image_Conn->height()) / 2);
-    Label_Conn->move((width() - Label_Conn->width()) / 2,
-                     Image_Conn->y() + Image_Conn->height() + 8);
+    Cloud_Forms::Place_Overlay(overlay, this);
     Module_Fun::Load_Theme_Picture(QStringLiteral("computers_connection"), Image_Conn, Back);
     Combo1->clear();
     List2->clear();
-    Picture_Conn->show();
-    Picture_Conn->raise();
     Timer1->start();
 }
 

@@ -59,6 +59,19 @@ bool Copy_Into(const QString& file, const QString& folder, QString& copy) {
     return false;
 }
 
+// The service took the backup only when the tool printed "0" and nothing else.
+bool Is_Accepted(const QString& output) {
+    return output == QLatin1String("0");
+}
+
+// "Reading Info (p)" for slot i of n: the share read, 100 * i / n rounded half to even.
+QString Reading_Text(int slot, int count) {
+    const double share = count > 0 ? 100.0 * slot / count : 0.0;
+    // nearbyint rounds halves to even in the default rounding mode.
+    return Translate(QStringLiteral("Reading Info")) + QStringLiteral(" (") +
+           QString::number(qint64(std::nearbyint(share))) + QLatin1Char(')');
+}
+
 }  // namespace
 
 QString Last_Upload() {
@@ -69,22 +82,6 @@ QString Upload_Date_Text() {
     QString when = Last_Upload();
     if (when.isEmpty()) when = Translate(QStringLiteral("Unavailable"));
     return Translate(QStringLiteral("Last successful backup upload in:")) + QLatin1Char(' ') + when;
-}
-
-bool Is_Accepted(const QString& output) {
-    return output == QLatin1String("0");
-}
-
-QString Container_Text(const std::function<void(int slot, int count)>& progress) {
-    const Table_Texts t = Take_Texts(progress);
-    return Module_DB::DB_Export_Text(t.Info, t.Files);
-}
-
-QString Reading_Text(int slot, int count) {
-    const double share = count > 0 ? 100.0 * slot / count : 0.0;
-    // nearbyint rounds halves to even in the default rounding mode.
-    return Translate(QStringLiteral("Reading Info")) + QStringLiteral(" (") +
-           QString::number(qint64(std::nearbyint(share))) + QLatin1Char(')');
 }
 
 Backup_Outcome Backup_Now(const Backup_Hooks& hooks) {

@@ -17,18 +17,6 @@ QString Last_Upload();
 // "Unavailable" when there is none.
 QString Upload_Date_Text();
 
-// The service took the backup only when the tool printed "0" and nothing else.
-bool Is_Accepted(const QString& output);
-
-// The container of the open database: its info text as read at opening and each slot's
-// file as last read, all taken before anything else runs; with no database open, an empty
-// info file and no item. progress gets each slot's index and the slot count before it is
-// read.
-QString Container_Text(const std::function<void(int slot, int count)>& progress = {});
-
-// "Reading Info (p)" for slot i of n: the share read, 100 * i / n rounded half to even.
-QString Reading_Text(int slot, int count);
-
 // What the procedure shows and waits on: the status texts (already translated), the pauses
 // (seconds; events are not handled), the hourglass on and off.
 struct Backup_Hooks {
@@ -59,8 +47,8 @@ struct Listed_Backup {
     qint64 Size = 0;  // 0 when the field is missing, empty or no whole number
 };
 
-// The items of a list reply in the order sent, "#" between items and ";" between fields;
-// empty items are skipped, fields after the third ignored.
+// The items of a list reply (not "empty", not an error) in the order sent, "#" between items
+// and ";" between fields; empty items are skipped, fields after the third ignored.
 QList<Listed_Backup> Parse_List(const QString& reply);
 // "A backup copy was created on <date> (<size>)", translated.
 QString Entry_Text(const Listed_Backup& backup);

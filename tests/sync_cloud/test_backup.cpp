@@ -39,7 +39,7 @@ namespace {
 
 const QString Upload_Page = "ServerFunctions/2/Backup_Upload_DBR.php";
 const QString List_Page = "Backup_List_DBR.php";
-constexpr int Demo_Patients = 5;
+constexpr int Demo_Patients = 7;
 
 // A practice with the demo's local database open and its account on the double.
 class Backup_Test : public Cloud_Test {
@@ -161,10 +161,12 @@ TEST_F(Backup_Test, The_Demo_Database_Backed_Up_Imports_And_Reaches_The_Service_
     ASSERT_EQ(Last_Upload(), "");
     const Backup_Outcome out = Run();
     ASSERT_TRUE(out.Uploaded) << out.Output.toStdString();
-    EXPECT_EQ(Statuses, QStringList({"Check internet connection...", "Preparing...",
-                                     "Reading Info (0)", "Reading Info (17)", "Reading Info (33)",
-                                     "Reading Info (50)", "Reading Info (67)", "Reading Info (83)",
-                                     "Writing data...", "Uploading...", "Done."}));
+    // Eight slots: the shares of 12.5, 37.5, 62.5 and 87.5 percent round half to even.
+    EXPECT_EQ(Statuses,
+              QStringList({"Check internet connection...", "Preparing...", "Reading Info (0)",
+                           "Reading Info (12)", "Reading Info (25)", "Reading Info (38)",
+                           "Reading Info (50)", "Reading Info (62)", "Reading Info (75)",
+                           "Reading Info (88)", "Writing data...", "Uploading...", "Done."}));
     EXPECT_EQ(Pauses, QList<double>({0.3, 0.7, 0.7, 0.3}));
     EXPECT_EQ(Pointer, QList<bool>({true, false}));
 
