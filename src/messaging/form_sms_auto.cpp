@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -114,4 +115,9 @@ bool Form_SMS_Auto::eventFilter(QObject* watched, QEvent* event) {
             }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void Form_SMS_Auto::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
 }

@@ -34,4 +34,6 @@ class Form_SMS_Auto : public QDialog {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window has no keys of its own: Escape does not close it.
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -34,6 +34,8 @@ class Form_SMS_Template : public QDialog {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window has no keys of its own: Escape does not close it.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // With no template or none chosen: the "no templates yet" message, false.

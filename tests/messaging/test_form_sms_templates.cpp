@@ -71,6 +71,8 @@ TEST_F(Templates_Test, EditorAddsRenamesEditsAndRemoves) {
     const QString value = Templates(given, [this](Form_SMS_Template* w) {
         EXPECT_EQ(Titles(w), (QStringList{"Recall", "Thanks"}));
         EXPECT_EQ(w->Combo1->currentIndex(), -1);
+        QTest::keyClick(w, Qt::Key_Escape);  // no keys of its own
+        EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(w->Label_Text->text().isEmpty());
         // Nothing chosen: editing tells so, renaming does nothing.
         QTest::mouseClick(w->Label_Text, Qt::LeftButton);
@@ -133,6 +135,9 @@ TEST_F(Templates_Test, AutoEditorSwitchAndRows) {
                     [](Form_SMS_Auto* w) {
                         EXPECT_FALSE(w->Check_Auto->isChecked());
                         for (const QLabel* l : w->Label_Auto) EXPECT_TRUE(l->text().isEmpty());
+                        QTest::keyClick(w, Qt::Key_Escape);
+                        QTest::keyClick(w, Qt::Key_Return);
+                        EXPECT_TRUE(w->isVisible());
                         w->Label_Ok->click();
                     }),
               QStringLiteral("0;;;;;"));
