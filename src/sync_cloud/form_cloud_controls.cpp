@@ -106,6 +106,29 @@ Drawn_Button Make_Button(QWidget* parent, const char* shape, const char* caption
     return b;
 }
 
+Overlay Make_Overlay(QWidget* window, const QColor& back, const QColor& ink, const QSize& text_size,
+                     bool wrap) {
+    Overlay o;
+    o.Panel = new QWidget(window);
+    o.Panel->setObjectName(QStringLiteral("Picture_Conn"));
+    Fill(o.Panel, back);
+    o.Image = Picture(o.Panel, "Image_Conn", QRect(0, 0, 128, 128));
+    o.Text = Text(o.Panel, "Label_Conn", QStringLiteral("Connecting to the server..."),
+                  QRect(QPoint(0, 0), text_size), ink, wrap, Qt::AlignCenter);
+    return o;
+}
+
+void Place_Overlay(const Overlay& overlay, const QWidget* window, int lift) {
+    const int w = window->width();
+    const int h = window->height();
+    overlay.Panel->setGeometry(0, 0, w, h);
+    overlay.Image->move((w - overlay.Image->width()) / 2, (h - overlay.Image->height()) / 2 - lift);
+    overlay.Text->move((w - overlay.Text->width()) / 2,
+                       overlay.Image->y() + overlay.Image->height() + 8);
+    overlay.Panel->show();
+    overlay.Panel->raise();
+}
+
 Busy::Busy() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }

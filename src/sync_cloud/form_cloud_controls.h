@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <Qt>
 #include <functional>
@@ -38,6 +39,19 @@ struct Drawn_Button {
 Drawn_Button Make_Button(QWidget* parent, const char* shape, const char* caption, const char* over,
                          const QString& text, const QRect& place, const QColor& fill,
                          std::function<void()> action);
+
+// The panel that covers a window while its list loads: Picture_Conn holding the picture
+// Image_Conn and the centred text Label_Conn, first "Connecting to the server...".
+struct Overlay {
+    QWidget* Panel = nullptr;
+    QLabel* Image = nullptr;
+    QLabel* Text = nullptr;
+};
+Overlay Make_Overlay(QWidget* window, const QColor& back, const QColor& ink, const QSize& text_size,
+                     bool wrap);
+// The panel over the window's whole inner area, raised; its picture centred (lift units
+// higher), the text centred 8 units below the picture.
+void Place_Overlay(const Overlay& overlay, const QWidget* window, int lift = 0);
 
 // The hourglass for the life of the object.
 class Busy {

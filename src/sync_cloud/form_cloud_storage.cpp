@@ -98,13 +98,11 @@ Form_CloudStorage::Form_CloudStorage(QWidget* parent) : QDialog(parent) {
     Label_Prg = Cloud_Forms::Text(this, "Label_Prg", QString(), QRect(16, 512, 0, 18), Ink);
     Label_Prg->setAutoFillBackground(true);
 
-    Picture_Conn = new QWidget(this);
-    Picture_Conn->setObjectName(QStringLiteral("Picture_Conn"));
-    Cloud_Forms::Fill(Picture_Conn, Back);
-    Image_Conn = Cloud_Forms::Picture(Picture_Conn, "Image_Conn", QRect(0, 0, 128, 128));
-    Label_Conn =
-        Cloud_Forms::Text(Picture_Conn, "Label_Conn", QStringLiteral("Connecting to the server..."),
-                          QRect(0, 0, 400, 24), Ink, false, Qt::AlignCenter);
+    const Cloud_Forms::Overlay overlay =
+        Cloud_Forms::Make_Overlay(this, Back, Ink, QSize(400, 24), false);
+    Picture_Conn = overlay.Panel;
+    Image_Conn = overlay.Image;
+    Label_Conn = overlay.Text;
 
     MNU_Fast = new QMenu(this);
     MNU_Fast->setObjectName(QStringLiteral("MNU_Fast"));
@@ -122,15 +120,9 @@ Form_CloudStorage::Form_CloudStorage(QWidget* parent) : QDialog(parent) {
 
     // Loading: the translation, the overlay over the whole window, its pictures.
     Translate_Form();
-    Picture_Conn->setGeometry(0, 0, width(), height());
-    Image_Conn->move((width() - Image_Conn->width()) / 2,
-                     (height() - Image_Conn->height()) / 2 - 16);
-    Label_Conn->move((width() - Label_Conn->width()) / 2,
-                     Image_Conn->y() + Image_Conn->height() + 8);
+    Cloud_Forms::Place_Overlay(overlay, this, 16);
     Module_Fun::Load_Theme_Picture(QStringLiteral("cloud_storage"), Image_Conn, Back);
     Module_Fun::Load_Theme_Picture(QStringLiteral("cloud_storage"), Image_Tip, Back);
-    Picture_Conn->show();
-    Picture_Conn->raise();
     Timer1->start();
 }
 

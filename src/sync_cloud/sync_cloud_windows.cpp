@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "sync_cloud/form_backup.h"
+#include "sync_cloud/form_backup_download.h"
 #include "sync_cloud/form_cloud_storage.h"
 #include "sync_cloud/form_qr.h"
 #include "sync_cloud/form_share_link.h"
@@ -27,6 +29,14 @@ void Install() {
                           const QString& file) {
         Form_Att_Share window(owner);
         window.Set_Attachment(in, ext, file);
+        window.exec();
+    };
+    l.Form_Backup = [] {
+        Form_Backup window(QApplication::activeWindow());
+        window.exec();
+    };
+    l.Form_Backup_Download = [] {
+        Form_Backup_Download window(QApplication::activeWindow());
         window.exec();
     };
 }

@@ -53,6 +53,10 @@ QString Upload_Patient_Info(const QString& text, bool show_messages);
 QString Upload_Patient_Info_Related(const QString& text, bool show_messages);
 // The attachment file where it lies, under its name on the service; "0" when stored.
 QString Upload_Att(const QString& path, const QString& att_in);
+// A whole-database backup file to the service's backup page (ServerFunctions/2/, not the
+// upload folder). What the tool printed, "0" when stored; "" when it could not run or the
+// transfer failed. No probe of its own: the backup makes one before it writes the file.
+QString Backup_Upload_DBR(const QString& path);
 
 // ---- Waiting room ----
 
