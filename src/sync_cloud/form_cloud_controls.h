@@ -9,6 +9,7 @@
 
 class QLabel;
 class QWidget;
+class ucScrollbar;
 
 // Controls the sharing and cloud windows share, placed by hand.
 namespace Cloud_Forms {
@@ -38,6 +39,16 @@ struct Drawn_Button {
 Drawn_Button Make_Button(QWidget* parent, const char* shape, const char* caption, const char* over,
                          const QString& text, const QRect& place, const QColor& fill,
                          std::function<void()> action);
+
+// A white viewport at its place holding a content panel as wide as the viewport less the
+// bar, and the vertical scroll bar at its right edge, hidden; the panel follows the bar's
+// value while the bar is visible.
+struct Scroll_View {
+    QWidget* Back = nullptr;
+    QWidget* Frame = nullptr;
+    ucScrollbar* Bar = nullptr;
+};
+Scroll_View Make_Scroll_View(QWidget* parent, const QRect& place, int bar_width);
 
 // The hourglass for the life of the object.
 class Busy {

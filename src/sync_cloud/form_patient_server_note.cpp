@@ -32,20 +32,11 @@ Form_Patient_Server_Note::Form_Patient_Server_Note(QWidget* parent) : QDialog(pa
     setFixedSize(Window_Width, Window_Height);
     Cloud_Forms::Fill(this, Back);
 
-    Picture_Back = new QWidget(this);
-    Picture_Back->setObjectName(QStringLiteral("Picture_Back"));
-    Picture_Back->setGeometry(Viewport);
-    Cloud_Forms::Fill(Picture_Back, Qt::white);
-    Picture_Frame = new QWidget(Picture_Back);
-    Picture_Frame->setObjectName(QStringLiteral("Picture_Frame"));
-    Picture_Frame->setGeometry(0, 0, Viewport.width() - Bar_Width_Px, Viewport.height());
-    Scroll1 = new ucScrollbar(Picture_Back);
-    Scroll1->setObjectName(QStringLiteral("Scroll1"));
-    Scroll1->setGeometry(Viewport.width() - Bar_Width_Px, 0, Bar_Width_Px, Viewport.height());
-    Scroll1->hide();
-    connect(Scroll1, &ucScrollbar::Change, this, [this] { Scrolled(); });
-    connect(Scroll1, &ucScrollbar::Scroll, this, [this] { Scrolled(); });
-    Scroll1->TrackMouseWheelOnHwnd(Picture_Back);
+    const Cloud_Forms::Scroll_View view =
+        Cloud_Forms::Make_Scroll_View(this, Viewport, Bar_Width_Px);
+    Picture_Back = view.Back;
+    Picture_Frame = view.Frame;
+    Scroll1 = view.Bar;
     Label_Time << Make_Label("Label_Time", true);
     Label_TXT << Make_Label("Label_TXT", false);
 
@@ -75,11 +66,6 @@ QLabel* Form_Patient_Server_Note::Make_Label(const char* name, bool bold) {
     }
     label->hide();
     return label;
-}
-
-void Form_Patient_Server_Note::Scrolled() {
-    if (isVisible() && Scroll1->isVisible())
-        Picture_Frame->move(Picture_Frame->x(), -Scroll1->Value());
 }
 
 void Form_Patient_Server_Note::Load_Server_Note(const QString& pin) {

@@ -30,5 +30,4 @@ class Form_Patient_Server_Note : public QDialog {
 
   private:
     QLabel* Make_Label(const char* name, bool bold);
-    void Scrolled();
 };
