@@ -92,7 +92,7 @@ TEST_F(Recover_Test, Only_Marked_Patient_Files_Are_Listed_With_Their_Mark) {
     const int index = Add_DB("8801", "local");
     const QString mark =
         "removed<removed_profile_info><removed_profile_vostid>77</removed_profile_vostid>"
-        "</removed_profile_info><pin>20</pin>";
+        "</removed_profile_info><pin>20</pin><complete_name>%%not base64%%</complete_name>";
     const struct {
         const char* Name;
         QString Text;
