@@ -65,18 +65,22 @@ bool Remove_And_Reopen(const QString& PIN, bool Refresh, bool Made_Elsewhere) {
         // Asks the companion agent to look at the server at once.
         (void)Module_IO::Write_File(State().Data_Root + QStringLiteral("server/Last_Check.KV1"),
                                     QStringLiteral("0"), false);
-        const Profile_Window_Hooks& hooks = Window_Hooks();
-        if (hooks.Unload_Active_Forms) hooks.Unload_Active_Forms();
-        if (hooks.Clear_Search) hooks.Clear_Search();
-        const auto& refresh = Module_DB::DB_State().Refresh_Main_Window;
-        if (refresh) refresh();
-        (void)Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, true);
+        Reopen_Open_DB();
     }
     Busy(false);
     return stored;
 }
 
 }  // namespace
+
+void Reopen_Open_DB() {
+    const Profile_Window_Hooks& hooks = Window_Hooks();
+    if (hooks.Unload_Active_Forms) hooks.Unload_Active_Forms();
+    if (hooks.Clear_Search) hooks.Clear_Search();
+    const auto& refresh = Module_DB::DB_State().Refresh_Main_Window;
+    if (refresh) refresh();
+    (void)Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, true);
+}
 
 Profile_Window_Hooks& Window_Hooks() {
     return State().Slot<Profile_Window_Hooks>();

@@ -262,12 +262,6 @@ void Refuse_Related(const QString& slot, const QString& pin) {
     }
 }
 
-// Seconds since midnight as a single-precision figure (up to seven significant digits).
-QString Queue_Time(const QDateTime& now) {
-    const float seconds = float(now.time().msecsSinceStartOfDay()) / 1000.0f;
-    return QString::number(double(seconds), 'g', 7);
-}
-
 struct Composed {
     QString Text;
     QString Old_Log;  // the record's change log before this write's entry
@@ -361,6 +355,12 @@ QString Save_Failure_Text(Save_Result result) {
         default:
             return {};
     }
+}
+
+// A single-precision figure (up to seven significant digits).
+QString Queue_Time(const QDateTime& now) {
+    const float seconds = float(now.time().msecsSinceStartOfDay()) / 1000.0f;
+    return QString::number(double(seconds), 'g', 7);
 }
 
 QString Clean_File_Name(const QString& text) {

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "ui_common/form_ucscrollbar.h"
+
 namespace Cloud_Forms {
 
 namespace {
@@ -127,6 +129,29 @@ void Place_Overlay(const Overlay& overlay, const QWidget* window, int lift) {
                        overlay.Image->y() + overlay.Image->height() + 8);
     overlay.Panel->show();
     overlay.Panel->raise();
+}
+
+Scroll_View Make_Scroll_View(QWidget* parent, const QRect& place, int bar_width) {
+    Scroll_View v;
+    v.Back = new QWidget(parent);
+    v.Back->setObjectName(QStringLiteral("Picture_Back"));
+    v.Back->setGeometry(place);
+    Fill(v.Back, Qt::white);
+    v.Frame = new QWidget(v.Back);
+    v.Frame->setObjectName(QStringLiteral("Picture_Frame"));
+    v.Frame->setGeometry(0, 0, place.width() - bar_width, place.height());
+    v.Bar = new ucScrollbar(v.Back);
+    v.Bar->setObjectName(QStringLiteral("Scroll1"));
+    v.Bar->setGeometry(place.width() - bar_width, 0, bar_width, place.height());
+    v.Bar->hide();
+    // Change comes with every new value, a drag's included.
+    QWidget* frame = v.Frame;
+    ucScrollbar* bar = v.Bar;
+    QObject::connect(bar, &ucScrollbar::Change, frame, [frame, bar] {
+        if (bar->isVisible()) frame->move(frame->x(), -bar->Value());
+    });
+    v.Bar->TrackMouseWheelOnHwnd(v.Back);
+    return v;
 }
 
 Busy::Busy() {

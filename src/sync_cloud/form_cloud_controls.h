@@ -10,6 +10,7 @@
 
 class QLabel;
 class QWidget;
+class ucScrollbar;
 
 // Controls the sharing and cloud windows share, placed by hand.
 namespace Cloud_Forms {
@@ -52,6 +53,16 @@ Overlay Make_Overlay(QWidget* window, const QColor& back, const QColor& ink, con
 // The panel over the window's whole inner area, raised; its picture centred (lift units
 // higher), the text centred 8 units below the picture.
 void Place_Overlay(const Overlay& overlay, const QWidget* window, int lift = 0);
+
+// A white viewport at its place holding a content panel as wide as the viewport less the
+// bar, and the vertical scroll bar at its right edge, hidden; the panel follows the bar's
+// value while the bar is visible.
+struct Scroll_View {
+    QWidget* Back = nullptr;
+    QWidget* Frame = nullptr;
+    ucScrollbar* Bar = nullptr;
+};
+Scroll_View Make_Scroll_View(QWidget* parent, const QRect& place, int bar_width);
 
 // The hourglass for the life of the object.
 class Busy {

@@ -69,21 +69,11 @@ Form_CloudStorage::Form_CloudStorage(QWidget* parent) : QDialog(parent) {
         QStringLiteral("Files currently on the server: (Right click to see options menu)"),
         QRect(16, 142, 748, 24), Ink);
 
-    Picture_Back = new QWidget(this);
-    Picture_Back->setObjectName(QStringLiteral("Picture_Back"));
-    Picture_Back->setGeometry(Viewport);
-    Cloud_Forms::Fill(Picture_Back, Qt::white);
-    Picture_Frame = new QWidget(Picture_Back);
-    Picture_Frame->setObjectName(QStringLiteral("Picture_Frame"));
-    Picture_Frame->setGeometry(0, 0, Viewport.width() - Bar_Width_Px, Viewport.height());
-    Scroll1 = new ucScrollbar(Picture_Back);
-    Scroll1->setObjectName(QStringLiteral("Scroll1"));
-    Scroll1->setGeometry(Viewport.width() - Bar_Width_Px, 0, Bar_Width_Px, Viewport.height());
-    Scroll1->hide();
-    connect(Scroll1, &ucScrollbar::Change, this, [this] {
-        if (Scroll1->isVisible()) Picture_Frame->move(Picture_Frame->x(), -Scroll1->Value());
-    });
-    Scroll1->TrackMouseWheelOnHwnd(Picture_Back);
+    const Cloud_Forms::Scroll_View view =
+        Cloud_Forms::Make_Scroll_View(this, Viewport, Bar_Width_Px);
+    Picture_Back = view.Back;
+    Picture_Frame = view.Frame;
+    Scroll1 = view.Bar;
     Label_No = Cloud_Forms::Text(Picture_Back, "Label_No", QStringLiteral("No files!"),
                                  QRect(0, 0, Viewport.width(), Viewport.height()),
                                  QColor(150, 150, 150), false, Qt::AlignCenter);
