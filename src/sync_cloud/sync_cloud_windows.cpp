@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "sync_cloud/form_account_recover.h"
 #include "sync_cloud/form_cloud_storage.h"
 #include "sync_cloud/form_qr.h"
 #include "sync_cloud/form_share_link.h"
@@ -28,6 +29,11 @@ void Install() {
         Form_Att_Share window(owner);
         window.Set_Attachment(in, ext, file);
         window.exec();
+    };
+    l.Form_Account_Recover = [](QWidget* owner, const QString& email) {
+        Form_Account_Recover window(owner);
+        window.Set_Email(email);
+        return window.exec() == QDialog::Accepted && window.Finished();
     };
 }
 

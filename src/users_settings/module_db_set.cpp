@@ -8,6 +8,7 @@
 
 #include "core/app_state.h"
 #include "core/module_fun.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
@@ -55,9 +56,7 @@ bool Has_Angle(const QString& value) {
 // Seconds since midnight as a single-precision figure, as the upload queue holds it.
 QString Queue_Time() {
     const Patient_DB_State& st = Module_DB::DB_State();
-    const QTime now = st.Now ? st.Now().time() : QTime::currentTime();
-    const float seconds = float(now.msecsSinceStartOfDay()) / 1000.0f;
-    return QString::number(double(seconds), 'g', 7);
+    return Module_Fun::Queue_Seconds(st.Now ? st.Now().time() : QTime::currentTime());
 }
 
 bool Is_Open(const QString& db_id) {
