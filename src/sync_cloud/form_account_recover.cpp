@@ -85,8 +85,11 @@ Form_Account_Recover::Form_Account_Recover(QWidget* parent) : QDialog(parent) {
              QRect(40, 222, 480, 48), Module_GDI::Win_Color(0x0000C0), true, Qt::AlignCenter);
     Image_Recover_Close =
         Cloud_Forms::Picture(Picture_Recover_Now, "Image_Recover_Close", QRect(200, 300, 160, 40));
-    Label_Recover_Close = Text(Picture_Recover_Now, "Label_Recover_Close", QStringLiteral("Close"),
-                               QRect(200, 300, 160, 40), Qt::white, false, Qt::AlignCenter);
+    Label_Recover_Close =
+        Text(Picture_Recover_Now, "Label_Recover_Close", QStringLiteral("Close"),
+             QRect(200, 300, 160, 40), QColor(28, 113, 216), false, Qt::AlignCenter);
+    // The button picture is an outline: the caption takes its colour.
+    Cloud_Forms::Bold(Label_Recover_Close);
     Picture_Recover_Now->hide();
     Image_Recover_Close->hide();
     Label_Recover_Close->hide();

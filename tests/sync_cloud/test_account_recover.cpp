@@ -339,6 +339,7 @@ TEST_F(Recover_Start_Test, A_New_Installation_Rebuilt_From_The_Account_Opens_Its
                 auto* r = static_cast<Form_Account_Recover*>(w);
                 EXPECT_EQ(r->Text_Recover_Email->text(), Email);
                 EXPECT_TRUE(r->Picture_Recover->isVisible());
+                Save_Screenshot(r, "account_recover_entry");
                 r->Text_Recover_Auth->setText(Code);
                 QTest::keyClick(r->Text_Recover_Auth, Qt::Key_Return);
                 EXPECT_TRUE(r->Picture_Recover_Now->isVisible());
