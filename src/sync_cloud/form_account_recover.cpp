@@ -14,6 +14,7 @@
 #include "ui_common/module_date.h"
 #include "ui_common/module_gdi.h"
 #include "web_client/module_call_server.h"
+#include "web_client/web_client_state.h"
 
 namespace {
 
@@ -39,13 +40,8 @@ QWidget* Panel(QWidget* parent, const char* name) {
 }  // namespace
 
 Form_Account_Recover::Form_Account_Recover(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Form_Account_Recover"));
-    setWindowTitle(QStringLiteral("Vostrika"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(Window_Width, Window_Height);
-    Cloud_Forms::Fill(this, Back);
+    Cloud_Forms::Fixed_Dialog(this, "Form_Account_Recover", QStringLiteral("Vostrika"),
+                              QSize(Window_Width, Window_Height), Back);
     using Cloud_Forms::Text;
 
     Picture_Recover = Panel(this, "Picture_Recover");
@@ -105,7 +101,8 @@ Form_Account_Recover::Form_Account_Recover(QWidget* parent) : QDialog(parent) {
 
     Cloud_Forms::On_Click(Label_Recover_Auth_Send, [this] {
         (void)Module_Call_Server::Send_Auth_Code_Recovery(Text_Recover_Email->text());
-        unsetCursor();
+        // A failed transfer leaves the hourglass on.
+        Module_Call_Server::Set_Wait_Cursor(false);
     });
     Cloud_Forms::On_Click(Label_Recover_Next, [this] { Next(); });
     Cloud_Forms::On_Click(Label_Recover_Close, [this] { close(); });

@@ -25,13 +25,8 @@ const QColor Back = Module_GDI::Win_Color(0xFAFAFA);
 }  // namespace
 
 Form_Server_Syn::Form_Server_Syn(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Form_Server_Syn"));
-    setWindowTitle(QStringLiteral("Data sync"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(Window_Width, Window_Height);
-    Cloud_Forms::Fill(this, Back);
+    Cloud_Forms::Fixed_Dialog(this, "Form_Server_Syn", QStringLiteral("Data sync"),
+                              QSize(Window_Width, Window_Height), Back);
     using Cloud_Forms::Text;
     const QColor ink = Module_GDI::Win_Color(0x404040);
 

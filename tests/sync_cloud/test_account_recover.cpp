@@ -1,4 +1,5 @@
 // Rebuilding an installation from the account through the web-service double.
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -263,6 +264,30 @@ TEST_F(Recover_Test, An_Unwritable_Folder_At_The_Move_Leaves_The_Data_Root_As_It
     EXPECT_FALSE(QFileInfo::exists(Root.File("IN.KV1")));
     EXPECT_EQ(Root.Get("users/1000011/user_info.kv1"), "old profile\r\n");
     EXPECT_TRUE(Folders_Below(Root.File("tmp")).isEmpty());
+}
+
+TEST_F(Recover_Test, Entry_Panel_Keys_And_Sending_The_Code_Again) {
+    Form_Account_Recover window;
+    window.Set_Email(Email);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    EXPECT_EQ(window.Text_Recover_Email->selectedText(), Email);
+    EXPECT_EQ(window.Text_Recover_Auth->text(), "Authentication code here");
+
+    QTest::mouseClick(window.Label_Recover_Auth_Send, Qt::LeftButton);
+    EXPECT_EQ(Service.Snapshot().Auth_Mails, QStringList{Email});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(window.Picture_Recover->isVisible());
+
+    QTest::keyClick(window.Text_Recover_Email, Qt::Key_Return);
+    EXPECT_TRUE(window.Text_Recover_Auth->hasFocus());
+    // Escape closes the window unfinished: the caller ends the program.
+    QTest::keyClick(window.Text_Recover_Auth, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_FALSE(window.Finished());
+    EXPECT_EQ(Service.Requests_To("recover/ListAllInfo.php").size(), 0);
 }
 
 // ---- The recovery from the program's start ----
