@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_cmd.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_hash.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
@@ -357,10 +358,8 @@ QString Save_Failure_Text(Save_Result result) {
     }
 }
 
-// A single-precision figure (up to seven significant digits).
 QString Queue_Time(const QDateTime& now) {
-    const float seconds = float(now.time().msecsSinceStartOfDay()) / 1000.0f;
-    return QString::number(double(seconds), 'g', 7);
+    return Module_Fun::Queue_Seconds(now.time());
 }
 
 QString Clean_File_Name(const QString& text) {

@@ -1,6 +1,7 @@
 #include "sync_cloud/form_cloud_controls.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -71,6 +72,17 @@ void Fill(QWidget* widget, const QColor& colour) {
     pal.setColor(QPalette::Window, colour);
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
+}
+
+void Fixed_Dialog(QDialog* dialog, const char* name, const QString& caption, const QSize& size,
+                  const QColor& back) {
+    dialog->setObjectName(QLatin1String(name));
+    dialog->setWindowTitle(caption);
+    dialog->setModal(true);
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    dialog->setFixedSize(size);
+    Fill(dialog, back);
 }
 
 void Bold(QLabel* label, double points) {

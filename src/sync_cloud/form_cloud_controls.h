@@ -8,7 +8,9 @@
 #include <Qt>
 #include <functional>
 
+class QDialog;
 class QLabel;
+class QSize;
 class QWidget;
 class ucScrollbar;
 
@@ -23,6 +25,9 @@ QLabel* Text(QWidget* parent, const char* name, const QString& text, const QRect
 QLabel* Picture(QWidget* parent, const char* name, const QRect& place);
 // The widget's background filled with the colour.
 void Fill(QWidget* widget, const QColor& colour);
+// A modal dialog of fixed size with a title bar and a close box only, filled with the colour.
+void Fixed_Dialog(QDialog* dialog, const char* name, const QString& caption, const QSize& size,
+                  const QColor& back);
 // The text drawn bold, at that size in points (0 keeps the size).
 void Bold(QLabel* label, double points = 0);
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "sync_cloud/form_account_recover.h"
 #include "sync_cloud/form_backup.h"
 #include "sync_cloud/form_backup_download.h"
 #include "sync_cloud/form_backup_removed_profile.h"
@@ -54,6 +55,11 @@ void Install() {
         Form_Patient_Server_Note window(owner);
         window.Load_Server_Note(pin);
         window.exec();
+    };
+    l.Form_Account_Recover = [](QWidget* owner, const QString& email) {
+        Form_Account_Recover window(owner);
+        window.Set_Email(email);
+        return window.exec() == QDialog::Accepted && window.Finished();
     };
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/app_state.h"
 #include "core/module_fun.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
