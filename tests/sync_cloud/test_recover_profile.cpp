@@ -30,9 +30,9 @@ using namespace Module_Recover_Profile;
 namespace {
 
 // The demo practice with its open local database on the double's account.
-class Recover_Test : public Cloud_Test {
+class Recover_Profile_Test : public Cloud_Test {
   protected:
-    Recover_Test() {
+    Recover_Profile_Test() {
         Demo_Data::Options o;
         o.Root = Root.Path();
         o.Patients = 4;
@@ -88,7 +88,7 @@ class Recover_Test : public Cloud_Test {
 
 }  // namespace
 
-TEST_F(Recover_Test, Only_Marked_Patient_Files_Are_Listed_With_Their_Mark) {
+TEST_F(Recover_Profile_Test, Only_Marked_Patient_Files_Are_Listed_With_Their_Mark) {
     const int index = Add_DB("8801", "local");
     const QString mark =
         "removed<removed_profile_info><removed_profile_vostid>77</removed_profile_vostid>"
@@ -122,7 +122,7 @@ TEST_F(Recover_Test, Only_Marked_Patient_Files_Are_Listed_With_Their_Mark) {
     EXPECT_TRUE(Find_Removed_Profiles(99).isEmpty());  // past the catalogue
 }
 
-TEST_F(Recover_Test, The_Unmarked_Text_Is_The_File_As_Sealed_Before) {
+TEST_F(Recover_Profile_Test, The_Unmarked_Text_Is_The_File_As_Sealed_Before) {
     const QString text = Unmarked_Text(Marked);
     EXPECT_EQ(text, Sealed);
     EXPECT_TRUE(Module_Fun::Verify_Seal(text, QString()));
@@ -130,7 +130,7 @@ TEST_F(Recover_Test, The_Unmarked_Text_Is_The_File_As_Sealed_Before) {
     EXPECT_EQ(Unmarked_Text("removed"), "");
 }
 
-TEST_F(Recover_Test, Each_Kind_Writes_As_That_Database_Stores_Files) {
+TEST_F(Recover_Profile_Test, Each_Kind_Writes_As_That_Database_Stores_Files) {
     const struct {
         const char* Kind;
         const char* Partner;
@@ -193,7 +193,7 @@ TEST_F(Recover_Test, Each_Kind_Writes_As_That_Database_Stores_Files) {
     }
 }
 
-TEST_F(Recover_Test, A_Failed_Upload_Changes_Nothing) {
+TEST_F(Recover_Profile_Test, A_Failed_Upload_Changes_Nothing) {
     const int cloud = Add_DB("8820", "cloud");
     Root.Put("server/Last_Check.KV1", "1234");
     for (const int status : {200, 500}) {
@@ -208,7 +208,7 @@ TEST_F(Recover_Test, A_Failed_Upload_Changes_Nothing) {
     }
 }
 
-TEST_F(Recover_Test, Into_The_Open_Database_The_Patient_Is_Listed_Again) {
+TEST_F(Recover_Profile_Test, Into_The_Open_Database_The_Patient_Is_Listed_Again) {
     ASSERT_EQ(Module_Profile::Patient_Index_By_PIN(Pin), "-1");
     const int before = Module_Profile::Patient_Count();
     Root.Put("server/Last_Check.KV1", "1234");
@@ -233,7 +233,7 @@ TEST_F(Recover_Test, Into_The_Open_Database_The_Patient_Is_Listed_Again) {
     EXPECT_TRUE(Line_File("server/to_upload.kv1").contains("p#" + Open_ID + "#" + Pin + "#"));
 }
 
-TEST_F(Recover_Test, A_File_That_Is_Not_Its_Patients_Or_No_Longer_Marked_Is_Refused) {
+TEST_F(Recover_Profile_Test, A_File_That_Is_Not_Its_Patients_Or_No_Longer_Marked_Is_Refused) {
     const int index = Add_DB("8830", "local");
     // Another patient's file under this name; a file unmarked since it was listed; one
     // whose mark hides nothing.
@@ -258,7 +258,7 @@ TEST_F(Recover_Test, A_File_That_Is_Not_Its_Patients_Or_No_Longer_Marked_Is_Refu
     EXPECT_FALSE(Line_File("files/change_log.kv1").contains("profile_recover#"));
 }
 
-TEST_F(Recover_Test, No_Database_And_No_Profiles) {
+TEST_F(Recover_Profile_Test, No_Database_And_No_Profiles) {
     {
         Form_Backup_Removed_Profile w;
         EXPECT_FALSE(w.Load(-1));
@@ -278,7 +278,7 @@ TEST_F(Recover_Test, No_Database_And_No_Profiles) {
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST_F(Recover_Test, Screenshots_English_And_Right_To_Left) {
+TEST_F(Recover_Profile_Test, Screenshots_English_And_Right_To_Left) {
     const int index = Add_DB("8850", "local");
     Root.Put("DB/8850/51.kv1",
              QString(Marked).replace("<pin>" + Pin + "</pin>", "<pin>51</pin>").toUtf8());
