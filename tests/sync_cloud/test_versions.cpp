@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include "core/app_state.h"
 #include "core/module_fun.h"
@@ -26,6 +27,7 @@
 #include "sync_cloud/form_patient_profile_recover.h"
 #include "sync_cloud/module_versions.h"
 #include "sync_cloud/sync_cloud_windows.h"
+#include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
 
 using namespace Module_Versions;
@@ -320,4 +322,174 @@ TEST_F(Versions_Test, A_Removed_Profiles_Version_Comes_Back_Marked_And_The_Datab
     EXPECT_EQ(after[5].Reason, "profile_recover");
     EXPECT_EQ(Module_IO::Read_File(Root.File("db_recover/" + after[5].File_Name), true, true),
               file);
+}
+
+// ---- the window ----
+
+TEST_F(Versions_Test, The_Window_Lists_Confirms_And_Restores_The_Chosen_Row) {
+    ASSERT_NO_FATAL_FAILURE(Three_Saves());
+    const QList<Version> list = List_Versions("12");
+    Form_Patient_Profile_Recover w;
+    w.Profile_Recover("12");
+    ASSERT_EQ(w.List1->count(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(w.List1->item(i)->text(), Row_Text(list[i]));
+    EXPECT_EQ(w.windowTitle(), "Recover patient info");
+    EXPECT_EQ(w.Label_Recover->text(), "Recover patient profile");
+    w.show();
+    // The splash covers the list for a moment, then goes.
+    EXPECT_TRUE(w.Picture_Splash->isVisible());
+    ASSERT_TRUE(Wait_Until([&] { return !w.Picture_Splash->isVisible(); }, 5000));
+    Save_Screenshot(&w, "version_history");
+
+    // No row chosen: nothing is asked.
+    QTest::mouseClick(w.Label_Recover_Now_Over, Qt::LeftButton);
+    EXPECT_TRUE(Script.Messages.isEmpty());
+    // The question declined: nothing restored, the window stays.
+    const QString file = File_Of("12");
+    w.List1->setCurrentRow(0);
+    Script.Then("Form_MSG", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    QTest::mouseClick(w.Label_Recover_Now_Over, Qt::LeftButton);
+    EXPECT_EQ(Script.Pending(), 0);
+    EXPECT_EQ(File_Of("12"), file);
+    EXPECT_TRUE(w.isVisible());
+    // Confirmed ("Recover" is the first button): restored, and the window closes.
+    const QRect row = w.List1->visualItemRect(w.List1->item(0));
+    QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(w.List1->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_EQ(Script.Messages.size(), 1);
+    EXPECT_EQ(Script.Messages[0].Title, "Recover,");
+    EXPECT_EQ(Script.Messages[0].Text,
+              "Confirm the process of restoring the patient profile.\nThis may cause loss of "
+              "data added after the required date.");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(Record("12")->Patient_ID_First_Name, "Amal");
+}
+
+TEST_F(Versions_Test, A_Failed_Restore_Is_Shown_And_The_Window_Stays) {
+    ASSERT_NO_FATAL_FAILURE(Three_Saves());
+    Form_Patient_Profile_Recover w;
+    w.Profile_Recover("12");
+    w.show();
+    // The chosen snapshot was damaged since the list was made.
+    Root.Put("db_recover/" + w.Versions[1].File_Name, "<header><change_log>");
+    w.List1->setCurrentRow(1);
+    w.Recover_Selected();
+    ASSERT_EQ(Script.Messages.size(), 2);
+    EXPECT_EQ(Script.Messages[1].Title, "Error,");
+    EXPECT_EQ(Script.Messages[1].Text,
+              "The selected version is damaged or incomplete, so nothing was restored.");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(Record("12")->Patient_ID_First_Name, "Amal C");
+    // Escape closes it with nothing restored.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+}
+
+TEST_F(Versions_Test, No_History_Leaves_The_Panel_Showing) {
+    ASSERT_NO_FATAL_FAILURE(New_Patient("12", "Amal", "id_change"));
+    Form_Patient_Profile_Recover w;
+    w.Profile_Recover("5");
+    w.show();
+    ASSERT_TRUE(Wait_Until([&] { return w.Label_No->isVisible(); }, 5000));
+    EXPECT_TRUE(w.Picture_Splash->isVisible());
+    EXPECT_EQ(w.Label_No->text(), "No data was found to restore");
+    EXPECT_EQ(w.List1->count(), 0);
+    w.Recover_Selected();  // nothing to choose, nothing asked
+    EXPECT_TRUE(Script.Messages.isEmpty());
+    Save_Screenshot(&w, "version_history_empty");
+}
+
+TEST_F(Versions_Test, The_Window_Right_To_Left) {
+    ASSERT_NO_FATAL_FAILURE(Three_Saves());
+    Install_Shipped(Root, "lng");
+    Use_Language(
+        {"Recover patient info", "\u0627\u0633\u062A\u0639\u0627\u062F\u0629",
+         "Recover patient profile",
+         "\u0627\u0633\u062A\u0639\u0627\u062F\u0629 \u0627\u0644\u0645\u0644\u0641", "on",
+         "\u0641\u064A", "by", "\u0628\u0648\u0627\u0633\u0637\u0629",
+         "After changing personal info",
+         "\u0628\u0639\u062F \u062A\u063A\u064A\u064A\u0631 \u0627\u0644\u0647\u0648\u064A\u0629"});
+    Form_Patient_Profile_Recover w;
+    w.Profile_Recover("12");
+    w.show();
+    ASSERT_TRUE(Wait_Until([&] { return !w.Picture_Splash->isVisible(); }, 5000));
+    EXPECT_EQ(w.windowTitle(), "\u0627\u0633\u062A\u0639\u0627\u062F\u0629");
+    EXPECT_EQ(w.Label_Recover->text(),
+              "\u0627\u0633\u062A\u0639\u0627\u062F\u0629 \u0627\u0644\u0645\u0644\u0641");
+    EXPECT_TRUE(w.List1->item(0)->text().startsWith(
+        "\u0628\u0639\u062F \u062A\u063A\u064A\u064A\u0631 \u0627\u0644\u0647\u0648\u064A\u0629 "
+        "\u0641\u064A 2026/01/05"));
+    // Mirrored: the button stands at the right.
+    EXPECT_EQ(w.Shape_Recover->x() + w.Shape_Recover->width(), w.width() - 16);
+    EXPECT_EQ(w.Label_Recover_Now_Over->geometry(), w.Shape_Recover->geometry());
+    EXPECT_EQ(w.List1->layoutDirection(), Qt::RightToLeft);
+    Save_Screenshot(&w, "version_history_rtl");
+}
+
+// ---- from the patient file window ----
+
+namespace {
+
+// Runs the body in the patient window once its opening has ended (its opening runs window
+// events, so the body must not run inside it).
+void When_Opened(QWidget* window, std::function<void(Form_Patient_Profile*)> body) {
+    auto* f = static_cast<Form_Patient_Profile*>(window);
+    auto* poll = new QTimer(f);
+    QObject::connect(poll, &QTimer::timeout, f, [f, poll, body = std::move(body)] {
+        if (!f->Opening_Done()) return;
+        poll->stop();
+        poll->deleteLater();
+        body(f);
+    });
+    poll->start(10);
+}
+
+}  // namespace
+
+TEST_F(Versions_Test, From_The_Patient_Window_The_Restored_Version_Is_Shown) {
+    ASSERT_NO_FATAL_FAILURE(Three_Saves());
+    QString shown;
+    Script.Then("Form_Patient_Profile", [&](QWidget* w) {
+        When_Opened(w, [&](Form_Patient_Profile* f) {
+            f->Recover_Profile();
+            shown = f->Label_ID_Complete_Name->text();
+            static_cast<QDialog*>(f)->reject();
+        });
+    });
+    Script.Then("Form_Patient_Profile_Recover", [](QWidget* w) {
+        auto* r = static_cast<Form_Patient_Profile_Recover*>(w);
+        EXPECT_EQ(r->List1->count(), 3);
+        r->List1->setCurrentRow(0);
+        QTest::mouseClick(r->Label_Recover_Now_Over, Qt::LeftButton);
+    });
+    Launchers().Open_Patient_Profile("12", "-1", false, false);
+    EXPECT_EQ(Script.Pending(), 0);
+    EXPECT_TRUE(shown.startsWith("Amal")) << shown.toStdString();
+    EXPECT_FALSE(shown.startsWith("Amal C"));
+}
+
+TEST_F(Versions_Test, From_The_Patient_Window_A_Removed_Version_Closes_It) {
+    ASSERT_NO_FATAL_FAILURE(Three_Saves());
+    ASSERT_TRUE(Module_Profile::Remove_Patient_Profile("12", false));
+    Save("12", "Amal D", "id_change");
+    bool closed = false;
+    Script.Then("Form_Patient_Profile", [&](QWidget* w) {
+        When_Opened(w, [&](Form_Patient_Profile* f) {
+            f->Recover_Profile();
+            closed = !f->isVisible();
+        });
+    });
+    Script.Then("Form_Patient_Profile_Recover", [](QWidget* w) {
+        auto* r = static_cast<Form_Patient_Profile_Recover*>(w);
+        ASSERT_EQ(r->List1->count(), 5);
+        r->List1->setCurrentRow(3);  // the removal's version
+        QTest::mouseClick(r->Label_Recover_Now_Over, Qt::LeftButton);
+    });
+    Launchers().Open_Patient_Profile("12", "-1", false, false);
+    EXPECT_EQ(Script.Pending(), 0);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(File_Of("12").startsWith("removed<removed_profile_info>"));
+    EXPECT_EQ(Module_Profile::Patient_Index_By_PIN("12"), "-1");
 }
