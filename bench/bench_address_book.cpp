@@ -1,6 +1,7 @@
-// The address book's patient list over a generated table of 50,000 patients: read once,
-// then rebuilt for every letter of a typed name, against its floor: the same texts read
-// once and scanned for the same search texts.
+// The address book's patient list over a generated table of 50,000 patients, read once, then
+// rebuilt for every letter of a typed name as the window does (the search, the list's rows
+// replaced, the texts of the first screen of rows read as a view paints them), against its
+// floor: a substring scan of the same texts for the same search texts.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -8,13 +9,18 @@
 
 #include "core/app_state.h"
 #include "messaging/address_book.h"
+#include "messaging/address_book_model.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
 
 namespace {
 
 constexpr int Patients = 50000;
-constexpr int Rounds = 3;
+constexpr int Rounds = 5;
+// Rows a list of the window's size shows at once.
+constexpr int Screen_Rows = 12;
+// Keeps the texts read from being optimised away.
+volatile size_t Shown_Chars = 0;
 
 void Generate() {
     for (int p = 0; p < Patients; ++p) {
@@ -30,20 +36,26 @@ void Generate() {
     }
 }
 
-// The same texts read once, then scanned for each search text.
-size_t Floor(const QStringList& searches) {
-    QStringList joined;
-    const int n = Module_Profile::Patient_Count();
-    joined.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const Class_Patient_Info& p = *Module_Profile::Patient(i);
-        joined += p.Patient_ID_Mobile.Get() + p.Patient_ID_Telephone.Get() + p.Patient_ID_Email +
-                  p.Patient_ID_Complete_Name() + p.Patient_ID_Nick_Name;
-    }
+// The floor: each search text looked for in each of the texts.
+size_t Scan(const std::vector<QString>& texts, const QStringList& searches) {
     size_t found = 0;
     for (const QString& s : searches)
-        for (const QString& j : joined) found += size_t(j.contains(s));
+        for (const QString& t : texts) found += size_t(t.contains(s, Qt::CaseSensitive));
     return found;
+}
+
+// Ours: each search rebuilds the list, and the first screen of it is read.
+size_t Type(Address_Book_Model& list, const QStringList& searches) {
+    size_t rows = 0, shown = 0;
+    for (const QString& s : searches) {
+        list.Show(s);
+        const int n = list.rowCount();
+        rows += size_t(n);
+        for (int r = 0; r < n && r < Screen_Rows; ++r)
+            shown += size_t(list.data(list.index(r)).toString().size());
+    }
+    Shown_Chars = shown;
+    return rows;
 }
 
 }  // namespace
@@ -57,25 +69,31 @@ int main(int argc, char** argv) {
     QStringList searches;
     for (int i = 1; i <= typed.size(); ++i) searches += typed.left(i);
 
+    QElapsedTimer t;
+    t.start();
+    Address_Book_Model list;
+    list.Load(Module_Address_Book::Patients);
+    const qint64 load = t.nsecsElapsed();
+    // The same texts the list searches, as its own copy.
+    const std::vector<QString> texts =
+        Module_Address_Book::Build_Index(Module_Address_Book::Patients).Joined;
+
     qint64 best_ours = -1, best_floor = -1;
     size_t ours_rows = 0, floor_rows = 0;
     for (int round = 0; round < Rounds; ++round) {
-        QElapsedTimer t;
-        t.start();
-        floor_rows = Floor(searches);
+        t.restart();
+        floor_rows = Scan(texts, searches);
         const qint64 floor = t.nsecsElapsed();
         t.restart();
-        ours_rows = 0;
-        const Module_Address_Book::Book_Index index =
-            Module_Address_Book::Build_Index(Module_Address_Book::Patients);
-        for (const QString& s : searches) ours_rows += Module_Address_Book::Filter(index, s).size();
+        ours_rows = Type(list, searches);
         const qint64 ours = t.nsecsElapsed();
         if (best_ours < 0 || ours < best_ours) best_ours = ours;
         if (best_floor < 0 || floor < best_floor) best_floor = floor;
     }
-    std::printf("patients %d, searches %lld, rows %zu (floor matches %zu)\n", Patients,
-                static_cast<long long>(searches.size()), ours_rows, floor_rows);
-    std::printf("ours %.1f ms, floor %.1f ms\n", double(best_ours) / 1e6, double(best_floor) / 1e6);
+    std::printf("patients %d, listed %zu, searches %lld, rows %zu (floor matches %zu)\n", Patients,
+                texts.size(), static_cast<long long>(searches.size()), ours_rows, floor_rows);
+    std::printf("list read once %.1f ms; typing: ours %.1f ms, floor %.1f ms\n", double(load) / 1e6,
+                double(best_ours) / 1e6, double(best_floor) / 1e6);
     std::printf("address_book ratio: %.2f\n", double(best_ours) / double(best_floor));
-    return 0;
+    return ours_rows == floor_rows ? 0 : 1;
 }

@@ -460,6 +460,14 @@ QString Default_Diseases() {
     return items.join(QLatin1Char(','));
 }
 
+void Copy_Payers(const Practice_Settings& from, Practice_Settings& to) {
+    to.Payer_ID_List = from.Payer_ID_List;
+    to.Payer_Name_List = from.Payer_Name_List;
+    to.Payer_Mobile_List = from.Payer_Mobile_List;
+    to.Payer_Telephone_List = from.Payer_Telephone_List;
+    to.Payer_Email_List = from.Payer_Email_List;
+}
+
 QString Initial_Admin_Hash() {
     return Module_IO::Get_Tag_Value_From_File(
                State().Data_Root + QStringLiteral("files/install.kv1"), QStringLiteral("admin_hsh"),

@@ -31,6 +31,9 @@ QString Default_Procedures();
 QString Fallback_Procedures();
 QString Default_Diseases();
 
+// The external payers' columns copied over: an edit works on a copy of them.
+void Copy_Payers(const Practice_Settings& from, Practice_Settings& to);
+
 // Digest of the installation's initial administrator password: the "admin_hsh" element
 // of files/install.kv1 in the data root ("" when it has none).
 QString Initial_Admin_Hash();

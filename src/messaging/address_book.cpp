@@ -59,16 +59,32 @@ Book_Index Build_Index(Category category) {
     return index;
 }
 
-std::vector<Row> Filter(const Book_Index& index, const QString& search) {
-    if (search.isEmpty()) return index.Rows;
-    std::vector<Row> rows;
-    for (size_t i = 0; i < index.Rows.size(); ++i)
-        if (index.Joined[i].contains(search, Qt::CaseSensitive)) rows.push_back(index.Rows[i]);
-    return rows;
+void Filter(const Book_Index& index, const QString& search, std::vector<int>& out) {
+    out.clear();
+    const int n = int(index.Joined.size());
+    if (search.isEmpty()) {
+        out.resize(size_t(n));
+        for (int i = 0; i < n; ++i) out[size_t(i)] = i;
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        if (index.Joined[size_t(i)].contains(search, Qt::CaseSensitive)) out.push_back(i);
 }
 
 std::vector<Row> Build_Rows(Category category, const QString& search) {
-    return Filter(Build_Index(category), search);
+    const Book_Index index = Build_Index(category);
+    std::vector<int> found;
+    Filter(index, search, found);
+    std::vector<Row> rows;
+    rows.reserve(found.size());
+    for (const int i : found) rows.push_back(index.Rows[size_t(i)]);
+    return rows;
+}
+
+QString Shown_Text(const Row& row) {
+    QString details = row.Details;
+    return row.Name + QLatin1Char('\n') +
+           details.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
 bool Contact_Of(Category category, const Row& row, Contact& out) {

@@ -34,10 +34,13 @@ struct Book_Index {
     std::vector<QString> Joined;
 };
 Book_Index Build_Index(Category category);
-// The rows whose joined text holds the search (case-sensitive); all for "".
-std::vector<Row> Filter(const Book_Index& index, const QString& search);
-// Both steps at once.
+// The positions in index.Rows whose joined text holds the search (case-sensitive), all for
+// "". out is refilled in place, so typing reuses its storage.
+void Filter(const Book_Index& index, const QString& search, std::vector<int>& out);
+// Both steps at once, as rows.
 std::vector<Row> Build_Rows(Category category, const QString& search);
+// The text a list shows for a row: the name, then the details, on their own lines.
+QString Shown_Text(const Row& row);
 
 // The contact a row stands for as it is now; false when it is gone (a patient removed).
 bool Contact_Of(Category category, const Row& row, Contact& out);

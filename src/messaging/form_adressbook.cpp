@@ -5,12 +5,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/module_lng.h"
+#include "messaging/address_book_model.h"
 #include "messaging/messaging_state.h"
 #include "ui_common/translate_form.h"
 
@@ -31,19 +32,24 @@ Form_AdressBook::Form_AdressBook(QWidget* parent) : QDialog(parent) {
         connect(Label_Cat_Over[i], &QPushButton::clicked, this, [this, i] {
             Show_Cat(i);
             Text_LookFor->clear();
-            Index = Build_Index(Category(i));
+            Items->Load(Category(i));
             Show_List(QString());
         });
     }
     tabs->addStretch(1);
     Text_LookFor = new QLineEdit(this);
     Text_LookFor->setObjectName(QStringLiteral("Text_LookFor"));
-    List_Items = new QListWidget(this);
+    Items = new Address_Book_Model(this);
+    List_Items = new QListView(this);
     List_Items->setObjectName(QStringLiteral("List_Items"));
     List_Items->setMinimumSize(420, 380);
-    List_Items->setWordWrap(true);
-    List_Items->setSpacing(4);
     List_Items->setAlternatingRowColors(true);
+    List_Items->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every row has room for the name and two lines of details, so the view lays out a
+    // long list without measuring each row.
+    List_Items->setUniformItemSizes(true);
+    Items->Set_Row_Height(3 * List_Items->fontMetrics().lineSpacing() + 12);
+    List_Items->setModel(Items);
     Label_All_Count = new QLabel(QStringLiteral("0 items"), this);
     Label_All_Count->setObjectName(QStringLiteral("Label_All_Count"));
     auto* right = new QVBoxLayout;
@@ -59,11 +65,11 @@ Form_AdressBook::Form_AdressBook(QWidget* parent) : QDialog(parent) {
     Msg_State().Selected_Contact_Kind.clear();
     Show_Cat(0);
     connect(Text_LookFor, &QLineEdit::textChanged, this, &Form_AdressBook::Show_List);
-    connect(List_Items, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { Choose(List_Items->row(item)); });
+    connect(List_Items, &QListView::clicked, this,
+            [this](const QModelIndex& index) { Choose(index.row()); });
     // The first list is built once the window shows.
     QTimer::singleShot(0, this, [this] {
-        Index = Build_Index(Category(Current_Cat));
+        Items->Load(Category(Current_Cat));
         Show_List(Text_LookFor->text());
     });
 }
@@ -78,25 +84,19 @@ void Form_AdressBook::Show_Cat(int category) {
 }
 
 void Form_AdressBook::Show_List(const QString& search) {
-    Rows = Filter(Index, search);
-    List_Items->setUpdatesEnabled(false);
-    List_Items->clear();
-    for (const Row& r : Rows) {
-        QString details = r.Details;
-        List_Items->addItem(r.Name + QLatin1Char('\n') +
-                            details.replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    }
-    List_Items->setUpdatesEnabled(true);
-    List_Items->setVisible(!Rows.empty());
-    Label_All_Count->setText(QString::number(Rows.size()) + QLatin1Char(' ') +
+    Items->Show(search);
+    const int n = Items->rowCount();
+    List_Items->setVisible(n > 0);
+    List_Items->scrollToTop();
+    Label_All_Count->setText(QString::number(n) + QLatin1Char(' ') +
                              Module_LNG::Translate(QStringLiteral("Items")));
 }
 
 void Form_AdressBook::Choose(int row) {
-    if (row < 0 || row >= int(Rows.size())) return;
+    if (row < 0 || row >= Items->rowCount()) return;
     const Category cat = Category(Current_Cat);
     Contact c;
-    if (!Contact_Of(cat, Rows[size_t(row)], c)) return;  // gone since the list was built
+    if (!Contact_Of(cat, Items->Row_At(row), c)) return;  // gone since the list was built
     Messaging_State& m = Msg_State();
     const Pick pick = Single_Detail(cat, c);
     if (pick.Present == 0) return;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QDialog>
-#include <vector>
 
 #include "messaging/address_book.h"
 
+class Address_Book_Model;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 
 // "Adress book": patients, laboratories and payers with their contact details, narrowed
@@ -23,11 +23,10 @@ class Form_AdressBook : public QDialog {
     void Choose(int row);
 
     int Current_Cat = 0;
-    Module_Address_Book::Book_Index Index;
-    std::vector<Module_Address_Book::Row> Rows;
+    Address_Book_Model* Items;
     QPushButton* Label_Cat_Over[3];
     QLineEdit* Text_LookFor;
-    QListWidget* List_Items;
+    QListView* List_Items;
     QLabel* Label_All_Count;
 
   protected:

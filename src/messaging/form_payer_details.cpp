@@ -6,20 +6,9 @@
 #include <QPushButton>
 
 #include "core/app_state.h"
+#include "core/module_settings.h"
 #include "ui_common/form_helpers.h"
 #include "ui_common/translate_form.h"
-
-namespace {
-
-void Copy_Payers(const Practice_Settings& from, Practice_Settings& to) {
-    to.Payer_ID_List = from.Payer_ID_List;
-    to.Payer_Name_List = from.Payer_Name_List;
-    to.Payer_Mobile_List = from.Payer_Mobile_List;
-    to.Payer_Telephone_List = from.Payer_Telephone_List;
-    to.Payer_Email_List = from.Payer_Email_List;
-}
-
-}  // namespace
 
 Form_Payer_Details::Form_Payer_Details(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form_Payer_Details"));
@@ -61,7 +50,7 @@ void Form_Payer_Details::Set_Index(int index) {
 
 void Form_Payer_Details::Save() {
     Practice_Settings edited;
-    Copy_Payers(State().Settings, edited);
+    Module_Fun::Copy_Payers(State().Settings, edited);
     const int i = Label_Index;
     if (i >= 0 && i < edited.Payer_ID_List.ListCount()) {
         edited.Payer_Name_List.Set_List(i, Text_Name->text());
@@ -69,5 +58,5 @@ void Form_Payer_Details::Save() {
         edited.Payer_Telephone_List.Set_List(i, Text_Telephone->text());
         edited.Payer_Email_List.Set_List(i, Text_Email->text());
     }
-    if (Module_Forms::Save_Edited(edited, Copy_Payers)) accept();
+    if (Module_Forms::Save_Edited(edited, Module_Fun::Copy_Payers)) accept();
 }

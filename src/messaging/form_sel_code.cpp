@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/module_lng.h"
-#include "messaging/message_codecs.h"
+#include "messaging/code_table.h"
 #include "ui_common/form_helpers.h"
 #include "ui_common/translate_form.h"
 

@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include "core/app_state.h"
+#include "core/message_codecs.h"
 #include "core/module_base64.h"
 #include "core/module_cmd.h"
 #include "core/module_dates.h"
@@ -84,7 +85,7 @@ bool All_Digits(const QString& text) {
 
 // Splits "a<sep2>b<sep1>a<sep2>b" into two parallel lists, the first part decoded.
 void Fill_Pairs(const QString& text, QChar entry_sep, QChar part_sep, Class_My_List& first,
-                Class_My_List& second, bool decode_second) {
+                Class_My_List& second) {
     first.Clear();
     second.Clear();
     if (text.isEmpty()) return;
@@ -92,9 +93,7 @@ void Fill_Pairs(const QString& text, QChar entry_sep, QChar part_sep, Class_My_L
         if (entry.isEmpty()) continue;
         const QStringList parts = entry.split(part_sep);
         const QString b = parts.size() > 1 ? parts[1] : QString();
-        if (!first.AddItem(Module_Base64::Base64_Decode(parts[0])) ||
-            !second.AddItem(decode_second ? Module_Base64::Base64_Decode(b) : b))
-            break;
+        if (!first.AddItem(Module_Base64::Base64_Decode(parts[0])) || !second.AddItem(b)) break;
     }
 }
 
@@ -384,18 +383,20 @@ QString Load_User(const QString& pin, bool admin, bool ask_password, bool open_d
     u.Bulk_SMS_UN = p.bulk_sms_un;
     u.Bulk_SMS_PW = p.bulk_sms_pw;
 
-    Fill_Pairs(p.messages_templates, QLatin1Char('#'), QLatin1Char(';'), u.Message_Template_Titles,
-               u.Message_Template_Texts, true);
-    const QStringList autos = p.messages_auto.split(QLatin1Char(';'));
-    const auto part = [&autos](int i) {
-        return i < autos.size() ? Module_Base64::Base64_Decode(autos[i]) : QString();
-    };
-    u.Auto_Messages_Enabled = autos.value(0) == QLatin1String("1");
-    u.Auto_Message_New_Patient = part(1);
-    u.Auto_Message_New_Visit = part(2);
-    u.Auto_Message_Appointment = part(3);
-    u.Auto_Message_Reminder = part(4);
-    u.Auto_Message_Payment = part(5);
+    u.Message_Template_Titles.Clear();
+    u.Message_Template_Texts.Clear();
+    for (const Module_Messages::Message_Template& t :
+         Module_Messages::Decode_Templates(p.messages_templates, true))
+        if (!u.Message_Template_Titles.AddItem(t.Title) ||
+            !u.Message_Template_Texts.AddItem(t.Text))
+            break;
+    const Module_Messages::Auto_Messages autos = Module_Messages::Decode_Auto(p.messages_auto);
+    u.Auto_Messages_Enabled = autos.Enabled;
+    u.Auto_Message_New_Patient = autos.Texts[0];
+    u.Auto_Message_New_Visit = autos.Texts[1];
+    u.Auto_Message_Appointment = autos.Texts[2];
+    u.Auto_Message_Reminder = autos.Texts[3];
+    u.Auto_Message_Payment = autos.Texts[4];
 
     u.Work_Shift_1_Start = p.work_shift_1_start;
     u.Work_Shift_1_End = p.work_shift_1_end;
@@ -412,7 +413,7 @@ QString Load_User(const QString& pin, bool admin, bool ask_password, bool open_d
     const QString presc_text =
         Module_Fun::File_Exists(presc) ? Module_IO::Read_File(presc, true, true) : QString();
     Fill_Pairs(presc_text, QLatin1Char('$'), QLatin1Char('@'), u.Saved_Presc_Titles,
-               u.Saved_Presc_Texts, false);
+               u.Saved_Presc_Texts);
 
     u.Att_Place = p.att_place;
     u.Att_Copy_To = p.att_copy_to;

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/module_in.h"
 #include "core/module_lng.h"
+#include "core/module_settings.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_fun_lookups.h"
 #include "patient_db/module_profile.h"
@@ -18,14 +19,6 @@ const QString Payer = QStringLiteral("payer");
 
 int Index_Of(const QString& PIN) {
     return Module_Profile::Patient_Index_By_PIN(PIN).toInt();
-}
-
-void Copy_Payers(const Practice_Settings& from, Practice_Settings& to) {
-    to.Payer_ID_List = from.Payer_ID_List;
-    to.Payer_Name_List = from.Payer_Name_List;
-    to.Payer_Mobile_List = from.Payer_Mobile_List;
-    to.Payer_Telephone_List = from.Payer_Telephone_List;
-    to.Payer_Email_List = from.Payer_Email_List;
 }
 
 // Sets the field of the patient with that PIN through the one save path.
@@ -148,7 +141,7 @@ QStringList Fin_Message(Fin_Result result) {
 List_Result Add_Payer(const QString& name) {
     if (name.trimmed().isEmpty()) return List_Result::Empty_Name;
     Practice_Settings edited;
-    Copy_Payers(State().Settings, edited);
+    Module_Fun::Copy_Payers(State().Settings, edited);
     if (edited.Payer_ID_List.ListCount() >= Class_My_List::Max_Items) return List_Result::Full;
     const QString id = Module_Fun::New_IN(QStringLiteral("payer id"));
     if (id.isEmpty()) return List_Result::Failed;
@@ -157,21 +150,21 @@ List_Result Add_Payer(const QString& name) {
     for (Class_My_List* c :
          {&edited.Payer_Mobile_List, &edited.Payer_Telephone_List, &edited.Payer_Email_List})
         (void)c->AddItem(QString());
-    return Module_Visits::Save_Edited(edited, Copy_Payers) ? List_Result::Done
-                                                           : List_Result::Failed;
+    return Module_Visits::Save_Edited(edited, Module_Fun::Copy_Payers) ? List_Result::Done
+                                                                       : List_Result::Failed;
 }
 
 List_Result Remove_Payer(int index) {
     Practice_Settings edited;
-    Copy_Payers(State().Settings, edited);
+    Module_Fun::Copy_Payers(State().Settings, edited);
     if (index < 0 || index >= edited.Payer_ID_List.ListCount()) return List_Result::No_Row;
     if (Module_Fun::Payer_In_Use(edited.Payer_ID_List.List(index))) return List_Result::In_Use;
     for (Class_My_List* c :
          {&edited.Payer_ID_List, &edited.Payer_Name_List, &edited.Payer_Mobile_List,
           &edited.Payer_Telephone_List, &edited.Payer_Email_List})
         c->RemoveItem(index);
-    return Module_Visits::Save_Edited(edited, Copy_Payers) ? List_Result::Done
-                                                           : List_Result::Failed;
+    return Module_Visits::Save_Edited(edited, Module_Fun::Copy_Payers) ? List_Result::Done
+                                                                       : List_Result::Failed;
 }
 
 QList<Payer_Row> Payer_Rows() {

@@ -186,11 +186,6 @@ QString Normal_Money(const QString& text) {
     return m ? m->Text() : QString();
 }
 
-bool Is_Nonzero_Money(const QString& text) {
-    const std::optional<Money> m = Money::Read(text);
-    return m && !m->Is_Zero();
-}
-
 void Write_Draft(Class_Patient_Info& r, int v, const Visit_Draft& d) {
     const Visit_Values& x = d.Values;
     const bool none = x.Mode == Next_Mode::None;
@@ -289,7 +284,9 @@ QStringList Auto_Message_Templates(const Visit_Values& v) {
     const QString visit_template =
         v.Mode == Next_Mode::Appointment ? u.Auto_Message_Appointment : u.Auto_Message_New_Visit;
     if (!visit_template.isEmpty()) out << visit_template;
-    if (Is_Nonzero_Money(v.Pay) && !u.Auto_Message_Payment.isEmpty()) out << u.Auto_Message_Payment;
+    // Only a box holding exactly "0" means no payment ("0.00" proposes the message too).
+    if (v.Pay != QLatin1String("0") && !u.Auto_Message_Payment.isEmpty())
+        out << u.Auto_Message_Payment;
     return out;
 }
 

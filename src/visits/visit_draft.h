@@ -88,8 +88,6 @@ QString Check_Text(Save_Check check);
 // The plain decimal's exact normalised text (12.50 -> 12.5, 007 -> 7, -0 -> 0); "" when it
 // is no plain decimal.
 QString Normal_Money(const QString& text);
-// True for a plain decimal whose value is not zero.
-bool Is_Nonzero_Money(const QString& text);
 
 // Writes the draft's values, procedures and links into the visit of the record.
 void Write_Draft(Class_Patient_Info& r, int visit, const Visit_Draft& d);

@@ -2,10 +2,11 @@
 // clicks, and the message window's channel switch after a choice.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -45,14 +46,18 @@ class Form_AdressBook_Test : public Practice_Test {
     void Book(std::function<void(Form_AdressBook*)> action) {
         Script.Then("Form_AdressBook", [action](QWidget* w) {
             auto* book = static_cast<Form_AdressBook*>(w);
-            ASSERT_TRUE(Wait_Until([book] { return book->List_Items->count() > 0; }));
+            ASSERT_TRUE(Wait_Until([book] { return Count(book) > 0; }));
             action(book);
         });
     }
+    static int Count(Form_AdressBook* w) { return w->List_Items->model()->rowCount(); }
+    static QString Text(Form_AdressBook* w, int row) {
+        return w->List_Items->model()->index(row, 0).data().toString();
+    }
     static void Click_Row(Form_AdressBook* w, int row) {
-        QListWidgetItem* item = w->List_Items->item(row);
+        const QModelIndex index = w->List_Items->model()->index(row, 0);
         QTest::mouseClick(w->List_Items->viewport(), Qt::LeftButton, {},
-                          w->List_Items->visualItemRect(item).center());
+                          w->List_Items->visualRect(index).center());
     }
 };
 
@@ -60,14 +65,20 @@ class Form_AdressBook_Test : public Practice_Test {
 
 TEST_F(Form_AdressBook_Test, TabsSearchAndOneDetailClick) {
     Book([](Form_AdressBook* w) {
-        EXPECT_EQ(w->List_Items->count(), 2);  // Nour has no details
+        EXPECT_EQ(Count(w), 2);  // Nour has no details
         EXPECT_EQ(w->Label_All_Count->text(), QStringLiteral("2 Items"));
         QTest::keyClicks(w->Text_LookFor, QStringLiteral("May"));
-        EXPECT_EQ(w->List_Items->count(), 1);
+        EXPECT_EQ(Count(w), 1);
+        EXPECT_EQ(Text(w, 0), QStringLiteral("Maya\n011222\nmaya@x.test"));
+        QTest::keyClicks(w->Text_LookFor, QStringLiteral("x"));
+        EXPECT_EQ(Count(w), 0);
+        EXPECT_FALSE(w->List_Items->isVisible());
+        EXPECT_EQ(w->Label_All_Count->text(), QStringLiteral("0 Items"));
         QTest::mouseClick(w->Label_Cat_Over[2], Qt::LeftButton);
         EXPECT_TRUE(w->Text_LookFor->text().isEmpty());
-        ASSERT_EQ(w->List_Items->count(), 1);
-        EXPECT_TRUE(w->List_Items->item(0)->text().startsWith(QLatin1String("Insurer")));
+        ASSERT_EQ(Count(w), 1);
+        EXPECT_TRUE(w->List_Items->isVisible());
+        EXPECT_EQ(Text(w, 0), QStringLiteral("Insurer\n0999"));
         Click_Row(w, 0);
     });
     Launchers().Form_AdressBook();

@@ -5,8 +5,9 @@
 #include <QFile>
 #include <QTimeZone>
 
+#include "core/message_codecs.h"
 #include "core/module_base64.h"
-#include "messaging/message_codecs.h"
+#include "messaging/code_table.h"
 #include "messaging/module_messages.h"
 #include "temp_data_root.h"
 

@@ -17,6 +17,9 @@
 #include "core/module_hash.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
+#include "messaging/form_sms_auto.h"
+#include "messaging/form_sms_template.h"
+#include "messaging/messaging_windows.h"
 #include "platform/secret_store.h"
 #include "qt_print.h"
 #include "ui_common/form_ucscrollbar.h"
@@ -254,6 +257,41 @@ TEST_F(Set_User, Save_Writes_The_Windows_Fields_And_Keeps_The_Rest_Of_The_File) 
     // Another user's profile: the running user stays who it was.
     EXPECT_EQ(State().User.PIN, "");
     EXPECT_EQ(Service.Snapshot().Users.size(), 1);
+}
+
+TEST_F(Set_User, The_Message_Editors_Change_What_The_Save_Writes_And_The_Login_Reads) {
+    Messaging_Windows::Install();
+    Put_Profile(Pin, Full_Fields());
+    State().User.PIN = Pin;
+    const auto w = Open(Pin);
+    ASSERT_TRUE(w->Label38->isEnabled());
+    ASSERT_TRUE(w->Label39->isEnabled());
+    Script.Then("Form_SMS_Template", [](QWidget* window) {
+        auto* t = static_cast<Form_SMS_Template*>(window);
+        QTest::mouseClick(t->Label_Add, Qt::LeftButton);
+        QTest::mouseClick(t->Label_Ok, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->Label38, Qt::LeftButton);
+    ASSERT_TRUE(Wait_Until([this] { return Script.Pending() == 0; }));
+    Script.Then("Form_SMS_Auto", [](QWidget* window) {
+        auto* a = static_cast<Form_SMS_Auto*>(window);
+        QTest::mouseClick(a->Label1, Qt::LeftButton);  // "1;x;;;;" was on
+        QTest::mouseClick(a->Label_Ok, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->Label39, Qt::LeftButton);
+    ASSERT_TRUE(Wait_Until([this] { return Script.Pending() == 0; }));
+    EXPECT_EQ(w->Label_Auto_Template, "0;;;;;");
+    QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
+    ASSERT_TRUE(Wait_Until([&w] { return !w->isVisible(); }));
+
+    const QString text = File_Text();
+    EXPECT_EQ(Module_IO::Get_Tag_Value(text, "messages_templates", ""), B64("new template") + ";");
+    EXPECT_EQ(Module_IO::Get_Tag_Value(text, "messages_auto", ""), "0;;;;;");
+    const Current_User& u = State().User;
+    ASSERT_EQ(u.Message_Template_Titles.ListCount(), 1);
+    EXPECT_EQ(u.Message_Template_Titles.List(0), "new template");
+    EXPECT_EQ(u.Message_Template_Texts.List(0), "");
+    EXPECT_FALSE(u.Auto_Messages_Enabled);
 }
 
 TEST_F(Set_User, Saving_The_Logged_In_Profile_Applies_It_And_Keeps_The_Session) {

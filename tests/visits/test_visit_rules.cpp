@@ -51,9 +51,6 @@ TEST(Visit_Money, Plain_Decimals_Keep_Their_Exact_Normal_Text) {
         {"1,5", ""},       {"12345678901234567890.10", "12345678901234567890.1"}};
     for (const auto& [typed, stored] : cases)
         EXPECT_EQ(E::Normal_Money(typed), QString::fromLatin1(stored)) << typed;
-    EXPECT_FALSE(E::Is_Nonzero_Money("0.00"));
-    EXPECT_FALSE(E::Is_Nonzero_Money("abc"));
-    EXPECT_TRUE(E::Is_Nonzero_Money("0.01"));
 }
 
 TEST(Visit_Checks, Run_In_Order_And_Fill_An_Empty_Payment) {
@@ -338,10 +335,13 @@ TEST_F(Visit_Rules, Automatic_Messages_Follow_The_Template_Used_And_The_Amount) 
     v.Pay = "12.5";
     EXPECT_EQ(E::Auto_Message_Templates(v), (QStringList{"visit", "paid"}));
     v.Mode = E::Next_Mode::Appointment;
-    v.Pay = "0.00";
+    v.Pay = "0";
     EXPECT_EQ(E::Auto_Message_Templates(v), QStringList{});
     u.Auto_Message_Appointment = "booked";
     EXPECT_EQ(E::Auto_Message_Templates(v), QStringList{"booked"});
+    // Only exactly "0" is no payment: a zero with decimals still proposes the message.
+    v.Pay = "0.00";
+    EXPECT_EQ(E::Auto_Message_Templates(v), (QStringList{"booked", "paid"}));
     u.Auto_Messages_Enabled = false;
     v.Pay = "3";
     EXPECT_EQ(E::Auto_Message_Templates(v), QStringList{});

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -13,9 +12,9 @@ struct Message_Template {
     QString Text;
 };
 
-// "title;text" pairs in stored text joined by "#". The editor drops empty items and items
-// whose title reads empty.
-std::vector<Message_Template> Decode_Templates(const QString& value);
+// "title;text" pairs in stored text joined by "#"; empty items are skipped. The template
+// editor also drops items whose title reads empty; the login keeps them (keep_untitled).
+std::vector<Message_Template> Decode_Templates(const QString& value, bool keep_untitled = false);
 QString Encode_Templates(const std::vector<Message_Template>& templates);
 
 // The switch and the five texts: new patient, new visit, new visit with appointment,
@@ -28,14 +27,5 @@ struct Auto_Messages {
 Auto_Messages Decode_Auto(const QString& value);
 // Always six fields; the switch as "1" or "0".
 QString Encode_Auto(const Auto_Messages& messages);
-
-// ---- Placeholder codes ----
-
-struct Code_Row {
-    QString Code;
-    QString Description;  // English, shown through translation
-};
-// The 39 codes offered to users, in display order.
-const std::vector<Code_Row>& Code_Table();
 
 }  // namespace Module_Messages
