@@ -454,6 +454,11 @@ QString Split_Field(const QString& text, const QString& delimiter, int position,
     return position < fields.size() ? fields[position] : default_value;
 }
 
+QString Queue_Seconds(const QTime& time) {
+    const float seconds = float(time.msecsSinceStartOfDay()) / 1000.0f;
+    return QString::number(double(seconds), 'g', 7);
+}
+
 QString File_Signature(const QString& path) {
     QByteArray head;
     QFile f(path);

@@ -76,6 +76,10 @@ QString Format_File_Size(qint64 bytes);
 QString Split_Field(const QString& text, const QString& delimiter, int position,
                     const QString& default_value);
 
+// Seconds since midnight of the time as the upload queue holds them: a single-precision
+// figure of up to seven significant digits ("45296.52").
+QString Queue_Seconds(const QTime& time);
+
 // The first four bytes of the file as four characters (NUL for missing bytes).
 QString File_Signature(const QString& path);
 // The byte at the 1-based position; 0 for a position that is empty, no number, before

@@ -45,6 +45,8 @@ void Form_Main_Start::Start() {
     }
     Install = new Form_New_Installation;
     connect(Install, &Form_New_Installation::Installed, this, [this] { Show_Main(); });
+    connect(Install, &Form_New_Installation::Recovered, this,
+            [this] { Show_Main()->Start_Recover_Timer(); });
     connect(Install, &Form_New_Installation::Closed_Unfinished, this, &Form_Main_Start::Unload_All);
     Install->show();
 }

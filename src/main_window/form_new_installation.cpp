@@ -16,6 +16,7 @@
 #include "main_window/module_new_install.h"
 #include "ui_common/module_gdi.h"
 #include "ui_common/show_msg.h"
+#include "ui_common/window_launchers.h"
 
 using Module_LNG::Translate;
 
@@ -76,6 +77,12 @@ Form_New_Installation::Form_New_Installation(QWidget* parent) : QWidget(parent, 
     Button_Start = new QPushButton(Translate(QStringLiteral("Start")), this);
     Button_Start->setObjectName(QStringLiteral("Button_Start"));
     connect(Button_Start, &QPushButton::clicked, this, [this] { (void)Set_Up(); });
+    Label_Backup =
+        Plain_Label(this, "Label_Backup",
+                    QStringLiteral("Do you already have an account and want to recover data?"));
+    Main_Forms::Set_Text_Colour(Label_Backup, Module_GDI::Win_Color(0xC07000));
+    Main_Forms::On_Click(Label_Backup, [this] { Recover(); });
+    Label_Backup->setVisible(bool(Launchers().Form_Account_Recover));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 24, 28, 24);
@@ -85,6 +92,7 @@ Form_New_Installation::Form_New_Installation(QWidget* parent) : QWidget(parent, 
     column->addLayout(form);
     column->addWidget(Label_Status);
     column->addWidget(Button_Start, 0, Qt::AlignRight);
+    column->addWidget(Label_Backup);
     setMinimumWidth(520);
 }
 
@@ -126,6 +134,20 @@ bool Form_New_Installation::Set_Up() {
     emit Installed();
     close();
     return true;
+}
+
+void Form_New_Installation::Recover() {
+    const auto& recover = Launchers().Form_Account_Recover;
+    if (!recover || Running || Done) return;
+    hide();
+    if (!recover(nullptr, Text_Email->text().trimmed())) {
+        close();  // no retry: the program ends
+        return;
+    }
+    Done = true;
+    Main_State().First_Start = false;
+    emit Recovered();
+    close();
 }
 
 void Form_New_Installation::closeEvent(QCloseEvent* event) {

@@ -23,13 +23,19 @@ class Form_New_Installation : public QWidget {
     QLineEdit* Text_Phone;
     QPushButton* Button_Start;
     QLabel* Label_Status;
+    // "Do you already have an account and want to recover data?"
+    QLabel* Label_Backup;
 
     // Runs the set-up with what the boxes hold; true when the installation was made.
     bool Set_Up();
+    // The account recovery instead of the set-up: Recovered on success, else the program ends.
+    void Recover();
 
   signals:
     // The installation is made: the main window is to open, with the wizard requested.
     void Installed();
+    // The installation was rebuilt from the account: the main window is to open, no wizard.
+    void Recovered();
     // The window was closed before the installation was made.
     void Closed_Unfinished();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -68,6 +69,9 @@ int Read_Patient_Bytes(int slot, const QString& Path, const QString& DB_ID, QByt
 QByteArray Normalized_Bytes(const QByteArray& bytes);
 // Reads a slot again from its own file, dropping changes that were not saved.
 void Reload_Patient(const QString& Slot);
+
+// The seconds since midnight of the moment, as the upload queue's lines hold them.
+QString Queue_Time(const QDateTime& now);
 
 // The text without ":", "\", "/" and spaces.
 QString Clean_File_Name(const QString& text);

@@ -72,6 +72,10 @@ void Reopen_After_Removal() {
     // Asks the companion agent to look at the server at once.
     (void)Module_IO::Write_File(State().Data_Root + QStringLiteral("server/Last_Check.KV1"),
                                 QStringLiteral("0"), false);
+    Reopen_Open_DB();
+}
+
+void Reopen_Open_DB() {
     const Profile_Window_Hooks& hooks = Window_Hooks();
     if (hooks.Unload_Active_Forms) hooks.Unload_Active_Forms();
     if (hooks.Clear_Search) hooks.Clear_Search();

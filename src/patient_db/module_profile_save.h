@@ -46,6 +46,10 @@ void Reopen_After_Removal();
 // is being stored.
 void Apply_Removed_Profile(const QString& PIN, bool Refresh);
 
+// After patient files of the open database changed on disk: the windows above the main
+// window closed, its search emptied, the main window redrawn and the database read again.
+void Reopen_Open_DB();
+
 // What the windows above lend: closing the windows above the main window and emptying its
 // search (between a removal's write and the reload), and the hourglass of the program.
 struct Profile_Window_Hooks {

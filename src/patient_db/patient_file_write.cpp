@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_cmd.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_hash.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
@@ -262,12 +263,6 @@ void Refuse_Related(const QString& slot, const QString& pin) {
     }
 }
 
-// Seconds since midnight as a single-precision figure (up to seven significant digits).
-QString Queue_Time(const QDateTime& now) {
-    const float seconds = float(now.time().msecsSinceStartOfDay()) / 1000.0f;
-    return QString::number(double(seconds), 'g', 7);
-}
-
 struct Composed {
     QString Text;
     QString Old_Log;  // the record's change log before this write's entry
@@ -361,6 +356,10 @@ QString Save_Failure_Text(Save_Result result) {
         default:
             return {};
     }
+}
+
+QString Queue_Time(const QDateTime& now) {
+    return Module_Fun::Queue_Seconds(now.time());
 }
 
 QString Clean_File_Name(const QString& text) {

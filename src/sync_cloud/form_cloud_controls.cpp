@@ -1,9 +1,12 @@
 #include "sync_cloud/form_cloud_controls.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+
+#include "ui_common/form_ucscrollbar.h"
 
 namespace Cloud_Forms {
 
@@ -71,6 +74,17 @@ void Fill(QWidget* widget, const QColor& colour) {
     widget->setAutoFillBackground(true);
 }
 
+void Fixed_Dialog(QDialog* dialog, const char* name, const QString& caption, const QSize& size,
+                  const QColor& back) {
+    dialog->setObjectName(QLatin1String(name));
+    dialog->setWindowTitle(caption);
+    dialog->setModal(true);
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    dialog->setFixedSize(size);
+    Fill(dialog, back);
+}
+
 void Bold(QLabel* label, double points) {
     QFont f = label->font();
     f.setBold(true);
@@ -104,6 +118,52 @@ Drawn_Button Make_Button(QWidget* parent, const char* shape, const char* caption
     b.Over->setAttribute(Qt::WA_TranslucentBackground);
     On_Click(b.Over, std::move(action));
     return b;
+}
+
+Overlay Make_Overlay(QWidget* window, const QColor& back, const QColor& ink, const QSize& text_size,
+                     bool wrap) {
+    Overlay o;
+    o.Panel = new QWidget(window);
+    o.Panel->setObjectName(QStringLiteral("Picture_Conn"));
+    Fill(o.Panel, back);
+    o.Image = Picture(o.Panel, "Image_Conn", QRect(0, 0, 128, 128));
+    o.Text = Text(o.Panel, "Label_Conn", QStringLiteral("Connecting to the server..."),
+                  QRect(QPoint(0, 0), text_size), ink, wrap, Qt::AlignCenter);
+    return o;
+}
+
+void Place_Overlay(const Overlay& overlay, const QWidget* window, int lift) {
+    const int w = window->width();
+    const int h = window->height();
+    overlay.Panel->setGeometry(0, 0, w, h);
+    overlay.Image->move((w - overlay.Image->width()) / 2, (h - overlay.Image->height()) / 2 - lift);
+    overlay.Text->move((w - overlay.Text->width()) / 2,
+                       overlay.Image->y() + overlay.Image->height() + 8);
+    overlay.Panel->show();
+    overlay.Panel->raise();
+}
+
+Scroll_View Make_Scroll_View(QWidget* parent, const QRect& place, int bar_width) {
+    Scroll_View v;
+    v.Back = new QWidget(parent);
+    v.Back->setObjectName(QStringLiteral("Picture_Back"));
+    v.Back->setGeometry(place);
+    Fill(v.Back, Qt::white);
+    v.Frame = new QWidget(v.Back);
+    v.Frame->setObjectName(QStringLiteral("Picture_Frame"));
+    v.Frame->setGeometry(0, 0, place.width() - bar_width, place.height());
+    v.Bar = new ucScrollbar(v.Back);
+    v.Bar->setObjectName(QStringLiteral("Scroll1"));
+    v.Bar->setGeometry(place.width() - bar_width, 0, bar_width, place.height());
+    v.Bar->hide();
+    // Change comes with every new value, a drag's included.
+    QWidget* frame = v.Frame;
+    ucScrollbar* bar = v.Bar;
+    QObject::connect(bar, &ucScrollbar::Change, frame, [frame, bar] {
+        if (bar->isVisible()) frame->move(frame->x(), -bar->Value());
+    });
+    v.Bar->TrackMouseWheelOnHwnd(v.Back);
+    return v;
 }
 
 Busy::Busy() {

@@ -69,21 +69,11 @@ Form_CloudStorage::Form_CloudStorage(QWidget* parent) : QDialog(parent) {
         QStringLiteral("Files currently on the server: (Right click to see options menu)"),
         QRect(16, 142, 748, 24), Ink);
 
-    Picture_Back = new QWidget(this);
-    Picture_Back->setObjectName(QStringLiteral("Picture_Back"));
-    Picture_Back->setGeometry(Viewport);
-    Cloud_Forms::Fill(Picture_Back, Qt::white);
-    Picture_Frame = new QWidget(Picture_Back);
-    Picture_Frame->setObjectName(QStringLiteral("Picture_Frame"));
-    Picture_Frame->setGeometry(0, 0, Viewport.width() - Bar_Width_Px, Viewport.height());
-    Scroll1 = new ucScrollbar(Picture_Back);
-    Scroll1->setObjectName(QStringLiteral("Scroll1"));
-    Scroll1->setGeometry(Viewport.width() - Bar_Width_Px, 0, Bar_Width_Px, Viewport.height());
-    Scroll1->hide();
-    connect(Scroll1, &ucScrollbar::Change, this, [this] {
-        if (Scroll1->isVisible()) Picture_Frame->move(Picture_Frame->x(), -Scroll1->Value());
-    });
-    Scroll1->TrackMouseWheelOnHwnd(Picture_Back);
+    const Cloud_Forms::Scroll_View view =
+        Cloud_Forms::Make_Scroll_View(this, Viewport, Bar_Width_Px);
+    Picture_Back = view.Back;
+    Picture_Frame = view.Frame;
+    Scroll1 = view.Bar;
     Label_No = Cloud_Forms::Text(Picture_Back, "Label_No", QStringLiteral("No files!"),
                                  QRect(0, 0, Viewport.width(), Viewport.height()),
                                  QColor(150, 150, 150), false, Qt::AlignCenter);
@@ -98,13 +88,11 @@ Form_CloudStorage::Form_CloudStorage(QWidget* parent) : QDialog(parent) {
     Label_Prg = Cloud_Forms::Text(this, "Label_Prg", QString(), QRect(16, 512, 0, 18), Ink);
     Label_Prg->setAutoFillBackground(true);
 
-    Picture_Conn = new QWidget(this);
-    Picture_Conn->setObjectName(QStringLiteral("Picture_Conn"));
-    Cloud_Forms::Fill(Picture_Conn, Back);
-    Image_Conn = Cloud_Forms::Picture(Picture_Conn, "Image_Conn", QRect(0, 0, 128, 128));
-    Label_Conn =
-        Cloud_Forms::Text(Picture_Conn, "Label_Conn", QStringLiteral("Connecting to the server..."),
-                          QRect(0, 0, 400, 24), Ink, false, Qt::AlignCenter);
+    const Cloud_Forms::Overlay overlay =
+        Cloud_Forms::Make_Overlay(this, Back, Ink, QSize(400, 24), false);
+    Picture_Conn = overlay.Panel;
+    Image_Conn = overlay.Image;
+    Label_Conn = overlay.Text;
 
     MNU_Fast = new QMenu(this);
     MNU_Fast->setObjectName(QStringLiteral("MNU_Fast"));
@@ -122,15 +110,9 @@ Form_CloudStorage::Form_CloudStorage(QWidget* parent) : QDialog(parent) {
 
     // Loading: the translation, the overlay over the whole window, its pictures.
     Translate_Form();
-    Picture_Conn->setGeometry(0, 0, width(), height());
-    Image_Conn->move((width() - Image_Conn->width()) / 2,
-                     (height() - Image_Conn->height()) / 2 - 16);
-    Label_Conn->move((width() - Label_Conn->width()) / 2,
-                     Image_Conn->y() + Image_Conn->height() + 8);
+    Cloud_Forms::Place_Overlay(overlay, this, 16);
     Module_Fun::Load_Theme_Picture(QStringLiteral("cloud_storage"), Image_Conn, Back);
     Module_Fun::Load_Theme_Picture(QStringLiteral("cloud_storage"), Image_Tip, Back);
-    Picture_Conn->show();
-    Picture_Conn->raise();
     Timer1->start();
 }
 

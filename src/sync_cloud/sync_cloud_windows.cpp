@@ -2,10 +2,16 @@
 
 #include <QApplication>
 
+#include "sync_cloud/form_account_recover.h"
+#include "sync_cloud/form_backup.h"
+#include "sync_cloud/form_backup_download.h"
+#include "sync_cloud/form_backup_removed_profile.h"
 #include "sync_cloud/form_cloud_storage.h"
 #include "sync_cloud/form_patient_profile_hash.h"
 #include "sync_cloud/form_patient_profile_recover.h"
+#include "sync_cloud/form_patient_server_note.h"
 #include "sync_cloud/form_qr.h"
+#include "sync_cloud/form_server_note.h"
 #include "sync_cloud/form_share_link.h"
 #include "sync_cloud/form_waitingroom_login.h"
 #include "ui_common/window_launchers.h"
@@ -40,6 +46,32 @@ void Install() {
         Form_Patient_Profile_Hash window(owner);
         window.Set_Patient(pin);
         window.exec();
+    };
+    l.Form_Backup = [] {
+        Form_Backup window(QApplication::activeWindow());
+        window.exec();
+    };
+    l.Form_Backup_Download = [] {
+        Form_Backup_Download window(QApplication::activeWindow());
+        window.exec();
+    };
+    l.Form_Backup_Removed_Profile = [](int db_index) {
+        Form_Backup_Removed_Profile window(QApplication::activeWindow());
+        if (window.Load(db_index)) window.exec();
+    };
+    l.Form_Server_Note = [] {
+        Form_Server_Note window(QApplication::activeWindow());
+        window.exec();
+    };
+    l.Form_Patient_Server_Note = [](QWidget* owner, const QString& pin) {
+        Form_Patient_Server_Note window(owner);
+        window.Load_Server_Note(pin);
+        window.exec();
+    };
+    l.Form_Account_Recover = [](QWidget* owner, const QString& email) {
+        Form_Account_Recover window(owner);
+        window.Set_Email(email);
+        return window.exec() == QDialog::Accepted && window.Finished();
     };
 }
 

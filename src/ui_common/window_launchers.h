@@ -68,6 +68,9 @@ struct Window_Launchers {
     // The removed patient profiles of the database at that picker row.
     std::function<void(int db_index)> Form_Backup_Removed_Profile;
     std::function<void()> Form_Backup_Old_DB;
+    // A new installation rebuilt from the account, the e-mail typed so far given: true once
+    // every file is in place (the main window is to open), false when it closed before.
+    std::function<bool(QWidget* owner, const QString& email)> Form_Account_Recover;
     // The message templates and the automatic messages: the edited string on "Ok", else the
     // one given.
     std::function<QString(const QString& templates)> Form_SMS_Template;

@@ -8,12 +8,14 @@
 
 #include "core/app_state.h"
 #include "core/module_fun.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_db_create.h"
+#include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
 #include "ui_common/module_files.h"
@@ -52,12 +54,9 @@ bool Has_Angle(const QString& value) {
     return value.contains(QLatin1Char('<')) || value.contains(QLatin1Char('>'));
 }
 
-// Seconds since midnight as a single-precision figure, as the upload queue holds it.
 QString Queue_Time() {
     const Patient_DB_State& st = Module_DB::DB_State();
-    const QTime now = st.Now ? st.Now().time() : QTime::currentTime();
-    const float seconds = float(now.msecsSinceStartOfDay()) / 1000.0f;
-    return QString::number(double(seconds), 'g', 7);
+    return Module_DB::Queue_Time(st.Now ? st.Now() : QDateTime::currentDateTime());
 }
 
 bool Is_Open(const QString& db_id) {

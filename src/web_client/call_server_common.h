@@ -13,6 +13,8 @@ extern const QString Error_Unexpected;  // "error: unexpected response"
 
 // The base address followed by the service folder "ServerFunctions/2_post/".
 QString Service_Address();
+// The base address with its trailing "/".
+QString Server_Address();
 
 // The query text of one request: the page, then each key "=" its form-encoded value,
 // joined by "?" for the first pair and "&" after it.

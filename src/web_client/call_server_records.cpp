@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/app_state.h"
-#include "core/class_my_list.h"
 #include "core/module_base64.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_io.h"
 #include "web_client/call_server_common.h"
 #include "web_client/module_call_server.h"
@@ -118,7 +118,7 @@ QString Sync_Remove_PIN(const QStringList& pins) {
                              .Add(QStringLiteral("pin"), quoted.join(QLatin1Char(','))));
 }
 
-void Upload_All_To_Server() {
+void Upload_All_Info_Files() {
     const QString root = State().Data_Root;
     (void)Upload_Info_Curl(QStringLiteral("info"),
                            Module_IO::Read_File(root + QStringLiteral("Info.KV1"), true, true));
@@ -129,37 +129,49 @@ void Upload_All_To_Server() {
             Module_IO::Read_File(users + pin + QStringLiteral("/user_info.kv1"), true, true));
     }
     const QString dbs = root + QStringLiteral("DB/");
-    const QStringList folders = Entries(dbs, QDir::Dirs);
-    for (const QString& folder : folders) {
+    for (const QString& folder : Entries(dbs, QDir::Dirs)) {
         (void)Upload_Info_Curl(
             QStringLiteral("db"),
             Module_IO::Read_File(dbs + folder + QStringLiteral("/info.kv1"), true, true));
     }
+}
 
-    const QString queue = root + QStringLiteral("server/to_upload.kv1");
-    Class_My_List names;
-    for (const QString& folder : folders) {
+bool Queue_All_Patient_Files() {
+    const QString dbs = State().Data_Root + QStringLiteral("DB/");
+    const QString queue = State().Data_Root + QStringLiteral("server/to_upload.kv1");
+    bool all = true;
+    for (const QString& folder : Entries(dbs, QDir::Dirs)) {
         const QString info =
             Module_IO::Read_File(dbs + folder + QStringLiteral("/info.kv1"), true, true);
         const QString type = Module_IO::Get_Tag_Value(info, QStringLiteral("type"), QString());
         if (type != QLatin1String("local") && type != QLatin1String("cloud")) continue;
         const QString db_id = Module_IO::Get_Tag_Value(info, QStringLiteral("pin"), QString());
-        names.Clear();
-        for (const QString& name : Entries(dbs + folder, QDir::Files)) {
-            if (!name.endsWith(QLatin1String(".kv1"), Qt::CaseInsensitive)) continue;
-            const QString pin = name.left(name.size() - 4);
-            if (!Is_Digits(pin)) continue;
-            if (!names.AddItem(pin)) break;  // the list is full: the rest waits
-        }
-        const QString seconds = QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000);
-        for (int k = 0; k < names.ListCount(); ++k) {
-            (void)Module_IO::Write_File(queue,
-                                        QStringLiteral("p#") + db_id + QLatin1Char('#') +
-                                            names.List(k) + QLatin1Char('#') + seconds +
-                                            QString::number(k),
-                                        true);
+        const QStringList pins = Patient_File_PINs(dbs + folder);
+        const QString seconds = Module_Fun::Queue_Seconds(QTime::currentTime());
+        for (int k = 0; k < pins.size(); ++k) {
+            if (!Module_IO::Write_File(queue,
+                                       QStringLiteral("p#") + db_id + QLatin1Char('#') + pins[k] +
+                                           QLatin1Char('#') + seconds + QString::number(k),
+                                       true))
+                all = false;
         }
     }
+    return all;
+}
+
+QStringList Patient_File_PINs(const QString& folder) {
+    QStringList pins;
+    for (const QString& name : Entries(folder, QDir::Files)) {
+        if (!name.endsWith(QLatin1String(".kv1"), Qt::CaseInsensitive)) continue;
+        const QString pin = name.left(name.size() - 4);
+        if (Is_Digits(pin)) pins += pin;
+    }
+    return pins;
+}
+
+void Upload_All_To_Server() {
+    Upload_All_Info_Files();
+    (void)Queue_All_Patient_Files();
 }
 
 }  // namespace Module_Call_Server

@@ -58,12 +58,17 @@ QString Percent(const QString& value) {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
-// The upload page with the keys the service expects in its query.
+// The page with the keys the service expects in its query.
+QString Account_Address(const QString& page_address) {
+    const Practice_Settings& s = State().Settings;
+    return page_address + QStringLiteral("?vostid=") + Percent(s.vostid) + QStringLiteral("&pw=") +
+           Percent(s.upload_pw);
+}
+
+// An upload page of the service folder, with an extra key when given.
 QString Upload_Address(const QString& page, const QString& key = QString(),
                        const QString& value = QString()) {
-    const Practice_Settings& s = State().Settings;
-    QString url = Service_Address() + page + QStringLiteral("?vostid=") + Percent(s.vostid) +
-                  QStringLiteral("&pw=") + Percent(s.upload_pw);
+    QString url = Account_Address(Service_Address() + page);
     if (!key.isEmpty()) url += QLatin1Char('&') + key + QLatin1Char('=') + Percent(value);
     return url;
 }
@@ -166,6 +171,12 @@ QString Upload_Att(const QString& path, const QString& att_in) {
     const QString output = Run_Transfer_Tool(
         path, Upload_Address(QStringLiteral("Upload_Att.php"), QStringLiteral("att_in"), att_in));
     return output.isEmpty() ? Error_Empty : output;
+}
+
+QString Backup_Upload_DBR(const QString& path) {
+    return Run_Transfer_Tool(
+        path, Account_Address(Server_Address() +
+                              QStringLiteral("ServerFunctions/2/Backup_Upload_DBR.php")));
 }
 
 }  // namespace Module_Call_Server

@@ -53,6 +53,10 @@ QString Upload_Patient_Info(const QString& text, bool show_messages);
 QString Upload_Patient_Info_Related(const QString& text, bool show_messages);
 // The attachment file where it lies, under its name on the service; "0" when stored.
 QString Upload_Att(const QString& path, const QString& att_in);
+// A whole-database backup file to the service's backup page (ServerFunctions/2/, not the
+// upload folder). What the tool printed, "0" when stored; "" when it could not run or the
+// transfer failed. No probe of its own: the backup makes one before it writes the file.
+QString Backup_Upload_DBR(const QString& path);
 
 // ---- Waiting room ----
 
@@ -86,6 +90,15 @@ QString Sync_Remove_PIN(const QStringList& pins);
 // Uploads Info.KV1, every user profile and database info file, and queues the patient
 // files of the local and cloud databases for the companion agent.
 void Upload_All_To_Server();
+// Its two halves. The uploads' answers are not acted upon.
+void Upload_All_Info_Files();
+// Per local or cloud database folder, one line per patient file: "p#", the database id,
+// "#", the PIN, "#", the seconds since midnight and the file's position in that folder's
+// list. False when a line could not be appended.
+bool Queue_All_Patient_Files();
+// The PINs of the folder's patient files: names ending in ".kv1" (any case) whose name
+// before it is digits only, in name order.
+QStringList Patient_File_PINs(const QString& folder);
 
 // ---- Sharing, library and cloud storage ----
 
@@ -99,6 +112,15 @@ QString Cloud_Storage_Remove_All();
 QString Cloud_Storage_Create_Link(const QString& lifetime, const QString& title);
 QString Cloud_Storage_Create_Download_Link(const QString& file_key, const QString& lifetime);
 QString Cloud_Storage_Remove_Item(const QString& file_key);
+
+// ---- Account data recovery ----
+
+// One request of an account recovery, the page under "recover/": the e-mail in the URL-safe
+// stored-text form, the authentication code, and the pin of an item request. No connection
+// probe. "error: " and the status, "error: empty response", or the body as it came.
+QString Recover_Request(const QString& page, const QString& email, const QString& auth);
+QString Recover_Request(const QString& page, const QString& email, const QString& auth,
+                        const QString& pin);
 
 }  // namespace Module_Call_Server
 

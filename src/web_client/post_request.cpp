@@ -144,10 +144,14 @@ QString Form_Encode(const QString& value) {
     return QString::fromLatin1(out);
 }
 
-QString Service_Address() {
+QString Server_Address() {
     QString base = State().Settings.server_url;
     if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
-    return base + QStringLiteral("ServerFunctions/2_post/");
+    return base;
+}
+
+QString Service_Address() {
+    return Server_Address() + QStringLiteral("ServerFunctions/2_post/");
 }
 
 QString Post_Request(const QString& query, QString& status, bool do_events) {

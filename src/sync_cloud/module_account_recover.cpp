@@ -1,0 +1,250 @@
+#include "sync_cloud/module_account_recover.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <vector>
+
+#include "core/app_state.h"
+#include "core/module_base64.h"
+#include "core/module_fun.h"
+#include "core/module_io.h"
+#include "web_client/module_call_server.h"
+
+namespace Module_Account_Recover {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString Write_Failed = QStringLiteral(
+    "error: the recovered data could not be written on the hard disk, no file "
+    "was changed");
+const QString Unreadable = QStringLiteral("error: the server sent data that cannot be read");
+
+bool Is_Error(const QString& text) {
+    return text.startsWith(QLatin1String("error:"));
+}
+
+fs::path Native(const QString& path) {
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+// One file moved into the data root, and what to do to take it out again.
+struct Moved {
+    QString Target;
+    QString Backup;  // the replaced file's copy; "" when the target was new
+};
+
+void Roll_Back(const std::vector<Moved>& moved, const QStringList& made) {
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+        std::error_code ec;
+        if (it->Backup.isEmpty())
+            fs::remove(Native(it->Target), ec);
+        else
+            fs::rename(Native(it->Backup), Native(it->Target), ec);
+    }
+    for (qsizetype i = made.size() - 1; i >= 0; --i) (void)QDir().rmdir(made[i]);
+}
+
+// Makes the target's missing folders (the data root itself must exist), each one noted.
+bool Make_Folders(const QString& root, const QString& folder, QStringList& made) {
+    QStringList missing;
+    for (QString d = folder; d.size() > root.size() && !QFileInfo::exists(d);
+         d = QFileInfo(d).path())
+        missing.prepend(d);
+    for (const QString& d : missing) {
+        if (!QDir().mkdir(d)) return false;
+        made += d;
+    }
+    return QFileInfo(folder).isDir();
+}
+
+// A copy of the file that the move will replace: a second name for it where the file
+// system allows one, a copy otherwise.
+bool Keep_Copy(const QString& file, const QString& copy) {
+    if (!QDir().mkpath(QFileInfo(copy).path())) return false;
+    std::error_code ec;
+    fs::create_hard_link(Native(file), Native(copy), ec);
+    return !ec || QFile::copy(file, copy);
+}
+
+QString Without_Trailing_CRLF(const QString& text) {
+    return text.endsWith(QLatin1String("\r\n")) ? text.chopped(2) : text;
+}
+
+// The rule every request follows: a status other than 200, an empty body or a body that
+// begins with "error:" ends the recovery with that text.
+bool Ask(const QString& answer, QString& failure) {
+    if (!Is_Error(answer)) return true;
+    failure = answer;
+    return false;
+}
+
+}  // namespace
+
+QList<Listed_Item> Parse_Listing(const QString& listing) {
+    QList<Listed_Item> items;
+    for (const QString& item : listing.split(QLatin1Char('#'))) {
+        if (item.isEmpty()) continue;
+        const QStringList fields = item.split(QLatin1Char(';'));
+        if (fields.size() < 2) continue;
+        items.append({fields[0], fields[1]});
+    }
+    return items;
+}
+
+bool Is_Safe_Name(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QLatin1Char(':')) && !name.contains(QChar(0));
+}
+
+QList<Planned_File> Plan_Files(const Recovered_Data& data) {
+    QList<Planned_File> files;
+    const auto put = [&files](const QString& path, const QString& text) {
+        for (Planned_File& f : files) {
+            if (f.Path == path) {
+                f.Text = text;
+                return;
+            }
+        }
+        files.append({path, text});
+    };
+    put(QStringLiteral("IN.KV1"), data.IN_Text);
+    for (const Recovered_Item& item : data.Items) {
+        if (item.Kind == QLatin1String("info")) {
+            put(QStringLiteral("Info.KV1"), Module_Fun::Seal_Hash(item.Text));
+        } else if (item.Kind == QLatin1String("db") && Is_Safe_Name(item.Id)) {
+            put(QStringLiteral("DB/") + item.Id + QStringLiteral("/info.kv1"),
+                Module_Fun::Seal_Hash(item.Text));
+        } else if (item.Kind == QLatin1String("user") && Is_Safe_Name(item.Id)) {
+            // A profile is sealed with the account identifier: it stays as it came.
+            put(QStringLiteral("users/") + item.Id + QStringLiteral("/user_info.kv1"),
+                Without_Trailing_CRLF(item.Text));
+        }
+    }
+    for (const QString& text : data.Patients) {
+        const QString pin = Module_IO::Get_Tag_Value(text, QStringLiteral("pin"), QString());
+        const QString db = Module_IO::Get_Tag_Value(text, QStringLiteral("db_in"), QString());
+        if (!Is_Safe_Name(pin) || !Is_Safe_Name(db)) continue;
+        put(QStringLiteral("DB/") + db + QLatin1Char('/') + pin + QStringLiteral(".kv1"),
+            Module_Fun::Seal_Hash(text));
+    }
+    return files;
+}
+
+QString Write_Files(const QList<Planned_File>& files) {
+    const QString root = State().Data_Root;
+    if (root.isEmpty() || !QFileInfo(root).isDir()) return Write_Failed;
+    const QString tmp = root + QStringLiteral("tmp/");
+    if (!QDir().mkpath(tmp)) return Write_Failed;
+    QTemporaryDir stage(tmp + QStringLiteral("recover_XXXXXX"));
+    if (!stage.isValid()) return Write_Failed;
+    const QString fresh = stage.path() + QStringLiteral("/new/");
+    const QString kept = stage.path() + QStringLiteral("/old/");
+    for (const Planned_File& f : files) {
+        const QString path = fresh + f.Path;
+        if (!QDir().mkpath(QFileInfo(path).path()) || !Module_IO::Write_File(path, f.Text, false))
+            return Write_Failed;
+    }
+
+    std::vector<Moved> moved;
+    QStringList made;
+    for (const Planned_File& f : files) {
+        const QString target = root + f.Path;
+        Moved m{target, QString()};
+        bool ok = Make_Folders(root, QFileInfo(target).path(), made);
+        if (ok && QFileInfo(target).exists()) {
+            m.Backup = kept + f.Path;
+            ok = QFileInfo(target).isFile() && Keep_Copy(target, m.Backup);
+        }
+        std::error_code ec;
+        if (ok) fs::rename(Native(fresh + f.Path), Native(target), ec);
+        if (!ok || ec) {
+            Roll_Back(moved, made);
+            return Write_Failed;
+        }
+        moved.push_back(m);
+    }
+    return {};
+}
+
+Recover_Timing& Timing() {
+    return State().Slot<Recover_Timing>();
+}
+
+QString Recover_Email(const QString& email, const QString& auth, const Progress& progress) {
+    const auto status = [&progress](const QString& text, double pause, bool step = true) {
+        if (progress.Status) progress.Status(text, step);
+        if (pause > 0 && progress.Pause) progress.Pause(pause);
+    };
+    namespace Server = Module_Call_Server;
+    QString failure;
+
+    status(QStringLiteral("Check internet connection"), 0.6);
+    if (!Module_Check::Is_Internet_Connected()) return QStringLiteral("No internet connection");
+
+    status(QStringLiteral("Search for data on the server"), 1);
+    const QString listing = Server::Recover_Request(QStringLiteral("ListAllInfo.php"), email, auth);
+    if (!Ask(listing, failure)) return failure;
+    if (listing == QLatin1String("empty")) return QStringLiteral("error: no data found");
+
+    status(QStringLiteral("Requesting data from the server"), 0.5);
+    Recovered_Data data;
+    for (const Listed_Item& item : Parse_Listing(listing)) {
+        const QString reply =
+            Server::Recover_Request(QStringLiteral("Get_Info_Item.php"), email, auth, item.Id);
+        if (!Ask(reply, failure)) return failure;
+        const QString text = Module_Base64::Base64_Decode(reply.trimmed());
+        // An info item that cannot be read counts as missing below; any other would be
+        // written as an empty file.
+        if (text.isEmpty() && item.Kind != QLatin1String("info")) return Unreadable;
+        data.Items.append({item.Id, item.Kind, text});
+        if (progress.Pause) progress.Pause(0.6);
+    }
+
+    const QString in = Server::Recover_Request(QStringLiteral("Get_IN.php"), email, auth);
+    if (!Ask(in, failure)) return failure;
+    data.IN_Text = in == QLatin1String("empty") ? QString() : in;
+
+    const Recovered_Item* info = nullptr;
+    bool has_db = false;
+    for (const Recovered_Item& item : data.Items) {
+        if (item.Kind == QLatin1String("info")) info = &item;
+        if (item.Kind == QLatin1String("db")) has_db = true;
+    }
+    if (!info || info->Text.isEmpty()) return QStringLiteral("error: no info file found");
+    if (!has_db) return QStringLiteral("error: no database found");
+
+    status(QStringLiteral("Look for patients profiles"), 1);
+    const QString list =
+        Server::Recover_Request(QStringLiteral("List_All_Patients.php"), email, auth);
+    if (!Ask(list, failure)) return failure;
+
+    status(QStringLiteral("Import patients data"), 0.6);
+    const QStringList pins =
+        list == QLatin1String("empty") ? QStringList() : list.split(QLatin1Char('#'));
+    const QString last = QString::number(pins.size() - 1);
+    for (qsizetype i = 0; i < pins.size(); ++i) {
+        status(
+            QStringLiteral("Import patients data ") + QString::number(i) + QLatin1Char('/') + last,
+            0, false);
+        if (pins[i].isEmpty()) continue;
+        const QString reply =
+            Server::Recover_Request(QStringLiteral("Get_Patient_Item.php"), email, auth, pins[i]);
+        if (!Ask(reply, failure)) return failure;
+        const QString text = Module_Base64::Base64_Decode(reply.trimmed());
+        if (text.isEmpty()) return Unreadable;
+        data.Patients += text;
+        if (progress.Pause) progress.Pause(0.4);
+    }
+
+    status(QStringLiteral("Writing data"), 0.6);
+    return Write_Files(Plan_Files(data));
+}
+
+}  // namespace Module_Account_Recover

@@ -1,0 +1,181 @@
+#include "sync_cloud/module_backup.h"
+
+#include <QFile>
+#include <QStringList>
+#include <cmath>
+
+#include "core/app_state.h"
+#include "core/module_dates.h"
+#include "core/module_fun_helpers.h"
+#include "core/module_in.h"
+#include "core/module_io.h"
+#include "core/module_lng.h"
+#include "patient_db/class_patient_info.h"
+#include "patient_db/module_db_create.h"
+#include "patient_db/patient_db_state.h"
+#include "patient_db/record_values.h"
+#include "platform/settings_store.h"
+#include "web_client/module_call_server.h"
+
+using Module_LNG::Translate;
+
+namespace Module_Backup {
+
+namespace {
+
+const QString Store = QStringLiteral("Vostrika2");
+const QString Upload_Value = QStringLiteral("backup_upload");
+const QString Write_Failed = QStringLiteral("error cann't write on hard disk");
+
+struct Table_Texts {
+    QString Info;
+    QStringList Files;
+};
+
+// The open database's texts, taken at once: nothing may change the table meanwhile.
+Table_Texts Take_Texts(const std::function<void(int, int)>& progress) {
+    Table_Texts t;
+    const Patient_DB_State& st = Module_DB::DB_State();
+    if (st.Current.DB_Pin.isEmpty()) return t;  // none open: the empty container
+    t.Info = st.Current.DB_Info_Text;
+    const int count = int(st.Patient_Array.size());
+    for (int i = 0; i < count; ++i) {
+        if (progress) progress(i, count);
+        const auto& record = st.Patient_Array[size_t(i)];
+        t.Files << (record ? record->File_Data.Get() : QString());
+    }
+    return t;
+}
+
+// The file's bytes into the folder under its own name, whole or not at all.
+bool Copy_Into(const QString& file, const QString& folder, QString& copy) {
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) return false;
+    copy = Module_Fun::Add_Backslash(folder) + file.section(QLatin1Char('/'), -1);
+    if (Module_IO::Write_File_Bytes(copy, bytes)) return true;
+    copy.clear();
+    return false;
+}
+
+// The service took the backup only when the tool printed "0" and nothing else.
+bool Is_Accepted(const QString& output) {
+    return output == QLatin1String("0");
+}
+
+// "Reading Info (p)" for slot i of n: the share read, 100 * i / n rounded half to even.
+QString Reading_Text(int slot, int count) {
+    const double share = count > 0 ? 100.0 * slot / count : 0.0;
+    // nearbyint rounds halves to even in the default rounding mode.
+    return Translate(QStringLiteral("Reading Info")) + QStringLiteral(" (") +
+           QString::number(qint64(std::nearbyint(share))) + QLatin1Char(')');
+}
+
+}  // namespace
+
+QString Last_Upload() {
+    return Settings_Store::Get_Setting(Store, Store, Upload_Value);
+}
+
+QString Upload_Date_Text() {
+    QString when = Last_Upload();
+    if (when.isEmpty()) when = Translate(QStringLiteral("Unavailable"));
+    return Translate(QStringLiteral("Last successful backup upload in:")) + QLatin1Char(' ') + when;
+}
+
+Backup_Outcome Backup_Now(const Backup_Hooks& hooks) {
+    const auto status = [&hooks](const QString& text) {
+        if (hooks.Status) hooks.Status(text);
+    };
+    const auto pause = [&hooks](double seconds) {
+        if (hooks.Pause) hooks.Pause(seconds);
+    };
+    const auto busy = [&hooks](bool on) {
+        if (hooks.Busy) hooks.Busy(on);
+    };
+    Backup_Outcome out;
+    busy(true);
+    status(Translate(QStringLiteral("Check internet connection...")));
+    pause(0.3);
+    if (!Module_Check::Is_Internet_Connected()) {
+        status(Translate(QStringLiteral("No internet connection")));
+        busy(false);
+        return out;
+    }
+    status(Translate(QStringLiteral("Preparing...")));
+    pause(0.7);
+    const Table_Texts t =
+        Take_Texts([&status](int slot, int count) { status(Reading_Text(slot, count)); });
+    status(Translate(QStringLiteral("Writing data...")));
+    pause(0.7);
+    const QString text = Module_DB::DB_Export_Text(t.Info, t.Files);
+
+    const App_State& st = State();
+    const QString in = Module_Fun::New_IN(QStringLiteral("curl temporary backup database file"));
+    const QString path =
+        st.Data_Root + QStringLiteral("files/upload/db_") + in + QStringLiteral(".kv1");
+    const auto failed = [&] {
+        busy(false);
+        status(Translate(Write_Failed));
+        return out;
+    };
+    if (in.isEmpty() || !Module_IO::Write_File(path, text, false)) return failed();
+    out.Container = path;
+    const QString folder = st.Settings.backup_local_path;
+    if (!folder.isEmpty() && Module_Fun::Folder_Exists(folder) &&
+        !Copy_Into(path, folder, out.Local_Copy))
+        return failed();
+
+    status(Translate(QStringLiteral("Uploading...")));
+    pause(0.3);
+    out.Output = Module_Call_Server::Backup_Upload_DBR(path);
+    busy(false);
+    if (!Is_Accepted(out.Output)) {
+        status(out.Output);
+        return out;
+    }
+    out.Uploaded = true;
+    (void)Settings_Store::Save_Setting(Store, Store, Upload_Value,
+                                       Record_Values::Date_Time_Text(Record_Values::Now()));
+    status(Translate(QStringLiteral("Done.")));
+    return out;
+}
+
+QList<Listed_Backup> Parse_List(const QString& reply) {
+    QList<Listed_Backup> items;
+    for (const QString& item : reply.split(QLatin1Char('#'), Qt::SkipEmptyParts)) {
+        const QStringList f = item.split(QLatin1Char(';'));
+        Listed_Backup b;
+        b.File_Name = f.value(0);
+        b.Date = f.value(1);
+        bool ok = false;
+        const qint64 size = f.value(2).trimmed().toLongLong(&ok);
+        b.Size = ok ? size : 0;
+        items << b;
+    }
+    return items;
+}
+
+QString Entry_Text(const Listed_Backup& backup) {
+    return Translate(QStringLiteral("A backup copy was created on")) + QLatin1Char(' ') +
+           backup.Date + QStringLiteral(" (") + Module_Fun::Format_File_Size(backup.Size) +
+           QLatin1Char(')');
+}
+
+List_View View_Of(const QString& reply) {
+    List_View v;
+    v.Picture = QStringLiteral("alert");
+    if (reply.startsWith(QLatin1String("error:"))) {
+        v.Text = reply;  // the client's and the service's error texts as they came
+    } else if (reply.startsWith(QLatin1String("empty"))) {
+        v.Text = Translate(QStringLiteral("There are no backup files on the server at the moment"));
+    } else {
+        v.Items = Parse_List(reply);
+        if (v.Items.isEmpty()) v.Text = Translate(QStringLiteral("No file found!"));
+    }
+    if (!v.Items.isEmpty()) v.Picture.clear();
+    return v;
+}
+
+}  // namespace Module_Backup

@@ -1,0 +1,418 @@
+// Rebuilding an installation from the account through the web-service double.
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "cloud_fixture.h"
+#include "core/app_state.h"
+#include "core/module_base64.h"
+#include "core/module_fun.h"
+#include "core/module_io.h"
+#include "main_window/form_new_installation.h"
+#include "main_window/main_window_state.h"
+#include "patient_db/module_db.h"
+#include "patient_db/module_profile.h"
+#include "patient_db/patient_db_state.h"
+#include "qt_print.h"
+#include "read_only_folder.h"
+#include "start_fixture.h"
+#include "sync_cloud/form_account_recover.h"
+#include "sync_cloud/module_account_recover.h"
+#include "sync_cloud/sync_cloud_windows.h"
+#include "ui_test_support.h"
+#include "web_client/web_client_state.h"
+
+using namespace Module_Account_Recover;
+
+namespace {
+
+const QString Email = QStringLiteral("owner@example.com");
+const QString Code = QStringLiteral("A1B2C3");
+
+QString Patient(const QString& db, const QString& pin) {
+    return "<file_type>patient_info</file_type><pin>" + pin + "</pin><db_in>" + db +
+           "</db_in><complete_name>" + Module_Base64::Base64_Encode("P " + pin, false) +
+           "</complete_name><hash>stale</hash>";
+}
+
+// Every file below the folder with its bytes, by relative path.
+QMap<QString, QByteArray> Files_Below(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        (void)f.open(QIODevice::ReadOnly);
+        files.insert(QDir(folder).relativeFilePath(path), f.readAll());
+    }
+    return files;
+}
+
+QStringList Folders_Below(const QString& folder) {
+    QStringList out;
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+class Recover_Test : public Cloud_Test {
+  protected:
+    Recover_Test() {
+        Service.Edit([](Web_Service_Double::Service_State& s) {
+            s.Info_File = "<file_type>info</file_type><vostid>1000</vostid>\r\n<hash>old</hash>";
+            s.IN_File = "10000500\r\n10000501";
+            s.Databases["100007"] = "<file_type>vostrika_db_info</file_type><pin>100007</pin>";
+            s.Users["1000011"] = "<pin>1000011</pin><hash>by-account</hash>\r\n";
+            s.Patients = {{"100007", "11", Patient("100007", "11"), "", ""},
+                          {"100008", "12", Patient("100008", "12"), "", ""},
+                          {"100007", "13", "<file_type>patient_info</file_type>", "", ""}};
+        });
+    }
+
+    QString Run() {
+        Statuses.clear();
+        Progress p;
+        p.Status = [this](const QString& text, bool step) {
+            Statuses << (step ? text : "  " + text);
+        };
+        p.Pause = [this](double seconds) { Paused += seconds; };
+        return Recover_Email(Email, Code, p);
+    }
+
+    QStringList Statuses;
+    double Paused = 0;
+};
+
+}  // namespace
+
+TEST(Account_Recover_Listing, Fields_And_Names) {
+    const QList<Listed_Item> items = Parse_Listing("a1;db#b2;info#c3;user;extra#");
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0].Id, "a1");
+    EXPECT_EQ(items[0].Kind, "db");
+    EXPECT_EQ(items[1].Id, "b2");
+    EXPECT_EQ(items[1].Kind, "info");
+    EXPECT_EQ(items[2].Id, "c3");
+    EXPECT_EQ(items[2].Kind, "user");
+    // Empty items and items short of a kind are skipped.
+    EXPECT_TRUE(Parse_Listing("##lonely#").isEmpty());
+
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "c:d"})
+        EXPECT_FALSE(Is_Safe_Name(bad)) << bad;
+    for (const char* good : {"100007", "a1", "...", "x.y"}) EXPECT_TRUE(Is_Safe_Name(good)) << good;
+}
+
+TEST_F(Recover_Test, Restores_Every_File_And_Leaves_No_Stage) {
+    Root.Put("DB/100007/info.kv1", "old info\r\n");
+    ASSERT_EQ(Run(), "");
+
+    const Web_Service_Double::Service_State s = Service.Snapshot();
+    EXPECT_EQ(Root.Get("IN.KV1"), "10000500\r\n10000501\r\n");
+    const QString info = Module_IO::Read_File(Root.File("Info.KV1"), true, true);
+    EXPECT_TRUE(info.startsWith("<file_type>info</file_type><vostid>1000</vostid><hash>"));
+    EXPECT_TRUE(Module_Fun::Verify_Seal(info, QString()));
+    const QString db = Module_IO::Read_File(Root.File("DB/100007/info.kv1"), true, true);
+    EXPECT_TRUE(Module_Fun::Verify_Seal(db, QString())) << db.toStdString();
+    // A profile is sealed with the account: it stays as it came, one line break at its end.
+    EXPECT_EQ(Root.Get("users/1000011/user_info.kv1"),
+              "<pin>1000011</pin><hash>by-account</hash>\r\n");
+    // Patients go into their own database's folder, made when missing; one without a pin
+    // is not written.
+    for (const char* path : {"DB/100007/11.kv1", "DB/100008/12.kv1"}) {
+        const QString text = Module_IO::Read_File(Root.File(path), true, true);
+        EXPECT_TRUE(Module_Fun::Verify_Seal(text, QString())) << path;
+        EXPECT_FALSE(text.contains("stale"));
+    }
+    EXPECT_EQ(Files_Below(Root.File("DB")).keys(),
+              (QStringList{"100007/11.kv1", "100007/info.kv1", "100008/12.kv1"}));
+    EXPECT_TRUE(Files_Below(Root.File("tmp")).isEmpty());
+    EXPECT_TRUE(Folders_Below(Root.File("tmp")).isEmpty());
+
+    EXPECT_EQ(Statuses, (QStringList{"Check internet connection", "Search for data on the server",
+                                     "Requesting data from the server",
+                                     "Look for patients profiles", "Import patients data",
+                                     "  Import patients data 0/2", "  Import patients data 1/2",
+                                     "  Import patients data 2/2", "Writing data"}));
+    EXPECT_GT(Paused, 5.0);
+
+    // What went out: e-mail in the URL-safe stored-text form, the code, the item's id.
+    QStringList sent;
+    for (const auto& r : Service.Requests()) {
+        if (!r.Page.startsWith("recover/")) continue;
+        sent << r.Page.mid(8) + (r.Has("pin") ? ":" + r.Value("pin") : QString());
+        EXPECT_EQ(r.Form_Keys().mid(0, 2), (QStringList{"email", "auth"}));
+        EXPECT_EQ(r.Value("email"), Module_Base64::Base64_Encode(Email, true));
+        EXPECT_EQ(r.Value("auth"), Code);
+    }
+    EXPECT_EQ(sent, (QStringList{"ListAllInfo.php", "Get_Info_Item.php:info",
+                                 "Get_Info_Item.php:100007", "Get_Info_Item.php:1000011",
+                                 "Get_IN.php", "List_All_Patients.php", "Get_Patient_Item.php:11",
+                                 "Get_Patient_Item.php:12", "Get_Patient_Item.php:13"}));
+}
+
+TEST_F(Recover_Test, Listing_Ids_Go_Out_In_Order_And_Empty_Parts_Pass) {
+    // Ids a1 (db), b2 (info), c3 (user) and a trailing "#"; no patients, no unique numbers.
+    Service.Set_Reply("recover/ListAllInfo.php", 200, "a1;db#b2;info#c3;user#");
+    Service.Set_Reply("recover/Get_Info_Item.php", 200,
+                      Module_Base64::Base64_Encode("<pin>x</pin>", false).toUtf8());
+    Service.Set_Reply("recover/List_All_Patients.php", 200, "empty");
+    Service.Edit([](Web_Service_Double::Service_State& s) { s.IN_File.clear(); });
+    ASSERT_EQ(Run(), "");
+    QStringList pins;
+    for (const auto& r : Service.Requests_To("recover/Get_Info_Item.php")) pins << r.Value("pin");
+    EXPECT_EQ(pins, (QStringList{"a1", "b2", "c3"}));
+    EXPECT_EQ(Root.Get("IN.KV1"), "\r\n");
+    EXPECT_TRUE(QFileInfo(Root.File("Info.KV1")).isFile());
+    EXPECT_TRUE(QFileInfo(Root.File("DB/a1/info.kv1")).isFile());
+    EXPECT_EQ(Root.Get("users/c3/user_info.kv1"), "<pin>x</pin>\r\n");
+    EXPECT_EQ(Service.Requests_To("recover/Get_Patient_Item.php").size(), 0);
+    EXPECT_FALSE(Statuses.contains("  Import patients data 0/0"));
+}
+
+TEST_F(Recover_Test, A_Failure_Anywhere_Changes_No_File) {
+    Root.Put("Info.KV1", "the practice as it was\r\n");
+    const QByteArray not_base64 = "%%% not base64 %%%";
+    struct Case {
+        const char* Name;
+        std::function<void()> Set;
+        QString Result;
+    } cases[] = {
+        {"wrong code", [&] { Service.Edit([](auto& s) { s.Auth_Code = "other"; }); },
+         "error: wrong email or authentication code"},
+        {"empty listing", [&] { Service.Set_Reply("recover/ListAllInfo.php", 200, "empty"); },
+         "error: no data found"},
+        {"no database", [&] { Service.Edit([](auto& s) { s.Databases.clear(); }); },
+         "error: no database found"},
+        {"no settings item", [&] { Service.Edit([](auto& s) { s.Info_File.clear(); }); },
+         "error: no info file found"},
+        {"settings item unreadable",
+         [&] { Service.Set_Reply_On("recover/Get_Info_Item.php", 1, 200, not_base64); },
+         "error: no info file found"},
+        {"database item unreadable",
+         [&] { Service.Set_Reply_On("recover/Get_Info_Item.php", 2, 200, not_base64); },
+         "error: the server sent data that cannot be read"},
+        {"status 500", [&] { Service.Set_Reply("recover/Get_IN.php", 500, "x"); }, "error: 500"},
+        {"empty body", [&] { Service.Set_Reply("recover/List_All_Patients.php", 200, ""); },
+         "error: empty response"},
+        {"second patient refused",
+         [&] { Service.Set_Reply_On("recover/Get_Patient_Item.php", 2, 200, "error: busy now"); },
+         "error: busy now"},
+        {"second patient unreadable",
+         [&] { Service.Set_Reply_On("recover/Get_Patient_Item.php", 2, 200, not_base64); },
+         "error: the server sent data that cannot be read"},
+    };
+    const QMap<QString, QByteArray> before = Files_Below(Root.Path());
+    const QStringList folders = Folders_Below(Root.Path());
+    for (const Case& c : cases) {
+        const Web_Service_Double::Service_State saved = Service.Snapshot();
+        c.Set();
+        EXPECT_EQ(Run(), c.Result) << c.Name;
+        EXPECT_EQ(Files_Below(Root.Path()), before) << c.Name;
+        EXPECT_EQ(Folders_Below(Root.Path()), folders) << c.Name;
+        Service.Clear_Replies();
+        Service.Edit([&saved](auto& s) { s = saved; });
+    }
+
+    // No connection: nothing is asked.
+    Web_State().Probe_Address = "http://127.0.0.1:1/";
+    Service.Clear_Requests();
+    EXPECT_EQ(Run(), "No internet connection");
+    EXPECT_EQ(Service.Count(), 0);
+}
+
+TEST_F(Recover_Test, Names_That_Leave_Their_Folder_Are_Not_Written) {
+    Service.Edit([](Web_Service_Double::Service_State& s) {
+        s.Databases[".."] = "<pin>..</pin>";
+        s.Databases["c:d"] = "<pin>c:d</pin>";
+        s.Users["a/b"] = "<pin>a/b</pin>";
+        s.Patients = {{"100007", "..", Patient("100007", ".."), "", ""},
+                      {"a/b", "14", Patient("a/b", "14"), "", ""},
+                      {"c:d", "15", Patient("c:d", "15"), "", ""},
+                      {"100007", "16", Patient("100007", "16"), "", ""}};
+    });
+    ASSERT_EQ(Run(), "");
+    EXPECT_EQ(Files_Below(Root.File("DB")).keys(),
+              (QStringList{"100007/16.kv1", "100007/info.kv1"}));
+    EXPECT_EQ(Files_Below(Root.File("users")).keys(), (QStringList{"1000011/user_info.kv1"}));
+    for (const char* outside : {"../info.kv1", "../user_info.kv1", "../..kv1", "../14.kv1",
+                                "DB/info.kv1", "users/a", "DB/c:d"})
+        EXPECT_FALSE(QFileInfo::exists(Root.File(outside))) << outside;
+}
+
+TEST_F(Recover_Test, An_Unwritable_Folder_At_The_Move_Leaves_The_Data_Root_As_It_Was) {
+    Root.Put("Info.KV1", "the practice as it was\r\n");
+    Root.Put("users/1000011/user_info.kv1", "old profile\r\n");
+    QDir().mkpath(Root.File("DB"));
+    QMap<QString, QByteArray> before;
+    {
+        // IN.KV1 and Info.KV1 are moved in before the database folder refuses its file.
+        const Read_Only_Folder locked(Root.File("DB"));
+        before = Files_Below(Root.Path());
+        EXPECT_EQ(Run(),
+                  "error: the recovered data could not be written on the hard disk, no "
+                  "file was changed");
+        EXPECT_EQ(Files_Below(Root.Path()), before);
+    }
+    EXPECT_EQ(Root.Get("Info.KV1"), "the practice as it was\r\n");
+    EXPECT_FALSE(QFileInfo::exists(Root.File("IN.KV1")));
+    EXPECT_EQ(Root.Get("users/1000011/user_info.kv1"), "old profile\r\n");
+    EXPECT_TRUE(Folders_Below(Root.File("tmp")).isEmpty());
+}
+
+TEST_F(Recover_Test, Entry_Panel_Keys_And_Sending_The_Code_Again) {
+    Form_Account_Recover window;
+    window.Set_Email(Email);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    EXPECT_EQ(window.Text_Recover_Email->selectedText(), Email);
+    EXPECT_EQ(window.Text_Recover_Auth->text(), "Authentication code here");
+
+    QTest::mouseClick(window.Label_Recover_Auth_Send, Qt::LeftButton);
+    EXPECT_EQ(Service.Snapshot().Auth_Mails, QStringList{Email});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(window.Picture_Recover->isVisible());
+
+    QTest::keyClick(window.Text_Recover_Email, Qt::Key_Return);
+    EXPECT_TRUE(window.Text_Recover_Auth->hasFocus());
+    // Escape closes the window unfinished: the caller ends the program.
+    QTest::keyClick(window.Text_Recover_Auth, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_FALSE(window.Finished());
+    EXPECT_EQ(Service.Requests_To("recover/ListAllInfo.php").size(), 0);
+}
+
+// ---- The recovery from the program's start ----
+
+namespace {
+
+class Recover_Start_Test : public Start_Test {
+  protected:
+    // The demo practice on the service, and a data root that holds none of it.
+    void Put_Practice_On_Service() {
+        Put_Demo_Practice(3);
+        const QString db_folder = "DB/" + Demo.DB_ID + "/";
+        Service.Edit([&](Web_Service_Double::Service_State& s) {
+            s.Vostid = State().Settings.vostid;
+            s.Upload_PW = State().Settings.upload_pw;
+            s.Info_File = Module_IO::Read_File(Root.File("Info.KV1"), true, true);
+            s.IN_File = Module_IO::Read_File(Root.File("IN.KV1"), true, true);
+            s.Databases[Demo.DB_ID] =
+                Module_IO::Read_File(Root.File(db_folder + "info.kv1"), true, true);
+            s.Users[Demo.User_PIN] =
+                QString::fromUtf8(Root.Get("users/" + Demo.User_PIN + "/user_info.kv1"));
+            for (const QString& name :
+                 QDir(Root.File(db_folder)).entryList({"*.kv1"}, QDir::Files)) {
+                if (name == "info.kv1") continue;
+                s.Patients.append({Demo.DB_ID, name.chopped(4),
+                                   Module_IO::Read_File(Root.File(db_folder + name), true, true),
+                                   "", ""});
+            }
+        });
+        for (const char* file : {"Info.KV1", "IN.KV1", "IN_Info.KV1"})
+            QFile::remove(Root.File(file));
+        for (const char* folder : {"DB", "users", "db_recover"})
+            QDir(Root.File(folder)).removeRecursively();
+        ASSERT_EQ(Service.Snapshot().Patients.size(), 3);
+        // What a fresh start knows: no account yet.
+        Practice_Settings& s = State().Settings;
+        s.vostid.clear();
+        s.upload_pw.clear();
+        Module_Account_Recover::Timing().Wait_Scale = 0;
+        Sync_Cloud_Windows::Install();
+    }
+};
+
+// Counts the first-start windows that open (and closes each at once).
+int Count_Wizards(const std::function<void()>& run) {
+    int opened = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&opened] {
+        if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            if (w->inherits("Form_Main_First_Lang") || w->inherits("Form_Main_First")) {
+                ++opened;
+                w->reject();
+            }
+        }
+    });
+    watch.start(10);
+    run();
+    return opened;
+}
+
+}  // namespace
+
+TEST_F(Recover_Start_Test, A_New_Installation_Rebuilt_From_The_Account_Opens_Its_Database) {
+    Put_Practice_On_Service();
+    EXPECT_EQ(Start_Program(), nullptr);
+    Form_New_Installation* install = Start->New_Installation();
+    ASSERT_NE(install, nullptr);
+    ASSERT_TRUE(install->Label_Backup->isVisibleTo(install));
+    install->Text_Email->setText(Email);
+
+    const int wizards = Count_Wizards([&] {
+        When_Modal(
+            [](QWidget* w) {
+                auto* r = static_cast<Form_Account_Recover*>(w);
+                EXPECT_EQ(r->Text_Recover_Email->text(), Email);
+                EXPECT_TRUE(r->Picture_Recover->isVisible());
+                Save_Screenshot(r, "account_recover_entry");
+                r->Text_Recover_Auth->setText(Code);
+                QTest::keyClick(r->Text_Recover_Auth, Qt::Key_Return);
+                EXPECT_TRUE(r->Picture_Recover_Now->isVisible());
+            },
+            "Form_Account_Recover");
+        QTest::mouseClick(install->Label_Backup, Qt::LeftButton);
+        Main = Start->Main_Window();
+        ASSERT_NE(Main, nullptr);
+        // The upload password is renewed once the main window is past its splash.
+        EXPECT_TRUE(Main->Timer_Recover->isActive());
+        EXPECT_FALSE(Main_State().First_Start);
+        ASSERT_TRUE(Wait_Until([this] { return Past_Splash(Main); }));
+        ASSERT_TRUE(Wait_Until([this] { return !Main->Timer_Recover->isActive(); }));
+    });
+    EXPECT_EQ(wizards, 0);
+    EXPECT_FALSE(Ended);
+    EXPECT_EQ(Module_DB::Current_DB().DB_Pin, Demo.DB_ID);
+    EXPECT_EQ(Module_Profile::Patient_Count(), 3);
+    EXPECT_EQ(State().User.PIN, Demo.User_PIN);
+    // Once by the start-up, once by the recovery's timer.
+    EXPECT_EQ(Service.Requests_To("Change_Upload_PW.php").size(), 2);
+    EXPECT_EQ(State().Settings.upload_pw, Service.Snapshot().Upload_PW);
+}
+
+TEST_F(Recover_Start_Test, A_Failed_Recovery_Writes_Nothing_And_Close_Ends_The_Program) {
+    Put_Practice_On_Service();
+    Service.Set_Reply_On("recover/Get_Patient_Item.php", 2, 200, "error: try later");
+    Start_Program();
+    Form_New_Installation* install = Start->New_Installation();
+    ASSERT_NE(install, nullptr);
+    // The instance lock goes with the program's end.
+    QMap<QString, QByteArray> before = Files_Below(Root.Path());
+    before.remove("vostrika.lock");
+    When_Modal(
+        [](QWidget* w) {
+            auto* r = static_cast<Form_Account_Recover*>(w);
+            r->Text_Recover_Email->setText(Email);
+            r->Text_Recover_Auth->setText(Code);
+            QTest::mouseClick(r->Label_Recover_Next, Qt::LeftButton);
+            ASSERT_TRUE(Wait_Until([r] { return r->Label_Recover_Close->isVisible(); }));
+            EXPECT_EQ(r->Label_Recover_Stat->text(), "error: try later");
+            EXPECT_FALSE(r->Label_Recover_Caption->isVisible());
+            Save_Screenshot(r, "account_recover_failed");
+            QTest::mouseClick(r->Label_Recover_Close, Qt::LeftButton);
+        },
+        "Form_Account_Recover");
+    QTest::mouseClick(install->Label_Backup, Qt::LeftButton);
+    ASSERT_TRUE(Wait_Until([this] { return Ended; }));
+    EXPECT_EQ(Start->Main_Window(), nullptr);
+    EXPECT_EQ(Files_Below(Root.Path()), before);
+}

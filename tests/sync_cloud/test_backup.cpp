@@ -1,0 +1,545 @@
+// The whole-database backup (container, local copy, upload through the real transfer tool)
+// and the service's backup list, through the web-service double.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include "cloud_fixture.h"
+#include "core/app_state.h"
+#include "core/module_base64.h"
+#include "core/module_io.h"
+#include "core/module_lng.h"
+#include "core/module_settings.h"
+#include "patient_db/class_patient_info.h"
+#include "patient_db/demo_data.h"
+#include "patient_db/module_db.h"
+#include "patient_db/module_db_create.h"
+#include "patient_db/module_profile.h"
+#include "patient_db/patient_db_state.h"
+#include "platform/settings_store.h"
+#include "read_only_folder.h"
+#include "sync_cloud/form_backup.h"
+#include "sync_cloud/form_backup_download.h"
+#include "sync_cloud/module_backup.h"
+#include "ui_common/window_launchers.h"
+#include "ui_test_support.h"
+#include "web_client/web_client_state.h"
+
+using namespace Module_Backup;
+
+namespace {
+
+const QString Upload_Page = "ServerFunctions/2/Backup_Upload_DBR.php";
+const QString List_Page = "Backup_List_DBR.php";
+constexpr int Demo_Patients = 7;
+
+// A practice with the demo's local database open and its account on the double.
+class Backup_Test : public Cloud_Test {
+  protected:
+    Backup_Test() {
+        Demo_Data::Options o;
+        o.Root = Root.Path();
+        o.Patients = Demo_Patients;
+        const Demo_Data::Result demo = Demo_Data::Build(o);
+        EXPECT_TRUE(demo.Ok) << demo.Error.toStdString();
+        DB_ID = demo.DB_ID;
+        // The demo wrote an account of its own: the double's goes back in.
+        Practice_Settings& s = State().Settings;
+        s.vostid = Service.Snapshot().Vostid;
+        s.upload_pw = Service.Snapshot().Upload_PW;
+        s.email = "owner@example.com";
+        s.http_connect = 3000;
+        s.http_receive = 3000;
+        s.msg_auto_hide_delay = 1500;
+    }
+
+    // Backup_Now with every status, pause and pointer change recorded.
+    Backup_Outcome Run() {
+        Statuses.clear();
+        Pauses.clear();
+        Pointer.clear();
+        Backup_Hooks h;
+        h.Status = [this](const QString& t) { Statuses << t; };
+        h.Pause = [this](double s) { Pauses << s; };
+        h.Busy = [this](bool on) { Pointer << on; };
+        return Backup_Now(h);
+    }
+    QStringList Upload_Folder() const {
+        return QDir(Root.File("files/upload")).entryList({"db_*.kv1"}, QDir::Files, QDir::Name);
+    }
+    std::unique_ptr<Form_Backup> Open_Backup() {
+        auto w = std::make_unique<Form_Backup>();
+        w->Pause_Scale = 0;
+        w->show();
+        return w;
+    }
+    // The backup list window, shown, once its first load has ended.
+    std::unique_ptr<Form_Backup_Download> Open_List() {
+        auto w = std::make_unique<Form_Backup_Download>();
+        w->Load_Wait = 0;
+        const int before = Sent(List_Page);
+        EXPECT_TRUE(w->Picture_Conn->isVisible() || !w->isVisible());
+        w->show();
+        EXPECT_TRUE(Wait_Until([&] { return Sent(List_Page) > before && !w->Timer1->isActive(); }));
+        return w;
+    }
+    // The folder dialog of the path label answers with the folder.
+    void Pick_Folder(const QString& folder) {
+        Script.Then("QFileDialog", [folder](QWidget* d) {
+            auto* dialog = static_cast<QFileDialog*>(d);
+            EXPECT_EQ(dialog->windowTitle(), "Save backup in:");
+            dialog->setDirectory(folder);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    }
+    static QStringList Entries(const Form_Backup_Download& w) {
+        QStringList rows;
+        for (int i = 0; i < w.Combo1->count(); ++i)
+            rows << w.Combo1->itemText(i) + "|" + w.List2->item(i)->text();
+        return rows;
+    }
+    void Put_Backups(const QList<Web_Service_Double::Backup>& backups) {
+        Service.Edit([&](Web_Service_Double::Service_State& s) { s.Backups = backups; });
+    }
+    void Use_Language() {
+        Use_Arabic();
+        QString vocabulary;
+        const QStringList pairs = {
+            "Backup",
+            "نسخة احتياطية",
+            "Last successful backup upload in:",
+            "آخر رفع ناجح للنسخة الاحتياطية في:",
+            "Unavailable",
+            "غير متوفر",
+            "Create a backup copy and upload it to the server every time the database is loaded.",
+            "أنشئ نسخة احتياطية وارفعها إلى الخادم في كل مرة تُحمَّل فيها قاعدة البيانات.",
+            "Save the backup file locally in the following path:",
+            "احفظ ملف النسخة الاحتياطية محليًا في المسار التالي:",
+            "Create backup now and upload",
+            "أنشئ نسخة احتياطية الآن وارفعها",
+            "Done.",
+            "تم.",
+            "Download backup",
+            "تنزيل نسخة احتياطية",
+            "Backup available for download:",
+            "نسخة احتياطية متاحة للتنزيل:",
+            "These files are ready to be downloaded from the server:",
+            "هذه الملفات جاهزة للتنزيل من الخادم:",
+            "Download selected backup file",
+            "نزّل النسخة المختارة",
+            "A backup copy was created on",
+            "أُنشئت نسخة احتياطية في"};
+        for (int i = 0; i + 1 < pairs.size(); i += 2)
+            vocabulary += "$" + Module_Base64::Base64_Encode(pairs[i], false) + "#" +
+                          Module_Base64::Base64_Encode(pairs[i + 1], false);
+        ASSERT_TRUE(Module_LNG::Parse_Vocabulary(vocabulary));
+    }
+
+    QString DB_ID;
+    QStringList Statuses;
+    QList<double> Pauses;
+    QList<bool> Pointer;
+};
+
+const QRegularExpression Stamp("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}$");
+
+}  // namespace
+
+// ---- The backup procedure ----
+
+TEST_F(Backup_Test, The_Demo_Database_Backed_Up_Imports_And_Reaches_The_Service_Whole) {
+    // A slot without a file gives an empty item; the import skips it.
+    (void)Module_Profile::Add_Patient_Slot();
+    ASSERT_EQ(Last_Upload(), "");
+    const Backup_Outcome out = Run();
+    ASSERT_TRUE(out.Uploaded) << out.Output.toStdString();
+    // Eight slots: the shares of 12.5, 37.5, 62.5 and 87.5 percent round half to even.
+    EXPECT_EQ(Statuses,
+              QStringList({"Check internet connection...", "Preparing...", "Reading Info (0)",
+                           "Reading Info (12)", "Reading Info (25)", "Reading Info (38)",
+                           "Reading Info (50)", "Reading Info (62)", "Reading Info (75)",
+                           "Reading Info (88)", "Writing data...", "Uploading...", "Done."}));
+    EXPECT_EQ(Pauses, QList<double>({0.3, 0.7, 0.7, 0.3}));
+    EXPECT_EQ(Pointer, QList<bool>({true, false}));
+
+    // One sealed line with CR LF in files/upload/, named after a fresh IN.
+    ASSERT_EQ(Upload_Folder().size(), 1);
+    EXPECT_EQ(out.Container, Root.File("files/upload/" + Upload_Folder()[0]));
+    EXPECT_TRUE(out.Local_Copy.isEmpty());
+    const QByteArray bytes = Root.Get("files/upload/" + Upload_Folder()[0]);
+    EXPECT_TRUE(bytes.endsWith("</hash>\r\n"));
+    EXPECT_EQ(bytes.count('\n'), 1);
+    const QString text = QString::fromUtf8(bytes);
+    EXPECT_TRUE(text.startsWith("<file_type>vostrika_db_export</file_type><file_version>1"));
+    EXPECT_EQ(Module_IO::Get_Tag_Value(text, "export_vostid", "?"), "1000");
+    EXPECT_EQ(Module_IO::Get_Tag_Value(text, "export_email", "?"), "owner@example.com");
+    EXPECT_EQ(Module_Base64::Base64_Decode(Module_IO::Get_Tag_Value(text, "db_info_file", "")),
+              Module_DB::Current_DB().DB_Info_Text);
+    const QStringList items =
+        Module_IO::Get_Tag_Value(text, "db_data", "").split("<db_item_seperator>");
+    ASSERT_EQ(items.size(), Demo_Patients + 2);  // what stands before the first, then a slot each
+    EXPECT_EQ(Module_Base64::Base64_Decode(items[1]), Module_Profile::Patient(0)->File_Data.Get());
+    EXPECT_EQ(items.last(), "");
+
+    // The service has it byte for byte, under its name, sent to the backup page with the
+    // account in the query and the file in the part "file".
+    const auto sent = Service.Requests_To(Upload_Page);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].Path, "/" + Upload_Page);
+    EXPECT_EQ(sent[0].Query_Keys(), QStringList({"vostid", "pw"}));
+    EXPECT_EQ(sent[0].Value("pw"), "up-1");
+    ASSERT_EQ(Service.Snapshot().Backups.size(), 1);
+    EXPECT_EQ(Service.Snapshot().Backups[0].Name, Upload_Folder()[0]);
+    EXPECT_EQ(Service.Snapshot().Backups[0].Bytes, bytes);
+    EXPECT_TRUE(Stamp.match(Last_Upload()).hasMatch()) << Last_Upload().toStdString();
+
+    // The import takes it as a database of its own with every patient.
+    const int databases = Module_DB::DB_Count();
+    EXPECT_EQ(Module_DB::Import_DB(out.Container), Module_DB::Import_Done);
+    ASSERT_EQ(Module_DB::DB_Count(), databases + 1);
+    QString imported;
+    for (int i = 0; i < Module_DB::DB_Count(); ++i)
+        if (Module_DB::DB_Pin_By_Index(i) != DB_ID) imported = Module_DB::DB_Folder_By_Index(i);
+    EXPECT_EQ(Module_DB::Patient_File_Names(Root.File("DB/" + imported + "/")).size(),
+              Demo_Patients);
+
+    // A second backup is a second file; the first stays.
+    const Backup_Outcome again = Run();
+    EXPECT_TRUE(again.Uploaded);
+    EXPECT_NE(again.Container, out.Container);
+    EXPECT_EQ(Upload_Folder().size(), 2);
+    EXPECT_EQ(Service.Snapshot().Backups.size(), 2);
+}
+
+TEST_F(Backup_Test, Without_A_Database_The_Empty_Container_Is_Sent) {
+    Module_DB::Clear_DB();
+    const Backup_Outcome out = Run();
+    EXPECT_TRUE(out.Uploaded);
+    EXPECT_FALSE(Statuses.join("|").contains("Reading Info"));
+    const QString text = QString::fromUtf8(Root.Get("files/upload/" + Upload_Folder().value(0)));
+    EXPECT_TRUE(text.contains("<db_info_file></db_info_file><db_data></db_data><end_of_file>"))
+        << text.toStdString();
+    EXPECT_EQ(Service.Snapshot().Backups.value(0).Bytes, text.toUtf8());
+    EXPECT_EQ(Module_DB::Import_DB(out.Container), Module_DB::Import_Done);
+}
+
+TEST_F(Backup_Test, Only_The_Answer_0_Records_The_Upload) {
+    const struct {
+        int status;
+        QByteArray body;
+        bool accepted;
+    } cases[] = {
+        {200, "0", true},   {200, "0\n", false}, {200, "0\r\n", false},
+        {200, " 0", false}, {200, "00", false},  {200, "error: wrong pw", false},
+        {200, "", false},   {200, "ok", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        Settings_Store::Delete_Setting("Vostrika2", "Vostrika2", "backup_upload");
+        Service.Set_Reply(Upload_Page, c.status, c.body);
+        auto w = Open_Backup();
+        EXPECT_EQ(w->Label_Upload_Date->text(), "Last successful backup upload in: Unavailable");
+        QTest::mouseClick(w->Label_Backup_Now_Over, Qt::LeftButton);
+        EXPECT_EQ(Last_Upload().isEmpty(), !c.accepted);
+        // A refusal shows what the tool printed, as it came.
+        EXPECT_EQ(w->Label_Backup_Now_Stat->text(),
+                  c.accepted ? QString("Done.") : QString::fromUtf8(c.body));
+        if (c.accepted)
+            EXPECT_EQ(w->Label_Upload_Date->text(),
+                      "Last successful backup upload in: " + Last_Upload());
+        else
+            EXPECT_EQ(w->Label_Upload_Date->text(),
+                      "Last successful backup upload in: Unavailable");
+    }
+    EXPECT_EQ(Sent(Upload_Page), int(std::size(cases)));
+
+    // A refusal after a success keeps the earlier time.
+    Service.Clear_Replies();
+    ASSERT_TRUE(Run().Uploaded);
+    const QString first = Last_Upload();
+    Service.Set_Reply_On(Upload_Page, 1, 200, "error: busy");
+    EXPECT_FALSE(Run().Uploaded);
+    EXPECT_EQ(Statuses.last(), "error: busy");
+    EXPECT_EQ(Last_Upload(), first);
+}
+
+TEST_F(Backup_Test, A_Container_Or_Copy_That_Cannot_Be_Written_Sends_Nothing) {
+    {
+        const Read_Only_Folder locked(Root.File("files/upload"));
+        const Backup_Outcome out = Run();
+        EXPECT_FALSE(out.Uploaded);
+        EXPECT_EQ(out.Container, "");
+        EXPECT_EQ(Statuses.last(), "error cann't write on hard disk");
+        EXPECT_FALSE(Statuses.contains("Uploading..."));
+        EXPECT_EQ(Pointer, QList<bool>({true, false}));
+    }
+    EXPECT_TRUE(Upload_Folder().isEmpty());
+
+    // A folder no file can be made in, even by root.
+    State().Settings.backup_local_path = "/proc/";
+    const Backup_Outcome out = Run();
+    EXPECT_FALSE(out.Uploaded);
+    EXPECT_EQ(Statuses.last(), "error cann't write on hard disk");
+    EXPECT_EQ(out.Local_Copy, "");
+    EXPECT_EQ(Upload_Folder().size(), 1);  // the container itself stays
+    EXPECT_EQ(Sent(Upload_Page), 0);
+    EXPECT_EQ(Last_Upload(), "");
+}
+
+TEST_F(Backup_Test, The_Local_Copy_Goes_To_The_Stored_Folder_When_It_Exists) {
+    // Missing: no copy, no message, the upload goes ahead.
+    State().Settings.backup_local_path = Root.File("no/such/folder");
+    Backup_Outcome out = Run();
+    EXPECT_TRUE(out.Uploaded);
+    EXPECT_EQ(out.Local_Copy, "");
+    EXPECT_FALSE(QFileInfo::exists(Root.File("no")));
+    EXPECT_TRUE(Shown().isEmpty());
+
+    // There, without a trailing "/": the same bytes under the same name.
+    QDir().mkpath(Root.File("copies"));
+    State().Settings.backup_local_path = Root.File("copies");
+    out = Run();
+    EXPECT_TRUE(out.Uploaded);
+    const QString name = QFileInfo(out.Container).fileName();
+    EXPECT_EQ(out.Local_Copy, Root.File("copies/" + name));
+    EXPECT_EQ(Root.Get("copies/" + name), Root.Get("files/upload/" + name));
+    EXPECT_EQ(QDir(Root.File("copies")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(Backup_Test, Offline_Nothing_Is_Written) {
+    Web_State().Probe_Address = "http://127.0.0.1:1/";
+    const Backup_Outcome out = Run();
+    EXPECT_FALSE(out.Uploaded);
+    EXPECT_EQ(Statuses, QStringList({"Check internet connection...", "No internet connection"}));
+    EXPECT_EQ(Pointer, QList<bool>({true, false}));
+    EXPECT_TRUE(Upload_Folder().isEmpty());
+    EXPECT_EQ(Sent(Upload_Page), 0);
+}
+
+TEST_F(Backup_Test, A_Transfer_Tool_That_Cannot_Run_Is_A_Failed_Upload) {
+    Web_State().Transfer_Tool = Root.File("files/curl/no-curl");
+    const Backup_Outcome out = Run();
+    EXPECT_FALSE(out.Uploaded);
+    EXPECT_EQ(out.Output, "");
+    EXPECT_EQ(Statuses.last(), "");
+    EXPECT_EQ(Plain, QStringList{"file or command not found"});
+    EXPECT_EQ(Last_Upload(), "");
+}
+
+// ---- The backup window ----
+
+TEST_F(Backup_Test, The_Window_Edits_And_Stores_The_Two_Settings) {
+    ASSERT_TRUE(Launchers().Form_Backup);
+    State().Settings.backup_start_at_startup = "1";
+    State().Settings.backup_local_path = "";
+    auto w = Open_Backup();
+    EXPECT_EQ(w->windowTitle(), "Backup");
+    EXPECT_TRUE(w->Check1->isChecked());
+    EXPECT_EQ(w->Label_Path->text(), "");
+    EXPECT_EQ(w->Label_Ok->text(), "Save");
+    Save_Screenshot(w.get(), "backup");
+
+    // A folder picked but not saved receives no copy of a backup made meanwhile.
+    QDir().mkpath(Root.File("picked"));
+    Pick_Folder(Root.File("picked"));
+    QTest::mouseClick(w->Label_Path, Qt::LeftButton);
+    EXPECT_EQ(w->Label_Path->text(), Root.File("picked/"));
+    QTest::mouseClick(w->Label_Backup_Now_Over, Qt::LeftButton);
+    EXPECT_EQ(w->Label_Backup_Now_Stat->text(), "Done.");
+    EXPECT_TRUE(QDir(Root.File("picked")).isEmpty());
+    EXPECT_EQ(State().Settings.backup_local_path, "");
+
+    // Escape keeps what is stored; a cancelled dialog keeps the folder shown.
+    Script.Then("QFileDialog", [](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+    QTest::mouseClick(w->Label_Path, Qt::LeftButton);
+    EXPECT_EQ(w->Label_Path->text(), Root.File("picked/"));
+    w->Check1->setChecked(false);
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(State().Settings.backup_start_at_startup, "1");
+
+    // Save (here by Enter) writes both into Info.KV1; the window shows them again.
+    w = Open_Backup();
+    QTest::mouseClick(w->Label1, Qt::LeftButton);  // the text ticks the box too
+    EXPECT_FALSE(w->Check1->isChecked());
+    Pick_Folder(Root.File("picked"));
+    QTest::mouseClick(w->Label_Path, Qt::LeftButton);
+    QTest::keyClick(w.get(), Qt::Key_Return);
+    EXPECT_FALSE(w->isVisible());
+    Module_Fun::Load_Info_Settings();
+    EXPECT_EQ(State().Settings.backup_start_at_startup, "0");
+    EXPECT_EQ(State().Settings.backup_local_path, Root.File("picked/"));
+    EXPECT_FALSE(QString::fromUtf8(Root.Get("Info.KV1")).contains(Root.File("picked")));
+    w = Open_Backup();
+    EXPECT_FALSE(w->Check1->isChecked());
+    EXPECT_EQ(w->Label_Path->text(), Root.File("picked/"));
+    // The stored folder now gets the copy.
+    QTest::mouseClick(w->Label_Backup_Now_Over, Qt::LeftButton);
+    EXPECT_EQ(QDir(Root.File("picked")).entryList(QDir::Files).size(), 1);
+    w->Check1->setChecked(true);
+    QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
+    Module_Fun::Load_Info_Settings();
+    EXPECT_EQ(State().Settings.backup_start_at_startup, "1");
+}
+
+TEST_F(Backup_Test, A_Settings_File_That_Cannot_Be_Written_Keeps_The_Window_And_Memory) {
+    State().Settings.backup_start_at_startup = "1";
+    auto w = Open_Backup();
+    w->Check1->setChecked(false);
+    {
+        // Info.KV1 cannot be replaced while a folder stands where its temporary file goes.
+        QDir().mkpath(Root.File(".Info.KV1.tmp/x"));
+        QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
+        QDir(Root.File(".Info.KV1.tmp")).removeRecursively();
+    }
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(State().Settings.backup_start_at_startup, "1");
+    EXPECT_EQ(Shown(), QStringList{"Error,|The settings file could not be written."});
+}
+
+TEST_F(Backup_Test, Screenshot_Backup_Right_To_Left) {
+    Use_Language();
+    State().Settings.backup_local_path = Root.File("copies/");
+    auto w = Open_Backup();
+    EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(w->windowTitle(), "نسخة احتياطية");
+    EXPECT_EQ(w->Label_Upload_Date->text(), "آخر رفع ناجح للنسخة الاحتياطية في: غير متوفر");
+    // The check box stands on the right, its text to the left of it.
+    EXPECT_GT(w->Check1->x(), w->Label1->x());
+    EXPECT_EQ(w->Label_Path->text(), Root.File("copies/"));
+    QTest::mouseClick(w->Label_Backup_Now_Over, Qt::LeftButton);
+    EXPECT_EQ(w->Label_Backup_Now_Stat->text(), "تم.");
+    Save_Screenshot(w.get(), "backup_rtl");
+}
+
+// ---- The backup list ----
+
+TEST_F(Backup_Test, Backup_List_Replies) {
+    const struct {
+        const char* reply;
+        QStringList entries;  // "entry|file name"
+        const char* overlay;  // the text when nothing is listed
+    } cases[] = {
+        {"a.kv1;2024/01/02 10:00:00;1500#",
+         {"A backup copy was created on 2024/01/02 10:00:00 (1.5 KB)|a.kv1"},
+         ""},
+        {"b.kv1;d1;999#c.kv1;d2;1000",
+         {"A backup copy was created on d1 (999 Byte)|b.kv1",
+          "A backup copy was created on d2 (1 KB)|c.kv1"},
+         ""},
+        {"g.kv1;d;3000000000;more;fields", {"A backup copy was created on d (3 GB)|g.kv1"}, ""},
+        {"empty", {}, "There are no backup files on the server at the moment"},
+        {"empty#a.kv1;d;5", {}, "There are no backup files on the server at the moment"},
+        {"#", {}, "No file found!"},
+        {"##", {}, "No file found!"},
+        {"", {}, "No file found!"},
+        // Items short of fields, or a size that is no whole number, show 0 bytes.
+        {"x.kv1#y.kv1;d#z.kv1;d;#w.kv1;d;12kB#v.kv1;d;99999999999999999999",
+         {"A backup copy was created on  (0 Byte)|x.kv1",
+          "A backup copy was created on d (0 Byte)|y.kv1",
+          "A backup copy was created on d (0 Byte)|z.kv1",
+          "A backup copy was created on d (0 Byte)|w.kv1",
+          "A backup copy was created on d (0 Byte)|v.kv1"},
+         ""},
+        {"error: 500", {}, "error: 500"},
+        {"error: no internet connection", {}, "error: no internet connection"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const List_View v = View_Of(c.reply);
+        QStringList entries;
+        for (const Listed_Backup& b : v.Items) entries << Entry_Text(b) + "|" + b.File_Name;
+        EXPECT_EQ(entries, c.entries);
+        EXPECT_EQ(v.Text, c.overlay);
+        EXPECT_EQ(v.Picture, c.entries.isEmpty() ? "alert" : "");
+    }
+    EXPECT_EQ(Parse_List("a;d;3000000000").value(0).Size, Q_INT64_C(3000000000));
+}
+
+TEST_F(Backup_Test, The_List_Window_Shows_Reloads_And_Does_Not_Download) {
+    ASSERT_TRUE(Launchers().Form_Backup_Download);
+    Put_Backups({{"db_1.kv1", "2024/01/02 10:00:00", "x", 1500},
+                 {"db_2.kv1", "2024/02/03 11:00:00", QByteArray(999, 'b'), -1},
+                 {"db_3.kv1", "2024/03/04 12:00:00", "x", Q_INT64_C(3000000000)}});
+    auto w = Open_List();
+    EXPECT_EQ(w->windowTitle(), "Download backup");
+    EXPECT_FALSE(w->Picture_Conn->isVisible());
+    EXPECT_TRUE(w->Combo1->isVisible());
+    EXPECT_EQ(w->Combo1->currentIndex(), 0);
+    EXPECT_EQ(Entries(*w),
+              QStringList({"A backup copy was created on 2024/01/02 10:00:00 (1.5 KB)|db_1.kv1",
+                           "A backup copy was created on 2024/02/03 11:00:00 (999 Byte)|db_2.kv1",
+                           "A backup copy was created on 2024/03/04 12:00:00 (3 GB)|db_3.kv1"}));
+    EXPECT_EQ(Service.Requests_To(List_Page).value(0).Value("pw"), "up-1");
+    Save_Screenshot(w.get(), "backup_download");
+
+    // The download button has no action.
+    const int requests = Service.Count();
+    QTest::mouseClick(w->Label_Download_Now_Over, Qt::LeftButton);
+    EXPECT_EQ(Service.Count(), requests);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(Entries(*w).size(), 3);
+
+    // F5 loads again: a failure shows on the overlay, as it came; the next F5 lists again.
+    Service.Set_Reply_On(List_Page, 1, 500, "oops");
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_EQ(Sent(List_Page), 2);
+    EXPECT_TRUE(w->Picture_Conn->isVisible());
+    EXPECT_EQ(w->Label_Conn->text(), "error: 500");
+    EXPECT_EQ(w->Combo1->count(), 0);
+    EXPECT_EQ(w->List2->count(), 0);
+    Put_Backups({{"db_4.kv1", "2024/04/05 09:00:00", "x", 1000}});
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_FALSE(w->Picture_Conn->isVisible());
+    EXPECT_EQ(Entries(*w),
+              QStringList{"A backup copy was created on 2024/04/05 09:00:00 (1 KB)|db_4.kv1"});
+
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(Backup_Test, The_List_Window_Overlay_Texts) {
+    const struct {
+        int status;
+        QByteArray body;
+        const char* text;
+    } cases[] = {
+        {200, "empty", "There are no backup files on the server at the moment"},
+        {200, "#", "No file found!"},
+        {200, "error: wrong password", "error: wrong password"},
+        {404, "", "error: 404"},
+        {200, "", "error: empty response"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        Service.Set_Reply(List_Page, c.status, c.body);
+        auto w = Open_List();
+        EXPECT_TRUE(w->Picture_Conn->isVisible());
+        EXPECT_EQ(w->Label_Conn->text(), c.text);
+        EXPECT_EQ(w->Combo1->count(), 0);
+    }
+    Web_State().Probe_Address = "http://127.0.0.1:1/";
+    auto w = std::make_unique<Form_Backup_Download>();
+    w->Load_Wait = 0;
+    w->show();
+    EXPECT_TRUE(Wait_Until([&] { return !w->Timer1->isActive(); }));
+    EXPECT_EQ(w->Label_Conn->text(), "error: no internet connection");
+}
+
+TEST_F(Backup_Test, Screenshot_Backup_List_Right_To_Left) {
+    Use_Language();
+    Put_Backups({{"db_1.kv1", "2024/01/02 10:00:00", "x", 1500}});
+    auto w = Open_List();
+    EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(w->windowTitle(), "تنزيل نسخة احتياطية");
+    EXPECT_TRUE(w->Combo1->itemText(0).startsWith("أُنشئت نسخة احتياطية في 2024/01/02"));
+    Save_Screenshot(w.get(), "backup_download_rtl");
+}
