@@ -61,17 +61,19 @@ bool Remove_And_Reopen(const QString& PIN, bool Refresh, bool Made_Elsewhere) {
         if (!Made_Elsewhere) return false;
         Busy(true);
     }
-    if (Refresh) {
-        // Asks the companion agent to look at the server at once.
-        (void)Module_IO::Write_File(State().Data_Root + QStringLiteral("server/Last_Check.KV1"),
-                                    QStringLiteral("0"), false);
-        Reopen_Open_DB();
-    }
+    if (Refresh) Reopen_After_Removal();
     Busy(false);
     return stored;
 }
 
 }  // namespace
+
+void Reopen_After_Removal() {
+    // Asks the companion agent to look at the server at once.
+    (void)Module_IO::Write_File(State().Data_Root + QStringLiteral("server/Last_Check.KV1"),
+                                QStringLiteral("0"), false);
+    Reopen_Open_DB();
+}
 
 void Reopen_Open_DB() {
     const Profile_Window_Hooks& hooks = Window_Hooks();
@@ -107,7 +109,8 @@ bool Can_Change_Patient(const QString& PIN, bool show_message) {
 }
 
 Change_Result Save_Patient_Change(const QString& PIN, const QString& reason,
-                                  const std::function<bool(Class_Patient_Info&)>& change) {
+                                  const std::function<bool(Class_Patient_Info&)>& change,
+                                  const QString& Prefix) {
     const Module_DB::Saving_Mark saving;
     if (!Record_Of(PIN)) {
         Show(QStringLiteral("Error,"), Translate(QStringLiteral("Cann't find patient profile!")),
@@ -121,7 +124,7 @@ Change_Result Save_Patient_Change(const QString& PIN, const QString& reason,
         if (Class_Patient_Info* p = Record_Of(PIN)) *p = before;
         return Change_Result::Refused;
     }
-    const Module_DB::Save_Result result = Module_DB::Write_Patient_File(PIN, true, reason);
+    const Module_DB::Save_Result result = Module_DB::Write_Patient_File(PIN, true, reason, Prefix);
     if (Module_DB::Is_Stored(result)) return Change_Result::Saved;
     Restore_Record(PIN, before);
     Show_Failure(result);

@@ -27,8 +27,10 @@ enum class Change_Result {
 // the file was not replaced the record is read back from its file (or put back as it was
 // for a patient not yet on disk) and the failure is shown when the writer has not shown it
 // already. Server changes, database reopening and removals wait until it has returned.
+// A prefix (the removed-profile mark) goes in front of the file text.
 Change_Result Save_Patient_Change(const QString& PIN, const QString& reason,
-                                  const std::function<bool(Class_Patient_Info&)>& change);
+                                  const std::function<bool(Class_Patient_Info&)>& change,
+                                  const QString& Prefix = QString());
 
 // Marks the profile removed by the logged-in user (refused with "Access denied," when
 // locked by its creator). With refresh: "0" to server/Last_Check.KV1, the windows above
@@ -36,6 +38,9 @@ Change_Result Save_Patient_Change(const QString& PIN, const QString& reason,
 // everything left open, when the removed file was not stored (or the removal waits for a
 // save under way).
 bool Remove_Patient_Profile(const QString& PIN, bool Refresh);
+// What follows a stored removal: "0" to server/Last_Check.KV1, the windows above the main
+// window closed, the search emptied and the open database read again.
+void Reopen_After_Removal();
 // The same for a removal already made elsewhere (a removed file from the server): no lock
 // check, and the reload follows even when the write failed. It waits while a patient file
 // is being stored.

@@ -959,8 +959,9 @@ int Load_Record(int slot, const QString& Path, const QString& DB_ID, const QByte
     if (!fresh) r.Reset_All();  // a new record is empty already
     r.File_Data = File_Text::From_Bytes(file);
     r.Patient_FN = Path;
-    // The patient window's seal alert shows this once and clears it.
-    if (seal.isEmpty() || seal_wrong) r.Hash_Error = true;
+    // Every read decides it afresh: a file saved since (with a new seal) no longer raises the
+    // patient window's seal alert, and one without a seal does not raise it.
+    r.Hash_Error = seal_wrong;
 
     // The seal's element closes the text nearly always: what is left of it is the start.
     if (e.Regular && unsealed.data() == bytes.constData())

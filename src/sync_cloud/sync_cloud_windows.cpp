@@ -7,6 +7,8 @@
 #include "sync_cloud/form_backup_download.h"
 #include "sync_cloud/form_backup_removed_profile.h"
 #include "sync_cloud/form_cloud_storage.h"
+#include "sync_cloud/form_patient_profile_hash.h"
+#include "sync_cloud/form_patient_profile_recover.h"
 #include "sync_cloud/form_patient_server_note.h"
 #include "sync_cloud/form_qr.h"
 #include "sync_cloud/form_server_note.h"
@@ -33,6 +35,16 @@ void Install() {
                           const QString& file) {
         Form_Att_Share window(owner);
         window.Set_Attachment(in, ext, file);
+        window.exec();
+    };
+    l.Form_Patient_Profile_Recover = [](QWidget* owner, const QString& pin) {
+        Form_Patient_Profile_Recover window(owner);
+        window.Profile_Recover(pin);
+        window.exec();
+    };
+    l.Form_Patient_Profile_Hash = [](QWidget* owner, const QString& pin) {
+        Form_Patient_Profile_Hash window(owner);
+        window.Set_Patient(pin);
         window.exec();
     };
     l.Form_Backup = [] {

@@ -187,7 +187,7 @@ TEST_F(Patient_File_Test, Bad_Files_Are_Reported_Or_Refused_Never_Crash) {
         bool hash_error;
     } cases[] = {
         {"good", good, 0, {}, "050", false},
-        {"no seal", no_seal, 0, {"empty patient hash"}, "050", true},
+        {"no seal", no_seal, 0, {"empty patient hash"}, "050", false},
         {"broken seal", broken_seal, 0, {"error patient hash"}, "051", true},
         {"wrong type", QString(good).replace("patient_info", "user_info"), 1, {}, nullptr, false},
         {"empty file", QString(), 1, {}, nullptr, false},
