@@ -32,13 +32,8 @@ void Copy_Backup_Settings(const Practice_Settings& from, Practice_Settings& to) 
 }  // namespace
 
 Form_Backup::Form_Backup(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Form_Backup"));
-    setWindowTitle(QStringLiteral("Backup"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(Window_Width, Window_Height);
-    Cloud_Forms::Fill(this, Back);
+    Cloud_Forms::Fixed_Dialog(this, "Form_Backup", QStringLiteral("Backup"),
+                              QSize(Window_Width, Window_Height), Back);
 
     Label_Upload_Date =
         Cloud_Forms::Text(this, "Label_Upload_Date", QString(), QRect(16, 16, 528, 24), Ink);

@@ -27,13 +27,8 @@ constexpr int Window_Height = 330;
 }  // namespace
 
 Form_Backup_Download::Form_Backup_Download(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Form_Backup_Download"));
-    setWindowTitle(QStringLiteral("Download backup"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(Window_Width, Window_Height);
-    Cloud_Forms::Fill(this, Back);
+    Cloud_Forms::Fixed_Dialog(this, "Form_Backup_Download", QStringLiteral("Download backup"),
+                              QSize(Window_Width, Window_Height), Back);
     const Cloud_Forms::Busy busy;
 
     Label1 = Cloud_Forms::Text(this, "Label1", QStringLiteral("Backup available for download:"),

@@ -28,13 +28,9 @@ constexpr int Row_Height = 30;
 }  // namespace
 
 Form_Backup_Removed_Profile::Form_Backup_Removed_Profile(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Form_Backup_Removed_Profile"));
-    setWindowTitle(QStringLiteral("Recover deleted patient profiles"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(Window_Width, Window_Height);
-    Cloud_Forms::Fill(this, Back);
+    Cloud_Forms::Fixed_Dialog(this, "Form_Backup_Removed_Profile",
+                              QStringLiteral("Recover deleted patient profiles"),
+                              QSize(Window_Width, Window_Height), Back);
 
     Label_Title =
         Cloud_Forms::Text(this, "Label_Title", QString(), QRect(16, 12, 528, 44), Ink, true);

@@ -37,13 +37,8 @@ constexpr int Columns[4][2] = {{8, 270}, {286, 230}, {524, 90}, {622, 100}};
 }  // namespace
 
 Form_CloudStorage::Form_CloudStorage(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Form_CloudStorage"));
-    setWindowTitle(QStringLiteral("Cloud storage"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(Window_Width, Window_Height);
-    Cloud_Forms::Fill(this, Back);
+    Cloud_Forms::Fixed_Dialog(this, "Form_CloudStorage", QStringLiteral("Cloud storage"),
+                              QSize(Window_Width, Window_Height), Back);
 
     Image_Tip = Cloud_Forms::Picture(this, "Image_Tip", QRect(16, 16, 64, 64));
     Label1 = Cloud_Forms::Text(

@@ -22,13 +22,8 @@ constexpr int Text_Width = Window_Width - 48;
 }  // namespace
 
 Form_Patient_Profile_Hash::Form_Patient_Profile_Hash(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Form_Patient_Profile_Hash"));
-    setWindowTitle(QStringLiteral("Security alert"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(Window_Width, Window_Height);
-    Cloud_Forms::Fill(this, Back);
+    Cloud_Forms::Fixed_Dialog(this, "Form_Patient_Profile_Hash", QStringLiteral("Security alert"),
+                              QSize(Window_Width, Window_Height), Back);
 
     Image1 = Cloud_Forms::Picture(this, "Image1", QRect(Text_Left, 24, 96, 96));
     Label7 = Cloud_Forms::Text(this, "Label7",

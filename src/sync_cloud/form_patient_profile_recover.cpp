@@ -24,13 +24,9 @@ constexpr int Window_Height = 460;
 }  // namespace
 
 Form_Patient_Profile_Recover::Form_Patient_Profile_Recover(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Form_Patient_Profile_Recover"));
-    setWindowTitle(QStringLiteral("Recover patient info"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(Window_Width, Window_Height);
-    Cloud_Forms::Fill(this, Back);
+    Cloud_Forms::Fixed_Dialog(this, "Form_Patient_Profile_Recover",
+                              QStringLiteral("Recover patient info"),
+                              QSize(Window_Width, Window_Height), Back);
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));

@@ -24,13 +24,8 @@ constexpr int Margin = 8;
 }  // namespace
 
 Form_Patient_Server_Note::Form_Patient_Server_Note(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Form_Patient_Server_Note"));
-    setWindowTitle(QStringLiteral("Note via server"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(Window_Width, Window_Height);
-    Cloud_Forms::Fill(this, Back);
+    Cloud_Forms::Fixed_Dialog(this, "Form_Patient_Server_Note", QStringLiteral("Note via server"),
+                              QSize(Window_Width, Window_Height), Back);
 
     const Cloud_Forms::Scroll_View view =
         Cloud_Forms::Make_Scroll_View(this, Viewport, Bar_Width_Px);

@@ -25,13 +25,8 @@ constexpr int Window_Height = 480;
 }  // namespace
 
 Form_Server_Note::Form_Server_Note(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Form_Server_Note"));
-    setWindowTitle(QStringLiteral("Notes via server"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(Window_Width, Window_Height);
-    Cloud_Forms::Fill(this, Back);
+    Cloud_Forms::Fixed_Dialog(this, "Form_Server_Note", QStringLiteral("Notes via server"),
+                              QSize(Window_Width, Window_Height), Back);
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
