@@ -433,7 +433,7 @@ namespace {
 
 enum class Fault {
     DB_Locked_At_Second_Attachment,   // the patient file's write after its first attachment
-    List_Refused_At_The_Folder,       // the list line before the patient's first write
+    List_Full_At_The_Folder,          // the list line before the patient's first write
     List_Refused_During_Attachments,  // the list line after the patient file
     Recovery_Copy_Refused,            // the recovery copy of every save from the folder on
 };
@@ -454,7 +454,7 @@ std::vector<Stop_Case> Stop_Cases() {
         {"patient_file_after_the_first_attachment", Fault::DB_Locked_At_Second_Attachment,
          Run_End::Failed,
          Stop_Text("Import stopped at folder 12: the patient file could not be written."), 1, 2},
-        {"list_line_before_the_patient", Fault::List_Refused_At_The_Folder, Run_End::Failed,
+        {"list_line_before_the_patient", Fault::List_Full_At_The_Folder, Run_End::Failed,
          Stop_Text("Import stopped at folder 12: " + list_refused), 1, 2},
         {"list_line_after_the_patient", Fault::List_Refused_During_Attachments, Run_End::Failed,
          Stop_Text("Import stopped after folder 12: " + list_refused), 2, 2},
@@ -512,9 +512,10 @@ class Import_Stops : public Import_Test, public ::testing::WithParamInterface<St
         return QString(::geteuid() == 0 ? "chattr +i '%1'" : "chmod a-w '%1'").arg(DB) +
                " && touch '" + Root.File("tool/locked") + "'";
     }
-    void Refuse_List() {
+    // The list on a full disk: every write of it fails for want of space.
+    void Fill_List_Disk() {
         ASSERT_TRUE(QDir().rename(List, List + ".aside"));
-        ASSERT_TRUE(QDir().mkdir(List));
+        ASSERT_TRUE(QFile::link("/dev/full", List));
     }
     void Put_Back() {
         if (QFileInfo::exists(Root.File("tool/locked"))) {
@@ -524,7 +525,10 @@ class Import_Stops : public Import_Test, public ::testing::WithParamInterface<St
                 QFile::setPermissions(DB, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QFile::remove(Root.File("tool/locked"));
         }
-        if (QFileInfo(List).isDir() && QDir().rmdir(List)) QDir().rename(List + ".aside", List);
+        if (QFileInfo::exists(List + ".aside")) {
+            if (!QFile::remove(List)) QDir().rmdir(List);
+            QDir().rename(List + ".aside", List);
+        }
         Recovery_Locked.reset();
     }
     Run_Result Run_Skipping(const std::function<void(const QString&)>& at_progress) {
@@ -569,12 +573,12 @@ TEST_P(Import_Stops, Each_Older_Patient_Once_With_No_Partial_File) {
         case Fault::DB_Locked_At_Second_Attachment:
             Tool_Acts_At(2, Lock_DB_Command());
             break;
-        case Fault::List_Refused_At_The_Folder:
+        case Fault::List_Full_At_The_Folder:
             at_progress = [this](const QString& text) {
-                if (text == "Reading 1 of 3") Refuse_List();
+                if (text == "Reading 1 of 3") Fill_List_Disk();
             };
             break;
-        case Fault::List_Refused_During_Attachments:
+        case Fault::List_Refused_During_Attachments:  // a folder in the list's place
             Tool_Acts_At(1, QString("mv '%1' '%1.aside' && mkdir '%1'").arg(List));
             break;
         case Fault::Recovery_Copy_Refused:
@@ -652,3 +656,26 @@ TEST_P(Import_Stops, Each_Older_Patient_Once_With_No_Partial_File) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, Import_Stops, ::testing::ValuesIn(Stop_Cases()),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Import_Test, A_Stored_Attachment_Without_Its_Copy_In_Tmp_Is_Named) {
+    Make_Full_Patient("12", Code_Page::Windows_1252);
+    State().User.Att_Place = 0;
+    Run_Result result;
+    {
+        const Read_Only_Folder locked(Root.File("tmp"));
+        result = Run();
+    }
+    ASSERT_EQ(result.End, Run_End::Finished) << result.Text;
+    EXPECT_EQ(result.Text,
+              "finished\r\nFolder 12: 1 attachments not imported (no copy could be made in tmp/).");
+    // The link needs no copy: it is there, and memory holds what the file holds.
+    const Class_Patient_Info* r = Record(Imported_PINs().value(0));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->Get_Att_Count(), "1");
+    EXPECT_EQ(r->Get_Att_Title(0), "Linked");
+    const QStringList memory = Read_Back(*r);
+    ASSERT_EQ(Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, false),
+              Module_DB::DB_Opened);
+    ASSERT_TRUE(Record(Imported_PINs().value(0)));
+    EXPECT_EQ(Read_Back(*Record(Imported_PINs().value(0))), memory);
+}
