@@ -90,7 +90,8 @@ bool Is_Numeric(const QString& text) {
 
 // An imported patient is still being built when its attachments are added: the addition is
 // written without the lock check, and after a failed write the record stays as it was built
-// (its file, when it has one yet, holds less).
+// (its file, when it has one yet, holds less). A write that replaced the file but missed a
+// later step is stored: its warning has been shown, and the record keeps the addition.
 bool Save_Imported(const QString& pin, const QString& reason,
                    const std::function<bool(Class_Patient_Info&)>& change) {
     const auto record = [&pin] {
@@ -104,7 +105,7 @@ bool Save_Imported(const QString& pin, const QString& reason,
         return false;
     }
     const Module_DB::Save_Result result = Module_DB::Write_Patient_File(pin, true, reason);
-    if (result == Module_DB::Save_Result::Stored) return true;
+    if (Module_DB::Is_Stored(result)) return true;
     if ((p = record())) *p = before;
     const QString text = Module_DB::Save_Failure_Text(result);
     if (!text.isEmpty()) Show_Error({text});

@@ -11,6 +11,7 @@
 #include "core/module_dates.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
+#include "core/module_lng.h"
 #include "legacy_import/old_files/module_old_att.h"
 #include "legacy_import/old_files/module_old_id.h"
 #include "legacy_import/old_files/module_old_patient.h"
@@ -44,29 +45,26 @@ class Loading_Mark {
     bool Was;
 };
 
-bool Stored(Module_DB::Save_Result result) {
-    return result == Module_DB::Save_Result::Stored;
-}
-
 QString Stored_Folder(const QString& folder) {
     return Module_Base64::Base64_Encode(folder, false).remove(QLatin1Char('\n'));
 }
 
-// What one patient could not keep: each list of the record holds at most 301 items.
+// What one patient could not keep: each list of the record holds at most 301 items, and a
+// stored attachment is added from a copy that tmp/ must take.
 class Not_Imported {
   public:
-    void Add(const QString& kind, int count = 1) {
-        for (Item& i : Items) {
-            if (i.Kind == kind) {
-                i.Count += count;
-                return;
-            }
-        }
-        Items.push_back({kind, count});
-    }
+    void Add(const QString& kind, int count = 1) { Add_To(Full, kind, count); }
+    void Add_Uncopied() { Add_To(Uncopied, QStringLiteral("attachments"), 1); }
     void List_Into(QStringList& lines, const QString& folder) const {
-        for (const Item& i : Items)
+        for (const Item& i : Full)
             lines << QStringLiteral("Folder %1: %2 %3 not imported (a list keeps at most 301).")
+                         .arg(folder)
+                         .arg(i.Count)
+                         .arg(i.Kind);
+        for (const Item& i : Uncopied)
+            lines << QStringLiteral(
+                         "Folder %1: %2 %3 not imported (no copy could be made in "
+                         "tmp/).")
                          .arg(folder)
                          .arg(i.Count)
                          .arg(i.Kind);
@@ -77,7 +75,48 @@ class Not_Imported {
         QString Kind;
         int Count;
     };
-    std::vector<Item> Items;
+    static void Add_To(std::vector<Item>& items, const QString& kind, int count) {
+        for (Item& i : items) {
+            if (i.Kind == kind) {
+                i.Count += count;
+                return;
+            }
+        }
+        items.push_back({kind, count});
+    }
+    std::vector<Item> Full, Uncopied;
+};
+
+// While a run lasts, a warning of a save that missed a later step (the recovery copy, a
+// list line) is shown once, not for every patient; the folders it concerned are listed
+// after the run.
+class Warnings_Once {
+  public:
+    Warnings_Once() : Box(Module_DB::DB_State().Show_MSG) {
+        Module_DB::DB_State().Show_MSG = [this](const QString& title, const QString& text, int icon,
+                                                int auto_close_ms) {
+            if (title == Module_LNG::Translate(QStringLiteral("Warning,"))) {
+                for (const QString& line : text.split(QStringLiteral("\r\n")))
+                    if (!Pending.contains(line)) Pending << line;
+                if (Shown.contains(text)) return -1;
+                Shown << text;
+            }
+            return Box ? Box(title, text, icon, auto_close_ms) : -1;
+        };
+    }
+    ~Warnings_Once() { Module_DB::DB_State().Show_MSG = Box; }
+    Warnings_Once(const Warnings_Once&) = delete;
+    Warnings_Once& operator=(const Warnings_Once&) = delete;
+    // The warnings since the last call, each named after the folder.
+    void List_Into(QStringList& lines, const QString& folder) {
+        for (const QString& line : std::as_const(Pending))
+            lines << QStringLiteral("Folder %1: %2").arg(folder, line);
+        Pending.clear();
+    }
+
+  private:
+    std::function<int(const QString&, const QString&, int, int)> Box;
+    QStringList Shown, Pending;
 };
 
 void Add_Visits(R& r, const Old_Folder& folder, Code_Page page, const QString& lab_folder,
@@ -150,7 +189,9 @@ void Add_Deals(R& r, const QString& deal_text, Code_Page page, Not_Imported& los
 
 // Every entry of the patient's older attachment folder added as an attachment of the patient,
 // with its details. A stored file goes to a fresh folder of tmp/ under a plain name first,
-// is added from there as a copy and removed again: the older tree is only read.
+// is added from there as a copy and removed again: the older tree is only read. An entry the
+// patient already holds (a stopped run added it: the attachment keeps the entry's file as its
+// path) is not added twice; its details are set again.
 void Add_Attachments(const QString& pin, const QString& att_root, const QString& record_number,
                      Code_Page page, Not_Imported& lost) {
     const QString folder = Module_Old_Att::Old_Att_Folder(att_root, record_number);
@@ -164,31 +205,48 @@ void Add_Attachments(const QString& pin, const QString& att_root, const QString&
     const auto record = [&pin] {
         return Module_Profile::Patient(Module_Profile::Patient_Index_By_PIN(pin).toInt());
     };
+    QStringList held;  // the INs of the attachments the patient came with, by path below
+    QStringList held_paths;
+    if (const R* p = record()) {
+        for (int a = 0; a < p->Get_Att_Count().toInt(); ++a) {
+            held << p->Get_Att_IN(a);
+            held_paths << p->Get_Att_Path(a);
+        }
+    }
     int n = 0;
     for (const Module_Old_Att::Old_Att_Entry& e : entries) {
         const R* p = record();
         if (!p) return;
-        if (p->Get_Att_Count().toInt() >= Class_Small_List::Max_Items) {
-            lost.Add(QStringLiteral("attachments"));
-            continue;
+        QString in;
+        if (const qsizetype h = held_paths.indexOf(e.Source); h >= 0) {
+            in = held[h];
+            held.removeAt(h);
+            held_paths.removeAt(h);
+        } else {
+            if (p->Get_Att_Count().toInt() >= Class_Small_List::Max_Items) {
+                lost.Add(QStringLiteral("attachments"));
+                continue;
+            }
+            Module_Att::Import_Form form;
+            QString file = e.Source;
+            QString copy;
+            if (!e.Link) {
+                const QString ext =
+                    Module_Files::File_Extension(QStringLiteral("\\") + e.Original_Name);
+                const QString name = QString::number(++n) + QLatin1Char('.') + ext;
+                if (ext.isEmpty() || !Module_DB::Is_Plain_Name(name)) continue;
+                copy = tmp.path() + QLatin1Char('/') + name;
+                if (!tmp.isValid() || !QFile::copy(e.Source, copy)) {
+                    lost.Add_Uncopied();
+                    continue;
+                }
+                form.Copy = true;
+                form.Recorded_Path = e.Source;
+                file = copy;
+            }
+            in = Module_Att::Add_Attachment(Module_Profile::Patient_Index_By_PIN(pin), file, &form);
+            if (!copy.isEmpty()) QFile::remove(copy);
         }
-        Module_Att::Import_Form form;
-        QString file = e.Source;
-        QString copy;
-        if (!e.Link) {
-            const QString ext =
-                Module_Files::File_Extension(QStringLiteral("\\") + e.Original_Name);
-            const QString name = QString::number(++n) + QLatin1Char('.') + ext;
-            if (ext.isEmpty() || !tmp.isValid() || !Module_DB::Is_Plain_Name(name)) continue;
-            copy = tmp.path() + QLatin1Char('/') + name;
-            if (!QFile::copy(e.Source, copy)) continue;
-            form.Copy = true;
-            form.Recorded_Path = e.Source;
-            file = copy;
-        }
-        const QString in =
-            Module_Att::Add_Attachment(Module_Profile::Patient_Index_By_PIN(pin), file, &form);
-        if (!copy.isEmpty()) QFile::remove(copy);
         R* added = in.isEmpty() ? nullptr : record();
         const int index = added ? added->Get_Att_Index_By_IN(in) : -1;
         if (index < 0) continue;
@@ -251,24 +309,81 @@ QString Imported_List_File() {
     return State().Data_Root + QStringLiteral("old_import.kv1");
 }
 
-QStringList Imported_Folders(const QString& database_folder) {
+Imported_Patients Read_Imported(const QString& database_folder) {
     const QString db = Module_DB::Current_DB().DB_Pin;
     const QString stored = Stored_Folder(database_folder);
-    QStringList folders;
+    Imported_Patients out;
+    QStringList finished_pins;
+    QList<std::pair<QString, QString>> begun;
     const QString list = Module_IO::Read_File(Imported_List_File(), true, true);
     for (const QString& line : list.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList f = line.split(QLatin1Char('#'));
-        if (f.size() >= 4 && f[0] == db && f[1] == stored) folders << f[2];
+        const QStringList f = line.trimmed().split(QLatin1Char('#'));
+        if (f.size() < 4 || f[0] != db || f[1] != stored) continue;
+        if (f.size() == 4) {
+            out.Folders << f[2];
+            finished_pins << f[3];
+        } else if (f[4] == QLatin1String("begun")) {
+            begun.append({f[2], f[3]});
+        }
     }
-    return folders;
+    for (const auto& [folder, pin] : std::as_const(begun))
+        if (!finished_pins.contains(pin)) out.Unfinished.insert(folder, pin);
+    return out;
 }
+
+namespace {
+
+R* Record_Of(const QString& pin) {
+    return Module_Profile::Patient(Module_Profile::Patient_Index_By_PIN(pin).toInt());
+}
+
+// True when nothing but the import has saved the patient: attachment additions and its
+// own final write, which carries no reason.
+bool Saved_By_Import_Only(const R& r) {
+    const QString pin = r.Patient_PIN;
+    for (const QString& entry : Module_DB::Split_Change_Log(r.Change_Log, pin)) {
+        const QString reason = entry.section(QLatin1Char(';'), 7);
+        if (!reason.isEmpty() && !reason.startsWith(QLatin1String("att_add_"))) return false;
+    }
+    return true;
+}
+
+// A patient a stopped run left unfinished is finished under its own number: everything but
+// its attachments was in its first write, so what is left is the attachments and the
+// older last-change stamp, which the attachments' saves had written over (unless somebody
+// has changed the patient since).
+void Take_Up_Unfinished(R& r, const QString& id_text, Code_Page page) {
+    if (!Saved_By_Import_Only(r)) return;
+    R older;
+    older.Reset_All();
+    Module_Old_ID::Fill_Old_Identity(older, id_text, page);
+    r.Patient_ID_Last_Change_VostID = older.Patient_ID_Last_Change_VostID;
+    r.Patient_ID_Last_Change_VostID_Name = older.Patient_ID_Last_Change_VostID_Name;
+    r.Patient_ID_Last_Changeun = older.Patient_ID_Last_Changeun;
+    r.Patient_ID_Last_Changeuin = older.Patient_ID_Last_Changeuin;
+    r.Patient_ID_Last_Changedate = older.Patient_ID_Last_Changedate;
+}
+
+// After a stop the patient's record is what its file holds; one never stored leaves the
+// table.
+void Keep_What_Is_Stored(const QString& pin) {
+    const R* r = Record_Of(pin);
+    if (!r) return;
+    if (!r->Patient_FN.isEmpty() && QFileInfo(r->Patient_FN).isFile())
+        Module_DB::Reload_Patient(Module_Profile::Patient_Index_By_PIN(pin));
+    else
+        (void)Module_Profile::Drop_Patient(pin);
+}
+
+}  // namespace
 
 Run_Result Import_Database(const QString& database_folder, Code_Page page, const Run_Hooks& hooks) {
     Run_Result result;
     const QString db = Module_DB::Current_DB().DB_Pin;
     if (db.isEmpty() || Module_DB::Is_Loading() || database_folder.isEmpty()) return result;
 
-    QStringList skip = Imported_Folders(database_folder);
+    const Imported_Patients imported = Read_Imported(database_folder);
+    QStringList skip = imported.Folders;
     if (!skip.isEmpty()) {
         const Reimport answer = hooks.Ask_Reimport ? hooks.Ask_Reimport() : Reimport::Cancel;
         if (answer == Reimport::Cancel) {
@@ -279,6 +394,7 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page, const
     }
 
     const Loading_Mark loading;
+    Warnings_Once warnings;
     const Old_Folder database(database_folder);
     const QString program = Parent_Folder(database.Path());
     const QString att_root = Old_Resolve_In(program, QStringLiteral("DB/"));
@@ -286,11 +402,25 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page, const
     const QString stored_folder = Stored_Folder(database_folder);
     const QStringList& folders = database.Folders();
     const int count = int(folders.size());
-    QStringList lost_lines;
-    const auto stop = [&result](const QString& text, const QString& folder) {
+    QStringList end_lines;
+    const auto stop = [&](const QString& text, const QString& folder) {
         result.End = Run_End::Failed;
-        result.Text = text.arg(folder);
+        QStringList lines{text.arg(folder) + QStringLiteral("\r\n") +
+                          QStringLiteral("Run the import again to go on from this folder (if "
+                                         "asked, choose \"Skip imported\").")};
+        warnings.List_Into(end_lines, folder);
+        lines << end_lines;
+        result.Text = lines.join(QStringLiteral("\r\n"));
         return result;
+    };
+    // A line of old_import.kv1; "begun" before the patient's first write, so that a run
+    // stopped anywhere after it is found again.
+    const auto note = [&](const QString& name, const QString& pin, bool begun) {
+        return Module_IO::Write_File(
+            Imported_List_File(),
+            QStringList({db, stored_folder, name, pin}).join(QLatin1Char('#')) +
+                (begun ? QStringLiteral("#begun") : QString()),
+            true);
     };
 
     for (int i = 0; i < count; ++i) {
@@ -299,7 +429,12 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page, const
             return result;
         }
         const QString& name = folders[i];
-        if (!Module_DB::Is_Digits(name) || skip.contains(name)) continue;
+        if (!Module_DB::Is_Digits(name)) continue;
+        // A patient begun and not finished is finished whatever the answer; one that is no
+        // longer in the table (never stored, or removed since) is imported afresh.
+        QString pin = imported.Unfinished.value(name);
+        if (pin.isEmpty() || !Record_Of(pin)) pin.clear();
+        if (pin.isEmpty() && skip.contains(name)) continue;
         if (hooks.Progress) hooks.Progress(QStringLiteral("Reading %1 of %2").arg(i).arg(count));
         if (const auto& events = Module_DB::DB_State().Do_Events) events();
 
@@ -308,56 +443,62 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page, const
             return Old_Read_File(patient.File(QString::fromLatin1(file)), true, page);
         };
         Not_Imported lost;
-        R r;
-        r.Reset_All();
-        r.Str_Endo = read("Endo.KV0");
-        Module_Old_ID::Fill_Old_Identity(r, read("ID.kv0"), page);
-        r.Patient_PIN = Module_Fun::New_IN(QStringLiteral("patient id from old version"));
-        const QString pin = r.Patient_PIN;
-        if (pin.isEmpty())
-            return stop(QStringLiteral("Import stopped at folder %1: no new patient number could "
-                                       "be taken."),
-                        name);
-        int tags_lost = 0;
-        // An empty title is no tag the patient file can keep.
-        for (const QString& tag : Module_Old_Patient::Old_Tags(read("TAG.KV0")))
-            if (!tag.isEmpty() && !r.Add_Tag(tag)) ++tags_lost;
-        if (tags_lost > 0) lost.Add(QStringLiteral("tags"), tags_lost);
-        Add_Visits(r, patient, page, lab_folder, lost);
-        Add_Deals(r, read("Deal.KV0"), page, lost);
-        int health_lost = 0;
-        for (const Module_Old_Med::Old_Condition& c :
-             Module_Old_Med::Old_Health(read("Med.KV0"), page))
-            if (!r.Add_Health(c.Name, c.Note, QString())) ++health_lost;
-        if (health_lost > 0) lost.Add(QStringLiteral("health conditions"), health_lost);
-        const QString medgi = read("MedGI.KV0");
-        r.Health_Height = Module_Old_Med::Old_Height(medgi);
-        r.Health_Weight = Module_Old_Med::Old_Weight(medgi);
+        if (R* unfinished = pin.isEmpty() ? nullptr : Record_Of(pin)) {
+            Take_Up_Unfinished(*unfinished, read("ID.kv0"), page);
+        } else {
+            R r;
+            r.Reset_All();
+            r.Str_Endo = read("Endo.KV0");
+            Module_Old_ID::Fill_Old_Identity(r, read("ID.kv0"), page);
+            r.Patient_PIN = Module_Fun::New_IN(QStringLiteral("patient id from old version"));
+            pin = r.Patient_PIN;
+            if (pin.isEmpty())
+                return stop(QStringLiteral("Import stopped at folder %1: no new patient number "
+                                           "could be taken."),
+                            name);
+            int tags_lost = 0;
+            // An empty title is no tag the patient file can keep.
+            for (const QString& tag : Module_Old_Patient::Old_Tags(read("TAG.KV0")))
+                if (!tag.isEmpty() && !r.Add_Tag(tag)) ++tags_lost;
+            if (tags_lost > 0) lost.Add(QStringLiteral("tags"), tags_lost);
+            Add_Visits(r, patient, page, lab_folder, lost);
+            Add_Deals(r, read("Deal.KV0"), page, lost);
+            int health_lost = 0;
+            for (const Module_Old_Med::Old_Condition& c :
+                 Module_Old_Med::Old_Health(read("Med.KV0"), page))
+                if (!r.Add_Health(c.Name, c.Note, QString())) ++health_lost;
+            if (health_lost > 0) lost.Add(QStringLiteral("health conditions"), health_lost);
+            const QString medgi = read("MedGI.KV0");
+            r.Health_Height = Module_Old_Med::Old_Height(medgi);
+            r.Health_Weight = Module_Old_Med::Old_Weight(medgi);
+            if (!note(name, pin, true))
+                return stop(QStringLiteral("Import stopped at folder %1: the list of imported "
+                                           "patients (old_import.kv1) could not be written."),
+                            name);
+            *Module_Profile::Patient(Module_Profile::Add_Patient_Slot()) = std::move(r);
+        }
         const QString record_number = Module_Old_Patient::Old_Record_Number(read("IN.KV0"));
-
-        *Module_Profile::Patient(Module_Profile::Add_Patient_Slot()) = std::move(r);
         Add_Attachments(pin, att_root, record_number, page, lost);
 
         // The record keeps the last-change stamp of the older file; no change-log line.
-        if (!Stored(Module_DB::Write_Patient_File(pin, false, QString()))) {
-            (void)Module_Profile::Drop_Patient(pin);
+        if (!Module_DB::Is_Stored(Module_DB::Write_Patient_File(pin, false, QString()))) {
+            Keep_What_Is_Stored(pin);
+            lost.List_Into(end_lines, name);
             return stop(QStringLiteral("Import stopped at folder %1: the patient file could not "
                                        "be written."),
                         name);
         }
         ++result.Written;
-        if (!Module_IO::Write_File(Imported_List_File(),
-                                   db + QLatin1Char('#') + stored_folder + QLatin1Char('#') + name +
-                                       QLatin1Char('#') + pin,
-                                   true))
+        lost.List_Into(end_lines, name);
+        if (!note(name, pin, false))
             return stop(QStringLiteral("Import stopped after folder %1: the list of imported "
                                        "patients (old_import.kv1) could not be written."),
                         name);
-        lost.List_Into(lost_lines, name);
+        warnings.List_Into(end_lines, name);
     }
     result.End = Run_End::Finished;
     QStringList end{QStringLiteral("finished")};
-    end << lost_lines;
+    end << end_lines;
     result.Text = end.join(QStringLiteral("\r\n"));
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -39,36 +40,45 @@ struct Run_Hooks {
     std::function<void(const QString& text)> Progress;
     // True once the window has been closed: the run ends before the next folder.
     std::function<bool()> Closed;
-    // Asked before anything is read when patients of this older database were imported into
-    // the open database before.
+    // Asked before anything is read when patients of this older database were imported whole
+    // into the open database before.
     std::function<Reimport()> Ask_Reimport;
 };
 
 enum class Run_End {
     Finished,     // every folder read
     Closed,       // the window closed; the patients written so far stay
-    Failed,       // a patient could not be written: the run stopped there
+    Failed,       // a patient or its list line could not be written: the run stopped there
     Cancelled,    // "Cancel" at the question, nothing read
     Not_Started,  // no database open, or one being loaded
 };
 
 struct Run_Result {
     Run_End End = Run_End::Not_Started;
-    // The end text of the window: "finished" and what could not be imported, or why the run
-    // stopped; "" when there is nothing to say.
+    // The end text of the window: "finished", or why the run stopped and how to go on; then
+    // what could not be imported and which saves missed a step, by folder. "" when there is
+    // nothing to say.
     QString Text;
     int Written = 0;
 };
 
 // Every patient folder (a name of digits) of the older database folder becomes a new patient
-// of the open database, written as its patient file, with one line in old_import.kv1.
+// of the open database, written as its patient file, with its lines in old_import.kv1. A run
+// that stops leaves in the table exactly what the files hold, and the next run finishes the
+// patient it stopped at, so each older patient is imported once.
 Run_Result Import_Database(const QString& database_folder, Code_Page page, const Run_Hooks& hooks);
 
 // The data root's list of the older patients imported so far: one line per patient, "#"
 // between the open database's id, the older database folder as stored text, the older folder
-// name and the new PIN.
+// name and the new PIN. A line that adds "#begun" is written before the patient's first
+// write: until its plain line follows, the patient is unfinished, and the next run finishes
+// it under that PIN rather than importing the folder again.
 QString Imported_List_File();
-// The older folder names of that database already imported into the open database.
-QStringList Imported_Folders(const QString& database_folder);
+struct Imported_Patients {
+    QStringList Folders;                 // older folder names imported whole
+    QHash<QString, QString> Unfinished;  // older folder name: PIN of the patient begun
+};
+// What of that older database was imported into the open database.
+Imported_Patients Read_Imported(const QString& database_folder);
 
 }  // namespace Module_Old_Import

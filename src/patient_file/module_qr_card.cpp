@@ -22,6 +22,29 @@ QString Quoted_Printable_UTF8(const QString& text) {
     return out;
 }
 
+namespace {
+
+// A value written as it stands (the phone numbers) with each line break a space: a break
+// would end the card's line and start a line of the field's own text.
+QString One_Line(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool breaks = c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
+                            c == QLatin1Char('\v') || c == QLatin1Char('\f') || c == QChar(0x85) ||
+                            c == QChar(0x2028) || c == QChar(0x2029);
+        if (!breaks) {
+            out += c;
+        } else if (!(c == QLatin1Char('\n') && i > 0 && text[i - 1] == QLatin1Char('\r'))) {
+            out += QLatin1Char(' ');
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 QString Patient_VCard_Text(const QString& name, const QString& nick_name, const QString& mobile,
                            const QString& telephone, const QString& email, const QString& address,
                            const QString& work, const QString& note) {
@@ -33,8 +56,8 @@ QString Patient_VCard_Text(const QString& name, const QString& nick_name, const 
     if (!nick_name.isEmpty()) lines << QStringLiteral("NICKNAME") + coded + qp(nick_name);
     if (!work.isEmpty())
         lines << QStringLiteral("ORG:") << QStringLiteral("TITLE") + coded + qp(work);
-    if (!mobile.isEmpty()) lines << QStringLiteral("TEL;CELL:") + mobile;
-    if (!telephone.isEmpty()) lines << QStringLiteral("TEL;HOME:") + telephone;
+    if (!mobile.isEmpty()) lines << QStringLiteral("TEL;CELL:") + One_Line(mobile);
+    if (!telephone.isEmpty()) lines << QStringLiteral("TEL;HOME:") + One_Line(telephone);
     if (!email.isEmpty()) lines << QStringLiteral("EMAIL;HOME") + coded + qp(email);
     if (!address.isEmpty())
         lines << QStringLiteral("ADR;HOME") + coded + QStringLiteral(";;") + qp(address) +

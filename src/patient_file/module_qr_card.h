@@ -9,7 +9,8 @@ namespace Module_QR {
 // line breaks.
 QString Quoted_Printable_UTF8(const QString& text);
 // The card's lines joined by CR LF, none after the last; a property only for a text that
-// is not empty (the name lines always).
+// is not empty (the name lines always). No value breaks a line: the phone numbers, written
+// as they stand, have each line break made a space.
 QString Patient_VCard_Text(const QString& name, const QString& nick_name, const QString& mobile,
                            const QString& telephone, const QString& email, const QString& address,
                            const QString& work, const QString& note);

@@ -12,6 +12,7 @@
 #include "core/module_base64.h"
 #include "core/module_fun.h"
 #include "core/module_io.h"
+#include "patient_db/patient_db_state.h"
 #include "web_client/module_call_server.h"
 
 namespace Module_Account_Recover {
@@ -130,7 +131,9 @@ QList<Planned_File> Plan_Files(const Recovered_Data& data) {
     for (const QString& text : data.Patients) {
         const QString pin = Module_IO::Get_Tag_Value(text, QStringLiteral("pin"), QString());
         const QString db = Module_IO::Get_Tag_Value(text, QStringLiteral("db_in"), QString());
-        if (!Is_Safe_Name(pin) || !Is_Safe_Name(db)) continue;
+        // A PIN names the file: only digits, as a database import takes them, so no patient
+        // can replace the database's info.kv1 or another file beside it.
+        if (!Module_DB::Is_Digits(pin) || !Is_Safe_Name(db)) continue;
         put(QStringLiteral("DB/") + db + QLatin1Char('/') + pin + QStringLiteral(".kv1"),
             Module_Fun::Seal_Hash(text));
     }
@@ -238,7 +241,9 @@ QString Recover_Email(const QString& email, const QString& auth, const Progress&
             Server::Recover_Request(QStringLiteral("Get_Patient_Item.php"), email, auth, pins[i]);
         if (!Ask(reply, failure)) return failure;
         const QString text = Module_Base64::Base64_Decode(reply.trimmed());
-        if (text.isEmpty()) return Unreadable;
+        // Every patient file ends in its end marker: a reply cut short is no patient file,
+        // and resealed it would pass for a whole one.
+        if (!text.contains(QLatin1String("<end_of_file>"))) return Unreadable;
         data.Patients += text;
         if (progress.Pause) progress.Pause(0.4);
     }

@@ -41,8 +41,8 @@ struct Planned_File {
 // The files the data makes, in writing order, each path once (a later item for the same
 // path replaces the earlier text): IN.KV1; per item "info" resealed into Info.KV1, "db"
 // resealed into DB/<id>/info.kv1, "user" as received (less one trailing CR LF) into
-// users/<id>/user_info.kv1; every patient text with a pin and a db_in, resealed into
-// DB/<db_in>/<pin>.kv1. Items and patients whose names are not safe are left out.
+// users/<id>/user_info.kv1; every patient text with a pin of digits and a db_in, resealed
+// into DB/<db_in>/<pin>.kv1. Items and patients whose names are not safe are left out.
 QList<Planned_File> Plan_Files(const Recovered_Data& data);
 
 // Writes every file into a fresh folder under the data root's tmp/, then moves them into

@@ -124,8 +124,9 @@ Class_Patient_Info* Import_Test::Record(const QString& pin) {
 QStringList Import_Test::Imported_PINs() const {
     QStringList pins;
     const QString list = Module_IO::Read_File(Module_Old_Import::Imported_List_File(), true, true);
+    // A patient begun and not finished has only its "begun" line.
     for (const QString& line : list.split('\n', Qt::SkipEmptyParts))
-        pins << line.section('#', 3, 3);
+        if (line.trimmed().count('#') == 3) pins << line.section('#', 3, 3).trimmed();
     return pins;
 }
 

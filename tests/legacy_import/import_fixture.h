@@ -29,7 +29,7 @@ class Import_Test : public Practice_Test {
         Module_Old_Import::Reimport answer = Module_Old_Import::Reimport::Cancel);
     // The record of that PIN in the table.
     Class_Patient_Info* Record(const QString& pin);
-    // The PINs old_import.kv1 lists, in order.
+    // The PINs old_import.kv1 lists as imported whole, in order.
     QStringList Imported_PINs() const;
     // The descriptions of the numbers taken after the first skip ones.
     QStringList Descriptions(int skip = 0) const;

@@ -2,8 +2,15 @@
 // patient files, the numbers it takes, re-importing, stops and bad input.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <functional>
+#include <optional>
 
 #include "core/app_state.h"
 #include "import_fixture.h"
@@ -14,6 +21,7 @@
 #include "qt_print.h"
 #include "read_only_folder.h"
 #include "root_canal/form_patient_endo.h"
+#include "ui_common/ui_state.h"
 
 using Module_Old_Fun::Code_Page;
 using namespace Module_Old_Import;
@@ -117,43 +125,19 @@ QStringList Read_Back(const Class_Patient_Info& r) {
     return out;
 }
 
-}  // namespace
+// A stop's text: what stopped it and how to go on.
+QString Stop_Text(const QString& first_line) {
+    return first_line +
+           "\r\nRun the import again to go on from this folder (if asked, choose \"Skip "
+           "imported\").";
+}
 
-class Import_Code_Pages : public Import_Test, public ::testing::WithParamInterface<Code_Page> {};
-
-TEST_P(Import_Code_Pages, Every_Field_Read_Back_From_The_Written_File) {
-    const Code_Page page = GetParam();
+// What Make_Full_Patient's folder reads back as, field by field.
+QStringList Full_Patient(Code_Page page) {
     const bool arabic = page == Code_Page::Windows_1256;
-    Make_Full_Patient("12", page);
-    const QStringList tree = Old_Install::Tree(Old_Root());
-    const int numbers_before = int(Descriptions().size());
-    const int table_before = Module_Profile::Patient_Count();
-    State().User.Att_Place = 0;  // links only: the import still copies
-
-    const Run_Result result = Run(page);
-    ASSERT_EQ(result.End, Run_End::Finished) << result.Text;
-    EXPECT_EQ(result.Text, "finished");
-    EXPECT_EQ(result.Written, 1);
-    EXPECT_EQ(Progress, QStringList({"Reading 0 of 1"}));
-    EXPECT_EQ(Module_Profile::Patient_Count(), table_before + 1);
-    ASSERT_EQ(Imported_PINs().size(), 1);
-    const QString pin = Imported_PINs()[0];
-    ASSERT_TRUE(Record(pin));
-    const QStringList in_memory = Read_Back(*Record(pin));
-
-    // The older tree is only read.
-    EXPECT_EQ(Old_Install::Tree(Old_Root()), tree);
-    // No copy is left over in tmp/.
-    EXPECT_TRUE(
-        QDir(Root.File("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
-
-    ASSERT_EQ(Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, false),
-              Module_DB::DB_Opened);
-    const Class_Patient_Info* r = Record(pin);
-    ASSERT_TRUE(r);
     const QString first = arabic ? QString::fromUtf8("علي") : QString::fromUtf8("Zoë");
     const QString sur = arabic ? QString::fromUtf8("حسن") : QString::fromUtf8("Müller");
-    const QStringList expected = {
+    return {
         "first=" + first,
         "sur=" + sur,
         "father=Omar",
@@ -205,6 +189,42 @@ TEST_P(Import_Code_Pages, Every_Field_Read_Back_From_The_Written_File) {
         "att0=JPG|scan.JPG|Scan|first scan|2020/03/05|11,12|13|other|",
         "att1=png|a.png|Linked|||||other|",
     };
+}
+
+}  // namespace
+
+class Import_Code_Pages : public Import_Test, public ::testing::WithParamInterface<Code_Page> {};
+
+TEST_P(Import_Code_Pages, Every_Field_Read_Back_From_The_Written_File) {
+    const Code_Page page = GetParam();
+    Make_Full_Patient("12", page);
+    const QStringList tree = Old_Install::Tree(Old_Root());
+    const int numbers_before = int(Descriptions().size());
+    const int table_before = Module_Profile::Patient_Count();
+    State().User.Att_Place = 0;  // links only: the import still copies
+
+    const Run_Result result = Run(page);
+    ASSERT_EQ(result.End, Run_End::Finished) << result.Text;
+    EXPECT_EQ(result.Text, "finished");
+    EXPECT_EQ(result.Written, 1);
+    EXPECT_EQ(Progress, QStringList({"Reading 0 of 1"}));
+    EXPECT_EQ(Module_Profile::Patient_Count(), table_before + 1);
+    ASSERT_EQ(Imported_PINs().size(), 1);
+    const QString pin = Imported_PINs()[0];
+    ASSERT_TRUE(Record(pin));
+    const QStringList in_memory = Read_Back(*Record(pin));
+
+    // The older tree is only read.
+    EXPECT_EQ(Old_Install::Tree(Old_Root()), tree);
+    // No copy is left over in tmp/.
+    EXPECT_TRUE(
+        QDir(Root.File("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+    ASSERT_EQ(Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, false),
+              Module_DB::DB_Opened);
+    const Class_Patient_Info* r = Record(pin);
+    ASSERT_TRUE(r);
+    const QStringList expected = Full_Patient(page);
     const QStringList read_back = Read_Back(*r);
     EXPECT_EQ(read_back.size(), expected.size());
     for (int i = 0; i < std::min(read_back.size(), expected.size()); ++i)
@@ -316,12 +336,22 @@ TEST_F(Import_Test, An_Unwritable_Database_Stops_The_Run) {
     }
     EXPECT_EQ(result.End, Run_End::Failed);
     EXPECT_EQ(result.Written, 0);
-    EXPECT_EQ(result.Text, "Import stopped at folder 1: the patient file could not be written.");
+    EXPECT_EQ(result.Text, Stop_Text("Import stopped at folder 1: the patient file could not be "
+                                     "written."));
     EXPECT_FALSE(result.Text.contains("finished"));
     EXPECT_EQ(Progress, QStringList({"Reading 0 of 2"}));
     EXPECT_EQ(Module_Profile::Patient_Count(), before);  // the record is dropped
     EXPECT_TRUE(Imported_PINs().isEmpty());
     EXPECT_FALSE(Module_DB::DB_State().Loading);
+
+    // Nothing of it was stored: the next run asks nothing and imports both, once.
+    Progress.clear();
+    const Run_Result again = Run();
+    EXPECT_EQ(again.End, Run_End::Finished) << again.Text;
+    EXPECT_EQ(again.Written, 2);
+    EXPECT_EQ(Asked, 0);
+    EXPECT_EQ(Module_Profile::Patient_Count(), before + 2);
+    EXPECT_EQ(Imported_PINs().size(), 2);
 }
 
 TEST_F(Import_Test, Nothing_Runs_Without_An_Open_Database_Or_While_One_Loads) {
@@ -395,4 +425,257 @@ TEST_F(Import_Test, Bad_Input_Gives_Empty_Values) {
     EXPECT_EQ(full->Get_Visit_Count(), "301");
     EXPECT_EQ(full->Get_Visit_Date(300), "2020/01/01");
     EXPECT_EQ(full->Get_Visit_Proc_Count(300), 2);
+}
+
+// ---- a run stopped at any step, then resumed with "Skip imported" ----
+
+namespace {
+
+enum class Fault {
+    DB_Locked_At_Second_Attachment,   // the patient file's write after its first attachment
+    List_Full_At_The_Folder,          // the list line before the patient's first write
+    List_Refused_During_Attachments,  // the list line after the patient file
+    Recovery_Copy_Refused,            // the recovery copy of every save from the folder on
+};
+
+struct Stop_Case {
+    const char* Name;
+    Fault What;
+    Run_End First_End;
+    QString First_Text;
+    int First_Written, Second_Written;
+};
+
+std::vector<Stop_Case> Stop_Cases() {
+    const QString list_refused =
+        "the list of imported patients (old_import.kv1) could not be written.";
+    const QString copy_refused = "Saved, but the recovery copy could not be written.";
+    return {
+        {"patient_file_after_the_first_attachment", Fault::DB_Locked_At_Second_Attachment,
+         Run_End::Failed,
+         Stop_Text("Import stopped at folder 12: the patient file could not be written."), 1, 2},
+        {"list_line_before_the_patient", Fault::List_Full_At_The_Folder, Run_End::Failed,
+         Stop_Text("Import stopped at folder 12: " + list_refused), 1, 2},
+        {"list_line_after_the_patient", Fault::List_Refused_During_Attachments, Run_End::Failed,
+         Stop_Text("Import stopped after folder 12: " + list_refused), 2, 2},
+        {"recovery_copy", Fault::Recovery_Copy_Refused, Run_End::Finished,
+         "finished\r\nFolder 12: " + copy_refused + "\r\nFolder 13: " + copy_refused, 3, 0},
+    };
+}
+
+// Each record of the table read back, by PIN; the PINs given only as being there (their
+// files were saved stamped, a stamp the record does not take up).
+QMap<QString, QStringList> Table_Read_Back(const QStringList& only_pins) {
+    QMap<QString, QStringList> out;
+    for (int i = 0; i < Module_Profile::Patient_Count(); ++i)
+        if (const Class_Patient_Info* r = Module_Profile::Patient(i))
+            out.insert(r->Patient_PIN,
+                       only_pins.contains(r->Patient_PIN) ? QStringList() : Read_Back(*r));
+    return out;
+}
+
+// Folders 1, 12 (every kind of file, two attachments) and 13 of the older database; the
+// media tool is a script that does a test's action at its n-th run (a thumbnail is made
+// between an attachment's copy and its save).
+class Import_Stops : public Import_Test, public ::testing::WithParamInterface<Stop_Case> {
+  protected:
+    Import_Stops() {
+        Old_Install::Put_Coded(Old_DB() + "1/ID.KV0", Old_Install::Codes("One"));
+        Make_Full_Patient("12", Code_Page::Windows_1252);
+        Old_Install::Put_Coded(Old_DB() + "13/ID.KV0", Old_Install::Codes("Thirteen"));
+        State().User.Att_Place = 0;
+        DB = Module_DB::Current_DB().DB_Folder;
+        DB.chop(1);
+        for (int i = 0; i < Module_Profile::Patient_Count(); ++i)
+            Demo_PINs << Module_Profile::Patient(i)->Patient_PIN;
+        List = Module_Old_Import::Imported_List_File();
+    }
+    ~Import_Stops() override { Put_Back(); }
+
+    void Tool_Acts_At(int run, const QString& action) {
+        Root.Put("tool/media", QString("#!/bin/sh\n"
+                                       "n=$(( $(cat '%1' 2>/dev/null || echo 0) + 1 ))\n"
+                                       "echo $n > '%1'\n"
+                                       "if [ $n = %2 ]; then %3; fi\n"
+                                       "exit 0\n")
+                                   .arg(Root.File("tool/runs"))
+                                   .arg(run)
+                                   .arg(action)
+                                   .toUtf8());
+        QFile::setPermissions(Root.File("tool/media"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Ui_State().Media_Tool = Root.File("tool/media");
+    }
+    // The database folder keeps its files readable but takes no new one and no rename: as
+    // root, whom permissions do not stop, through the immutable mark.
+    QString Lock_DB_Command() const {
+        return QString(::geteuid() == 0 ? "chattr +i '%1'" : "chmod a-w '%1'").arg(DB) +
+               " && touch '" + Root.File("tool/locked") + "'";
+    }
+    // The list on a full disk: every write of it fails for want of space.
+    void Fill_List_Disk() {
+        ASSERT_TRUE(QDir().rename(List, List + ".aside"));
+        ASSERT_TRUE(QFile::link("/dev/full", List));
+    }
+    void Put_Back() {
+        if (QFileInfo::exists(Root.File("tool/locked"))) {
+            if (::geteuid() == 0)
+                QProcess::execute("chattr", {"-i", DB});
+            else
+                QFile::setPermissions(DB, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::remove(Root.File("tool/locked"));
+        }
+        if (QFileInfo::exists(List + ".aside")) {
+            if (!QFile::remove(List)) QDir().rmdir(List);
+            QDir().rename(List + ".aside", List);
+        }
+        Recovery_Locked.reset();
+    }
+    Run_Result Run_Skipping(const std::function<void(const QString&)>& at_progress) {
+        Module_Old_Import::Run_Hooks hooks;
+        hooks.Progress = [&](const QString& text) {
+            Progress << text;
+            if (at_progress) at_progress(text);
+        };
+        hooks.Ask_Reimport = [this] {
+            ++Asked;
+            return Reimport::Skip_Imported;
+        };
+        return Import_Database(Old_DB(), Code_Page::Windows_1252, hooks);
+    }
+    // The records as the table holds them, then as the database's files give them.
+    void Expect_Memory_As_Files(const char* when) {
+        const QMap<QString, QStringList> memory = Table_Read_Back(Demo_PINs);
+        ASSERT_EQ(Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, false),
+                  Module_DB::DB_Opened);
+        EXPECT_EQ(Table_Read_Back(Demo_PINs), memory) << when;
+        QStringList files = QDir(DB).entryList({"*.kv1"}, QDir::Files);
+        files.removeAll("info.kv1");
+        for (QString& f : files) f.chop(4);
+        QStringList pins = memory.keys();
+        files.sort();
+        pins.sort();
+        EXPECT_EQ(files, pins) << when << ": a patient file the table does not hold";
+    }
+
+    QString DB, List;
+    QStringList Demo_PINs;  // the practice's own patients, saved stamped before the test
+    std::optional<Read_Only_Folder> Recovery_Locked;
+};
+
+}  // namespace
+
+TEST_P(Import_Stops, Each_Older_Patient_Once_With_No_Partial_File) {
+    const Stop_Case& c = GetParam();
+    const int before = Module_Profile::Patient_Count();
+    std::function<void(const QString&)> at_progress;
+    switch (c.What) {
+        case Fault::DB_Locked_At_Second_Attachment:
+            Tool_Acts_At(2, Lock_DB_Command());
+            break;
+        case Fault::List_Full_At_The_Folder:
+            at_progress = [this](const QString& text) {
+                if (text == "Reading 1 of 3") Fill_List_Disk();
+            };
+            break;
+        case Fault::List_Refused_During_Attachments:  // a folder in the list's place
+            Tool_Acts_At(1, QString("mv '%1' '%1.aside' && mkdir '%1'").arg(List));
+            break;
+        case Fault::Recovery_Copy_Refused:
+            at_progress = [this](const QString& text) {
+                if (text == "Reading 1 of 3") Recovery_Locked.emplace(Root.File("db_recover"));
+            };
+            break;
+    }
+
+    const Run_Result first = Run_Skipping(at_progress);
+    if (c.What == Fault::DB_Locked_At_Second_Attachment &&
+        !QFileInfo::exists(Root.File("tool/locked")))
+        GTEST_SKIP() << "this file system cannot make a folder unwritable for root";
+    EXPECT_EQ(first.End, c.First_End);
+    EXPECT_EQ(first.Text, c.First_Text);
+    EXPECT_EQ(first.Written, c.First_Written);
+    EXPECT_EQ(Progress.last(),
+              c.First_End == Run_End::Failed ? "Reading 1 of 3" : "Reading 2 of 3");
+    EXPECT_FALSE(Module_DB::DB_State().Loading);
+    if (c.What == Fault::Recovery_Copy_Refused) {
+        // Every save was stored: the warning once, each folder it concerned after the run.
+        EXPECT_EQ(Plain.filter("Warning,").size(), 1) << Plain.join("\n");
+        EXPECT_EQ(Module_Profile::Patient_Count(), before + 3);
+    }
+    if (c.What == Fault::DB_Locked_At_Second_Attachment) {
+        // The patient stays as its file holds it: with the first attachment only.
+        const QString pin = Module_Old_Import::Read_Imported(Old_DB()).Unfinished.value("12");
+        ASSERT_TRUE(Record(pin));
+        EXPECT_EQ(Record(pin)->Get_Att_Count(), "1");
+    }
+    Put_Back();
+    Expect_Memory_As_Files("after the stop");
+
+    Plain.clear();
+    Progress.clear();
+    const Run_Result second = Run_Skipping(nullptr);
+    EXPECT_EQ(second.End, Run_End::Finished) << second.Text;
+    EXPECT_EQ(second.Text, "finished");
+    EXPECT_EQ(second.Written, c.Second_Written);
+    EXPECT_EQ(Asked, 1);
+    EXPECT_TRUE(Plain.isEmpty()) << Plain.join("\n");
+    Expect_Memory_As_Files("after the resumed run");
+
+    // Each older patient once, the full one whole.
+    EXPECT_EQ(Module_Profile::Patient_Count(), before + 3);
+    QStringList names;
+    for (const QString& pin : Imported_PINs()) {
+        ASSERT_TRUE(Record(pin)) << pin;
+        names << Record(pin)->Patient_ID_First_Name;
+    }
+    EXPECT_EQ(names, QStringList({"One", QString::fromUtf8("Zoë"), "Thirteen"}));
+    EXPECT_TRUE(Module_Old_Import::Read_Imported(Old_DB()).Unfinished.isEmpty());
+    const Class_Patient_Info* full = Record(Imported_PINs().value(1));
+    ASSERT_TRUE(full);
+    EXPECT_EQ(Read_Back(*full), Full_Patient(Code_Page::Windows_1252));
+
+    // att/ holds the files of the attachments the patients list, and nothing else.
+    QStringList ins;
+    for (int i = 0; i < Module_Profile::Patient_Count(); ++i) {
+        const Class_Patient_Info* r = Module_Profile::Patient(i);
+        for (int a = 0; r && a < r->Get_Att_Count().toInt(); ++a) {
+            ins << r->Get_Att_IN(a);
+            EXPECT_TRUE(
+                QFileInfo(DB + "/att/" + r->Get_Att_IN(a) + "." + r->Get_Att_Ext(a)).isFile())
+                << r->Get_Att_IN(a);
+        }
+    }
+    for (const QString& file : QDir(DB + "/att").entryList(QDir::Files | QDir::Hidden)) {
+        const QString in = file.section('.', 0, 0).remove("_thmb");
+        EXPECT_TRUE(ins.contains(in)) << "left over in att/: " << file;
+    }
+    EXPECT_TRUE(
+        QDir(Root.File("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, Import_Stops, ::testing::ValuesIn(Stop_Cases()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Import_Test, A_Stored_Attachment_Without_Its_Copy_In_Tmp_Is_Named) {
+    Make_Full_Patient("12", Code_Page::Windows_1252);
+    State().User.Att_Place = 0;
+    Run_Result result;
+    {
+        const Read_Only_Folder locked(Root.File("tmp"));
+        result = Run();
+    }
+    ASSERT_EQ(result.End, Run_End::Finished) << result.Text;
+    EXPECT_EQ(result.Text,
+              "finished\r\nFolder 12: 1 attachments not imported (no copy could be made in tmp/).");
+    // The link needs no copy: it is there, and memory holds what the file holds.
+    const Class_Patient_Info* r = Record(Imported_PINs().value(0));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->Get_Att_Count(), "1");
+    EXPECT_EQ(r->Get_Att_Title(0), "Linked");
+    const QStringList memory = Read_Back(*r);
+    ASSERT_EQ(Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, false),
+              Module_DB::DB_Opened);
+    ASSERT_TRUE(Record(Imported_PINs().value(0)));
+    EXPECT_EQ(Read_Back(*Record(Imported_PINs().value(0))), memory);
 }

@@ -37,7 +37,7 @@ const QString Code = QStringLiteral("A1B2C3");
 QString Patient(const QString& db, const QString& pin) {
     return "<file_type>patient_info</file_type><pin>" + pin + "</pin><db_in>" + db +
            "</db_in><complete_name>" + Module_Base64::Base64_Encode("P " + pin, false) +
-           "</complete_name><hash>stale</hash>";
+           "</complete_name><end_of_file><hash>stale</hash>";
 }
 
 // Every file below the folder with its bytes, by relative path.
@@ -70,9 +70,10 @@ class Recover_Test : public Cloud_Test {
             s.IN_File = "10000500\r\n10000501";
             s.Databases["100007"] = "<file_type>vostrika_db_info</file_type><pin>100007</pin>";
             s.Users["1000011"] = "<pin>1000011</pin><hash>by-account</hash>\r\n";
-            s.Patients = {{"100007", "11", Patient("100007", "11"), "", ""},
-                          {"100008", "12", Patient("100008", "12"), "", ""},
-                          {"100007", "13", "<file_type>patient_info</file_type>", "", ""}};
+            s.Patients = {
+                {"100007", "11", Patient("100007", "11"), "", ""},
+                {"100008", "12", Patient("100008", "12"), "", ""},
+                {"100007", "13", "<file_type>patient_info</file_type><end_of_file>", "", ""}};
         });
     }
 
@@ -207,6 +208,15 @@ TEST_F(Recover_Test, A_Failure_Anywhere_Changes_No_File) {
         {"second patient unreadable",
          [&] { Service.Set_Reply_On("recover/Get_Patient_Item.php", 2, 200, not_base64); },
          "error: the server sent data that cannot be read"},
+        // Cut where the Base64 still reads: the text lacks the file's end.
+        {"second patient cut short",
+         [&] {
+             const QByteArray whole =
+                 Module_Base64::Base64_Encode(Patient("100008", "12"), false).remove('\n').toUtf8();
+             Service.Set_Reply_On("recover/Get_Patient_Item.php", 2, 200,
+                                  whole.left(whole.size() / 8 * 4));
+         },
+         "error: the server sent data that cannot be read"},
     };
     const QMap<QString, QByteArray> before = Files_Below(Root.Path());
     const QStringList folders = Folders_Below(Root.Path());
@@ -243,6 +253,41 @@ TEST_F(Recover_Test, Names_That_Leave_Their_Folder_Are_Not_Written) {
     EXPECT_EQ(Files_Below(Root.File("users")).keys(), (QStringList{"1000011/user_info.kv1"}));
     for (const char* outside : {"../info.kv1", "../user_info.kv1", "../..kv1", "../14.kv1",
                                 "DB/info.kv1", "users/a", "DB/c:d"})
+        EXPECT_FALSE(QFileInfo::exists(Root.File(outside))) << outside;
+}
+
+TEST_F(Recover_Test, A_Patient_Named_Other_Than_By_Digits_Replaces_No_File) {
+    // The listed database's info file comes from its item; another database's stays.
+    const QByteArray other_info = "<file_type>vostrika_db_info</file_type><pin>100009</pin>\r\n";
+    Root.Put("DB/100009/info.kv1", other_info);
+    Root.Put("DB/100007/12a.kv1", "a file of its own\r\n");
+    const QString db_item = Service.Snapshot().Databases.value("100007");
+    Service.Edit([](Web_Service_Double::Service_State& s) {
+        s.Patients = {{"100007", "21", Patient("100007", "info"), "", ""},
+                      {"100009", "22", Patient("100009", "info"), "", ""},
+                      {"100007", "23", Patient("100007", "../x"), "", ""},
+                      {"100007", "24", Patient("100007", "12a"), "", ""},
+                      {"100007", "16", Patient("100007", "16"), "", ""}};
+    });
+    const QMap<QString, QByteArray> before = Files_Below(Root.Path());
+    ASSERT_EQ(Run(), "");
+
+    const QMap<QString, QByteArray> after = Files_Below(Root.Path());
+    EXPECT_EQ(after.value("DB/100007/info.kv1"),
+              (Module_Fun::Seal_Hash(db_item) + "\r\n").toUtf8());
+    EXPECT_EQ(after.value("DB/100009/info.kv1"), other_info);
+    EXPECT_EQ(after.value("DB/100007/12a.kv1"), "a file of its own\r\n");
+    // Only the recovery's own files are new or changed: the settings, the numbers, the
+    // database's info, the profile and the one patient whose PIN is a number.
+    const QStringList recovered = {"IN.KV1", "Info.KV1", "DB/100007/info.kv1",
+                                   "users/1000011/user_info.kv1", "DB/100007/16.kv1"};
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (recovered.contains(it.key())) continue;
+        EXPECT_TRUE(before.contains(it.key())) << "written: " << it.key();
+        EXPECT_EQ(before.value(it.key()), it.value()) << "changed: " << it.key();
+    }
+    EXPECT_TRUE(after.contains("DB/100007/16.kv1"));
+    for (const char* outside : {"DB/x.kv1", "x.kv1", "DB/100007/info", "DB/100009/info"})
         EXPECT_FALSE(QFileInfo::exists(Root.File(outside))) << outside;
 }
 

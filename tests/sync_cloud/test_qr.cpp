@@ -74,6 +74,43 @@ TEST_F(QR_Test, Contact_Cards_Decode_Back_To_Their_Text) {
     EXPECT_TRUE(Plain.isEmpty());
 }
 
+TEST_F(QR_Test, A_Line_Break_In_A_Field_Never_Starts_A_Line_Of_The_Card) {
+    // Stored fields with every kind of line break; the phone numbers go in as they stand.
+    const QString card = Patient_VCard_Text(
+        "Mina\r\nKarimi", "Mi\nna", "0501\r\n234", "011\r222\n333", "m@\nexample.com",
+        "Street 1\r\nCity", "Teacher\nHead", QString("one\r\ntwo") + QChar(0x2028) + "three");
+    QString path;
+    ASSERT_TRUE(Make_QR_Image(card, path));
+    const QString read = Decode_QR(path);
+    EXPECT_EQ(read, card);
+    const QStringList lines = read.split("\r\n");
+    const QStringList starts = {
+        "BEGIN:VCARD", "VERSION:2.1", "N;",          "FN;",       "NICKNAME;", "ORG:",     "TITLE;",
+        "TEL;CELL:",   "TEL;HOME:",   "EMAIL;HOME;", "ADR;HOME;", "NOTE;",     "END:VCARD"};
+    ASSERT_EQ(lines.size(), starts.size()) << read.toStdString();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(lines[i].startsWith(starts[i])) << lines[i].toStdString();
+        for (const QChar c : lines[i])
+            EXPECT_FALSE(c == '\r' || c == '\n' || c == QChar(0x2028)) << lines[i].toStdString();
+    }
+    EXPECT_EQ(lines[7], "TEL;CELL:0501 234");
+    EXPECT_EQ(lines[8], "TEL;HOME:011 222 333");
+    EXPECT_TRUE(lines[11].endsWith("=0D=0A=74=77=6F=E2=80=A8=74=68=72=65=65"));
+
+    // Each kind of break in a number is one space; the rest stays as typed.
+    const struct {
+        QString Mobile, Line;
+    } numbers[] = {
+        {"+98 (912)", "TEL;CELL:+98 (912)"},
+        {"1\n\n2", "TEL;CELL:1  2"},
+        {QString("1\v2\f3") + QChar(0x85) + "4" + QChar(0x2029) + "5", "TEL;CELL:1 2 3 4 5"},
+        {"\r\n", "TEL;CELL: "},
+    };
+    for (const auto& n : numbers)
+        EXPECT_EQ(Patient_VCard_Text("a", "", n.Mobile, "", "", "", "", "").split("\r\n").value(4),
+                  n.Line);
+}
+
 TEST_F(QR_Test, A_Text_Too_Long_Says_Why_And_Leaves_No_Old_Picture) {
     QString path;
     ASSERT_TRUE(Make_QR_Image("first", path));
