@@ -16,10 +16,12 @@
 #include "root_canal/root_canal_windows.h"
 #include "search/search_windows.h"
 #include "sync_cloud/sync_cloud_windows.h"
+#include "ui_common/form_helpers.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vostrika"));
+    Module_Forms::Install_Title_Fallback();
     // The last window closing is not the end: the start window ends the program in order.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <cmath>
 
 #include "core/module_fun_helpers.h"
 #include "core/module_lng.h"
@@ -46,6 +47,18 @@ QFont Tahoma(double points) {
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSizeF(points);
     return f;
+}
+
+// Where the cell's number is drawn, in its parent: the middle of the digits' ink, as the
+// label places its centred line of text.
+QPointF Number_Centre(const QLabel& cell) {
+    const QFontMetricsF fm(cell.font());
+    const QRectF box = cell.geometry();
+    const QString text = cell.text();
+    const QRectF ink = fm.tightBoundingRect(text);
+    const double left = box.left() + (box.width() - fm.horizontalAdvance(text)) / 2.0;
+    const double baseline = box.top() + (box.height() - fm.height()) / 2.0 + fm.ascent();
+    return ink.center() + QPointF(left, baseline);
 }
 
 QPixmap Disc() {
@@ -220,8 +233,9 @@ void Form_Diaries2::LoadDate() {
         l->setFont(f);
     }
     if (Grid_Now.Marker_Cell >= 0) {
-        const QRect cell = LabelDay[size_t(Grid_Now.Marker_Cell)]->geometry();
-        Image_DD->move(cell.x() + cell.width() / 2 - Marker_Size / 2, cell.y());
+        const QPointF centre = Number_Centre(*LabelDay[size_t(Grid_Now.Marker_Cell)]);
+        Image_DD->move(int(std::lround(centre.x() - Marker_Size / 2.0)),
+                       int(std::lround(centre.y() - Marker_Size / 2.0)));
         Image_DD->show();
     }
 }

@@ -77,9 +77,15 @@ Form_Backup_Old_DB::Form_Backup_Old_DB(QWidget* parent) : QDialog(parent) {
     Label_Download_Now_Over->setStyleSheet(
         QStringLiteral("QPushButton { background: transparent; border: none; }"));
 
+    // Why the button is off, while it is.
+    Label_Reason = Make_Label(this, "Label_Reason", QString(), {20, 288, 520, 56});
+    Label_Reason->setWordWrap(true);
+    Label_Reason->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label_Reason->setStyleSheet(QStringLiteral("color: #B71C1C;"));
+
     Scroll_Stat = new QScrollArea(this);
     Scroll_Stat->setObjectName(QStringLiteral("Scroll_Stat"));
-    Scroll_Stat->setGeometry(20, 296, 520, 128);
+    Scroll_Stat->setGeometry(20, 348, 520, 76);
     Scroll_Stat->setFrameShape(QFrame::NoFrame);
     Scroll_Stat->setWidgetResizable(true);
     Label_Stat = new QLabel(Scroll_Stat);
@@ -167,11 +173,26 @@ void Form_Backup_Old_DB::Choose_Folder() {
     List_Databases();
 }
 
+QString Form_Backup_Old_DB::Button_Off_Reason() const {
+    if (Running) return {};
+    QStringList reasons;
+    if (Module_DB::Current_DB().DB_Pin.isEmpty())
+        reasons << Translate(
+            QStringLiteral("No database is open: first open the one the patients are to join."));
+    if (List1.isEmpty())
+        reasons << Translate(QStringLiteral(
+            "No older installation was found: choose its folder with \"Choose folder...\"."));
+    else if (List_DB.isEmpty())
+        reasons << Translate(QStringLiteral("This installation has no database to import."));
+    return reasons.join(QLatin1Char('\n'));
+}
+
 void Form_Backup_Old_DB::Update_Button() {
     const bool ready = !Running && Combo_DB->currentIndex() >= 0 &&
                        Combo_DB->currentIndex() < List_DB.size() &&
                        !Module_DB::Current_DB().DB_Pin.isEmpty();
     Label_Download_Now_Over->setEnabled(ready);
+    Label_Reason->setText(ready ? QString() : Button_Off_Reason());
     Shape2->setStyleSheet(ready ? QStringLiteral("background: #1976D2; border-radius: 4px;")
                                 : QStringLiteral("background: #9E9E9E; border-radius: 4px;"));
 }

@@ -32,6 +32,9 @@ class Form_Backup_Old_DB : public QDialog {
     Module_Old_Fun::Code_Page Chosen_Code_Page() const;
 
     QLabel *Label1, *Label2, *Label3, *Label4;
+    // Why the import button is off: no database open, no older installation found, or one
+    // without databases; empty while the button works or a run is under way.
+    QLabel* Label_Reason;
     QComboBox *Combo_Path, *Combo_DB, *Combo_Code_Page;
     QPushButton* Button_Choose_Folder;
     QFrame* Shape2;
@@ -46,5 +49,6 @@ class Form_Backup_Old_DB : public QDialog {
     int Add_Root(const QString& root);
     // The import button works with a database chosen and one open, and no run under way.
     void Update_Button();
+    QString Button_Off_Reason() const;
     bool Running = false;
 };

@@ -28,6 +28,7 @@
 #include "ui_common/module_support.h"
 #include "ui_common/show_msg.h"
 #include "ui_common/translate_form.h"
+#include "web_client/module_call_server.h"
 
 using Module_Library::Book_State;
 using Module_LNG::Translate;
@@ -208,6 +209,12 @@ Form_Library::Form_Library(QWidget* parent) : QDialog(parent) {
                                        QRect(1016, 24, 25, 25));
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->On_Click = [this] { Reload(); };
+    Label_Offline =
+        Plain(QStringLiteral("Label_Offline"), QString(), this, QRect(600, 26, 404, 24));
+    Label_Offline->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label_Offline->setFont(Font(10));
+    Text_Colour(Label_Offline, QColor(0xC6, 0x28, 0x28));
+    Label_Offline->hide();
 
     Picture_Back = new QWidget(this);
     Picture_Back->setObjectName(QStringLiteral("Picture_Back"));
@@ -383,6 +390,11 @@ void Form_Library::Show_List_Now(int tab) {
     Set_Message(Translate(QStringLiteral("No books here")));
     Picture_MSG->hide();
     Image1->setVisible(tab == 0);
+    // The catalogue says at once when it cannot be brought up to date.
+    if (tab == 0)
+        Show_Connection();
+    else
+        Label_Offline->hide();
     QCoreApplication::processEvents();
     if (!Should_Stop()) {
         Current_List = tab;
@@ -431,6 +443,11 @@ void Form_Library::Reload_Now() {
     // An empty catalogue keeps its "No books here".
     if (shown > 0) Picture_MSG->hide();
     repaint();
+}
+
+void Form_Library::Show_Connection() {
+    Label_Offline->setText(Translate(QStringLiteral("No internet connection")));
+    Label_Offline->setVisible(!Module_Check::Is_Internet_Connected());
 }
 
 void Form_Library::Set_Caption(const QString& text) {
@@ -584,9 +601,11 @@ void Form_Library::Get_Lib_From_Server() {
     QCoreApplication::processEvents();
     const QString error = Module_Library::Fetch_Catalogue();
     if (error.isEmpty()) {
+        Label_Offline->hide();
         Set_Caption(Translate(QStringLiteral("Books currently available on the server:")));
         return;
     }
+    Show_Connection();
     Set_Caption(Module_Library::Last_Update_Heading());
     Module_Fun::Show_MSG(Translate(QStringLiteral("Error,")), Translate(error), 2);
 }

@@ -85,6 +85,8 @@ class Form_Library : public QDialog {
     QFrame* Line1;
     QLabel* Label_Caption;
     Library_Label* Image1;
+    // "No internet connection" beside the reload icon of the catalogue tab, while there is none.
+    QLabel* Label_Offline;
     QWidget *Picture_Back, *Picture_Frame;
     ucScrollbar* Scroll1;
     QWidget* Picture_MSG;
@@ -107,6 +109,8 @@ class Form_Library : public QDialog {
     bool Should_Stop() const;
     void Show_List_Now(int tab);
     void Reload_Now();
+    // Probes the connection and shows or hides Label_Offline.
+    void Show_Connection();
     void Clear_Grid();
     Grid_Item& Item(int n);
     void Item_Press(int n, Qt::MouseButton button, const QPoint& global);

@@ -121,7 +121,8 @@ void Form_Backup::Backup_Now_Click() {
         else
             QApplication::restoreOverrideCursor();
     };
-    if (Module_Backup::Backup_Now(hooks).Uploaded)
-        Label_Upload_Date->setText(Module_Backup::Upload_Date_Text());
+    (void)Module_Backup::Backup_Now(hooks);
+    // A waiting upload may have gone out even when this run's own did not.
+    Label_Upload_Date->setText(Module_Backup::Upload_Date_Text());
     Running = false;
 }

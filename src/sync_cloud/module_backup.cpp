@@ -1,6 +1,7 @@
 #include "sync_cloud/module_backup.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cmath>
 
@@ -26,6 +27,12 @@ namespace {
 const QString Store = QStringLiteral("Vostrika2");
 const QString Upload_Value = QStringLiteral("backup_upload");
 const QString Write_Failed = QStringLiteral("error cann't write on hard disk");
+// The containers written while offline, oldest first, that the next online run sends.
+const QString Waiting_Value = QStringLiteral("backup_waiting");
+const QString Saved_Waiting =
+    QStringLiteral("Saved in the backup folder. The upload waits for an internet connection.");
+const QString Offline_No_Folder = QStringLiteral(
+    "No internet connection, and the backup folder was not found: nothing was saved.");
 
 struct Table_Texts {
     QString Info;
@@ -64,6 +71,49 @@ bool Is_Accepted(const QString& output) {
     return output == QLatin1String("0");
 }
 
+void Record_Upload() {
+    (void)Settings_Store::Save_Setting(Store, Store, Upload_Value,
+                                       Record_Values::Date_Time_Text(Record_Values::Now()));
+}
+
+QString Upload_Folder() {
+    return State().Data_Root + QStringLiteral("files/upload/");
+}
+
+// The names of the containers in files/upload/ that wait for their upload.
+QStringList Waiting_Names() {
+    QStringList names;
+    const QString stored = Settings_Store::Get_Setting(Store, Store, Waiting_Value);
+    for (const QString& name : stored.split(QLatin1Char('*'), Qt::SkipEmptyParts))
+        if (QFileInfo(name).fileName() == name) names << name;  // a plain name only
+    return names;
+}
+
+bool Store_Waiting_Names(const QStringList& names) {
+    if (!names.isEmpty())
+        return Settings_Store::Save_Setting(Store, Store, Waiting_Value,
+                                            names.join(QLatin1Char('*')));
+    Settings_Store::Delete_Setting(Store, Store, Waiting_Value);
+    return true;
+}
+
+// Sends every container that waits; one the service takes records the upload time and stops
+// waiting, one it refuses waits for the next run, one no longer there is forgotten.
+void Upload_Waiting() {
+    const QStringList names = Waiting_Names();
+    if (names.isEmpty()) return;
+    QStringList left;
+    for (const QString& name : names) {
+        const QString path = Upload_Folder() + name;
+        if (!QFileInfo::exists(path)) continue;
+        if (Is_Accepted(Module_Call_Server::Backup_Upload_DBR(path)))
+            Record_Upload();
+        else
+            left << name;
+    }
+    (void)Store_Waiting_Names(left);
+}
+
 // "Reading Info (p)" for slot i of n: the share read, 100 * i / n rounded half to even.
 QString Reading_Text(int slot, int count) {
     const double share = count > 0 ? 100.0 * slot / count : 0.0;
@@ -98,8 +148,12 @@ Backup_Outcome Backup_Now(const Backup_Hooks& hooks) {
     busy(true);
     status(Translate(QStringLiteral("Check internet connection...")));
     pause(0.3);
-    if (!Module_Check::Is_Internet_Connected()) {
-        status(Translate(QStringLiteral("No internet connection")));
+    // Offline, a backup folder still gets its copy; the upload waits for the next online run.
+    const bool online = Module_Check::Is_Internet_Connected();
+    const QString folder = State().Settings.backup_local_path;
+    if (!online && (folder.isEmpty() || !Module_Fun::Folder_Exists(folder))) {
+        status(Translate(folder.isEmpty() ? QStringLiteral("No internet connection")
+                                          : Offline_No_Folder));
         busy(false);
         return out;
     }
@@ -122,13 +176,23 @@ Backup_Outcome Backup_Now(const Backup_Hooks& hooks) {
     };
     if (in.isEmpty() || !Module_IO::Write_File(path, text, false)) return failed();
     out.Container = path;
-    const QString folder = st.Settings.backup_local_path;
     if (!folder.isEmpty() && Module_Fun::Folder_Exists(folder) &&
-        !Copy_Into(path, folder, out.Local_Copy))
+        !Copy_Into(path, folder, out.Local_Copy)) {
+        // Offline nothing would ever send it: no container is left behind.
+        if (!online && QFile::remove(path)) out.Container.clear();
         return failed();
+    }
+    if (!online) {
+        if (!Store_Waiting_Names(Waiting_Names() << QFileInfo(path).fileName())) return failed();
+        out.Waiting = true;
+        busy(false);
+        status(Translate(Saved_Waiting));
+        return out;
+    }
 
     status(Translate(QStringLiteral("Uploading...")));
     pause(0.3);
+    Upload_Waiting();
     out.Output = Module_Call_Server::Backup_Upload_DBR(path);
     busy(false);
     if (!Is_Accepted(out.Output)) {
@@ -136,8 +200,7 @@ Backup_Outcome Backup_Now(const Backup_Hooks& hooks) {
         return out;
     }
     out.Uploaded = true;
-    (void)Settings_Store::Save_Setting(Store, Store, Upload_Value,
-                                       Record_Values::Date_Time_Text(Record_Values::Now()));
+    Record_Upload();
     status(Translate(QStringLiteral("Done.")));
     return out;
 }

@@ -30,6 +30,8 @@ struct Backup_Outcome {
     QString Container;   // the file in files/upload/, "" when none was written
     QString Local_Copy;  // its copy in the backup folder, "" when none was made
     QString Output;      // what the transfer tool printed
+    // Written offline: its upload waits for the next online run.
+    bool Waiting = false;
 };
 
 // Probes the connection, writes the container as files/upload/db_<IN>.kv1, copies it into
@@ -37,6 +39,9 @@ struct Backup_Outcome {
 // A container or copy that cannot be written ends with "error cann't write on hard disk"
 // and nothing is sent. The last status is the result: "Done.", the tool's output, or the
 // failure.
+// Offline with an existing backup folder the container and its copy are written all the
+// same and wait ("backup_waiting"); the next online run sends every waiting container
+// before its own. Offline without a folder nothing is written.
 Backup_Outcome Backup_Now(const Backup_Hooks& hooks);
 
 // ---- The service's backup list ----

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QDialog>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,7 +12,35 @@
 #include "core/module_settings.h"
 #include "ui_common/show_msg.h"
 
+namespace {
+
+class Title_Fallback : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            const Qt::WindowType kind = w->windowType();
+            if ((kind == Qt::Window || kind == Qt::Dialog) && w->windowTitle().isEmpty())
+                w->setWindowTitle(QStringLiteral("Vostrika"));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
 namespace Module_Forms {
+
+void Install_Title_Fallback() {
+    const QString name = QStringLiteral("Title_Fallback");
+    if (!qApp || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+    auto* filter = new Title_Fallback(qApp);
+    filter->setObjectName(name);
+    qApp->installEventFilter(filter);
+}
 
 void Show_Message(const QString& title, const QStringList& lines, int icon, int auto_close_ms) {
     QStringList translated;

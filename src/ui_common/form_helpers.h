@@ -21,5 +21,9 @@ bool Save_Edited(const Practice_Settings& edited,
 int Show_Modal(QDialog& window);
 // The mirrored layout of a right-to-left language, and the window caption translated.
 void Translate_Window(QWidget* window, const QString& caption);
+// Every window or dialog shown without a caption of its own gets the program's name,
+// "Vostrika", as its message boxes have; the window system would otherwise show the
+// lower-case name of the program file. Once per application.
+void Install_Title_Fallback();
 
 }  // namespace Module_Forms

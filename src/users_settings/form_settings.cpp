@@ -25,6 +25,11 @@ namespace {
 constexpr int Window_Width = 760;
 constexpr int Window_Height = 600;
 constexpr int Bar_Width = 16;
+constexpr int Tile_Width = 210;
+constexpr int Tile_Height = 72;
+constexpr int Tile_Spacing = 12;
+// A notch away from the user moves the tiles towards the top, as everywhere else.
+constexpr int Wheel_Step = 116;
 const QColor Back_Colour(245, 245, 246);
 
 QString Tr(const char* text) {
@@ -178,7 +183,7 @@ void Form_Settings::Build() {
         head->addWidget(title, 1);
         v->addLayout(head);
         auto* grid = new QGridLayout;
-        grid->setSpacing(12);
+        grid->setSpacing(Tile_Spacing);
         v->addLayout(grid);
         column->addWidget(c);
         return std::make_pair(c, grid);
@@ -199,7 +204,7 @@ void Form_Settings::Build() {
         const int index = user ? i : i - 11;
         t.Box = new QFrame(parent);
         t.Box->setObjectName(QString::fromLatin1(Names[i][0]));
-        t.Box->setFixedSize(210, 72);
+        t.Box->setFixedSize(Tile_Width, Tile_Height);
         t.Box->setAutoFillBackground(true);
         QPalette white = t.Box->palette();
         white.setColor(QPalette::Window, Qt::white);
@@ -226,7 +231,9 @@ void Form_Settings::Build() {
 
     Scroll1 = new ucScrollbar(this);
     Scroll1->setObjectName(QStringLiteral("Scroll1"));
-    Scroll1->WheelChange = -116;
+    Scroll1->WheelChange = Wheel_Step;
+    // An arrow moves the cards by one row of tiles.
+    Scroll1->SmallChange = Tile_Height + Tile_Spacing;
     Scroll1->SmoothScrollFactor = 0.15;
     connect(Scroll1, &ucScrollbar::Change, this, &Form_Settings::Scrolled);
     connect(Scroll1, &ucScrollbar::Scroll, this, &Form_Settings::Scrolled);

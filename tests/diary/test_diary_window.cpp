@@ -1,5 +1,7 @@
+#include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <cmath>
 
 #include "core/module_fun_helpers.h"
 #include "diary/form_diaries2.h"
@@ -133,6 +135,66 @@ TEST_F(Diary_Window, A_Patient_Removed_By_A_Server_Change_Gives_The_Message) {
     EXPECT_TRUE(Opened.isEmpty());
     ASSERT_EQ(Script.Messages.size(), 1);
     EXPECT_EQ(Script.Messages[0].Text, "Cann't load patient profile");
+}
+
+namespace {
+// Where the disc behind the chosen day and that day's blue number are drawn in the grid:
+// the middle of each one's pixels.
+struct Marker_Pixels {
+    QPointF Disc, Number;
+    int Disc_Pixels = 0, Number_Pixels = 0;
+};
+Marker_Pixels Measure(Form_Diaries2& w) {
+    const QImage shot = w.Picture_Date->grab().toImage();
+    const QRect near = w.Image_DD->geometry().adjusted(-12, -12, 12, 12);
+    QRect disc, number;
+    Marker_Pixels m;
+    for (int y = near.top(); y <= near.bottom(); ++y) {
+        for (int x = near.left(); x <= near.right(); ++x) {
+            if (!shot.rect().contains(x, y)) continue;
+            const QColor c = shot.pixelColor(x, y);
+            if (std::abs(c.red() - 0xE2) < 8 && std::abs(c.green() - 0xE4) < 8 &&
+                std::abs(c.blue() - 0xE7) < 8) {
+                disc |= QRect(x, y, 1, 1);
+                ++m.Disc_Pixels;
+            }
+            if (c.blue() > 150 && c.red() < 110 && c.green() < 110) {
+                number |= QRect(x, y, 1, 1);
+                ++m.Number_Pixels;
+            }
+        }
+    }
+    m.Disc = QRectF(disc).center();
+    m.Number = QRectF(number).center();
+    return m;
+}
+}  // namespace
+
+TEST_F(Diary_Window, The_Disc_Sits_Centred_Behind_The_Chosen_Days_Number) {
+    const QString today = Module_Diary::YMD(QDate::currentDate());
+    for (const bool rtl : {false, true}) {
+        if (rtl) Use_Language({"Diaries", "اليوميات"});
+        // Today, as the diary opens, and days of one and two narrow or wide digits.
+        for (const QString& day : {today, QString("2024/05/01"), QString("2024/05/11"),
+                                   QString("2024/05/28"), QString("2024/02/09")}) {
+            SCOPED_TRACE((day + (rtl ? " rtl" : "")).toStdString());
+            Form_Diaries2 w;
+            Open(w, day);
+            ASSERT_TRUE(w.Image_DD->isVisible());
+            // Only the digits are measured: today's underline is taken off them.
+            QLabel* cell = w.LabelDay[size_t(w.Grid().Marker_Cell)];
+            QFont digits = cell->font();
+            digits.setUnderline(false);
+            cell->setFont(digits);
+            const Marker_Pixels m = Measure(w);
+            ASSERT_GT(m.Disc_Pixels, 100);  // the disc shows round the number
+            ASSERT_GT(m.Number_Pixels, 3);
+            EXPECT_LE(std::abs(m.Disc.x() - m.Number.x()), 1.0)
+                << m.Disc.x() << " " << m.Number.x();
+            EXPECT_LE(std::abs(m.Disc.y() - m.Number.y()), 1.0)
+                << m.Disc.y() << " " << m.Number.y();
+        }
+    }
 }
 
 TEST_F(Diary_Window, Twelve_Items_Scroll_Eleven_Fit) {

@@ -139,6 +139,54 @@ TEST_F(Import_Window, Databases_By_Their_Names_And_The_Chooser) {
     EXPECT_TRUE(w.Label_Download_Now_Over->isEnabled());
 }
 
+TEST_F(Import_Window, A_Line_Says_Why_The_Button_Is_Off) {
+    const QString no_db = "No database is open: first open the one the patients are to join.";
+    const QString no_install =
+        "No older installation was found: choose its folder with \"Choose folder...\".";
+    const QString empty_install = "This installation has no database to import.";
+    const QString empty = Root.File("Empty Old/");
+    Old_Install::Make_Installation(empty);
+    const QString db = Module_DB::Current_DB().DB_Pin;
+    const struct {
+        QString Roots;
+        bool Open;
+        QString Line;
+    } cases[] = {
+        {Old_Root(), true, ""},       {Old_Root(), false, no_db},
+        {"", true, no_install},       {"", false, no_db + "\n" + no_install},
+        {empty, true, empty_install},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.Roots + (c.Open ? " open" : " none")).toStdString());
+        Store("App_Root_List", c.Roots);
+        Store("AP", "");
+        Module_DB::Current_DB().DB_Pin = c.Open ? db : QString();
+        Form_Backup_Old_DB w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        // Shown at once, before any folder is chosen.
+        EXPECT_EQ(w.Label_Download_Now_Over->isEnabled(), c.Line.isEmpty());
+        EXPECT_EQ(w.Label_Reason->text(), c.Line);
+        EXPECT_TRUE(w.Label_Reason->isVisible());
+        EXPECT_LE(w.Label_Reason->heightForWidth(w.Label_Reason->width()),
+                  w.Label_Reason->height());
+    }
+    // A folder chosen by hand makes the line go.
+    Store("App_Root_List", "");
+    Module_DB::Current_DB().DB_Pin = db;
+    Form_Backup_Old_DB w;
+    EXPECT_EQ(w.Label_Reason->text(), no_install);
+    Script.Then("QFileDialog", [&](QWidget* d) {
+        auto* dialog = qobject_cast<QFileDialog*>(d);
+        dialog->setDirectory(Old_Root());
+        dialog->selectFile(Old_Root());
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    w.Button_Choose_Folder->click();
+    EXPECT_TRUE(w.Label_Download_Now_Over->isEnabled());
+    EXPECT_EQ(w.Label_Reason->text(), "");
+}
+
 TEST_F(Import_Window, The_Button_Imports_And_A_Second_Click_Asks) {
     Store("App_Root_List", Old_Root());
     for (const char* folder : {"1", "2"})
@@ -189,13 +237,31 @@ TEST_F(Import_Window, The_Launcher_Opens_It_And_Screenshots) {
         w.Label_Stat->setText(
             "finished\r\nFolder 8: 99 visits not imported (a list keeps at most 301).");
         EXPECT_FALSE(Save_Screenshot(&w, name).isEmpty());
+        // And with nothing to import from nor into: the line says why.
+        const QString db = Module_DB::Current_DB().DB_Pin;
+        Store("App_Root_List", "");
+        Module_DB::Current_DB().DB_Pin.clear();
+        {
+            Form_Backup_Old_DB off;
+            off.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&off));
+            EXPECT_FALSE(off.Label_Reason->text().isEmpty());
+            EXPECT_FALSE(Save_Screenshot(&off, name + "_off").isEmpty());
+        }
+        Module_DB::Current_DB().DB_Pin = db;
+        Store("App_Root_List", Old_Root());
         return w.Combo_Path->geometry();
     };
     const QRect ltr = shot("import_old_en");
     Use_Language({"Import from old version", "استيراد من الإصدار القديم",
                   "Locate the first version of Vostrika:", "حدد موقع الإصدار الأول:",
                   "Select database:", "اختر قاعدة البيانات:", "Import data and add to this DB",
-                  "استيراد البيانات وإضافتها"});
+                  "استيراد البيانات وإضافتها",
+                  "No database is open: first open the one the patients are to join.",
+                  "لا توجد قاعدة بيانات مفتوحة: افتح أولًا القاعدة التي سينضم إليها المرضى.",
+                  "No older installation was found: choose its folder with \"Choose "
+                  "folder...\".",
+                  "لم يُعثر على تثبيت قديم: اختر مجلده بزر «اختيار مجلد...»."});
     const QRect rtl = shot("import_old_rtl");
     Form_Backup_Old_DB w;
     EXPECT_EQ(w.layoutDirection(), Qt::RightToLeft);

@@ -22,6 +22,7 @@
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
+#include "web_client/web_client_state.h"
 
 using Module_Library::Book_State;
 
@@ -117,6 +118,39 @@ TEST_F(Library_Window, Opens_On_The_Downloaded_Books_Or_Falls_Back_To_The_Catalo
     EXPECT_FALSE(w->Image1->isVisible());
     EXPECT_EQ(w->Label_Sel->y(), 126);
     EXPECT_EQ(Captions(*w), QStringList({"Atlas"}));
+}
+
+TEST_F(Library_Window, The_Catalogue_Says_At_Once_When_There_Is_No_Connection) {
+    Catalogue({"Atlas.pxq"});
+    Root.Put("library/lib_all.kv1", (Codes({"Atlas.pxq"}) + "\r\n").toUtf8());
+    Web_State().Probe_Address = "http://127.0.0.1:1/";  // refused
+    Service.Clear_Requests();
+    auto w = Open();
+    ASSERT_EQ(w->Current_List, 0);
+    // Before any reload: the line, and the books of the last update.
+    EXPECT_TRUE(w->Label_Offline->isVisible());
+    EXPECT_EQ(w->Label_Offline->text(), "No internet connection");
+    EXPECT_EQ(Captions(*w), QStringList({"Atlas"}));
+    EXPECT_TRUE(Service.Requests_To("library_get_list.php").isEmpty());
+    Save_Screenshot(w.get(), "library_offline");
+    // Only the catalogue's tab says it.
+    Click(w->Label_List_All);
+    EXPECT_FALSE(w->Label_Offline->isVisible());
+    Click(w->Label_List_OnServer);
+    EXPECT_TRUE(w->Label_Offline->isVisible());
+    // A reload that fails keeps it; connected again, a reload takes it away.
+    Click(w->Image1);
+    EXPECT_EQ(Script.Titles(), QStringList({"Error,"}));
+    EXPECT_TRUE(w->Label_Offline->isVisible());
+    Web_State().Probe_Address = Service.Base_Url();
+    Click(w->Image1);
+    EXPECT_FALSE(w->Label_Offline->isVisible());
+    EXPECT_EQ(Service.Requests_To("library_get_list.php").size(), 1);
+
+    // Connected from the start, nothing is said.
+    auto online = Open();
+    EXPECT_EQ(online->Current_List, 0);
+    EXPECT_FALSE(online->Label_Offline->isVisible());
 }
 
 TEST_F(Library_Window, Marks_Colours_And_Menus_Follow_Each_Books_State) {

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -321,6 +322,145 @@ TEST_F(Backup_Test, Offline_Nothing_Is_Written) {
     EXPECT_EQ(Statuses, QStringList({"Check internet connection...", "No internet connection"}));
     EXPECT_EQ(Pointer, QList<bool>({true, false}));
     EXPECT_TRUE(Upload_Folder().isEmpty());
+    EXPECT_EQ(Sent(Upload_Page), 0);
+}
+
+namespace {
+const QString Saved_Waiting =
+    "Saved in the backup folder. The upload waits for an internet connection.";
+
+// A small filesystem of its own over the folder (only root can make one), full after a few
+// kilobytes; gone again afterwards.
+class Full_Folder {
+  public:
+    explicit Full_Folder(const QString& folder) : Folder(folder) {
+        QDir().mkpath(folder);
+        Mounted =
+            QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=4k", "tmpfs", folder}) == 0;
+    }
+    ~Full_Folder() {
+        if (Mounted) QProcess::execute("umount", {Folder});
+    }
+    Full_Folder(const Full_Folder&) = delete;
+    Full_Folder& operator=(const Full_Folder&) = delete;
+    bool Mounted = false;
+
+  private:
+    QString Folder;
+};
+}  // namespace
+
+TEST_F(Backup_Test, Offline_The_Folder_Gets_Its_Copy_And_The_Next_Online_Run_Uploads_It) {
+    QDir().mkpath(Root.File("copies"));
+    State().Settings.backup_local_path = Root.File("copies");
+    const auto offline = [this](bool off) {
+        // The service refuses every connection: the probe's and the upload's.
+        Web_State().Probe_Address = off ? QString("http://127.0.0.1:1/") : Service.Base_Url();
+        if (off)
+            State().Settings.server_url = "http://127.0.0.1:1/";
+        else
+            Service.Use_As_Server();
+    };
+    const auto copies = [this] {
+        return QDir(Root.File("copies")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    };
+    const auto waiting = [] {
+        return Settings_Store::Get_Setting("Vostrika2", "Vostrika2", "backup_waiting");
+    };
+
+    // Offline: the container and its copy are written whole, and the upload waits.
+    offline(true);
+    auto w = Open_Backup();
+    QTest::mouseClick(w->Label_Backup_Now_Over, Qt::LeftButton);
+    EXPECT_EQ(w->Label_Backup_Now_Stat->text(), Saved_Waiting);
+    Save_Screenshot(w.get(), "backup_offline_waiting");
+    EXPECT_EQ(w->Label_Upload_Date->text(), "Last successful backup upload in: Unavailable");
+    ASSERT_EQ(Upload_Folder().size(), 1);
+    const QString first = Upload_Folder()[0];
+    EXPECT_EQ(copies(), QStringList{first});
+    const QByteArray first_bytes = Root.Get("copies/" + first);
+    EXPECT_EQ(first_bytes, Root.Get("files/upload/" + first));
+    EXPECT_TRUE(first_bytes.endsWith("</hash>\r\n"));
+    EXPECT_EQ(Last_Upload(), "");
+
+    // A second offline run waits as well; the procedure's steps are those of an online run
+    // up to the upload.
+    const Backup_Outcome out = Run();
+    EXPECT_FALSE(out.Uploaded);
+    EXPECT_TRUE(out.Waiting);
+    EXPECT_EQ(out.Local_Copy, Root.File("copies/" + QFileInfo(out.Container).fileName()));
+    EXPECT_EQ(Statuses.first(), "Check internet connection...");
+    EXPECT_TRUE(Statuses.contains("Writing data..."));
+    EXPECT_FALSE(Statuses.contains("Uploading..."));
+    EXPECT_EQ(Statuses.last(), Saved_Waiting);
+    EXPECT_EQ(Pointer, QList<bool>({true, false}));
+    const QString second = QFileInfo(out.Container).fileName();
+    EXPECT_EQ(waiting(), first + "*" + second);
+    EXPECT_EQ(Service.Count(), 0);
+
+    // Online, the service refusing the first waiting one: the second and the run's own go
+    // up, the refused one waits for the next run.
+    offline(false);
+    Service.Set_Reply_On(Upload_Page, 1, 200, "error: busy");
+    const Backup_Outcome online = Run();
+    EXPECT_TRUE(online.Uploaded);
+    EXPECT_FALSE(online.Waiting);
+    EXPECT_EQ(Statuses.last(), "Done.");
+    QList<Web_Service_Double::Backup> kept = Service.Snapshot().Backups;
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].Name, second);
+    EXPECT_EQ(kept[0].Bytes, Root.Get("copies/" + second));  // byte for byte the copy
+    EXPECT_EQ(kept[1].Name, QFileInfo(online.Container).fileName());
+    EXPECT_EQ(waiting(), first);
+    EXPECT_TRUE(Stamp.match(Last_Upload()).hasMatch());
+
+    // The next run sends it; one that has gone from files/upload/ meanwhile is forgotten.
+    Service.Clear_Replies();
+    Settings_Store::Save_Setting("Vostrika2", "Vostrika2", "backup_waiting",
+                                 first + "*db_gone.kv1");
+    ASSERT_TRUE(Run().Uploaded);
+    kept = Service.Snapshot().Backups;
+    ASSERT_EQ(kept.size(), 4);
+    EXPECT_EQ(kept[2].Name, first);
+    EXPECT_EQ(kept[2].Bytes, first_bytes);
+    EXPECT_EQ(waiting(), "");
+    ASSERT_TRUE(Run().Uploaded);
+    EXPECT_EQ(Service.Snapshot().Backups.size(), 5);
+    // The copy made offline restores like any backup.
+    EXPECT_EQ(Module_DB::Import_DB(Root.File("copies/" + first)), Module_DB::Import_Done);
+}
+
+TEST_F(Backup_Test, Offline_A_Missing_Unwritable_Or_Full_Folder_Leaves_Nothing) {
+    Web_State().Probe_Address = "http://127.0.0.1:1/";
+    const QString missing =
+        "No internet connection, and the backup folder was not found: nothing was saved.";
+    const QString write_failed = "error cann't write on hard disk";
+    const auto expect_nothing = [this](const QString& last) {
+        const Backup_Outcome out = Run();
+        EXPECT_FALSE(out.Waiting);
+        EXPECT_EQ(out.Container, "");
+        EXPECT_EQ(out.Local_Copy, "");
+        EXPECT_EQ(Statuses.last(), last);
+        EXPECT_EQ(Pointer, QList<bool>({true, false}));
+        EXPECT_TRUE(Upload_Folder().isEmpty());
+        EXPECT_EQ(Settings_Store::Get_Setting("Vostrika2", "Vostrika2", "backup_waiting"), "");
+    };
+    State().Settings.backup_local_path = Root.File("no/such/folder");
+    expect_nothing(missing);
+    EXPECT_EQ(Statuses.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(Root.File("no")));
+
+    // A folder no file can be made in, even by root.
+    State().Settings.backup_local_path = "/proc/";
+    expect_nothing(write_failed);
+
+    const Full_Folder full(Root.File("stick"));
+    if (!full.Mounted) GTEST_SKIP() << "no small filesystem can be made here for a full folder";
+    State().Settings.backup_local_path = Root.File("stick");
+    expect_nothing(write_failed);
+    EXPECT_TRUE(QDir(Root.File("stick"))
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
     EXPECT_EQ(Sent(Upload_Page), 0);
 }
 

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
 
 #include "core/app_state.h"
 #include "temp_data_root.h"
 #include "ui_common/common_dialogue.h"
+#include "ui_common/form_helpers.h"
 #include "ui_test_support.h"
 
 using namespace Module_CommonDialogue;
@@ -115,4 +119,33 @@ TEST(Common_Dialogs, Colour) {
     const auto cancelled = Module_ColorDialog::Show_Color_Dialog(nullptr, true, 0x123456);
     EXPECT_TRUE(cancelled.Cancelled);
     EXPECT_EQ(cancelled.Color, 0);
+}
+
+TEST(Common_Dialogs, Windows_Without_A_Caption_Carry_The_Programs_Name) {
+    Module_Forms::Install_Title_Fallback();
+    Module_Forms::Install_Title_Fallback();  // once is enough
+    const QList<QObject*> filters =
+        qApp->findChildren<QObject*>(QStringLiteral("Title_Fallback"), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(filters.size(), 1);
+
+    QDialog untitled;
+    QDialog titled;
+    titled.setWindowTitle("Backup");
+    QWidget window;
+    QMessageBox box(QMessageBox::Warning, QString(), "text", QMessageBox::Ok);
+    QMenu menu;
+    menu.addAction("item");
+    QWidget inner(&window);
+    for (QWidget* w : {static_cast<QWidget*>(&untitled), static_cast<QWidget*>(&titled), &window,
+                       static_cast<QWidget*>(&box)})
+        w->show();
+    menu.popup(QPoint(10, 10));
+    EXPECT_EQ(untitled.windowTitle(), "Vostrika");
+    EXPECT_EQ(titled.windowTitle(), "Backup");
+    EXPECT_EQ(window.windowTitle(), "Vostrika");
+    EXPECT_EQ(box.windowTitle(), "Vostrika");
+    EXPECT_EQ(menu.windowTitle(), "");
+    EXPECT_EQ(inner.windowTitle(), "");
+    menu.hide();
+    delete filters[0];  // the other tests see their windows as they are
 }

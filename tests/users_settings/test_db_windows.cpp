@@ -78,6 +78,8 @@ class DB_Windows : public Users_Test {
     void Choose_File(const QString& path) {
         Script.Then("QFileDialog", [path](QWidget* w) {
             auto* d = static_cast<QFileDialog*>(w);
+            // The program's name as everywhere else (import and export alike).
+            EXPECT_EQ(d->windowTitle(), "Vostrika database");
             // The name box, as a user types it: selectFile does not reach a dialog whose
             // folder is still being read.
             auto* name = d->findChild<QLineEdit*>("fileNameEdit");

@@ -1,6 +1,9 @@
+#include <QtTest/qtestspontaneevent.h>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
@@ -9,6 +12,7 @@
 #include "core/module_lng.h"
 #include "core/module_settings.h"
 #include "qt_print.h"
+#include "ui_common/form_ucscrollbar.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
 #include "users_fixture.h"
@@ -72,6 +76,18 @@ class Hub : public Users_Test {
             static_cast<QDialog*>(w)->reject();
         });
     }
+    // Notches of the mouse wheel over the widget; positive ones turn away from the user.
+    static void Wheel(QWidget* over, int notches) {
+        const QPointF at(over->width() / 2.0, over->height() / 2.0);
+        QWheelEvent turn(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // As from the window system (sendEvent would make it unspontaneous): a widget that
+        // does not take it passes it on to its parent.
+        QSpontaneKeyEvent::setSpontaneous(&turn);
+        (void)qApp->notify(over, &turn);
+    }
+    // A row of tiles: a tile's height and the space below it.
+    static constexpr int Row_Step = 72 + 12;
     QStringList Opened;
 };
 
@@ -223,17 +239,65 @@ TEST_F(Hub, Windows_Not_Yet_There_Are_Shown_Disabled) {
     EXPECT_TRUE(bool(Launchers().Form_Settings));
 }
 
+TEST_F(Hub, The_Wheel_And_The_Arrows_Move_The_Tiles_The_Way_They_Point) {
+    const auto w = Open();
+    ucScrollbar* bar = w->Scroll1;
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_GT(bar->Max(), 2 * Row_Step);
+    const auto settled = [&](int value) {
+        return Wait_Until([&] { return bar->Value() == value; }, 3000) &&
+               w->Picture_Back->y() == -value;
+    };
+    // Turned over a tile's caption, which passes the wheel on to the panel.
+    QLabel* over = w->Find_Tile("Payers")->Label;
+
+    // At the top a notch away from the user has nowhere to go; one towards the user brings
+    // the tiles below into view, one away takes them back.
+    Wheel(over, 1);
+    QTest::qWait(100);
+    EXPECT_EQ(bar->Value(), 0);
+    Wheel(over, -1);
+    EXPECT_TRUE(settled(116)) << bar->Value();
+    Wheel(over, 1);
+    EXPECT_TRUE(settled(0)) << bar->Value();
+
+    // The lower arrow moves one row of tiles: the second row stands where the first stood.
+    const QWidget* first = w->Find_Tile("Language and regional settings")->Box;
+    const QWidget* second = w->Find_Tile("Communications")->Box;
+    const int first_top = first->mapTo(w.get(), QPoint()).y();
+    const int arrow = bar->width() / 2;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(arrow, bar->height() - 4));
+    EXPECT_TRUE(settled(Row_Step)) << bar->Value();
+    EXPECT_EQ(second->mapTo(w.get(), QPoint()).y(), first_top);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(arrow, 4));
+    EXPECT_TRUE(settled(0)) << bar->Value();
+
+    // Spun far past either end: it stops there, the last row whole inside the window.
+    Wheel(over, -100000);
+    EXPECT_TRUE(settled(bar->Max())) << bar->Value();
+    const QRect about(w->Find_Tile("About")->Box->mapTo(w.get(), QPoint()),
+                      w->Find_Tile("About")->Box->size());
+    EXPECT_TRUE(w->rect().contains(about)) << about.top() << ".." << about.bottom();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(arrow, bar->height() - 4));
+    QTest::qWait(100);
+    EXPECT_EQ(bar->Value(), bar->Max());
+    Wheel(over, 100000);
+    EXPECT_TRUE(settled(0)) << bar->Value();
+}
+
 TEST_F(Hub, Screenshots) {
-    {
+    const auto shoot = [this](const QString& name) {
         const auto w = Open();
-        Save_Screenshot(w.get(), "settings_hub_en");
-    }
+        Save_Screenshot(w.get(), name);
+        // Scrolled down to the administrator's last row.
+        Wheel(w->Find_Tile("Payers")->Label, -100);
+        EXPECT_TRUE(Wait_Until([&] { return w->Scroll1->Value() == w->Scroll1->Max(); }, 3000));
+        Save_Screenshot(w.get(), name + "_last_row");
+        return w->layoutDirection();
+    };
+    EXPECT_EQ(shoot("settings_hub_en"), Qt::LeftToRight);
     ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
-    {
-        const auto w = Open();
-        EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
-        Save_Screenshot(w.get(), "settings_hub_rtl");
-    }
+    EXPECT_EQ(shoot("settings_hub_rtl"), Qt::RightToLeft);
     Module_LNG::LNG_Load("en");
 }
 
