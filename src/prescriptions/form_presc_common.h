@@ -27,8 +27,8 @@ void Message(const QString& title, const QStringList& lines, int icon, int auto_
 void Error(const QString& text);
 // A caption label of the window, its English text kept for the translation pass.
 QLabel* Caption(QWidget* parent, const char* name, const char* text);
-// The window's confirm button ("Ok", "Save", ...), not a default button: Enter is the
-// window's own key.
+// A plain command button of the window, not a default button: Enter is the window's own
+// key.
 QPushButton* Button(QWidget* parent, const char* name, const char* text);
 // The window's command drawn over the theme pictures "ok_up" and "ok_down" (the second
 // while it is held down): Shape goes into the layout, Label takes the clicks and keeps the

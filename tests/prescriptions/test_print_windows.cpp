@@ -25,6 +25,7 @@
 #include <cmath>
 
 #include "core/app_state.h"
+#include "modal_script.h"
 #include "patient_db/class_patient_info.h"
 #include "platform/settings_store.h"
 #include "presc_fixture.h"
@@ -38,6 +39,7 @@
 #include "prescriptions/presc_printer.h"
 #include "prescriptions/prescription_text.h"
 #include "qt_print.h"
+#include "temp_data_root.h"
 #include "ui_common/ui_state.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
@@ -812,6 +814,53 @@ TEST(Print_Cups, A_Private_Cupsd_Lists_The_Queue_And_Prints_The_Page) {
     ASSERT_EQ(page.size(), QSize(794, 1123));
     EXPECT_TRUE(Reddish(page.pixelColor(320, 520)));
     EXPECT_TRUE(Whitish(page.pixelColor(100, 100)));
+
+    // The queue chosen and saved in the printer settings, then taken away while the printer
+    // window is open: the print says so, and the next opening falls back to a printer that
+    // is there.
+    Temp_Data_Root root;
+    Modal_Script script;
+    State().User.PIN = "3";
+    R::Current() = R::Current_Printer();
+    {
+        Form_Printer settings;
+        settings.Set_Save_Mode();
+        settings.Combo_PrintersName->setCurrentIndex(
+            settings.Combo_PrintersName->findText("Vostrika_Test"));
+        ASSERT_EQ(R::Current().Name, "Vostrika_Test");
+        ASSERT_TRUE(settings.Save_Record());
+    }
+    const QString file = root.File("tmp/Presc.bmp");
+    QDir().mkpath(root.File("tmp"));
+    ASSERT_TRUE(Marked_Page().save(file, "BMP"));
+    Form_Printer window;
+    window.Label_FN->setText(file);
+    ASSERT_EQ(window.Combo_PrintersName->currentText(), "Vostrika_Test");
+    QProcess remove;
+    remove.start("lpadmin", {"-h", cups.Server, "-x", "Vostrika_Test"});
+    ASSERT_TRUE(remove.waitForFinished(15000));
+    ASSERT_EQ(remove.exitCode(), 0);
+    QStringList said;
+    script.Then("Form_PrinterPrev", [&script, &said](QWidget* v) {
+        auto* preview = static_cast<Form_PrinterPrev*>(v);
+        script.Then("QMessageBox", [&said](QWidget* m) {
+            said << static_cast<QMessageBox*>(m)->text();
+            static_cast<QMessageBox*>(m)->accept();
+        });
+        QTest::mouseClick(preview->Label_Print, Qt::LeftButton);
+        EXPECT_TRUE(preview->isVisible());
+        preview->reject();
+    });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.Label_Save, Qt::LeftButton);
+    EXPECT_EQ(script.Pending(), 0);
+    EXPECT_EQ(said, QStringList{"The printer could not be found: Vostrika_Test"});
+    EXPECT_FALSE(R::Print_Done());
+    Form_Printer next;
+    EXPECT_NE(next.Combo_PrintersName->currentText(), "Vostrika_Test");
+    EXPECT_TRUE(R::Printer_Listed(next.Combo_PrintersName->currentText()));
+    EXPECT_EQ(R::Current().Name, next.Combo_PrintersName->currentText());
     qunsetenv("CUPS_SERVER");
 }
 
