@@ -44,7 +44,8 @@ Form_Font::Form_Font(QWidget* parent) : QDialog(parent) {
     Label_FontColor->setFixedSize(48, 20);
     Label_FontColor->setAutoFillBackground(true);
     Label_FontColor->setCursor(Qt::PointingHandCursor);
-    Label_Ok = F::Button(this, "Label_Ok", "Apply");
+    const auto ok = F::Ok_Button(this, "Label_Ok", "Apply");
+    Label_Ok = ok.Label;
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(F::Caption(this, "Label1", "Font name:"), 0, 0);
@@ -57,7 +58,7 @@ Form_Font::Form_Font(QWidget* parent) : QDialog(parent) {
     grid->addWidget(Check_Strikethru, 3, 1);
     grid->addWidget(F::Caption(this, "Label3", "Font color:"), 4, 0);
     grid->addWidget(Label_FontColor, 4, 1);
-    grid->addWidget(Label_Ok, 5, 1);
+    grid->addWidget(ok.Shape, 5, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     Translate_Form();

@@ -45,7 +45,8 @@ Form_Med::Form_Med(QWidget* parent) : QDialog(parent) {
     Label_Add = F::Caption(this, "Label_Add", "Add");
     Label_Remove = F::Caption(this, "Label_Remove", "Remove");
     for (QLabel* l : {Label_Add, Label_Remove}) l->setCursor(Qt::PointingHandCursor);
-    Label_Ok = F::Button(this, "Label_Ok", "Save");
+    const auto ok = F::Ok_Button(this, "Label_Ok", "Save");
+    Label_Ok = ok.Label;
     auto* top = new QHBoxLayout;
     top->addWidget(add_picture);
     top->addWidget(Label_Add);
@@ -56,7 +57,7 @@ Form_Med::Form_Med(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(List1);
-    layout->addWidget(Label_Ok, 0, Qt::AlignRight);
+    layout->addWidget(ok.Shape, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     const Class_My_List& diseases = State().Settings.Disease_List;
     QStringList names;

@@ -46,7 +46,8 @@ Form_PerscDesign::Form_PerscDesign(Form_Presc_Print* page) : QDialog(page), Page
     Check_Rx = F::Check_Box(this, "Check_Rx", "Show Rx image");
     Check_End = F::Check_Box(this, "Check_End", "Show end line image");
     Check_Bottom = F::Check_Box(this, "Check_Bottom", "Show bottom image");
-    Label_Ok = F::Button(this, "Label_Ok", "Save");
+    const auto ok = F::Ok_Button(this, "Label_Ok", "Save");
+    Label_Ok = ok.Label;
 
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -73,7 +74,7 @@ Form_PerscDesign::Form_PerscDesign(Form_Presc_Print* page) : QDialog(page), Page
     }
     for (QCheckBox* c : {Check_Header, Check_Rx, Check_End, Check_Bottom})
         grid->addWidget(c, row++, 0, 1, 3);
-    grid->addWidget(Label_Ok, row, 1);
+    grid->addWidget(ok.Shape, row, 1);
     Text_W->setMinimumWidth(260);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -52,8 +52,8 @@ Form_Presc::Form_Presc(QWidget* parent) : QDialog(parent) {
     Image_Tip->setObjectName(QStringLiteral("Image_Tip"));
     Image_Tip->setFixedSize(32, 32);
     Image_Tip->setCursor(Qt::PointingHandCursor);
-    Label_Ok = F::Button(this, "Label_Ok", "Save");
-    Label_Ok->setFixedWidth(112);
+    const auto ok = F::Ok_Button(this, "Label_Ok", "Save");
+    Label_Ok = ok.Label;
 
     auto* options = new QVBoxLayout;
     for (QWidget* o : {Image_Opt_Over_Add, Image_Opt_Over_Remove, Image_Opt_Over_Import,
@@ -70,7 +70,7 @@ Form_Presc::Form_Presc(QWidget* parent) : QDialog(parent) {
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Image_Tip);
     bottom->addStretch(1);
-    bottom->addWidget(Label_Ok);
+    bottom->addWidget(ok.Shape);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addLayout(bottom);

@@ -1,9 +1,11 @@
 #include "prescriptions/form_presc_alert.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/app_state.h"
@@ -11,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "prescriptions/form_presc_common.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/module_theme.h"
 #include "visits/form_visits_common.h"
 
 namespace F = Module_Presc_Forms;
@@ -44,17 +47,25 @@ Form_Presc_Alert::Form_Presc_Alert(QWidget* parent) : QDialog(parent) {
     QLabel* label4 = F::Caption(this, "Label4", "Don't show this message again");
     label4->setBuddy(Check1);
     Module_Visits::On_Click(label4, [this] { Check1->toggle(); });
-    Image3 = new QLabel(this);
-    Image3->setObjectName(QStringLiteral("Image3"));
-    Image3->setCursor(Qt::PointingHandCursor);
-    QLabel* image1 = new QLabel(Image3);
-    image1->setObjectName(QStringLiteral("Image1"));
-    image1->setFixedSize(24, 24);
-    QLabel* label3 = F::Caption(Image3, "Label3", "I understand that, continue...");
-    label3->setCursor(Qt::PointingHandCursor);
-    auto* strip = new QHBoxLayout(Image3);
-    strip->addWidget(image1);
-    strip->addWidget(label3);
+    // The continue button on the white bottom strip: the "correct" picture and its caption.
+    auto* strip = new QFrame(this);
+    strip->setObjectName(QStringLiteral("Shape1"));
+    strip->setStyleSheet(
+        QStringLiteral("#Shape1 { background: #FFFFFF; border-top: 1px solid "
+                       "#E0E0E0; }"));
+    Image3 = F::Button(strip, "Image3", "I understand that, continue...");
+    Image3->setFlat(true);
+    Image3->setStyleSheet(
+        QStringLiteral("QPushButton { background: #FFFFFF; color: #1a5fb4; font-weight: bold; "
+                       "border: 1px solid #C0C0C0; border-radius: 6px; padding: 6px 12px; }"
+                       "QPushButton:pressed { background: #E8F0FB; }"));
+    const QImage correct =
+        Module_Theme::Theme_Picture(QStringLiteral("correct"), 24, 24, Qt::white);
+    if (!correct.isNull()) Image3->setIcon(QPixmap::fromImage(correct));
+    Image3->setIconSize(QSize(24, 24));
+    auto* strip_layout = new QHBoxLayout(strip);
+    strip_layout->addStretch(1);
+    strip_layout->addWidget(Image3);
     auto* text = new QVBoxLayout;
     text->addWidget(Label1);
     text->addWidget(Label2);
@@ -68,13 +79,11 @@ Form_Presc_Alert::Form_Presc_Alert(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(check);
-    layout->addWidget(Image3, 0, Qt::AlignRight);
+    layout->addWidget(strip);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    Module_Visits::On_Click(Image3, [this] { Continue(); });
-    Module_Visits::On_Click(label3, [this] { Continue(); });
+    connect(Image3, &QPushButton::clicked, this, &Form_Presc_Alert::Continue);
     Translate_Form();
     Module_Fun::Load_Theme_Picture(QStringLiteral("alert"), Image2, Qt::white);
-    Module_Fun::Load_Theme_Picture(QStringLiteral("correct"), image1, Qt::white);
 }
 
 void Form_Presc_Alert::Translate_Form() {

@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
 
 // The reminder that the medication suggestions are guidance only. Continue with "Don't
 // show this message again" ticked turns it off for the current user (the per-user value
@@ -23,7 +24,8 @@ class Form_Presc_Alert : public QDialog {
     QLabel* Label1;
     QLabel* Label2;
     QCheckBox* Check1;
-    QLabel* Image3;
+    // "I understand that, continue..." with the theme picture "correct".
+    QPushButton* Image3;
 
     void Continue();
 

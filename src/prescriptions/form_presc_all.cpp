@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "core/app_state.h"
@@ -41,8 +42,13 @@ const QColor List_Back(0xFA, 0xFA, 0xFA);
 struct Cell_Place {
     int Left, Width;
 };
-constexpr Cell_Place Check_Place{8, 17}, Icon_Place{32, 17}, Name_Place{56, 185},
-    Type_Place{240, 185}, Dose_Place{424, 185}, Usage_Place{608, 313};
+constexpr Cell_Place Check_Place{8, 17}, Icon_Place{32, 17};
+// The text columns side by side from the name's left to the list's right edge, at first as
+// wide as designed: name, type and dose 185, the usage the rest.
+constexpr int Text_Left = 56, Text_Span = List_Width - Text_Left;
+constexpr int Design_Width[4] = {184, 184, 184, Text_Span - 3 * 184};
+// Room beside a text inside its cell.
+constexpr int Cell_Padding = 6;
 
 }  // namespace
 
@@ -50,6 +56,12 @@ constexpr Cell_Place Check_Place{8, 17}, Icon_Place{32, 17}, Name_Place{56, 185}
 
 Med_Rows_Frame::Med_Rows_Frame(const Med_Picker_Model& model, QWidget* parent)
     : QWidget(parent), Model(model) {
+    int left = Text_Left;
+    for (int c = 0; c < 4; ++c) {
+        Column_Left[c] = left;
+        Column_Width[c] = Design_Width[c];
+        left += Design_Width[c];
+    }
     setObjectName(QStringLiteral("Picture_Frame"));
     // The keys move the focus here; a click on a row leaves it in the search box.
     setFocusPolicy(Qt::TabFocus);
@@ -74,6 +86,84 @@ QRect Med_Rows_Frame::Cell(int row, int left, int width) const {
     return QRect(x, top, width, Cell_Height);
 }
 
+void Med_Rows_Frame::Fit_Columns() {
+    const QFontMetrics metrics(font());
+    int need[4] = {0, 0, 0, 0};
+    for (const Med_Picker_Row& r : Model.Rows()) {
+        const QString* texts[] = {&r.Name, &r.Type, &r.Dose, &r.Usage};
+        for (int c = 0; c < 4; ++c)
+            if (need[c] < Design_Width[c] * 4)
+                need[c] = std::max(need[c], metrics.horizontalAdvance(*texts[c]) + Cell_Padding);
+    }
+    // Columns that need less than their design width lend the rest to those that need more.
+    int width[4], spare = 0, short_by = 0;
+    for (int c = 0; c < 4; ++c) {
+        width[c] = Design_Width[c];
+        spare += std::max(0, Design_Width[c] - need[c]);
+        short_by += std::max(0, need[c] - Design_Width[c]);
+    }
+    const int moved = std::min(spare, short_by);
+    int taken = 0, given = 0;
+    for (int c = 0; moved > 0 && c < 4; ++c) {
+        const int lend = std::max(0, Design_Width[c] - need[c]);
+        const int want = std::max(0, need[c] - Design_Width[c]);
+        const int out = int(qint64(lend) * moved / std::max(1, spare));
+        const int in = int(qint64(want) * moved / std::max(1, short_by));
+        width[c] += in - out;
+        taken += out;
+        given += in;
+    }
+    // The pixels the shares left over by rounding.
+    for (int c = 0; c < 4 && taken < moved; ++c) {
+        const int d = std::min(moved - taken, std::max(0, width[c] - need[c]));
+        width[c] -= d;
+        taken += d;
+    }
+    for (int c = 0; c < 4 && given < moved; ++c) {
+        const int d = std::min(moved - given, std::max(0, need[c] - width[c]));
+        width[c] += d;
+        given += d;
+    }
+    int left = Text_Left;
+    for (int c = 0; c < 4; ++c) {
+        Column_Left[c] = left;
+        Column_Width[c] = width[c];
+        left += width[c];
+    }
+    update();
+}
+
+QRect Med_Rows_Frame::Text_Rect(int row, int column) const {
+    return Cell(row, Column_Left[column], Column_Width[column]);
+}
+
+const QString& Med_Rows_Frame::Text_Of(int row, int column) const {
+    const Med_Picker_Row& r = Model.Rows()[size_t(row)];
+    const QString* texts[] = {&r.Name, &r.Type, &r.Dose, &r.Usage};
+    return *texts[column];
+}
+
+bool Med_Rows_Frame::Is_Cut(int row, int column) const {
+    if (row < 0 || row >= int(Model.Rows().size()) || column < 0 || column > 3) return false;
+    return QFontMetrics(font()).horizontalAdvance(Text_Of(row, column)) >
+           Column_Width[column] - Cell_Padding;
+}
+
+bool Med_Rows_Frame::event(QEvent* e) {
+    if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+    auto* help = static_cast<QHelpEvent*>(e);
+    Part part = Part::None;
+    const int row = Row_At(help->pos(), &part);
+    for (int c = 0; row >= 0 && part == Part::Text && c < 4; ++c)
+        if (Text_Rect(row, c).contains(help->pos()) && Is_Cut(row, c)) {
+            QToolTip::showText(help->globalPos(), Text_Of(row, c), this, Text_Rect(row, c));
+            return true;
+        }
+    QToolTip::hideText();
+    e->ignore();
+    return true;
+}
+
 QRect Med_Rows_Frame::Part_Rect(int row, Part part) const {
     switch (part) {
         case Part::Check:
@@ -81,8 +171,7 @@ QRect Med_Rows_Frame::Part_Rect(int row, Part part) const {
         case Part::Icon:
             return Cell(row, Icon_Place.Left, Icon_Place.Width).adjusted(0, 2, 0, -1);
         case Part::Text:
-            return Cell(row, Name_Place.Left,
-                        Usage_Place.Left + Usage_Place.Width - Name_Place.Left);
+            return Cell(row, Text_Left, Text_Span);
         case Part::None:
             break;
     }
@@ -109,24 +198,17 @@ void Med_Rows_Frame::paintEvent(QPaintEvent* event) {
     const int last = std::min(int(rows.size()) - 1, event->rect().bottom() / Row_Pitch + 1);
     const Qt::Alignment start =
         Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
+    const Qt::Alignment align[4] = {start, Qt::AlignCenter, Qt::AlignCenter, start};
+    const QFontMetrics metrics(font());
     for (int j = first; j <= last; ++j) {
         const Med_Picker_Row& r = rows[size_t(j)];
-        const struct {
-            Cell_Place Place;
-            const QString& Text;
-            Qt::Alignment Align;
-        } cells[] = {{Name_Place, r.Name, start},
-                     {Type_Place, r.Type, Qt::AlignCenter},
-                     {Dose_Place, r.Dose, Qt::AlignCenter},
-                     {Usage_Place, r.Usage, start}};
-        for (const auto& c : cells) {
-            const QRect rect = Cell(j, c.Place.Left, c.Place.Width);
+        for (int c = 0; c < 4; ++c) {
+            const QRect rect = Text_Rect(j, c);
             if (j == Highlight) p.fillRect(rect, palette().color(QPalette::Button));
-            p.save();
-            p.setClipRect(rect);
+            const QRect inner = rect.adjusted(Cell_Padding / 2, 0, -Cell_Padding / 2, 0);
             p.setPen(palette().color(QPalette::WindowText));
-            p.drawText(rect, int(c.Align) | Qt::TextSingleLine, c.Text);
-            p.restore();
+            p.drawText(inner, int(align[c]) | Qt::TextSingleLine,
+                       metrics.elidedText(Text_Of(j, c), Qt::ElideRight, inner.width()));
         }
         if (Model.Is_Selected(r.Med_Index))
             p.drawImage(Part_Rect(j, Part::Check).topLeft(), Check_Picture);
@@ -186,8 +268,9 @@ Form_Presc_All::Form_Presc_All(QWidget* parent) : QDialog(parent) {
     Image_Tip->setObjectName(QStringLiteral("Image_Tip"));
     Image_Tip->setFixedSize(41, 41);
     Image_Tip->setCursor(Qt::PointingHandCursor);
-    Label_Ok = F::Button(this, "Label_Ok", "Add");
-    Label_Ok->setFixedWidth(112);
+    const auto ok = F::Ok_Button(this, "Label_Ok", "Add");
+    Label_Ok = ok.Label;
+    Shape_Ok = ok.Shape;
     Image_Add = new QLabel(this);
     Image_Add->setObjectName(QStringLiteral("Image_Add"));
     Image_Add->setFixedSize(41, 41);
@@ -206,7 +289,7 @@ Form_Presc_All::Form_Presc_All(QWidget* parent) : QDialog(parent) {
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Image_Tip);
     bottom->addStretch(1);
-    bottom->addWidget(Label_Ok);
+    bottom->addWidget(ok.Shape);
     bottom->addWidget(Image_Add);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -274,9 +357,10 @@ void Form_Presc_All::Load_All(const QString& age, const QString& weight, const Q
     }
     Label_Caption->setText(Rows.Heading());
     Label_Ok->setEnabled(!upkeep);
-    Label_Ok->setVisible(!upkeep);
+    Shape_Ok->setVisible(!upkeep);
     Image_Add->setVisible(upkeep);
     Rebuild();
+    Picture_Frame->Fit_Columns();
 }
 
 void Form_Presc_All::Rebuild() {

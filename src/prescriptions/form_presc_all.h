@@ -25,6 +25,14 @@ class Med_Rows_Frame : public QWidget {
     Med_Rows_Frame(const Med_Picker_Model& model, QWidget* parent);
     // Sizes the frame for the model's rows.
     void Refresh();
+    // Shares the row's width among the four text columns so their longest texts fit where
+    // the list allows; what still does not fit is cut with "…" and shown whole in the tool
+    // tip.
+    void Fit_Columns();
+    // Where a row's text cell lies (0 name, 1 type, 2 dose, 3 usage).
+    QRect Text_Rect(int row, int column) const;
+    // True when the cell's text is cut.
+    bool Is_Cut(int row, int column) const;
     // The row and part under a point of the frame; row -1 for none.
     int Row_At(const QPoint& pos, Part* part) const;
     // Where a row's part lies in the frame (mirrored in a right-to-left window).
@@ -35,12 +43,16 @@ class Med_Rows_Frame : public QWidget {
     void Pressed(int row, Part part, Qt::MouseButton button);
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
     QRect Cell(int row, int left, int width) const;
+    const QString& Text_Of(int row, int column) const;
     const Med_Picker_Model& Model;
+    // Left and width of the four text columns.
+    int Column_Left[4], Column_Width[4];
     QImage Check_Picture, Ok_Picture, Error_Picture;
 };
 
@@ -71,6 +83,8 @@ class Form_Presc_All : public QDialog {
     ucScrollbar* Scroll1;
     QLabel* Image_Tip;
     QPushButton* Label_Ok;
+    // The pictures behind "Add".
+    QWidget* Shape_Ok;
     QLabel* Image_Add;
     QMenu* MNU_Fast;
     QTimer* Timer1;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+#include "users_settings/form_users_common.h"
 
 class QCheckBox;
 class QDialog;
@@ -24,9 +27,30 @@ void Message(const QString& title, const QStringList& lines, int icon, int auto_
 void Error(const QString& text);
 // A caption label of the window, its English text kept for the translation pass.
 QLabel* Caption(QWidget* parent, const char* name, const char* text);
-// The window's confirm button ("Ok", "Save", ...), not a default button: Enter is the
-// window's own key.
+// A plain command button of the window, not a default button: Enter is the window's own
+// key.
 QPushButton* Button(QWidget* parent, const char* name, const char* text);
+// The window's command drawn over the theme pictures "ok_up" and "ok_down" (the second
+// while it is held down): Shape goes into the layout, Label takes the clicks and keeps the
+// English caption for the translation; the pictures widen with the translated caption.
+Module_Users::Picture_Button Ok_Button(QWidget* parent, const char* name, const char* text);
+// Widens a command of Ok_Button to its caption (after the caption changed).
+void Fit_Ok_Button(QPushButton* label);
+// The hourglass while a window loads: from now until Done(), or with release_on_show once
+// the window is on screen and its first events ran; a window closed before that ends it.
+class Loading_Cursor : public QObject {
+  public:
+    Loading_Cursor(QWidget* window, bool release_on_show);
+    ~Loading_Cursor() override;
+    void Done();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    bool Active = true;
+    bool Release_On_Show;
+};
 // A check box (or its caption) of the window, its English text kept for the translation.
 QCheckBox* Check_Box(QWidget* parent, const char* name, const char* text = "");
 // The keys of a window that starts by itself: any key stops its timer; once the window is

@@ -66,7 +66,8 @@ Form_Presc_Details::Form_Presc_Details(QWidget* parent) : QDialog(parent) {
     Text_Less_B = Box(this, "Text_Less_B");
     Text_More = Box(this, "Text_More", 60);
     Text_More_B = Box(this, "Text_More_B");
-    Label_Ok = F::Button(this, "Label_Ok", "Save");
+    const auto ok = F::Ok_Button(this, "Label_Ok", "Save");
+    Label_Ok = ok.Label;
 
     auto* fields = new QFormLayout;
     fields->addRow(F::Caption(this, "Label_Name", "Name:"), Text_Name);
@@ -93,7 +94,7 @@ Form_Presc_Details::Form_Presc_Details(QWidget* parent) : QDialog(parent) {
                                "Label_Less_B", Text_Less_B));
     layout->addLayout(age_line("Label_More", "Contraindications for age more than", Text_More,
                                "Label_More_B", Text_More_B));
-    layout->addWidget(Label_Ok, 0, Qt::AlignRight);
+    layout->addWidget(ok.Shape, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Label_Ok, &QPushButton::clicked, this, &Form_Presc_Details::Save);

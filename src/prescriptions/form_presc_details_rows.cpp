@@ -52,14 +52,15 @@ Form_Presc_Details_Usage::Form_Presc_Details_Usage(const QString& row, QWidget* 
     Text_From = Box(this, "Text_From", Field(f, 0));
     Text_To = Box(this, "Text_To", Field(f, 1));
     Text_Usage = Box(this, "Text_Usage", Shown(Field(f, 2)));
-    Label_Ok = F::Button(this, "Label_Ok", "Ok");
+    const auto ok = F::Ok_Button(this, "Label_Ok", "Ok");
+    Label_Ok = ok.Label;
     auto* form = new QFormLayout;
     form->addRow(F::Caption(this, "Label1", "From (kg):"), Text_From);
     form->addRow(F::Caption(this, "Label2", "To (kg):"), Text_To);
     form->addRow(F::Caption(this, "Label3", "Usage:"), Text_Usage);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(Label_Ok, 0, Qt::AlignRight);
+    layout->addWidget(ok.Shape, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(Label_Ok, &QPushButton::clicked, this, &Form_Presc_Details_Usage::Ok);
     Module_Visits::Escape_And_Enter(this, [this] { Ok(); });
@@ -100,13 +101,14 @@ Form_Presc_Details_Contra::Form_Presc_Details_Contra(const QString& row, QWidget
     for (int i = 0; i < diseases.ListCount(); ++i) Combo1->addItem(Translate(diseases.List(i)));
     Combo1->setEditText(Shown(Field(f, 0)));
     F::Select_All_On_Focus(Combo1);
-    Label_Ok = F::Button(this, "Label_Ok", "Ok");
+    const auto ok = F::Ok_Button(this, "Label_Ok", "Ok");
+    Label_Ok = ok.Label;
     auto* form = new QFormLayout;
     form->addRow(F::Caption(this, "Label2", "Contraindications:"), Combo1);
     form->addRow(F::Caption(this, "Label3", "Reason:"), Text_Reason);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(Label_Ok, 0, Qt::AlignRight);
+    layout->addWidget(ok.Shape, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // The reason comes first and holds the focus when the dialog opens.
     setTabOrder(Text_Reason, Combo1);

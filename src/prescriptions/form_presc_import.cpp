@@ -21,11 +21,12 @@ Form_Presc_Import::Form_Presc_Import(QWidget* parent) : QDialog(parent) {
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setFixedSize(420, 300);
-    Label_Ok = F::Button(this, "Label_Ok", "Import");
+    const auto ok = F::Ok_Button(this, "Label_Ok", "Import");
+    Label_Ok = ok.Label;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(List1);
-    layout->addWidget(Label_Ok, 0, Qt::AlignRight);
+    layout->addWidget(ok.Shape, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     const Current_User& u = State().User;
     QStringList items;

@@ -40,10 +40,11 @@ Form_Presc_Note::Form_Presc_Note(const QString& line, QWidget* parent)
     Text_Note->setFixedHeight(90);
     form->addRow(F::Caption(this, "Label5", "Note:"), Text_Note);
     F::Select_All_On_Focus(Text_Note);
-    Label_Ok = F::Button(this, "Label_Ok", "Ok");
+    const auto ok = F::Ok_Button(this, "Label_Ok", "Ok");
+    Label_Ok = ok.Label;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(Label_Ok, 0, Qt::AlignRight);
+    layout->addWidget(ok.Shape, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(Label_Ok, &QPushButton::clicked, this, &Form_Presc_Note::Ok);
     Module_Visits::Key_Preview(this, [this](QKeyEvent* e) {

@@ -211,6 +211,7 @@ void Presc_Page_View::mouseDoubleClickEvent(QMouseEvent* e) {
 
 Form_Presc_Print::Form_Presc_Print(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form_Presc_Print"));
+    Loading = new F::Loading_Cursor(this, false);
     setModal(true);
     setStyleSheet(QStringLiteral("QDialog { background: #FAFAFA; }"));
     resize(1038, 737);
@@ -344,6 +345,7 @@ Form_Presc_Print::Form_Presc_Print(QWidget* parent) : QDialog(parent) {
         Timer1->stop();
         RedrawPersc();
         ArrangeItems();
+        Loading->Done();
     });
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
@@ -518,14 +520,19 @@ void Form_Presc_Print::Print() {
     const bool written =
         !QFile::exists(path) && image.save(path, "BMP") && QImage(path).size() == image.size();
     if (!written) {
+        QFile::remove(path);
         F::Error(Translate(QStringLiteral("The page image could not be written:")) + u' ' +
                  QDir::toNativeSeparators(path));
         return;
     }
     Module_Date::Wait_Seconds(0.3, false);
-    Form_Printer printer(this);
-    printer.Label_FN->setText(path);
-    printer.exec();
+    {
+        Form_Printer printer(this);
+        printer.Label_FN->setText(path);
+        printer.exec();
+    }
+    // The page image serves this print only; the next one draws it again.
+    QFile::remove(path);
     if (Module_Presc_Printer::Print_Done()) accept();
 }
 

@@ -12,6 +12,9 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class Form_Presc_Print;
+namespace Module_Presc_Forms {
+class Loading_Cursor;
+}
 
 // The page on screen: paints the page with its bands and lets the user drag, restyle and
 // replace its elements.
@@ -109,6 +112,8 @@ class Form_Presc_Print : public QDialog {
     QTimer* Timer3;
 
   private:
+    // The hourglass from the load to the first layout.
+    Module_Presc_Forms::Loading_Cursor* Loading;
     bool Key(QKeyEvent* event);
     void Options_From_Page();
     void Option_Clicked(QCheckBox* box, int& state);

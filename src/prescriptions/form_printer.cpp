@@ -1,5 +1,6 @@
 #include "prescriptions/form_printer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include "prescriptions/form_printerprev.h"
 #include "prescriptions/presc_page.h"
 #include "prescriptions/presc_printer.h"
+#include "ui_common/module_theme.h"
 #include "ui_common/show_msg.h"
 #include "visits/form_visits_common.h"
 
@@ -51,6 +53,7 @@ QString Pin() {
 
 Form_Printer::Form_Printer(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form_Printer"));
+    new F::Loading_Cursor(this, true);
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     Combo_PrintersName = Named(new QComboBox(this), "Combo_PrintersName");
@@ -74,7 +77,8 @@ Form_Printer::Form_Printer(QWidget* parent) : QDialog(parent) {
     Label_FN = new QLabel(this);
     Label_FN->setObjectName(QStringLiteral("Label_FN"));
     Label_FN->hide();
-    Label_Save = F::Button(this, "Label_Save", "Preview and print");
+    const auto save = F::Ok_Button(this, "Label_Save", "Preview and print");
+    Label_Save = save.Label;
     Label_SavePrinter =
         F::Button(this, "Label_SavePrinter", "Save printer settings for current user");
     Label_RemovePrinter =
@@ -83,6 +87,12 @@ Form_Printer::Form_Printer(QWidget* parent) : QDialog(parent) {
         b->setFlat(true);
         b->setStyleSheet(
             QStringLiteral("QPushButton { color: #000080; text-align: left; border: none; }"));
+        // The small picture beside the command.
+        const QImage picture = Module_Theme::Theme_Picture(
+            b == Label_SavePrinter ? QStringLiteral("save") : QStringLiteral("remove"), 24, 24,
+            palette().color(QPalette::Window));
+        if (!picture.isNull()) b->setIcon(QPixmap::fromImage(picture));
+        b->setIconSize(QSize(24, 24));
     }
 
     auto* printer = new QGroupBox(Translate(QStringLiteral("Printer:")), this);
@@ -125,7 +135,7 @@ Form_Printer::Form_Printer(QWidget* parent) : QDialog(parent) {
                               "To stop printing directly press any key while loading this window.");
     hint->setWordWrap(true);
     layout->addWidget(hint);
-    layout->addWidget(Label_Save);
+    layout->addWidget(save.Shape, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Combo_PrintersName, &QComboBox::currentIndexChanged, this,
@@ -155,9 +165,13 @@ Form_Printer::Form_Printer(QWidget* parent) : QDialog(parent) {
 
     // Opening.
     Translate_Form();
-    Combo_PaperSize->addItems(R::Paper_Names());
+    {
+        // Filling a list selects its first entry: that must not choose Letter or a printer.
+        const QSignalBlocker papers(Combo_PaperSize), printers(Combo_PrintersName);
+        Combo_PaperSize->addItems(R::Paper_Names());
+        Combo_PrintersName->addItems(R::Printer_Names());
+    }
     R::Ensure_Current();
-    Combo_PrintersName->addItems(R::Printer_Names());
     const int current =
         Combo_PrintersName->findText(R::Current().Name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (current == Combo_PrintersName->currentIndex()) Choose_Printer(current);
@@ -183,6 +197,7 @@ void Form_Printer::Translate_Form() {
 void Form_Printer::Set_Save_Mode() {
     Label_Save->setProperty("tag", QStringLiteral("save"));
     Label_Save->setText(Translate(QStringLiteral("Save and close")));
+    F::Fit_Ok_Button(Label_Save);
 }
 
 void Form_Printer::ShowPrinterProp() {
@@ -203,6 +218,8 @@ void Form_Printer::Choose_Printer(int index) {
         c.Name = Combo_PrintersName->itemText(index);
         c.Paper_Code = c.Papers.value(c.Name, R::Default_Paper_Code(c.Name));
     }
+    // A paper code no paper size stands for is neither shown nor printable.
+    if (!R::Paper_Size(c.Paper_Code).isValid()) c.Paper_Code = R::Default_Paper_Code(c.Name);
     const int paper = c.Paper_Code >= 1 && c.Paper_Code <= 41 ? c.Paper_Code - 1 : -1;
     {
         const QSignalBlocker block(Combo_PaperSize);
@@ -316,7 +333,9 @@ QImage Form_Printer::Build_Canvas() {
     Module_Presc_Page::Read_Number(Text_ItemH->text(), q.Item_H);
     Module_Presc_Page::Read_Number(Text_ItemL->text(), q.Left_Mm);
     Module_Presc_Page::Read_Number(Text_ItemT->text(), q.Top_Mm);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const R::Canvas_Result result = R::Create_Printer_Image(q);
+    QApplication::restoreOverrideCursor();
     if (!result.Error.isEmpty()) QMessageBox::warning(this, QString(), Translate(result.Error));
     return result.Canvas;
 }

@@ -123,6 +123,13 @@ void Form_PrinterPrev::Print() {
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(file);
     } else {
+        // A printer removed since it was chosen would print elsewhere or nowhere.
+        if (!R::Printer_Listed(c.Name)) {
+            QMessageBox::warning(
+                this, QString(),
+                Translate(QStringLiteral("The printer could not be found:")) + u' ' + c.Name);
+            return;
+        }
         printer =
             std::make_unique<QPrinter>(QPrinterInfo::printerInfo(c.Name), QPrinter::HighResolution);
     }

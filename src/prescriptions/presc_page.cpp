@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryFile>
@@ -19,6 +20,7 @@
 #include "core/module_lng.h"
 #include "patient_db/module_fun_template.h"
 #include "prescriptions/prescription_text.h"
+#include "ui_common/module_gdi.h"
 #include "ui_common/module_theme.h"
 
 namespace Module_Presc_Page {
@@ -82,7 +84,8 @@ Presc_Page::Presc_Page()
       Gender(Text("Label_Gender", 24, 40, "Gender: %PatientGender%", Rgb(0, 0, 64))),
       Age(Text("Label_Age", 24, 64, "Age: %PatientAge%", Rgb(0, 0, 64))),
       Date(Text("Label_Date", 24, 88, "Date: %TodayDate%", Rgb(0, 0, 64))),
-      DrName(Text("Label_DrName", 24, 628, "Doctor: %UserName%", Rgb(224, 224, 224))) {
+      // The doctor's line prints on white: light grey would not read there.
+      DrName(Text("Label_DrName", 24, 628, "Doctor: %UserName%", Rgb(0, 0, 64))) {
     Page_Row row;
     row.Index = Text("Label_MedIndex", 48, 0, "", System_Text_Color, 12);
     row.Name = Text("Label_MedName", 80, 0, "", System_Text_Color, 12);
@@ -105,6 +108,21 @@ std::vector<Page_Picture*> Presc_Page::Pictures() {
     return {&Header, &Rx, &Bottom, &Line};
 }
 
+QImage Holder_Picture(const QString& name, const QSize& holder) {
+    // A damaged file in the user's theme must not hide the built-in picture behind it.
+    for (const QString& path : Module_Theme::Theme_Picture_Files(name)) {
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        const QImage image = reader.read();
+        if (image.isNull()) continue;
+        const QRect fit = Module_FitPicToPic::Fit_Rect(image.size(), holder, true);
+        const QImage fitted =
+            Module_GDI::Fit_Image(image, fit.width(), fit.height(), Qt::white, false);
+        if (!fitted.isNull()) return fitted;
+    }
+    return {};
+}
+
 Presc_Page Builtin_Page() {
     Presc_Page page;
     const struct {
@@ -116,8 +134,7 @@ Presc_Page Builtin_Page() {
                    {&page.Rx, "presc_def_rx", 578, 29},
                    {&page.Bottom, "presc_def_bottom", 677, 55}};
     for (const auto& b : builtin) {
-        b.Target->Default =
-            Module_Theme::Theme_Picture(QString::fromLatin1(b.Name), b.W, b.H, Qt::white);
+        b.Target->Default = Holder_Picture(QString::fromLatin1(b.Name), QSize(b.W, b.H));
         b.Target->Image = b.Target->Default;
     }
     return page;

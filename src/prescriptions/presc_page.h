@@ -77,7 +77,10 @@ struct Presc_Page {
     std::vector<Page_Picture*> Pictures();
 };
 
-// The built-in page with the theme's built-in pictures at their holders' sizes.
+// The theme picture fitted into a holder with its proportions kept and of the fitted size
+// (it stands at the holder's top-left), over white; null when the theme has no readable one.
+QImage Holder_Picture(const QString& name, const QSize& holder);
+// The built-in page with the theme's built-in pictures fitted into their holders.
 Presc_Page Builtin_Page();
 
 QColor To_QColor(qint64 windows_colour);

@@ -38,9 +38,14 @@ QStringList Printer_Names() {
     return names;
 }
 
+bool Printer_Listed(const QString& name) {
+    return name == Pdf_Printer_Name() || QPrinterInfo::availablePrinterNames().contains(name);
+}
+
 void Ensure_Current() {
     Current_Printer& c = Current();
-    if (c.Chosen) return;
+    // A printer removed since it was chosen gives way to the system's default.
+    if (c.Chosen && Printer_Listed(c.Name)) return;
     c.Chosen = true;
     c.Name = QPrinterInfo::defaultPrinterName();
     if (c.Name.isEmpty()) {
@@ -302,6 +307,15 @@ Canvas_Result Create_Printer_Image(const Canvas_Request& q) {
     Canvas_Result result;
     const QString turned = q.Path + QStringLiteral(".bmp");
     const QString scaled = turned + QStringLiteral(".bmp");
+    // The two working pictures live only while the canvas is made, each about a page's
+    // worth of megabytes.
+    struct Remove_Working {
+        QString Turned, Scaled;
+        ~Remove_Working() {
+            QFile::remove(Turned);
+            QFile::remove(Scaled);
+        }
+    } working{turned, scaled};
     QFile::remove(turned);
     QFile::remove(scaled);
     QImage page(q.Path);
@@ -334,6 +348,7 @@ Canvas_Result Create_Printer_Image(const Canvas_Request& q) {
             {QStringLiteral("-y"), QStringLiteral("-i"), turned, QStringLiteral("-vf"),
              QStringLiteral("scale=%1:%2").arg(result.W).arg(result.H), scaled},
             false, q.Timeout_Ms);
+        QFile::remove(turned);
         item = Read_Picture(scaled, QSize(result.W, result.H));
         if (item.isNull()) {
             result.Error = QStringLiteral("The page image could not be rescaled.");

@@ -37,7 +37,10 @@ Current_Printer& Current();
 QStringList Printer_Names();
 // The printer's own default paper (A4 for the PDF writer and when it names none).
 int Default_Paper_Code(const QString& printer);
-// The system's default printer (or "PDF file" when there is none) until one is chosen.
+// True for "PDF file" and for a printer the print service lists now.
+bool Printer_Listed(const QString& name);
+// The system's default printer (or "PDF file" when there is none) until one is chosen, and
+// again when the chosen one is no longer listed.
 void Ensure_Current();
 
 // The 41 paper names; the entry at position p is paper code p + 1.
@@ -106,7 +109,8 @@ bool Image_Flip_Horizontal(QImage& image);
 bool Image_Flip_Vertical(QImage& image);
 
 struct Canvas_Request {
-    // The page image (tmp/Presc.bmp); the two intermediates go beside it.
+    // The page image (tmp/Presc.bmp); the two working pictures go beside it while the
+    // canvas is made and are removed before it returns.
     QString Path;
     QPageSize Paper;
     bool Portrait = true;

@@ -70,6 +70,11 @@ bool Save_Prescription(const QString& title, const QString& prescription) {
     const QString file = Store_File();
     const bool written = QDir().mkpath(QFileInfo(file).path()) &&
                          Module_IO::Write_File(file, Store_Text(all_titles, all_texts), false);
+    // Memory holds what the file holds: an entry the file did not take is gone.
+    if (added && !written) {
+        titles.RemoveItem(titles.ListCount() - 1);
+        texts.RemoveItem(texts.ListCount() - 1);
+    }
     return added && written;
 }
 

@@ -27,10 +27,10 @@ QString Show_Line(const QString& line);
 QString Store_File();
 // The whole text of the saved-prescriptions file for the two parallel lists.
 QString Store_Text(const QStringList& titles, const QStringList& texts);
-// Adds the prescription under the title to the current user's saved ones (in memory
-// first) and rewrites the user's file. False when the store is full (the file is written
-// with the entries it had) or the file could not be written (the entry stays in memory
-// and goes out with the next save).
+// Adds the prescription under the title to the current user's saved ones and rewrites the
+// user's file. False when the store is full (the file is written with the entries it had)
+// or the file could not be written (the entry is dropped again, so memory holds what the
+// file holds).
 bool Save_Prescription(const QString& title, const QString& prescription);
 
 }  // namespace Module_Presc

@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -9,16 +11,19 @@
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
+#include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
 #include "platform/settings_store.h"
 #include "presc_fixture.h"
 #include "prescriptions/form_presc.h"
+#include "prescriptions/form_presc_alert.h"
 #include "prescriptions/form_presc_all.h"
 #include "prescriptions/form_presc_import.h"
 #include "prescriptions/form_presc_note.h"
 #include "prescriptions/presc_print.h"
 #include "prescriptions/prescription_text.h"
+#include "read_only_folder.h"
 #include "ui_common/form_inputbox.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_test_support.h"
@@ -59,6 +64,7 @@ TEST_F(Editor_Windows, A_Demo_Visit_Gets_Two_Medications_By_Keyboard_And_Keeps_T
         // The name box holds the focus with its text selected.
         EXPECT_EQ(note->Text_Name->selectedText(), "Amoxicillin (demo)");
         note->Text_Note->setPlainText("After food\nwith water");
+        Save_Screenshot(note, "presc_note_dialog");
         note->Label_Ok->click();
     });
     Script.Then("Form_Presc_Note", [](QWidget* n) { Key(n, Qt::Key_Return); });
@@ -263,6 +269,81 @@ TEST_F(Editor_Windows, Save_Prescription_Import_And_A_New_Login) {
     EXPECT_EQ(editor.Lines(), QStringList({a, b}));
     Key(&editor, Qt::Key_Return);
     EXPECT_EQ(editor.Saved(), P::Join_Lines({a, b}));
+}
+
+TEST_F(Editor_Windows, The_Disclaimer_Goes_On_By_Its_Button_And_Stays_Off_Once_Ticked) {
+    const QString line = P::Make_Line({"A", "t", "d", "u", ""});
+    Form_Presc editor;
+    editor.Load_Med_List(line);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    const auto add = [&](bool tick, const QString& shot) {
+        Script.Then("Form_Presc_Alert", [tick, shot](QWidget* w) {
+            auto* alert = static_cast<Form_Presc_Alert*>(w);
+            EXPECT_EQ(alert->Image3->text(),
+                      Module_LNG::Translate("I understand that, continue..."));
+            EXPECT_FALSE(alert->Image3->icon().isNull());
+            EXPECT_TRUE(alert->Image3->isVisible());
+            EXPECT_GT(alert->Image3->width(), 100);
+            if (tick) QTest::mouseClick(alert->Check1, Qt::LeftButton);
+            Save_Screenshot(alert, shot);
+            // Escape does not close it.
+            QTest::keyClick(alert, Qt::Key_Escape);
+            EXPECT_TRUE(alert->isVisible());
+            QTest::mouseClick(alert->Image3, Qt::LeftButton);
+        });
+        Script.Then("Form_Presc_All", [](QWidget* p) { Key(p, Qt::Key_Escape); });
+        Key(&editor, Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_EQ(Script.Pending(), 0);
+    };
+    // Unticked, it only goes on and comes again.
+    add(false, "presc_disclaimer_en");
+    EXPECT_EQ(Disclaimer_Value(), "");
+    Use_Language({"Attention", "تنبيه", "I understand that, continue...", "فهمت، متابعة...",
+                  "Don't show this message again", "لا تظهر هذه الرسالة مرة أخرى"});
+    add(true, "presc_disclaimer_rtl");
+    EXPECT_EQ(Disclaimer_Value(), "0");
+    // The next Add goes straight to the picker.
+    Script.Then("Form_Presc_All", [](QWidget* p) { Key(p, Qt::Key_Escape); });
+    Key(&editor, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(Script.Pending(), 0);
+    EXPECT_EQ(Script.Messages.size(), 0);
+    EXPECT_EQ(editor.Lines(), QStringList{line});
+}
+
+TEST_F(Editor_Windows, A_Store_That_Cannot_Be_Written_Offers_Nothing_New_To_Import) {
+    ASSERT_TRUE(Settings_Store::Save_Setting("Vostrika2", "Vostrika2",
+                                             "presc_alert_" + State().User.PIN, "0"));
+    Form_Presc editor;
+    editor.Load_Med_List(P::Make_Line({"A", "t", "d", "u", ""}));
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    const int before = State().User.Saved_Presc_Titles.ListCount();
+    const QString folder = Root.File("users/" + State().User.PIN);
+    QDir().mkpath(folder);
+    {
+        const Read_Only_Folder unwritable(folder);
+        Script.Then("Form_InputBox", [](QWidget* i) {
+            auto* box = static_cast<Form_InputBox*>(i);
+            box->Text_Input->setText("Cold");
+            box->Label_Ok->click();
+        });
+        Key(&editor, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(Script.Pending(), 0);
+    }
+    ASSERT_EQ(Script.Messages.size(), 1);
+    EXPECT_EQ(Script.Messages[0].Title, "Something went wrong!");
+    EXPECT_EQ(State().User.Saved_Presc_Titles.ListCount(), before);
+    EXPECT_FALSE(QFile::exists(folder + "/user_presc.kv1"));
+    QStringList offered;
+    Script.Then("Form_Presc_Import", [&offered](QWidget* i) {
+        auto* picker = static_cast<Form_Presc_Import*>(i);
+        for (int r = 0; r < picker->List1->count(); ++r) offered << picker->List1->item(r)->text();
+        Save_Screenshot(picker, "presc_import_empty");
+        Key(picker, Qt::Key_Escape);
+    });
+    Key(&editor, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(offered.filter("Cold"), QStringList());
 }
 
 }  // namespace

@@ -202,4 +202,54 @@ TEST_F(Picker_Windows, Screenshots_Left_To_Right_And_Right_To_Left) {
     EXPECT_EQ(picker.Model().Rows().size(), 1u);
 }
 
+TEST_F(Picker_Windows, Long_Names_Show_Whole_Or_Whole_In_Their_Tool_Tip) {
+    const QString longest =
+        "Amoxicillin with clavulanic acid, powder for oral suspension in a bottle for children "
+        "(demo)";
+    Med_File f;
+    f.Name = Module_Base64::Base64_Encode(longest, false);
+    f.Type = Module_Base64::Base64_Encode("Powder", false);
+    f.Ranges.push_back({"10", "200", ""});
+    ASSERT_TRUE(Module_IO::Write_File(Root.File("med/long.kv1"), Module_Med_File::Text(f), false));
+    Module_Med::Med_Load_All();
+    const auto check = [&](const QString& suffix) {
+        Form_Presc_All picker;
+        // No weight recorded: every medication is listed.
+        picker.Load_All("30", "", "", Slot);
+        picker.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&picker));
+        const QFontMetrics metrics(picker.Picture_Frame->font());
+        int long_row = -1;
+        for (int row = 0; row < int(picker.Model().Rows().size()); ++row) {
+            const QString name = picker.Model().Rows()[size_t(row)].Name;
+            if (name == longest) {
+                long_row = row;
+                continue;
+            }
+            // "Paracetamol syrup (demo)" and "Chlorhexidine mouthwash (demo)" fit whole.
+            EXPECT_FALSE(picker.Picture_Frame->Is_Cut(row, 0)) << name.toStdString();
+            EXPECT_GE(picker.Picture_Frame->Text_Rect(row, 0).width(),
+                      metrics.horizontalAdvance(name));
+            EXPECT_EQ(Shown_Tool_Tip(picker.Picture_Frame,
+                                     picker.Picture_Frame->Text_Rect(row, 0).center()),
+                      "");
+        }
+        // Too long for any room: cut, and whole in its tool tip.
+        ASSERT_GE(long_row, 0);
+        EXPECT_TRUE(picker.Picture_Frame->Is_Cut(long_row, 0));
+        EXPECT_EQ(Shown_Tool_Tip(picker.Picture_Frame,
+                                 picker.Picture_Frame->Text_Rect(long_row, 0).center()),
+                  longest);
+        // The columns stay inside the list, the type beside the name.
+        const QRect name = picker.Picture_Frame->Text_Rect(0, 0);
+        const QRect usage = picker.Picture_Frame->Text_Rect(0, 3);
+        EXPECT_GE(std::min(name.left(), usage.left()), 0);
+        EXPECT_LE(std::max(name.right(), usage.right()), 920);
+        Save_Screenshot(&picker, "presc_picker_long_names_" + suffix);
+    };
+    check("en");
+    Use_Language({"Prescription", "وصفة طبية", "Add", "إضافة"});
+    check("rtl");
+}
+
 }  // namespace

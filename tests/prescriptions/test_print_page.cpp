@@ -386,3 +386,74 @@ TEST_F(Print_Page, Page_Image_Shows_What_Prints) {
     EXPECT_EQ(cut.size(), QSize(593, 665));
     EXPECT_EQ(inked(cut, page.Rows[0].Name), 0);
 }
+
+namespace {
+
+// A PNG file that says it is 0 x 0 pixels (no reader takes it).
+QByteArray Empty_Png() {
+    QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
+    png += QByteArray(8, '\0');
+    png += QByteArray::fromHex("0802000000b4e9eb45");
+    png += QByteArray::fromHex("0000000049454e44ae426082");
+    return png;
+}
+
+}  // namespace
+
+TEST_F(Print_Page, Theme_Pictures_Fit_Their_Holders_With_Their_Own_Shape) {
+    // The built-in pictures have their holders' shapes.
+    const P::Presc_Page builtin = P::Builtin_Page();
+    const struct {
+        const P::Page_Picture* Picture;
+        QSize Holder;
+    } holders[] = {{&builtin.Header, {72, 97}},
+                   {&builtin.Rx, {578, 29}},
+                   {&builtin.Line, {187, 30}},
+                   {&builtin.Bottom, {677, 55}}};
+    for (const auto& h : holders) {
+        EXPECT_LE(std::abs(h.Picture->Default.width() - h.Holder.width()), 1) << h.Picture->Name;
+        EXPECT_LE(std::abs(h.Picture->Default.height() - h.Holder.height()), 1) << h.Picture->Name;
+    }
+
+    // A theme of its own with pictures of other shapes, an unreadable one and a missing one.
+    State().Picture_Theme = "other";
+    QDir().mkpath(Root.File("theme/other"));
+    ASSERT_TRUE(Picture(Qt::red, 800, 140).save(Root.File("theme/other/presc_def_header.png")));
+    ASSERT_TRUE(Picture(Qt::green, 10000, 10).save(Root.File("theme/other/presc_def_rx.png")));
+    Root.Put("theme/other/presc_def_bottom.png", Empty_Png());
+    QFile::remove(Root.File("theme/0/presc_def_line.png"));
+    const P::Presc_Page page = P::Builtin_Page();
+    const struct {
+        const char* Name;
+        const P::Page_Picture* Picture;
+        QSize Expected;
+    } cases[] = {
+        // Fitted into 72 x 97 and 578 x 29 with the proportions kept; at least a pixel high.
+        {"wide header", &page.Header, {72, 13}},
+        {"10000 x 10 Rx", &page.Rx, {578, 1}},
+        // The theme's unreadable picture gives way to the built-in one.
+        {"0 x 0 bottom", &page.Bottom, builtin.Bottom.Default.size()},
+        // No picture at all: the holder stays empty.
+        {"missing line", &page.Line, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(c.Picture->Default.size(), c.Expected);
+        EXPECT_EQ(c.Picture->Image.size(), c.Expected);
+    }
+    EXPECT_EQ(page.Header.Default.pixelColor(36, 6), QColor(Qt::red));
+
+    // Such a page draws, and its design saves and comes back whole.
+    P::Presc_Page lined = page;
+    lined.Lines = {Make_Line({"Amox", "caps", "500 mg", "3 a day"})};
+    P::Redraw_Persc(lined);
+    P::Arrange_Items(lined);
+    EXPECT_EQ(P::Draw_Image(lined).size(), QSize(593, 665));
+    ASSERT_EQ(P::Save_Design(lined, Folder), "");
+    EXPECT_FALSE(QFile::exists(Folder + "LineEnd.KV0"));
+    P::Presc_Page back = P::Builtin_Page();
+    ASSERT_TRUE(P::Apply_Design(back, Folder));
+    EXPECT_EQ(back.Header.Image.size(), QSize(72, 13));
+    EXPECT_EQ(back.Rx.Image.size(), QSize(578, 1));
+    EXPECT_TRUE(back.Line.Image.isNull());
+}

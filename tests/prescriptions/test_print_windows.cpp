@@ -22,8 +22,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 #include "core/app_state.h"
+#include "modal_script.h"
 #include "patient_db/class_patient_info.h"
 #include "platform/settings_store.h"
 #include "presc_fixture.h"
@@ -32,10 +34,12 @@
 #include "prescriptions/form_presc_print.h"
 #include "prescriptions/form_printer.h"
 #include "prescriptions/form_printerprev.h"
+#include "prescriptions/module_med.h"
 #include "prescriptions/presc_print.h"
 #include "prescriptions/presc_printer.h"
 #include "prescriptions/prescription_text.h"
 #include "qt_print.h"
+#include "temp_data_root.h"
 #include "ui_common/ui_state.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
@@ -72,6 +76,56 @@ QImage Pdf_Page(const QString& pdf) {
     if (QProcess::execute("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, base}) != 0)
         return QImage();
     return QImage(base + ".png");
+}
+
+// A printed page saved beside the windows' screenshots.
+void Save_Screenshot_Image(const QImage& image, const QString& name) {
+    const QString dir = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(dir);
+    image.save(dir + "/" + name + ".png");
+}
+
+// Relative luminance and contrast ratio as the web's accessibility rules count them.
+double Luminance(const QColor& c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+int Distance(const QColor& a, const QColor& b) {
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                     std::abs(a.blue() - b.blue())});
+}
+// The pixels a text stands on, whole pixels around its measured box.
+QRect Box_Of(const P::Page_Text& t) {
+    return QRect(
+        QPoint(int(std::floor(t.Left)), int(std::floor(t.Top))),
+        QPoint(int(std::ceil(t.Left + t.Width())) - 1, int(std::ceil(t.Top + t.Height())) - 1));
+}
+// The bounding box of the pixels of a pure colour (each channel full or none), also where an
+// edge blends it with what is around it or the PDF's compression rings: its full channels
+// stand clearly above its empty ones. Empty when there is none.
+QRect Ink_Of(const QImage& image, const QColor& colour) {
+    const int channel[3] = {colour.red(), colour.green(), colour.blue()};
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            const int v[3] = {p.red(), p.green(), p.blue()};
+            int high = 255, low = 0;
+            for (int c = 0; c < 3; ++c)
+                if (channel[c] > 127)
+                    high = std::min(high, v[c]);
+                else
+                    low = std::max(low, v[c]);
+            if (high - low > 100) box |= QRect(x, y, 1, 1);
+        }
+    return box;
 }
 
 class Print_Windows : public Presc_Test {
@@ -119,16 +173,47 @@ class Print_Windows : public Presc_Test {
         return QPointF(t.Left + t.Width() / 2, t.Top + t.Height() / 2);
     }
     // The page window of the fixture's patient with three lines, shown and laid out.
-    std::unique_ptr<Form_Presc_Print> Open_Page(const QString& date = "2024/06/03") {
+    std::unique_ptr<Form_Presc_Print> Open_Page(const QString& date = "2024/06/03",
+                                                const QString& lines = Lines()) {
         auto w = std::make_unique<Form_Presc_Print>();
         w->Set_Patient(Pin, "0", date);
         w->LoadDefaultPatientInfo();
-        w->LoadPersc(Lines());
+        w->LoadPersc(lines);
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         EXPECT_TRUE(QTest::qWaitFor([&w] { return !w->Timer1->isActive(); }));
         return w;
     }
+    // The page printed to the PDF file through the printer window (the hook sees it first)
+    // and the preview; the files of tmp/ are noted while the preview is up.
+    void Print_To(Form_Presc_Print& page, const QString& pdf,
+                  std::function<void(Form_Printer*)> at_printer = {}) {
+        Script.Then("Form_Printer", [this, at_printer](QWidget* p) {
+            auto* printer = static_cast<Form_Printer*>(p);
+            Choose_Pdf(*printer);
+            if (at_printer) at_printer(printer);
+            QTest::mouseClick(printer->Label_Save, Qt::LeftButton);
+        });
+        Script.Then("Form_PrinterPrev", [this](QWidget* p) {
+            Tmp_While_Printing << Tmp_Files().join(",");
+            QTest::mouseClick(static_cast<Form_PrinterPrev*>(p)->Label_Print, Qt::LeftButton);
+        });
+        Save_File_As(pdf);
+        QTest::mouseClick(page.Label_PrintNow, Qt::LeftButton);
+        EXPECT_EQ(Script.Pending(), 0);
+    }
+    QStringList Tmp_Files() const {
+        return QDir(Root.File("tmp")).entryList(QDir::Files | QDir::Hidden);
+    }
+    // Every medication of the demo catalogue, as the picker hands it over.
+    static QString Demo_Lines() {
+        QStringList lines;
+        for (int i = 0; i < Module_Med::Med_Count(); ++i)
+            lines << Make_Line({Module_Med::Med_Name(i), Module_Med::Med_Type(i),
+                                Module_Med::Med_Dose(i), Module_Med::Med_Usage(i, 0)});
+        return Module_Presc::Join_Lines(lines);
+    }
+    QStringList Tmp_While_Printing;
     static QString Lines() {
         return Module_Presc::Join_Lines({Make_Line({"Amoxicillin", "caps", "500 mg", "3 a day"}),
                                          Make_Line({"Ibuprofen", "tab", "400 mg", "after food"}),
@@ -159,6 +244,7 @@ TEST_F(Print_Windows, Editor_Print_Lays_Out_The_Page_And_Prints_A_Pdf) {
     Script.Then("Form_Printer", [this](QWidget* p) {
         auto* printer = static_cast<Form_Printer*>(p);
         EXPECT_EQ(printer->Label_FN->text(), Root.File("tmp/Presc.bmp"));
+        EXPECT_EQ(QImage(Root.File("tmp/Presc.bmp")).size(), QSize(593, 665));
         Choose_Pdf(*printer);
         Save_Screenshot(printer, "presc_printer_window");
         QTest::mouseClick(printer->Label_Save, Qt::LeftButton);
@@ -182,7 +268,7 @@ TEST_F(Print_Windows, Editor_Print_Lays_Out_The_Page_And_Prints_A_Pdf) {
         for (int x = 80; x < 200; ++x)
             if (!Whitish(page.pixelColor(x, y))) ++ink;
     EXPECT_GT(ink, 20);
-    EXPECT_EQ(QImage(Root.File("tmp/Presc.bmp")).size(), QSize(593, 665));
+    EXPECT_FALSE(QFile::exists(Root.File("tmp/Presc.bmp")));
 }
 
 TEST_F(Print_Windows, A_Turned_Flipped_Half_Size_Page_Lands_Where_Computed) {
@@ -219,8 +305,9 @@ TEST_F(Print_Windows, A_Turned_Flipped_Half_Size_Page_Lands_Where_Computed) {
     EXPECT_EQ(Script.Pending(), 0);
     EXPECT_TRUE(R::Print_Done());
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(QImage(file + ".bmp").size(), QSize(100, 200));
-    EXPECT_EQ(QImage(file + ".bmp.bmp").size(), QSize(50, 100));
+    // The working pictures went once the printer page was made.
+    EXPECT_FALSE(QFile::exists(file + ".bmp"));
+    EXPECT_FALSE(QFile::exists(file + ".bmp.bmp"));
     const QImage page = Pdf_Page(pdf);
     ASSERT_EQ(page.size(), QSize(794, 1123));
     EXPECT_TRUE(Reddish(page.pixelColor(80, 207))) << page.pixelColor(80, 207).name().toStdString();
@@ -246,6 +333,7 @@ TEST_F(Print_Windows, A_Media_Tool_That_Writes_Nothing_Prints_Nothing) {
     EXPECT_FALSE(R::Print_Done());
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(QFile::exists(file + ".bmp.bmp"));
+    EXPECT_FALSE(QFile::exists(file + ".bmp"));
     // An item of 0 % places nothing and runs no tool: an empty page prints.
     w.Text_ItemW->setText("0");
     const QImage canvas = w.Build_Canvas();
@@ -726,6 +814,53 @@ TEST(Print_Cups, A_Private_Cupsd_Lists_The_Queue_And_Prints_The_Page) {
     ASSERT_EQ(page.size(), QSize(794, 1123));
     EXPECT_TRUE(Reddish(page.pixelColor(320, 520)));
     EXPECT_TRUE(Whitish(page.pixelColor(100, 100)));
+
+    // The queue chosen and saved in the printer settings, then taken away while the printer
+    // window is open: the print says so, and the next opening falls back to a printer that
+    // is there.
+    Temp_Data_Root root;
+    Modal_Script script;
+    State().User.PIN = "3";
+    R::Current() = R::Current_Printer();
+    {
+        Form_Printer settings;
+        settings.Set_Save_Mode();
+        settings.Combo_PrintersName->setCurrentIndex(
+            settings.Combo_PrintersName->findText("Vostrika_Test"));
+        ASSERT_EQ(R::Current().Name, "Vostrika_Test");
+        ASSERT_TRUE(settings.Save_Record());
+    }
+    const QString file = root.File("tmp/Presc.bmp");
+    QDir().mkpath(root.File("tmp"));
+    ASSERT_TRUE(Marked_Page().save(file, "BMP"));
+    Form_Printer window;
+    window.Label_FN->setText(file);
+    ASSERT_EQ(window.Combo_PrintersName->currentText(), "Vostrika_Test");
+    QProcess remove;
+    remove.start("lpadmin", {"-h", cups.Server, "-x", "Vostrika_Test"});
+    ASSERT_TRUE(remove.waitForFinished(15000));
+    ASSERT_EQ(remove.exitCode(), 0);
+    QStringList said;
+    script.Then("Form_PrinterPrev", [&script, &said](QWidget* v) {
+        auto* preview = static_cast<Form_PrinterPrev*>(v);
+        script.Then("QMessageBox", [&said](QWidget* m) {
+            said << static_cast<QMessageBox*>(m)->text();
+            static_cast<QMessageBox*>(m)->accept();
+        });
+        QTest::mouseClick(preview->Label_Print, Qt::LeftButton);
+        EXPECT_TRUE(preview->isVisible());
+        preview->reject();
+    });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.Label_Save, Qt::LeftButton);
+    EXPECT_EQ(script.Pending(), 0);
+    EXPECT_EQ(said, QStringList{"The printer could not be found: Vostrika_Test"});
+    EXPECT_FALSE(R::Print_Done());
+    Form_Printer next;
+    EXPECT_NE(next.Combo_PrintersName->currentText(), "Vostrika_Test");
+    EXPECT_TRUE(R::Printer_Listed(next.Combo_PrintersName->currentText()));
+    EXPECT_EQ(R::Current().Name, next.Combo_PrintersName->currentText());
     qunsetenv("CUPS_SERVER");
 }
 
@@ -792,4 +927,284 @@ TEST_F(Print_Windows, Settings_Hub_Opens_The_Printer_Window_To_Save) {
     });
     Launchers().Form_Printer();
     EXPECT_EQ(Script.Pending(), 0);
+}
+
+TEST_F(Print_Windows, The_Printed_Page_Keeps_Its_Texts_Clear_And_The_Doctor_Readable) {
+    // The demo prescription as printed, and again with the page's four pictures turned off:
+    // where the two differ, a picture has ink.
+    auto with = Open_Page("2024/06/03", Demo_Lines());
+    ASSERT_EQ(with->Page.Rows.size(), 5u);
+    Print_To(*with, Root.File("with.pdf"));
+    auto without = Open_Page("2024/06/03", Demo_Lines());
+    {
+        Form_PerscDesign d(without.get());
+        for (QCheckBox* c : {d.Check_Header, d.Check_Rx, d.Check_End, d.Check_Bottom})
+            c->setChecked(false);
+        d.Save();
+    }
+    Print_To(*without, Root.File("without.pdf"));
+    const QImage a = Pdf_Page(Root.File("with.pdf")), b = Pdf_Page(Root.File("without.pdf"));
+    ASSERT_EQ(a.size(), QSize(794, 1123));
+    ASSERT_EQ(b.size(), a.size());
+    Save_Screenshot_Image(a, "presc_printed_page");
+
+    const P::Presc_Page& page = with->Page;
+    std::vector<std::pair<QString, QRect>> texts{{"doctor", Box_Of(page.DrName)}};
+    for (size_t i = 0; i < page.Rows.size(); ++i) {
+        const P::Page_Row& r = page.Rows[i];
+        for (const P::Page_Text* t : {&r.Index, &r.Name, &r.Dose, &r.Note, &r.Patient_Note})
+            if (!t->Caption.isEmpty())
+                texts.push_back({QString("%1 of row %2").arg(t->Name).arg(i), Box_Of(*t)});
+    }
+    for (const auto& [name, box] : texts) {
+        int covered = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = std::max(0, box.left()); x <= box.right(); ++x)
+                if (Distance(a.pixelColor(x, y), b.pixelColor(x, y)) > 24) ++covered;
+        EXPECT_EQ(covered, 0) << name.toStdString() << " is covered by a picture";
+    }
+    // Each picture printed where it stands.
+    for (const P::Page_Picture* p : {&page.Header, &page.Rx, &page.Line, &page.Bottom}) {
+        const QRect drawn =
+            QRect(QPoint(int(p->Left), int(p->Top)), p->Image.size()) & QRect(0, 0, 593, 665);
+        int ink = 0;
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y)
+            for (int x = drawn.left(); x <= drawn.right(); ++x)
+                if (Distance(a.pixelColor(x, y), b.pixelColor(x, y)) > 24) ++ink;
+        EXPECT_GT(ink, 20) << p->Name.toStdString();
+    }
+
+    // The doctor's line against what stands behind it: the commonest colour of its box.
+    const QRect doctor = Box_Of(page.DrName);
+    QHash<QRgb, int> count;
+    for (int y = doctor.top(); y <= doctor.bottom(); ++y)
+        for (int x = doctor.left(); x <= doctor.right(); ++x) ++count[a.pixel(x, y)];
+    QRgb back = 0;
+    for (auto it = count.begin(); it != count.end(); ++it)
+        if (it.value() > count.value(back)) back = it.key();
+    double best = 1;
+    for (int y = doctor.top(); y <= doctor.bottom(); ++y)
+        for (int x = doctor.left(); x <= doctor.right(); ++x)
+            best = std::max(best, Contrast(a.pixelColor(x, y), QColor(back)));
+    EXPECT_GE(best, 4.5) << "behind: " << QColor(back).name().toStdString();
+}
+
+TEST_F(Print_Windows, Pictures_Of_Other_Shapes_Print_With_Their_Own_Proportions) {
+    // A theme whose page pictures have other shapes than their places: each a block of one
+    // colour, so the printed block is the drawn box.
+    const struct {
+        const char* Name;
+        QColor Colour;
+        QSize Source;
+    } pictures[] = {{"presc_def_header", QColor(255, 0, 0), {800, 140}},
+                    {"presc_def_rx", QColor(0, 255, 0), {120, 120}},
+                    {"presc_def_line", QColor(255, 0, 255), {400, 8}},
+                    {"presc_def_bottom", QColor(0, 0, 255), {800, 100}}};
+    State().Picture_Theme = "blocks";
+    QDir().mkpath(Root.File("theme/blocks"));
+    for (const auto& p : pictures) {
+        QImage block(p.Source, QImage::Format_RGB32);
+        block.fill(p.Colour);
+        ASSERT_TRUE(block.save(Root.File(QString("theme/blocks/") + p.Name + ".png")));
+    }
+    auto w = Open_Page();
+    Print_To(*w, Root.File("blocks.pdf"));
+    const QImage printed = Pdf_Page(Root.File("blocks.pdf"));
+    ASSERT_EQ(printed.size(), QSize(794, 1123));
+    Save_Screenshot_Image(printed, "presc_printed_page_other_shapes");
+    const P::Presc_Page& page = w->Page;
+    const P::Page_Picture* placed[] = {&page.Header, &page.Rx, &page.Line, &page.Bottom};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(pictures[i].Name);
+        const QRect ink = Ink_Of(printed, pictures[i].Colour);
+        ASSERT_FALSE(ink.isEmpty());
+        // The page cuts what lies left of it: the drawn box starts at the picture's left.
+        const int left = ink.left() == 0 ? int(placed[i]->Left) : ink.left();
+        EXPECT_LT(std::abs(left - placed[i]->Left), 1.0);
+        EXPECT_LT(std::abs(ink.top() - placed[i]->Top), 1.0);
+        const double width = ink.right() + 1 - left, height = ink.height();
+        const QSize source = pictures[i].Source;
+
+        EXPECT_LE(std::abs(height - width * source.height() / source.width()), 1.0)
+            << width << " x " << height;
+        // No block lies on a medication line.
+        for (const P::Page_Row& r : page.Rows)
+            for (const P::Page_Text* t : {&r.Index, &r.Name, &r.Dose, &r.Note, &r.Patient_Note})
+                EXPECT_FALSE(ink.intersects(Box_Of(*t))) << t->Name.toStdString();
+    }
+}
+
+namespace {
+
+// Notes the pointer each time a window of the program is shown.
+class Cursor_At_Show : public QObject {
+  public:
+    QStringList Seen;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow() &&
+            QString(watched->metaObject()->className()).startsWith("Form_")) {
+            const QCursor* c = QApplication::overrideCursor();
+            Seen << QString(watched->metaObject()->className()) + ":" +
+                        (c && c->shape() == Qt::WaitCursor ? "hourglass" : "arrow");
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(Print_Windows, One_Paper_Is_Shown_And_Printed_And_Kept_Across_A_Restart) {
+    auto paper_in = [](const QString& pdf) { return Pdf_Page(pdf).size(); };
+    auto settings = [this](std::function<void(Form_Printer&)> change) {
+        Script.Then("Form_Printer", [change](QWidget* p) {
+            auto* w = static_cast<Form_Printer*>(p);
+            w->Combo_PrintersName->setCurrentIndex(
+                w->Combo_PrintersName->findText(R::Pdf_Printer_Name()));
+            change(*w);
+            QTest::mouseClick(w->Label_Save, Qt::LeftButton);
+        });
+        Launchers().Form_Printer();
+        EXPECT_EQ(Script.Pending(), 0);
+    };
+    Cursor_At_Show shows;
+    qApp->installEventFilter(&shows);
+
+    // A print first, then the printer settings: both propose A4 for "PDF file".
+    QStringList proposed;
+    auto page = Open_Page();
+    Print_To(*page, Root.File("first.pdf"),
+             [&proposed](Form_Printer* w) { proposed << w->Combo_PaperSize->currentText(); });
+    EXPECT_EQ(paper_in(Root.File("first.pdf")), QSize(794, 1123));
+    // Only a new margin is saved: the paper stays.
+    settings([&proposed](Form_Printer& w) {
+        proposed << w.Combo_PaperSize->currentText();
+        w.Text_ItemL->setText("12");
+    });
+    EXPECT_EQ(proposed, QStringList(2, "A4, 210 x 297 mm"));
+    EXPECT_TRUE(R::Get_Value(R::Record_Setting("3"))
+                    .startsWith(R::Encode_Name(R::Pdf_Printer_Name()) + "#8#0#12#"));
+
+    // A new start of the program: the saved paper and margin are proposed and printed.
+    R::Current() = R::Current_Printer();
+    proposed.clear();
+    page = Open_Page();
+    Print_To(*page, Root.File("second.pdf"), [&proposed](Form_Printer* w) {
+        proposed << w->Combo_PaperSize->currentText() + " " + w->Text_ItemL->text();
+    });
+    EXPECT_EQ(proposed, QStringList{"A4, 210 x 297 mm 12"});
+    const QImage second = Pdf_Page(Root.File("second.pdf"));
+    ASSERT_EQ(second.size(), QSize(794, 1123));
+    // The page image starts 12 mm (45 pixels) in: the first name's ink moved with it.
+    int ink_at_margin = 0;
+    for (int y = 128; y < 150; ++y)
+        for (int x = 80 + 45; x < 200 + 45; ++x)
+            if (!Whitish(second.pixelColor(x, y))) ++ink_at_margin;
+    EXPECT_GT(ink_at_margin, 20);
+
+    // Letter chosen and saved in the settings is what the next run prints.
+    settings([](Form_Printer& w) { w.Combo_PaperSize->setCurrentIndex(0); });
+    R::Current() = R::Current_Printer();
+    page = Open_Page();
+    Print_To(*page, Root.File("third.pdf"),
+             [&proposed](Form_Printer* w) { proposed << w->Combo_PaperSize->currentText(); });
+    EXPECT_EQ(proposed.last(), "Letter, 8 1/2 x 11 in.");
+    EXPECT_EQ(paper_in(Root.File("third.pdf")), QSize(816, 1056));
+
+    // Three prints: while each was being printed only the page image was in tmp/, and
+    // nothing is left once it is done.
+    EXPECT_EQ(Tmp_While_Printing, QStringList(3, "Presc.bmp"));
+    EXPECT_EQ(Tmp_Files(), QStringList());
+    // The page and printer windows came up under the hourglass, and none is left.
+    qApp->removeEventFilter(&shows);
+    EXPECT_TRUE(shows.Seen.contains("Form_Presc_Print:hourglass"))
+        << shows.Seen.join(" ").toStdString();
+    EXPECT_TRUE(shows.Seen.contains("Form_Printer:hourglass"))
+        << shows.Seen.join(" ").toStdString();
+    EXPECT_FALSE(shows.Seen.contains("Form_Presc_Print:arrow"));
+    EXPECT_FALSE(shows.Seen.contains("Form_Printer:arrow"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Print_Windows, An_Unknown_Paper_Or_A_Printer_Gone_Falls_Back_Or_Says_So) {
+    // A paper code the list and the print service do not know: the printer's own paper.
+    R::Current().Name = R::Pdf_Printer_Name();
+    R::Current().Chosen = true;
+    R::Current().Paper_Code = 999;
+    {
+        Form_Printer w;
+        EXPECT_EQ(w.Combo_PaperSize->currentIndex(), 8);
+        EXPECT_EQ(w.Text_PaperWidth->text(), "210");
+        EXPECT_EQ(R::Current().Paper_Code, 9);
+    }
+    // A printer chosen earlier that is no longer installed gives way to the default one.
+    R::Current().Name = "Printer taken away";
+    {
+        Form_Printer w;
+        EXPECT_TRUE(R::Printer_Listed(w.Combo_PrintersName->currentText()));
+        EXPECT_EQ(w.Combo_PrintersName->currentText(), R::Current().Name);
+    }
+    // The printer goes between the settings and the print: a message, nothing printed, the
+    // preview stays.
+    auto page = Open_Page();
+    Script.Then("Form_Printer", [this](QWidget* p) {
+        auto* printer = static_cast<Form_Printer*>(p);
+        Choose_Pdf(*printer);
+        Script.Then("Form_PrinterPrev", [this](QWidget* v) {
+            auto* preview = static_cast<Form_PrinterPrev*>(v);
+            R::Current().Name = "Printer taken away";
+            Read_Box();
+            QTest::mouseClick(preview->Label_Print, Qt::LeftButton);
+            EXPECT_TRUE(preview->isVisible());
+            QTest::keyClick(preview, Qt::Key_Escape);
+        });
+        QTest::mouseClick(printer->Label_Save, Qt::LeftButton);
+        QTest::keyClick(printer, Qt::Key_Escape);
+    });
+    QTest::mouseClick(page->Label_PrintNow, Qt::LeftButton);
+    EXPECT_EQ(Script.Pending(), 0);
+    EXPECT_EQ(Boxes, QStringList{"The printer could not be found: Printer taken away"});
+    EXPECT_FALSE(R::Print_Done());
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(Tmp_Files(), QStringList());
+}
+
+TEST_F(Print_Windows, Dialogs_Show_Their_Theme_Pictures_Left_To_Right_And_Right_To_Left) {
+    const auto shots = [this](const QString& suffix) {
+        auto page = Open_Page();
+        const auto pictured = [](QWidget* dialog, const char* command) {
+            auto* label = dialog->findChild<QPushButton*>(command);
+            ASSERT_TRUE(label);
+            auto* up = label->parentWidget()->findChild<QLabel*>("Image_Ok_Up");
+            ASSERT_TRUE(up) << command;
+            ASSERT_FALSE(up->pixmap().isNull()) << command;
+            // The caption fits on its picture.
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), up->width());
+        };
+        {
+            Form_PerscDesign d(page.get());
+            d.show();
+            pictured(&d, "Label_Ok");
+            Save_Screenshot(&d, "presc_design_dialog_" + suffix);
+        }
+        {
+            Form_Font f(page.get());
+            f.show();
+            pictured(&f, "Label_Ok");
+            Save_Screenshot(&f, "presc_font_dialog_" + suffix);
+        }
+        Form_Printer printer;
+        printer.Set_Save_Mode();
+        printer.show();
+        pictured(&printer, "Label_Save");
+        EXPECT_FALSE(printer.Label_SavePrinter->icon().isNull());
+        EXPECT_FALSE(printer.Label_RemovePrinter->icon().isNull());
+        Save_Screenshot(&printer, "presc_printer_settings_" + suffix);
+    };
+    shots("en");
+    Use_Language({"Design", "تصميم", "Save", "حفظ", "Font", "الخط", "Apply", "تطبيق",
+                  "Save and close", "حفظ وإغلاق", "Printer", "طابعة"});
+    shots("rtl");
 }

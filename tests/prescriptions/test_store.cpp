@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "prescriptions/prescription_text.h"
+#include "read_only_folder.h"
 #include "temp_data_root.h"
 #include "users_settings/module_users.h"
 
@@ -66,13 +67,20 @@ TEST_F(Store, Saved_Entries_Go_After_The_Others_Same_Titles_Included) {
     EXPECT_EQ(Items(State().User.Saved_Presc_Texts), QStringList({"L1#L2", "L3"}));
 }
 
-TEST_F(Store, A_Failed_Write_Keeps_The_Entry_For_The_Next_Save) {
-    ASSERT_TRUE(QDir().mkpath(Root.File("users/7/user_presc.kv1")));
-    EXPECT_FALSE(P::Save_Prescription("First", "L1"));
-    EXPECT_EQ(State().User.Saved_Presc_Titles.ListCount(), 1);
-    ASSERT_TRUE(QDir(Root.File("users/7/user_presc.kv1")).removeRecursively());
-    ASSERT_TRUE(P::Save_Prescription("Second", "L2"));
-    EXPECT_EQ(File_Text("7"), S("First") + "@L1$" + S("Second") + "@L2\r\n");
+TEST_F(Store, A_Store_That_Cannot_Be_Written_Leaves_Memory_As_The_File_Is) {
+    ASSERT_TRUE(P::Save_Prescription("First", "L1"));
+    const QByteArray before = Root.Get("users/7/user_presc.kv1");
+    {
+        const Read_Only_Folder unwritable(Root.File("users/7"));
+        EXPECT_FALSE(P::Save_Prescription("Second", "L2"));
+        EXPECT_EQ(Items(State().User.Saved_Presc_Titles), QStringList{"First"});
+        EXPECT_EQ(Items(State().User.Saved_Presc_Texts), QStringList{"L1"});
+    }
+    EXPECT_EQ(Root.Get("users/7/user_presc.kv1"), before);
+    // The next save that the file takes holds only what was saved.
+    ASSERT_TRUE(P::Save_Prescription("Third", "L3"));
+    EXPECT_EQ(File_Text("7"), S("First") + "@L1$" + S("Third") + "@L3\r\n");
+    EXPECT_EQ(Items(State().User.Saved_Presc_Titles), QStringList({"First", "Third"}));
 }
 
 TEST_F(Store, The_Administrator_Keeps_Its_Own_And_Finds_Them_At_The_Next_Login) {

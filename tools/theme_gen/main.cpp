@@ -777,48 +777,68 @@ const std::map<QString, Drawing>& Drawings() {
              Draw_Svg(p, QStringLiteral("legacy/accessories-dictionary-symbolic.svg"),
                       QRectF(box.center().x() - s / 2, box.center().y() - s / 2, s, s), r.Colour);
          }},
+        // The four pictures of the prescription page, each in the shape of its place on the
+        // page: the header a portrait logo, the Rx mark a strip above the first medicine,
+        // the end line a short ornament and the bottom a strip whose ink stays clear of the
+        // doctor's line between its rule and its band.
         {QStringLiteral("presc_header"),
          [](QPainter& p, const Row& r, const QString&) {
              p.resetTransform();
              const double w = r.Size.width(), h = r.Size.height();
+             const double d = w * 0.84;
+             const QRectF disc((w - d) / 2, w * 0.06, d, d);
              p.setPen(Qt::NoPen);
-             p.setBrush(r.Colour.lighter(185));
-             p.drawRoundedRect(QRectF(0, 0, w, h), 8, 8);
              p.setBrush(r.Colour);
-             p.drawEllipse(QRectF(16, 14, h - 28, h - 28));
-             p.setPen(QPen(r.Colour.darker(140), 2));
+             p.drawEllipse(disc);
+             p.setPen(QPen(r.Colour.darker(140), w * 0.02));
              p.setBrush(Qt::white);
-             const double t = h - 28;
-             p.drawPath(Tooth_Outline(QRectF(16 + t * 0.22, 14 + t * 0.18, t * 0.56, t * 0.66)));
+             p.drawPath(Tooth_Outline(
+                 QRectF(disc.x() + d * 0.22, disc.y() + d * 0.18, d * 0.56, d * 0.66)));
              p.setPen(Qt::NoPen);
              p.setBrush(r.Colour.lighter(140));
-             p.drawRoundedRect(QRectF(h + 10, h * 0.30, w * 0.45, h * 0.14), 4, 4);
-             p.drawRoundedRect(QRectF(h + 10, h * 0.56, w * 0.30, h * 0.10), 4, 4);
+             const double bar = h * 0.055;
+             p.drawRoundedRect(QRectF(w * 0.08, h * 0.76, w * 0.84, bar), bar / 2, bar / 2);
+             p.drawRoundedRect(QRectF(w * 0.20, h * 0.88, w * 0.60, bar * 0.8), bar / 2, bar / 2);
          }},
         {QStringLiteral("presc_line"),
          [](QPainter& p, const Row& r, const QString&) {
              p.resetTransform();
-             p.fillRect(QRectF(0, r.Size.height() / 2.0 - 1, r.Size.width(), 2), r.Colour);
+             const double w = r.Size.width(), h = r.Size.height();
+             p.fillRect(QRectF(0, h / 2 - 1.5, w, 3), r.Colour);
+             p.setPen(Qt::NoPen);
+             p.setBrush(r.Colour);
+             const double s = h * 0.28;
+             QPainterPath diamond;
+             diamond.moveTo(w / 2, h / 2 - s);
+             diamond.lineTo(w / 2 + s, h / 2);
+             diamond.lineTo(w / 2, h / 2 + s);
+             diamond.lineTo(w / 2 - s, h / 2);
+             diamond.closeSubpath();
+             p.drawPath(diamond);
          }},
         {QStringLiteral("presc_bottom"),
          [](QPainter& p, const Row& r, const QString&) {
              p.resetTransform();
              const double w = r.Size.width(), h = r.Size.height();
-             p.fillRect(QRectF(0, 8, w, 2), r.Colour);
-             p.setPen(Qt::NoPen);
-             p.setBrush(r.Colour.lighter(185));
-             p.drawRect(QRectF(0, h * 0.55, w, h * 0.45));
+             p.fillRect(QRectF(0, h * 0.04, w, h * 0.04), r.Colour);
+             p.fillRect(QRectF(0, h * 0.78, w, h * 0.22), r.Colour.lighter(170));
          }},
         {QStringLiteral("rx"),
          [](QPainter& p, const Row& r, const QString&) {
+             p.resetTransform();
+             const double w = r.Size.width(), h = r.Size.height();
+             // The mark in the square at the left end, a rule along the strip's top fifth.
              QFont f(QStringLiteral("DejaVu Serif"));
-             f.setPixelSize(72);
+             f.setPixelSize(int(h * 0.78));
              f.setBold(true);
              p.setFont(f);
              p.setPen(r.Colour);
-             p.drawText(QRectF(0, 0, 100, 100), Qt::AlignCenter, QStringLiteral("R"));
-             p.setPen(QPen(r.Colour, 7, Qt::SolidLine, Qt::RoundCap));
-             p.drawLine(QPointF(52, 66), QPointF(80, 94));
+             p.drawText(QRectF(0, 0, h * 0.86, h), Qt::AlignLeft | Qt::AlignVCenter,
+                        QStringLiteral("R"));
+             p.setPen(QPen(r.Colour, h * 0.09, Qt::SolidLine, Qt::RoundCap));
+             // The stroke across the leg that makes the R a prescription mark.
+             p.drawLine(QPointF(h * 0.42, h * 0.96), QPointF(h * 0.84, h * 0.58));
+             p.fillRect(QRectF(h * 1.25, h * 0.14, w - h * 1.25, h * 0.06), r.Colour);
          }},
         {QStringLiteral("chart_per"),
          [](QPainter& p, const Row& r, const QString&) { Draw_Teeth_Chart(p, r, true); }},
