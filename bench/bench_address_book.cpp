@@ -1,9 +1,12 @@
 // The address book's patient list over a generated table of 50,000 patients, read once, then
 // rebuilt for every letter of a typed name as the window does (the search, the list's rows
-// replaced, the texts of the first screen of rows read as a view paints them), against its
-// floor: a substring scan of the same texts for the same search texts.
+// replaced, the texts and pictures of the first screen of rows read as a view paints them),
+// against its floor: a substring scan of the same texts for the same search texts.
+#include <QColor>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -51,8 +54,10 @@ size_t Type(Address_Book_Model& list, const QStringList& searches) {
         list.Show(s);
         const int n = list.rowCount();
         rows += size_t(n);
-        for (int r = 0; r < n && r < Screen_Rows; ++r)
+        for (int r = 0; r < n && r < Screen_Rows; ++r) {
             shown += size_t(list.data(list.index(r)).toString().size());
+            shown += size_t(list.data(list.index(r), Qt::DecorationRole).value<QImage>().width());
+        }
     }
     Shown_Chars = shown;
     return rows;
@@ -64,6 +69,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir root;
     State().Data_Root = root.path() + QLatin1Char('/');
+    // The age icon the generated patients show, a real picture to draw.
+    QDir().mkpath(root.filePath(QStringLiteral("img")));
+    QImage icon(96, 96, QImage::Format_ARGB32);
+    icon.fill(QColor(30, 110, 200));
+    if (!icon.save(root.filePath(QStringLiteral("img/96_baby.png")))) return 1;
     Generate();
     const QString typed = QStringLiteral("Name42 Family");
     QStringList searches;

@@ -42,4 +42,8 @@ QString Hash_Text(const QString& text, const QString& salt) {
     return MD5_String(input);
 }
 
+QString Email_Auth_Code(const QString& email, const QString& pin) {
+    return Hash_Text(email + pin, QString()).right(6);
+}
+
 }  // namespace Module_Hash

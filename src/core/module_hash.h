@@ -19,6 +19,10 @@ QString MD5_String(const QString& text);
 // MD5 of: text, Length_Number(text), salt, and Length_Number(salt) when the salt is set.
 QString Hash_Text(const QString& text, const QString& salt);
 
+// The e-mail authentication code of a profile: the last six characters of Hash_Text of
+// the address followed by the PIN, with no salt.
+QString Email_Auth_Code(const QString& email, const QString& pin);
+
 // The number mixed into a digest for a text: 7 × (its UTF-8 byte count) + 13.
 // Every seal and stored password digest depends on this rule; never change it.
 qint64 Length_Number(const QString& text);

@@ -9,10 +9,13 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/module_lng.h"
 #include "messaging/address_book_model.h"
+#include "messaging/form_pictures.h"
 #include "messaging/messaging_state.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/translate_form.h"
 
 using namespace Module_Address_Book;
@@ -23,11 +26,15 @@ Form_AdressBook::Form_AdressBook(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Adress book"));
     auto* tabs = new QVBoxLayout;
     const char* captions[3] = {"Patients", "LAB", "Payers"};
+    const char* pictures[3] = {"96_users", "lab", "payer"};
     for (int i = 0; i < 3; ++i) {
         Label_Cat_Over[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
         Label_Cat_Over[i]->setObjectName(QStringLiteral("Label_Cat_Over_%1").arg(i));
         Label_Cat_Over[i]->setCheckable(true);
         Label_Cat_Over[i]->setAutoDefault(false);
+        Label_Cat_Over[i]->setMinimumWidth(140);
+        Messaging_Pictures::Set_Button_Picture(Label_Cat_Over[i], QString::fromLatin1(pictures[i]),
+                                               40);
         tabs->addWidget(Label_Cat_Over[i]);
         connect(Label_Cat_Over[i], &QPushButton::clicked, this, [this, i] {
             Show_Cat(i);
@@ -39,6 +46,11 @@ Form_AdressBook::Form_AdressBook(QWidget* parent) : QDialog(parent) {
     tabs->addStretch(1);
     Text_LookFor = new QLineEdit(this);
     Text_LookFor->setObjectName(QStringLiteral("Text_LookFor"));
+    Image_Search = new QLabel(this);
+    Image_Search->setObjectName(QStringLiteral("Image_Search"));
+    Image_Search->setFixedSize(24, 24);
+    Module_Fun::Load_Theme_Picture(QStringLiteral("32_search"), Image_Search,
+                                   palette().color(QPalette::Window), true);
     Items = new Address_Book_Model(this);
     List_Items = new QListView(this);
     List_Items->setObjectName(QStringLiteral("List_Items"));
@@ -48,12 +60,18 @@ Form_AdressBook::Form_AdressBook(QWidget* parent) : QDialog(parent) {
     // Every row has room for the name and two lines of details, so the view lays out a
     // long list without measuring each row.
     List_Items->setUniformItemSizes(true);
-    Items->Set_Row_Height(3 * List_Items->fontMetrics().lineSpacing() + 12);
+    List_Items->setIconSize(QSize(Picture_Size, Picture_Size));
+    Items->Set_Picture_Size(Picture_Size);
+    Items->Set_Row_Height(
+        std::max(3 * List_Items->fontMetrics().lineSpacing() + 12, Picture_Size + 8));
     List_Items->setModel(Items);
     Label_All_Count = new QLabel(QStringLiteral("0 items"), this);
     Label_All_Count->setObjectName(QStringLiteral("Label_All_Count"));
     auto* right = new QVBoxLayout;
-    right->addWidget(Text_LookFor);
+    auto* search = new QHBoxLayout;
+    search->addWidget(Image_Search);
+    search->addWidget(Text_LookFor, 1);
+    right->addLayout(search);
     right->addWidget(List_Items, 1);
     right->addWidget(Label_All_Count);
     auto* layout = new QHBoxLayout(this);

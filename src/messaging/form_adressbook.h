@@ -26,11 +26,16 @@ class Form_AdressBook : public QDialog {
     Address_Book_Model* Items;
     QPushButton* Label_Cat_Over[3];
     QLineEdit* Text_LookFor;
+    QLabel* Image_Search;
     QListView* List_Items;
     QLabel* Label_All_Count;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    // The side of a row's picture.
+    static constexpr int Picture_Size = 57;
 };
 
 // "Adress book" contact choice: the contact's mobile, telephone and e-mail, each shown only

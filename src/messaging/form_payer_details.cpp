@@ -9,6 +9,7 @@
 #include "core/module_settings.h"
 #include "ui_common/form_helpers.h"
 #include "ui_common/translate_form.h"
+#include "users_settings/form_users_common.h"
 
 Form_Payer_Details::Form_Payer_Details(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form_Payer_Details"));
@@ -26,10 +27,11 @@ Form_Payer_Details::Form_Payer_Details(QWidget* parent) : QDialog(parent) {
     box(Text_Mobile, "Text_Mobile", "Mobile:");
     box(Text_Telephone, "Text_Telephone", "Telephone:");
     box(Text_Email, "Text_Email", "Email:");
-    Label_Ok = new QPushButton(QStringLiteral("Ok"), this);
-    Label_Ok->setObjectName(QStringLiteral("Label_Ok"));
-    Label_Ok->setAutoDefault(false);
-    form->addRow(Label_Ok);
+    const Module_Users::Picture_Button ok =
+        Module_Users::Make_Ok_Button(this, QStringLiteral("Ok"));
+    Label_Ok = ok.Label;
+    form->addRow(ok.Shape);
+    form->setAlignment(ok.Shape, Qt::AlignRight);
     connect(Label_Ok, &QPushButton::clicked, this, &Form_Payer_Details::Save);
     Translate_Form();
 }

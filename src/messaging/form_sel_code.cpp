@@ -7,6 +7,7 @@
 
 #include "core/module_lng.h"
 #include "messaging/code_table.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/form_helpers.h"
 #include "ui_common/translate_form.h"
 
@@ -20,6 +21,11 @@ Form_Sel_Code::Form_Sel_Code(QWidget* parent) : QDialog(parent) {
                        "customized for each patient."),
         this);
     intro->setWordWrap(true);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(48, 48);
+    Module_Fun::Load_Theme_Picture(QStringLiteral("tip"), Image1, palette().color(QPalette::Window),
+                                   true);
     auto* hint = new QLabel(QStringLiteral("Click on a field to add."), this);
     const auto& codes = Module_Messages::Code_Table();
     Table_Codes = new QTableWidget(int(codes.size()), 2, this);
@@ -32,7 +38,10 @@ Form_Sel_Code::Form_Sel_Code(QWidget* parent) : QDialog(parent) {
     Table_Codes->horizontalHeader()->setStretchLastSection(true);
     Table_Codes->setMinimumSize(800, 441);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(intro);
+    auto* top = new QHBoxLayout;
+    top->addWidget(Image1, 0, Qt::AlignTop);
+    top->addWidget(intro, 1);
+    layout->addLayout(top);
     layout->addWidget(hint);
     layout->addWidget(Table_Codes, 1);
     Module_Forms::Translate_Form(this);

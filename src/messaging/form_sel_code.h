@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QTableWidget;
 
 // "Codes": the placeholder codes with their descriptions; a click on either column takes
@@ -10,6 +11,7 @@ class Form_Sel_Code : public QDialog {
     Q_OBJECT
   public:
     explicit Form_Sel_Code(QWidget* parent = nullptr);
+    QLabel* Image1;
     QTableWidget* Table_Codes;
     QString Chosen;
 };

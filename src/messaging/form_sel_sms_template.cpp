@@ -9,6 +9,7 @@
 #include "core/module_lng.h"
 #include "ui_common/form_helpers.h"
 #include "ui_common/translate_form.h"
+#include "users_settings/form_users_common.h"
 
 Form_Sel_SMS_Template::Form_Sel_SMS_Template(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form_Sel_SMS_Template"));
@@ -21,13 +22,15 @@ Form_Sel_SMS_Template::Form_Sel_SMS_Template(QWidget* parent) : QDialog(parent) 
     Label_Text->setWordWrap(true);
     Label_Text->setMinimumSize(320, 80);
     Label_Text->setAlignment(Qt::AlignTop | Qt::AlignLeading);
-    Label_Ok = new QPushButton(QStringLiteral("Select"), this);
-    Label_Ok->setObjectName(QStringLiteral("Label_Ok"));
+    const Module_Users::Picture_Button ok =
+        Module_Users::Make_Ok_Button(this, QStringLiteral("Select"));
+    Label_Ok = ok.Label;
+    // Enter selects, whichever control has the focus.
     Label_Ok->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Combo1);
     layout->addWidget(Label_Text, 1);
-    layout->addWidget(Label_Ok, 0, Qt::AlignRight);
+    layout->addWidget(ok.Shape, 0, Qt::AlignRight);
     Translate_Form();
 
     const Current_User& u = State().User;
@@ -50,6 +53,15 @@ void Form_Sel_SMS_Template::Translate_Form() {
 namespace Module_Fun {
 
 std::optional<QString> Select_SMS_Template(QWidget* owner) {
+    if (State().User.Message_Template_Titles.ListCount() == 0) {
+        // Nothing to pick: say where templates are made instead of an empty list.
+        Module_Forms::Show_Message(
+            QStringLiteral("There are no templates yet."),
+            {QStringLiteral("Add message templates in the user settings, under "
+                            "\"Edit messages templates\".")},
+            4);
+        return std::nullopt;
+    }
     Form_Sel_SMS_Template picker(owner);
     (void)Module_Forms::Show_Modal(picker);
     return picker.Chosen;

@@ -22,6 +22,7 @@ class Form_Sel_SMS_Template : public QDialog {
 };
 
 namespace Module_Fun {
-// The text of the template chosen, std::nullopt when the picker closed without a choice.
+// The text of the template chosen, std::nullopt when the picker closed without a choice
+// or, with no templates to pick, after saying so.
 std::optional<QString> Select_SMS_Template(QWidget* owner);
 }  // namespace Module_Fun

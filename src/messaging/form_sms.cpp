@@ -14,6 +14,7 @@
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_lng.h"
+#include "messaging/form_pictures.h"
 #include "messaging/form_sel_sms_template.h"
 #include "messaging/message_send.h"
 #include "messaging/messaging_state.h"
@@ -25,6 +26,7 @@
 #include "ui_common/show_msg.h"
 #include "ui_common/translate_form.h"
 #include "ui_common/window_launchers.h"
+#include "users_settings/form_users_common.h"
 
 namespace {
 
@@ -76,9 +78,11 @@ Form_SMS::Form_SMS(QWidget* parent) : QDialog(parent) {
     Image_AdressBook->setText(QStringLiteral("Adress book"));
     Image_AdressBook->setToolTip(QStringLiteral("Adress book"));
     Image_AdressBook->setEnabled(bool(Launchers().Form_AdressBook));
-    Label_Ok = new QPushButton(QStringLiteral("Send now"), this);
-    Label_Ok->setObjectName(QStringLiteral("Label_Ok"));
-    Label_Ok->setAutoDefault(false);
+    Messaging_Pictures::Set_Button_Picture(Image_Template, QStringLiteral("message_template"), 40);
+    Messaging_Pictures::Set_Button_Picture(Image_AdressBook, QStringLiteral("address_book"), 40);
+    const Module_Users::Picture_Button ok =
+        Module_Users::Make_Ok_Button(this, QStringLiteral("Send now"));
+    Label_Ok = ok.Label;
     Timer_Adress = new QTimer(this);
     Timer_Adress->setInterval(1);
 
@@ -91,7 +95,7 @@ Form_SMS::Form_SMS(QWidget* parent) : QDialog(parent) {
     g->addWidget(Label_MSG, 2, 0, 1, 2);
     g->addWidget(Image_Template, 2, 2);
     g->addWidget(Text_MSG, 3, 0, 1, 3);
-    g->addWidget(Label_Ok, 4, 2);
+    g->addWidget(ok.Shape, 4, 1, 1, 2, Qt::AlignRight);
 
     Translate_Form();
     Combo_Via->addItems({Tr("Whatsapp"), Tr("Bulk-SMS Account"), Tr("Email")});
@@ -196,7 +200,9 @@ void Form_SMS::Send_Now() {
     }
     const QString text = Message();
     if (c == 0) {
-        Module_Messages::Send_Via_Whatsapp(to, text);
+        // No program took the link: its message has been shown, and the window stays for
+        // another way of sending.
+        if (!Module_Messages::Send_Via_Whatsapp(to, text)) return;
         Show("Whatsapp message,",
              Tr("The message will be sent via WhatsApp on your PC via the browser."), 3,
              Auto_Close());

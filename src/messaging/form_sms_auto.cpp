@@ -10,9 +10,11 @@
 #include <QToolButton>
 
 #include "core/message_codecs.h"
+#include "messaging/form_pictures.h"
 #include "messaging/form_sel_sms_template.h"
 #include "ui_common/launchers.h"
 #include "ui_common/translate_form.h"
+#include "users_settings/form_users_common.h"
 
 namespace {
 
@@ -51,6 +53,8 @@ Form_SMS_Auto::Form_SMS_Auto(const QString& auto_messages, QWidget* parent)
         more->setObjectName(QString::fromLatin1(Rows[r].More_Name));
         more->setText(QStringLiteral("..."));
         more->setToolTip(QStringLiteral("Templates"));
+        more->setAutoRaise(true);
+        Messaging_Pictures::Set_Button_Picture(more, QStringLiteral("more"), 24);
         connect(more, &QToolButton::clicked, this, [this, r] { Take_Template(r); });
         g->addWidget(caption, r, 0);
         g->addWidget(text, r, 1);
@@ -61,14 +65,14 @@ Form_SMS_Auto::Form_SMS_Auto(const QString& auto_messages, QWidget* parent)
     Label1 = new QLabel(QStringLiteral("Enable automatic messages"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->installEventFilter(this);
-    Label_Ok = new QPushButton(QStringLiteral("Ok"), this);
-    Label_Ok->setObjectName(QStringLiteral("Label_Ok"));
-    Label_Ok->setAutoDefault(false);
+    const Module_Users::Picture_Button ok =
+        Module_Users::Make_Ok_Button(this, QStringLiteral("Ok"));
+    Label_Ok = ok.Label;
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Check_Auto);
     bottom->addWidget(Label1);
     bottom->addStretch(1);
-    bottom->addWidget(Label_Ok);
+    bottom->addWidget(ok.Shape);
     g->addLayout(bottom, 5, 0, 1, 3);
     Translate_Form();
 

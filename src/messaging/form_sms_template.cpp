@@ -11,9 +11,11 @@
 
 #include "core/message_codecs.h"
 #include "core/module_lng.h"
+#include "messaging/form_pictures.h"
 #include "ui_common/form_helpers.h"
 #include "ui_common/launchers.h"
 #include "ui_common/translate_form.h"
+#include "users_settings/form_users_common.h"
 
 Form_SMS_Template::Form_SMS_Template(const QString& templates, QWidget* parent)
     : QDialog(parent), Result(templates) {
@@ -41,9 +43,17 @@ Form_SMS_Template::Form_SMS_Template(const QString& templates, QWidget* parent)
     Label_Add->setObjectName(QStringLiteral("Label_Add"));
     Label_Remove = new QPushButton(QStringLiteral("Remove template"), this);
     Label_Remove->setObjectName(QStringLiteral("Label_Remove"));
-    Label_Ok = new QPushButton(QStringLiteral("Ok"), this);
-    Label_Ok->setObjectName(QStringLiteral("Label_Ok"));
-    for (QPushButton* b : {Label_Add, Label_Remove, Label_Ok}) b->setAutoDefault(false);
+    const Module_Users::Picture_Button ok =
+        Module_Users::Make_Ok_Button(this, QStringLiteral("Ok"));
+    Label_Ok = ok.Label;
+    for (QPushButton* b : {Label_Add, Label_Remove}) {
+        b->setAutoDefault(false);
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+    }
+    Messaging_Pictures::Set_Button_Picture(Image_Edit, QStringLiteral("edit"), 24);
+    Messaging_Pictures::Set_Button_Picture(Label_Add, QStringLiteral("add"), 24);
+    Messaging_Pictures::Set_Button_Picture(Label_Remove, QStringLiteral("remove"), 24);
 
     auto* g = new QGridLayout(this);
     g->addWidget(title_caption, 0, 0);
@@ -55,7 +65,7 @@ Form_SMS_Template::Form_SMS_Template(const QString& templates, QWidget* parent)
     buttons->addWidget(Label_Add);
     buttons->addWidget(Label_Remove);
     buttons->addStretch(1);
-    buttons->addWidget(Label_Ok);
+    buttons->addWidget(ok.Shape);
     g->addLayout(buttons, 2, 0, 1, 3);
     Translate_Form();
 

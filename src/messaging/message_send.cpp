@@ -2,12 +2,12 @@
 
 #include <curl/curl.h>
 
-#include <QDesktopServices>
 #include <QUrl>
 
 #include "core/app_state.h"
 #include "messaging/messaging_state.h"
 #include "messaging/module_messages.h"
+#include "ui_common/module_support.h"
 #include "web_client/module_call_server.h"
 
 namespace Module_Messages {
@@ -33,8 +33,8 @@ size_t On_Discard(char*, size_t size, size_t count, void*) {
 
 }  // namespace
 
-void Send_Via_Whatsapp(const QString& recipient, const QString& text) {
-    QDesktopServices::openUrl(
+bool Send_Via_Whatsapp(const QString& recipient, const QString& text) {
+    return Module_Fun::Open_Web_Link(
         QUrl(Chat_Link(Msg_State().Chat_Base, recipient, text), QUrl::TolerantMode));
 }
 
@@ -60,8 +60,10 @@ QString Send_Via_Email(const QString& address, const QString& text) {
         return Settings_Required(QStringLiteral("email"));
     const int port = Smtp_Port(u.Email_Port);
     if (port == 0) return QStringLiteral("The SMTP port must be a number from 1 to 65535.");
-    const QString from = u.Email_From.trimmed().isEmpty() ? u.Email_UN : u.Email_From;
-    if (const QString bad = Check_Headers(address, from, u.Email_Subject); !bad.isEmpty())
+    if (const QString bad = Check_Headers(address, u.Email_From, u.Email_Subject); !bad.isEmpty())
+        return bad;
+    Sender from;
+    if (const QString bad = Parse_Sender(u.Email_From, u.Email_UN, from); !bad.isEmpty())
         return bad;
     const QStringList to = Split_Recipients(address);
     if (to.isEmpty()) return QStringLiteral("No recipient address was given.");
@@ -88,7 +90,7 @@ QString Send_Via_Email(const QString& address, const QString& text) {
     char error[CURL_ERROR_SIZE] = {};
     const QByteArray user = u.Email_UN.toUtf8();
     const QByteArray password = u.Email_PW.toUtf8();
-    const QByteArray envelope = ('<' + Address_Of(from) + '>').toUtf8();
+    const QByteArray envelope = ('<' + from.Address + '>').toUtf8();
     const QByteArray ca = m.CA_File.toLocal8Bit();
     curl_slist* rcpt = nullptr;
     for (const QString& one : to) rcpt = curl_slist_append(rcpt, one.toUtf8().constData());

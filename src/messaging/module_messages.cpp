@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QUuid>
+#include <algorithm>
 
 #include "core/module_base64.h"
 #include "core/module_io.h"
@@ -17,22 +18,106 @@ QString Tr(const char* text) {
     return Module_LNG::Translate(QString::fromUtf8(text));
 }
 
-bool Is_Ascii(const QString& text) {
+// What a header line may hold: RFC 5322 asks for 78 characters at most.
+constexpr qsizetype Line_Limit = 78;
+// UTF-8 bytes per encoded word: "=?UTF-8?B?" + 56 Base64 characters + "?=" is 68, so even
+// the first word after "Subject: " stays within the line.
+constexpr qsizetype Word_Bytes = 42;
+
+bool Is_Printable_Ascii(const QString& text) {
     for (const QChar c : text)
-        if (c.unicode() > 0x7e) return false;
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
     return true;
 }
 
-// RFC 2047 form of a header text that is not plain ASCII.
-QByteArray Header_Text(const QString& text) {
-    if (Is_Ascii(text)) return text.toLatin1();
-    return "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
+// A character that may stand in an atom (RFC 5322 atext).
+bool Is_Atext(QChar c) {
+    const char16_t u = c.unicode();
+    if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9'))
+        return true;
+    static const QByteArray others("!#$%&'*+-/=?^_`{|}~");
+    return u < 0x80 && others.contains(char(u));
 }
 
-QByteArray Mailbox(const QString& from) {
-    const qsizetype open = from.indexOf(QLatin1Char('<'));
-    if (open <= 0 || Is_Ascii(from)) return Header_Text(from);
-    return Header_Text(from.left(open).trimmed()) + ' ' + from.mid(open).toUtf8();
+// Text a reader takes back word for word from plain words: printable ASCII, nothing that
+// looks like an encoded word, single blanks between words and none at the ends.
+bool Plain_Words(const QString& text) {
+    return Is_Printable_Ascii(text) && !text.contains(QLatin1String("=?")) &&
+           !text.startsWith(QLatin1Char(' ')) && !text.endsWith(QLatin1Char(' ')) &&
+           !text.contains(QLatin1String("  "));
+}
+
+// The text as UTF-8 encoded words (RFC 2047 "B"), each cut between whole characters.
+QList<QByteArray> Encoded_Words(const QString& text) {
+    QList<QByteArray> words;
+    QByteArray chunk;
+    const auto flush = [&] {
+        if (!chunk.isEmpty()) words += "=?UTF-8?B?" + chunk.toBase64() + "?=";
+        chunk.clear();
+    };
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
+        const QByteArray bytes = text.mid(i, n).toUtf8();
+        if (chunk.size() + bytes.size() > Word_Bytes) flush();
+        chunk += bytes;
+        i += n;
+    }
+    flush();
+    return words;
+}
+
+// "Name: " and the words, a line folded before a word that would pass the limit. Folding
+// replaces the blank between two words, so unfolding gives the words back as they were.
+QByteArray Fold(const QByteArray& name, const QList<QByteArray>& words) {
+    QByteArray out;
+    QByteArray line = name + ':';
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (i > 0 && line.size() + 1 + words[i].size() > Line_Limit) {
+            out += line + "\r\n";
+            line.clear();
+        }
+        line += ' ' + words[i];
+    }
+    return out + line + "\r\n";
+}
+
+// True when every word fits on a line of its own after the header's name.
+bool Words_Fit(const QByteArray& name, const QList<QByteArray>& words) {
+    for (qsizetype i = 0; i < words.size(); ++i)
+        if ((i == 0 ? name.size() + 1 : 0) + 1 + words[i].size() > Line_Limit) return false;
+    return true;
+}
+
+QList<QByteArray> Ascii_Words(const QString& text) {
+    QList<QByteArray> words;
+    for (const QString& w : text.split(QLatin1Char(' '))) words += w.toLatin1();
+    return words;
+}
+
+// An address a server and a reader take as it is: printable ASCII, one "@" with text on
+// both sides, none of the characters that end or quote an address.
+bool Is_Plain_Address(const QString& address) {
+    if (!Is_Printable_Ascii(address) || address.count(QLatin1Char('@')) != 1) return false;
+    for (const QChar c : address)
+        if (QStringLiteral(" <>()[],;:\"\\").contains(c)) return false;
+    const qsizetype at = address.indexOf(QLatin1Char('@'));
+    return at > 0 && at < address.size() - 1;
+}
+
+// A name typed inside quotation marks, without them ("\" and "\\" inside read as the
+// character).
+QString Unquote(const QString& name) {
+    if (name.size() < 2 || !name.startsWith(QLatin1Char('"')) || !name.endsWith(QLatin1Char('"')))
+        return name;
+    QString out;
+    const QString inner = name.mid(1, name.size() - 2);
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        if (inner[i] == QLatin1Char('\\') && i + 1 < inner.size()) ++i;
+        out += inner[i];
+    }
+    return out;
 }
 
 }  // namespace
@@ -128,7 +213,8 @@ QString Check_Headers(const QString& to, const QString& from, const QString& sub
 
 QString Read_Email_Template(const QString& data_root, const QString& code) {
     if (code.isEmpty() || code.contains(QLatin1Char('/')) || code.contains(QLatin1Char('\\')) ||
-        code.startsWith(QLatin1Char('.')))
+        code.startsWith(QLatin1Char('.')) || code.contains(QLatin1Char('\r')) ||
+        code.contains(QLatin1Char('\n')))
         return {};
     const QString text =
         Module_IO::Read_File(data_root + QStringLiteral("email_template/") + code, true, true);
@@ -147,14 +233,60 @@ QString Email_Html(const QString& html, const QString& message, const QString& f
     return out;
 }
 
-QString Address_Of(const QString& from) {
-    const qsizetype open = from.lastIndexOf(QLatin1Char('<'));
-    const qsizetype close = from.lastIndexOf(QLatin1Char('>'));
-    if (open >= 0 && close > open) return from.mid(open + 1, close - open - 1).trimmed();
-    return from.trimmed();
+QString Parse_Sender(const QString& from, const QString& smtp_user, Sender& out) {
+    out = {};
+    QString text = from.trimmed();
+    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+        return Tr("A line break is not allowed in the recipient, the sender or the subject.");
+    if (text.isEmpty()) text = smtp_user.trimmed();
+    const qsizetype open = text.lastIndexOf(QLatin1Char('<'));
+    if (text.endsWith(QLatin1Char('>')) && open >= 0) {
+        out.Address = text.mid(open + 1, text.size() - open - 2).trimmed();
+        out.Name = Unquote(text.left(open).trimmed());
+    } else if (Is_Plain_Address(text)) {
+        out.Address = text;
+    } else {
+        out.Name = Unquote(text);
+        out.Address = smtp_user.trimmed();
+    }
+    if (Is_Plain_Address(out.Address)) return {};
+    return Tr("The sender has no usable e-mail address:") + QLatin1Char(' ') + out.Address;
 }
 
-QByteArray Mime_Message(const QString& from, const QStringList& to, const QString& subject,
+QByteArray Header_Unstructured(const QByteArray& name, const QString& text) {
+    if (Plain_Words(text)) {
+        const QList<QByteArray> words = Ascii_Words(text);
+        if (Words_Fit(name, words)) return Fold(name, words);
+    }
+    return Fold(name, Encoded_Words(text));
+}
+
+QByteArray Header_Mailbox(const QByteArray& name, const Sender& sender) {
+    const QByteArray angle = '<' + sender.Address.toLatin1() + '>';
+    if (sender.Name.isEmpty()) return Fold(name, {sender.Address.toLatin1()});
+    QList<QByteArray> words;
+    const QString& n = sender.Name;
+    if (Plain_Words(n)) {
+        const bool atoms = std::all_of(
+            n.begin(), n.end(), [](QChar c) { return c == QLatin1Char(' ') || Is_Atext(c); });
+        if (atoms) {
+            words = Ascii_Words(n);
+        } else {
+            // A comma, colon, bracket or quotation mark: one quoted display name, folded
+            // only at its own blanks, which unfolding keeps.
+            QString quoted = n;
+            quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+                .replace(QLatin1Char('"'), QLatin1String("\\\""));
+            words = Ascii_Words(QLatin1Char('"') + quoted + QLatin1Char('"'));
+        }
+        if (!Words_Fit(name, words)) words.clear();
+    }
+    if (words.isEmpty()) words = Encoded_Words(n);
+    words += angle;
+    return Fold(name, words);
+}
+
+QByteArray Mime_Message(const Sender& from, const QStringList& to, const QString& subject,
                         const QString& html, const QDateTime& now) {
     QByteArray out;
     const int off = now.offsetFromUtc() / 60;
@@ -163,11 +295,14 @@ QByteArray Mime_Message(const QString& from, const QStringList& to, const QStrin
            QString::asprintf("%c%02d%02d", off < 0 ? '-' : '+', qAbs(off) / 60, qAbs(off) % 60)
                .toLatin1() +
            "\r\n";
-    out += "From: " + Mailbox(from) + "\r\n";
-    out += "To: " + to.join(QStringLiteral(", ")).toUtf8() + "\r\n";
-    out += "Subject: " + Header_Text(subject) + "\r\n";
+    out += Header_Mailbox("From", from);
+    QList<QByteArray> recipients;
+    for (qsizetype i = 0; i < to.size(); ++i)
+        recipients += to[i].toUtf8() + (i + 1 < to.size() ? "," : "");
+    out += Fold("To", recipients);
+    out += Header_Unstructured("Subject", subject);
     out += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@' +
-           Address_Of(from).section(QLatin1Char('@'), 1).toLatin1() + ">\r\n";
+           from.Address.section(QLatin1Char('@'), 1).toLatin1() + ">\r\n";
     out += "MIME-Version: 1.0\r\n";
     out += "Content-Type: text/html; charset=UTF-8\r\n";
     out += "Content-Transfer-Encoding: base64\r\n\r\n";

@@ -52,10 +52,23 @@ QString Read_Email_Template(const QString& data_root, const QString& code);
 // The template with "%msg%" (escaped, CR LF as "<br>"), "%title%" and "%from%" (escaped
 // sender) filled in.
 QString Email_Html(const QString& html, const QString& message, const QString& from);
-// The address inside "Name <address>", else the whole text trimmed.
-QString Address_Of(const QString& from);
+// The sender of a mail: the name a mail program shows ("" none) and the address.
+struct Sender {
+    QString Name, Address;
+};
+// The sender as the user typed it: "Name <address>" (quotation marks typed around the
+// name dropped), a bare address, or a name alone, which is sent from the SMTP user name's
+// address. "" when it can be sent, else the failure text.
+QString Parse_Sender(const QString& from, const QString& smtp_user, Sender& out);
+// A header's value as RFC 5322 and RFC 2047 have it, folded so that no line (the header's
+// name included) is longer than 78 characters: plain text stays as typed; text a reader
+// could take otherwise (not ASCII, like an encoded word, blanks at its ends or doubled, a
+// word too long to fold) goes out as UTF-8 encoded words.
+QByteArray Header_Unstructured(const QByteArray& name, const QString& text);
+// "From: ..." for the sender: the name as one display name (plain, quoted or encoded).
+QByteArray Header_Mailbox(const QByteArray& name, const Sender& sender);
 // The whole message as handed to the SMTP server (headers, a blank line, Base64 HTML).
-QByteArray Mime_Message(const QString& from, const QStringList& to, const QString& subject,
+QByteArray Mime_Message(const Sender& from, const QStringList& to, const QString& subject,
                         const QString& html, const QDateTime& now);
 // The SMTP port 1-65535; 0 when the text is no such number.
 int Smtp_Port(const QString& text);

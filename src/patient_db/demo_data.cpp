@@ -11,6 +11,7 @@
 
 #include "core/app_state.h"
 #include "core/medication_file.h"
+#include "core/message_codecs.h"
 #include "core/module_base64.h"
 #include "core/module_fun.h"
 #include "core/module_fun_helpers.h"
@@ -262,16 +263,30 @@ bool Copy_Folder(const QString& from, const QString& to) {
     return true;
 }
 
+// Two message templates to pick from, as a user would write them.
+QString Demo_Templates() {
+    return Module_Messages::Encode_Templates(
+        {{QStringLiteral("Appointment reminder"),
+          QStringLiteral("Hello %PatientFirstName%, your next visit is on %NextAppointment%.")},
+         {QStringLiteral("Thank you"),
+          QStringLiteral("Thank you %PatientFirstName%, we received %VisitPay% today.")}});
+}
+
 // users/<PIN>/user_info.kv1 as the profile writer lays it out: the fields login reads,
-// no password, sealed with the account identifier.
+// no password, sealed with the account identifier. Its name, address and code pass the
+// user settings window's checks, so the demo user can save its own settings.
 bool Write_User(const QString& pin, const QString& db_id) {
     const App_State& st = State();
     const QStringList fields = {
         Tag_Element(QStringLiteral("pin"), pin),
         Tag_Element(QStringLiteral("name"), Module_Base64::Base64_Encode(st.User.Name, false)),
         Tag_Element(QStringLiteral("email"), st.User.Email),
+        Tag_Element(QStringLiteral("email_auth"), Module_Hash::Email_Auth_Code(st.User.Email, pin)),
         Tag_Element(QStringLiteral("default_db"), db_id),
         Tag_Element(QStringLiteral("lng_code"), QStringLiteral("en")),
+        Tag_Element(QStringLiteral("email_template_code"),
+                    QStringLiteral("standard_vostrika_email_template")),
+        Tag_Element(QStringLiteral("messages_templates"), Demo_Templates()),
     };
     QString text = QStringLiteral("<file_type>user_info</file_type>") + CRLF +
                    QStringLiteral("<file_version>1</file_version>") + CRLF +
@@ -447,7 +462,7 @@ Result Build(const Options& options) {
         return fail(QStringLiteral("The practice settings could not be written."));
     out.User_PIN = ids.First;
     st.User.PIN = out.User_PIN;
-    st.User.Name = QStringLiteral("Demo Dentist");
+    st.User.Name = QStringLiteral("Demo_Dentist");
     out.User_Name = st.User.Name;
     st.User.Email = QStringLiteral("dentist@demo-practice.example");
     out.DB_ID = ids.Take(QStringLiteral("local database id"));

@@ -87,7 +87,7 @@ class Field_Reader {
 }  // namespace
 
 QString Email_Auth_Code(const QString& email, const QString& pin) {
-    return Module_Hash::Hash_Text(email + pin, QString()).right(6);
+    return Module_Hash::Email_Auth_Code(email, pin);
 }
 
 QString Read_Protected(const QString& stored, bool* failed) {

@@ -70,7 +70,7 @@ TEST_F(Login_Test, One_Profile_Without_Password_Logs_In_With_Its_Database) {
     EXPECT_EQ(State().User.PIN, Demo.User_PIN);
     EXPECT_EQ(Module_DB::Current_DB().DB_Pin, Demo.DB_ID);
     EXPECT_EQ(Module_Profile::Patient_Count(), 5);
-    EXPECT_EQ(main->Label_User_Name->text(), "Demo Dentist");
+    EXPECT_EQ(main->Label_User_Name->text(), "Demo_Dentist");
     EXPECT_EQ(main->Label_DB_Name->text(), "Demo");
     EXPECT_TRUE(main->Picture_App->isVisible());
     EXPECT_EQ(main->Picture_All->width(), 356);
@@ -87,7 +87,7 @@ TEST_F(Login_Test, Two_Profiles_Give_Two_Tiles_And_The_Administrator_Link) {
     QTest::qWait(200);
     EXPECT_TRUE(main->Picture_Splash_Over->isVisible());
     ASSERT_EQ(main->Label_User_Sel.size(), 2);
-    EXPECT_EQ(main->Label_User_Sel[0]->text(), "  Demo Dentist  ");
+    EXPECT_EQ(main->Label_User_Sel[0]->text(), "  Demo_Dentist  ");
     EXPECT_EQ(main->Label_User_Sel[1]->text(), "  Second Dentist  ");
     EXPECT_EQ(main->Image_User_Sel[1]->y(), 8 + 49 + 16);
     EXPECT_TRUE(main->Picture_User_Sel_Frame->isVisible());

@@ -110,6 +110,34 @@ TEST_F(Form_SMS_Test, ChatLinkGoesToTheBrowser) {
     EXPECT_EQ(Script.Messages.last().Title, QStringLiteral("Whatsapp message,"));
 }
 
+TEST_F(Form_SMS_Test, ChatLinkNoProgramTakesItIsToldAndTheWindowStays) {
+    Test_Url_Handler handler(true);
+    bool open_after = false;
+    Open(Sara, QStringLiteral("x"), [&](Form_SMS* w) {
+        QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
+        open_after = w->isVisible();
+        EXPECT_EQ(w->Message(), QStringLiteral("x"));
+        w->reject();
+    });
+    EXPECT_TRUE(open_after);
+    ASSERT_EQ(Script.Messages.size(), 1);
+    EXPECT_EQ(Script.Messages[0].Title, QStringLiteral("Error,"));
+    const QString text = Script.Messages[0].Text;
+    EXPECT_TRUE(text.startsWith(QLatin1String("No program is set to open this file.")) &&
+                text.contains(QLatin1String("https://wa.me/963944000111/?text=x")))
+        << text.toStdString();
+}
+
+TEST_F(Form_SMS_Test, NoTemplatesToPickIsToldAndTheMessageStays) {
+    Open(Sara, QStringLiteral("keep me"), [&](Form_SMS* w) {
+        QTest::mouseClick(w->Image_Template, Qt::LeftButton);
+        EXPECT_EQ(w->Message(), QStringLiteral("keep me"));
+        w->reject();
+    });
+    ASSERT_EQ(Script.Messages.size(), 1);
+    EXPECT_EQ(Script.Messages[0].Title, QStringLiteral("There are no templates yet."));
+}
+
 TEST_F(Form_SMS_Test, TemplatePickerClosedKeepsTheMessageChosenFillsIt) {
     Current_User& u = State().User;
     (void)u.Message_Template_Titles.AddItem(QStringLiteral("Hi"));

@@ -14,6 +14,7 @@
 #include "core/app_state.h"
 #include "core/message_codecs.h"
 #include "core/module_base64.h"
+#include "core/practice_settings.h"
 #include "messaging/form_sel_sms_template.h"
 #include "messaging/form_sms_auto.h"
 #include "messaging/form_sms_template.h"
@@ -211,14 +212,56 @@ TEST_F(Templates_Test, Screenshots) {
             Save_Screenshot(w, QStringLiteral("messaging_sms_auto") + QString::fromLatin1(suffix));
             w->reject();
         });
+        // The template picker, the code picker and the payer details with their pictures.
+        const auto shot = [suffix](const char* name) {
+            return [name, suffix](QWidget* w) {
+                Save_Screenshot(w, QStringLiteral("messaging_") + QString::fromLatin1(name) +
+                                       QString::fromLatin1(suffix));
+                static_cast<QDialog*>(w)->reject();
+            };
+        };
+        Script.Then("Form_Sel_SMS_Template", shot("sel_sms_template"));
+        (void)Module_Fun::Select_SMS_Template(nullptr);
+        Script.Then("Form_Sel_Code", shot("sel_code"));
+        (void)Launchers().Form_Sel_Code();
+        Script.Then("Form_Payer_Details", shot("payer_details"));
+        Launchers().Form_Payer_Details(nullptr, 0);
     };
+    Current_User& u = State().User;
+    (void)u.Message_Template_Titles.AddItem(QStringLiteral("Recall"));
+    (void)u.Message_Template_Texts.AddItem(QStringLiteral("Time for your check-up."));
+    Practice_Settings& s = State().Settings;
+    for (Class_My_List* c : {&s.Payer_ID_List, &s.Payer_Name_List, &s.Payer_Mobile_List,
+                             &s.Payer_Telephone_List, &s.Payer_Email_List})
+        (void)c->AddItem(QStringLiteral("Insurer"));
     shoot("");
     Install_Shipped(Root, QStringLiteral("lng"));
-    Use_Language({"Templates", "القوالب", "template title:", "عنوان القالب:", "template text:",
-                  "نص القالب:", "Add new template", "إضافة قالب جديد", "Remove template",
-                  "حذف القالب", "Automatic messages templates", "قوالب الرسائل التلقائية",
-                  "new patient added:", "عند إضافة مريض جديد:", "Enable automatic messages",
-                  "تفعيل الرسائل التلقائية"});
+    Use_Language({"Templates",
+                  "القوالب",
+                  "template title:",
+                  "عنوان القالب:",
+                  "template text:",
+                  "نص القالب:",
+                  "Add new template",
+                  "إضافة قالب جديد",
+                  "Remove template",
+                  "حذف القالب",
+                  "Automatic messages templates",
+                  "قوالب الرسائل التلقائية",
+                  "new patient added:",
+                  "عند إضافة مريض جديد:",
+                  "Enable automatic messages",
+                  "تفعيل الرسائل التلقائية",
+                  "Select template",
+                  "اختيار قالب",
+                  "Select",
+                  "اختيار",
+                  "Codes",
+                  "الرموز",
+                  "Payer details",
+                  "بيانات الدافع",
+                  "Name:",
+                  "الاسم:"});
     (void)Templates(templates, [](Form_SMS_Template* w) {
         EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
         w->reject();

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonObject>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,6 +16,7 @@
 #include "core/app_state.h"
 #include "messaging/message_send.h"
 #include "messaging/messaging_state.h"
+#include "python_mail_reader.h"
 #include "smtp_double.h"
 #include "temp_data_root.h"
 #include "url_handler.h"
@@ -156,9 +158,15 @@ TEST_F(Mail_Test, MessageArrivesWithTemplateAndEscapedText) {
     const auto got = Smtp.Messages();
     ASSERT_EQ(got.size(), 1);
     const QByteArray& m = got[0];
-    EXPECT_TRUE(m.contains("From: Dr <Smile> & Co\r\n")) << m.left(400).constData();
+    // A name alone is sent from the SMTP user's address, as one display name.
+    const QJsonArray read = Python_Read_Mails({m});
+    ASSERT_EQ(read.size(), 1);
+    const QJsonObject r = read[0].toObject();
+    EXPECT_EQ(r[QStringLiteral("senders")].toInt(), 1);
+    EXPECT_EQ(r[QStringLiteral("name")].toString(), QStringLiteral("Dr <Smile> & Co"));
+    EXPECT_EQ(r[QStringLiteral("address")].toString(), QStringLiteral("doc@clinic.test"));
+    EXPECT_EQ(r[QStringLiteral("subject")].toString(), QStringLiteral("Your visit"));
     EXPECT_TRUE(m.contains("To: pat@x.test, other@x.test\r\n"));
-    EXPECT_TRUE(m.contains("Subject: Your visit\r\n"));
     const QByteArray html = Html_Of(m);
     EXPECT_TRUE(html.contains("<title>Dr &lt;Smile&gt; &amp; Co</title>")) << html.constData();
     EXPECT_TRUE(html.contains("Dr &lt;Smile&gt; &amp; Co,"));
@@ -181,6 +189,18 @@ TEST_F(Mail_Test, FailuresAreReported) {
 
     r = Send_Via_Email(QStringLiteral("pat@x.test\r\nBcc: e@v.il"), QStringLiteral("x"));
     EXPECT_NE(r, QStringLiteral("0"));
+    // A sender with a line break, or with no address to send from, is refused.
+    for (const char* from : {"Clinic\r\nBcc: e@v.il", "Clinic <c@x.test>\nBcc: e@v.il"}) {
+        u.Email_From = QString::fromLatin1(from);
+        r = Send_Via_Email(QStringLiteral("pat@x.test"), QStringLiteral("x"));
+        EXPECT_TRUE(r.startsWith(QLatin1String("A line break is not allowed"))) << from;
+    }
+    u.Email_From = QStringLiteral("Clinic");
+    u.Email_UN = QStringLiteral("clinic-user");
+    r = Send_Via_Email(QStringLiteral("pat@x.test"), QStringLiteral("x"));
+    EXPECT_TRUE(r.startsWith(QLatin1String("The sender has no usable e-mail address:")))
+        << r.toStdString();
+    u.Email_UN = QStringLiteral("doc@clinic.test");
 
     // A server we do not trust is refused.
     Msg_State().CA_File.clear();

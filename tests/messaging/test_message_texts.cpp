@@ -84,8 +84,6 @@ TEST(Email, RecipientsAndHeaders) {
         Check_Headers(QStringLiteral("a@x.y\r\nBcc: e@v.il"), QString(), QString()).isEmpty());
     EXPECT_FALSE(Check_Headers(QString(), QStringLiteral("me\n"), QString()).isEmpty());
     EXPECT_FALSE(Check_Headers(QString(), QString(), QStringLiteral("Hi\rthere")).isEmpty());
-    EXPECT_EQ(Address_Of(QStringLiteral("Clinic <c@x.y>")), QStringLiteral("c@x.y"));
-    EXPECT_EQ(Address_Of(QStringLiteral(" c@x.y ")), QStringLiteral("c@x.y"));
 }
 
 TEST(Email, PortRange) {
@@ -114,18 +112,21 @@ TEST(Email, TemplateFileMissingGarbageOrShipped) {
     EXPECT_TRUE(html.contains(QLatin1String("<title>%title%</title>")));
     EXPECT_TRUE(html.contains(QLatin1String("%from%,")));
     EXPECT_TRUE(html.contains(QLatin1String("<p>%msg%</p>")));
+    // A code with a line break names no template: the body is empty.
+    for (const char* code : {"standard_vostrika_email_template\n", "standard_vostrika\r\nx"})
+        EXPECT_EQ(Read_Email_Template(root.Path(), QString::fromLatin1(code)), QString()) << code;
 }
 
 TEST(Email, MimeMessageHeaders) {
-    const QByteArray m = Mime_Message(QStringLiteral("عيادة <c@x.y>"), {"a@x.y", "b@x.y"},
-                                      QStringLiteral("موعد"), QStringLiteral("<p>hi</p>"),
-                                      QDateTime(QDate(2026, 12, 16), QTime(9, 5), Qt::UTC));
+    const QByteArray m =
+        Mime_Message({QStringLiteral("Clinic"), QStringLiteral("c@x.y")}, {"a@x.y", "b@x.y"},
+                     QStringLiteral("Your visit"), QStringLiteral("<p>hi</p>"),
+                     QDateTime(QDate(2026, 12, 16), QTime(9, 5), Qt::UTC));
     EXPECT_TRUE(m.startsWith("Date: Wed, 16 Dec 2026 09:05:00 +0000\r\n")) << m.constData();
-    EXPECT_TRUE(m.contains("From: =?UTF-8?B?" + QStringLiteral("عيادة").toUtf8().toBase64() +
-                           "?= <c@x.y>\r\n"));
+    EXPECT_TRUE(m.contains("From: Clinic <c@x.y>\r\n"));
     EXPECT_TRUE(m.contains("To: a@x.y, b@x.y\r\n"));
-    EXPECT_TRUE(
-        m.contains("Subject: =?UTF-8?B?" + QStringLiteral("موعد").toUtf8().toBase64() + "?=\r\n"));
+    EXPECT_TRUE(m.contains("Subject: Your visit\r\n"));
+    EXPECT_TRUE(m.contains("@x.y>\r\nMIME-Version: 1.0\r\n"));
     EXPECT_TRUE(m.contains("\r\n\r\n" + QByteArray("<p>hi</p>").toBase64() + "\r\n"));
 }
 

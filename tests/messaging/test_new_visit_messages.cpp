@@ -11,6 +11,7 @@
 #include "core/app_state.h"
 #include "messaging/form_sms.h"
 #include "messaging/messaging_windows.h"
+#include "new_visit_helper.h"
 #include "patient_db/class_patient_info.h"
 #include "practice_fixture.h"
 #include "procedures/procedures_windows.h"
@@ -44,20 +45,6 @@ TEST_F(New_Visit_Messages, AppointmentAndPaymentOpenTwoFilledWindows) {
         QStringLiteral("%PatientFirstName%, see you on %VisitNextAppointment%");
     u.Auto_Message_Payment = QStringLiteral("%PatientFirstName%, we received your payment");
 
-    Window_Launchers::New_Visit_Values nv;
-    nv.IN = QStringLiteral("NEWVISIT1");
-    nv.Date = QStringLiteral("2026/12/14");
-    nv.Time = QStringLiteral("10:00:00");
-    Launchers().New_Visit = nv;
-    // The procedure picker a new visit starts with is closed.
-    Script.Then("Form_Sel_Proc", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    Script.Then("Form_Patient_Visit", [](QWidget* window) {
-        auto* w = static_cast<Form_Patient_Visit*>(window);
-        w->Option_Appointment->setChecked(true);
-        w->Label_Next_Date->setText(QStringLiteral("2026/12/21"));
-        w->Text_Pay->setText(QStringLiteral("25"));
-        w->Label_Ok->click();
-    });
     QStringList shown;
     const auto message_window = [&](QWidget* window) {
         auto* w = static_cast<Form_SMS*>(window);
@@ -67,6 +54,12 @@ TEST_F(New_Visit_Messages, AppointmentAndPaymentOpenTwoFilledWindows) {
         shown << w->Message();
         w->reject();
     };
+    Queue_New_Visit(Script, QStringLiteral("NEWVISIT1"), [](Form_Patient_Visit* w) {
+        w->Option_Appointment->setChecked(true);
+        w->Label_Next_Date->setText(QStringLiteral("2026/12/21"));
+        w->Text_Pay->setText(QStringLiteral("25"));
+        w->Label_Ok->click();
+    });
     Script.Then("Form_SMS", message_window);
     Script.Then("Form_SMS", message_window);
     Launchers().Open_Patient_Visit(pin, QString::number(visit), true);

@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_fun.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_hash.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
@@ -57,6 +58,13 @@ TEST(Demo_Data, A_Practice_A_User_And_A_Database_The_Program_Opens) {
     EXPECT_EQ(Tag(user, "pin"), r.User_PIN);
     EXPECT_EQ(Tag(user, "default_db"), r.DB_ID);
     EXPECT_FALSE(user.contains("<pwh>"));
+    // What the user settings window checks on every save holds, and the shipped e-mail
+    // template with two message templates to pick from.
+    const QString email = Tag(user, "email");
+    EXPECT_EQ(Tag(user, "email_auth"), Module_Hash::Email_Auth_Code(email, r.User_PIN));
+    EXPECT_TRUE(Module_Fun::Is_Valid_Identifier(r.User_Name)) << r.User_Name.toStdString();
+    EXPECT_EQ(Tag(user, "email_template_code"), "standard_vostrika_email_template");
+    EXPECT_EQ(Tag(user, "messages_templates").count('#'), 1);
     EXPECT_EQ(DB_Access_By_Index(DB_Index_By_Pin(r.DB_ID).toInt(), r.User_PIN), "full");
 
     // Opened afresh by its user, as at login.
@@ -187,7 +195,7 @@ TEST(Demo_Data, The_Generator_Says_How_To_Sign_In) {
         QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.last(),
-              "sign in: user \"Demo Dentist\" (no password); administrator password: open sesame");
+              "sign in: user \"Demo_Dentist\" (no password); administrator password: open sesame");
     // The password is the one the practice asks.
     const QString settings = Module_IO::Read_File(root.File("demo/Info.KV1"), true, true);
     EXPECT_EQ(Tag(settings, "admin_hsh"), Module_Hash::Hash_Text("open sesame", ""));

@@ -103,13 +103,18 @@ TEST(Permission_Flags, From_The_Database_String) {
 }
 
 TEST(Email_Check, Addresses) {
+    // Any ending of two or more letters passes; the other rules stay.
     const struct {
         const char* text;
         bool valid;
     } cases[] = {
         {"ana@clinic.com", true},     {"Ana.Maki@Clinic.COM", true},
         {"a_b-c@my-host_x.io", true}, {"o'neil@clinic.ie", true},
-        {"ana@clinic.info", false},   {"ana@clinic.xyz", false},
+        {"desk@smile.dental", true},  {"ana@clinic.info", true},
+        {"ana@clinic.xyz", true},     {"dentist@demo-practice.example", true},
+        {"ana@clinic.a", false},      {"ana@clinic.c0m", false},
+        {"ana@clinic.co-m", false},   {"ana@clinic.com_", false},
+        {"ana@clinic.123", false},    {"ana@clinic.\xc3\xa4t", false},
         {"ana@localhost", false},     {"ana..b@clinic.com", false},
         {".ana@clinic.com", false},   {"ana.@clinic.com", false},
         {"ana@.clinic.com", false},   {"ana@clinic.com.", false},
