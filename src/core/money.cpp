@@ -38,35 +38,6 @@ bool Scale_Up(qint64 units, qint64 by, qint64& out) {
 // Far beyond any real amount; a longer text is a typing or file fault, not money.
 constexpr int Max_Digits = 100;
 
-// The digits and point of a plain decimal, between the blanks around it and after its
-// sign; false when the text is no plain decimal.
-bool Shape(const QString& text, const QChar*& begin, const QChar*& end, bool& negative) {
-    const QChar* p = text.constData();
-    const QChar* e = p + text.size();
-    while (p < e && p->isSpace()) ++p;
-    while (e > p && e[-1].isSpace()) --e;
-    negative = false;
-    if (p < e && (*p == u'+' || *p == u'-')) {
-        negative = *p == u'-';
-        ++p;
-    }
-    bool point = false;
-    int digits = 0;
-    for (const QChar* q = p; q < e; ++q) {
-        const char16_t c = q->unicode();
-        if (c >= u'0' && c <= u'9') {
-            if (++digits > Max_Digits) return false;
-        } else if (c == u'.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    begin = p;
-    end = e;
-    return digits > 0;
-}
-
 }  // namespace
 
 struct Money_Ops {
@@ -209,27 +180,42 @@ struct Money_Ops {
 };
 
 bool Money::Is_Number(const QString& text) {
-    const QChar *p = nullptr, *e = nullptr;
-    bool negative = false;
-    return Shape(text, p, e, negative);
+    return Read(text).has_value();
 }
 
 std::optional<Money> Money::Read(const QString& text) {
-    const QChar *p = nullptr, *e = nullptr;
+    // One pass checks the shape and adds up the units; an amount past 64 bits is read again
+    // by the long reader.
+    const QChar* p = text.constData();
+    const QChar* e = p + text.size();
+    while (p < e && p->isSpace()) ++p;
+    while (e > p && e[-1].isSpace()) --e;
     bool negative = false;
-    if (!Shape(text, p, e, negative)) return std::nullopt;
-    qint64 units = 0, scale = 0;
-    bool point = false;
-    for (const QChar* q = p; q < e; ++q) {
-        if (*q == u'.') {
-            point = true;
-            continue;
-        }
-        if (__builtin_mul_overflow(units, qint64(10), &units) ||
-            __builtin_add_overflow(units, qint64(q->unicode() - u'0'), &units))
-            return Money_Ops::Read_Big(p, e, negative);
-        if (point) ++scale;
+    if (p < e && (*p == u'+' || *p == u'-')) {
+        negative = *p == u'-';
+        ++p;
     }
+    qint64 units = 0, scale = 0;
+    bool point = false, big = false;
+    int digits = 0;
+    for (const QChar* q = p; q < e; ++q) {
+        const char16_t c = q->unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > Max_Digits) return std::nullopt;
+            if (big) continue;
+            if (__builtin_mul_overflow(units, qint64(10), &units) ||
+                __builtin_add_overflow(units, qint64(c - u'0'), &units))
+                big = true;
+            else if (point)
+                ++scale;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    if (big) return Money_Ops::Read_Big(p, e, negative);
     while (scale > 0 && units % 10 == 0) {
         units /= 10;
         --scale;
@@ -256,6 +242,17 @@ Money Money::After_Discount(const QString& discount) const {
 }
 
 Money& Money::operator+=(const Money& other) {
+    // In place while both fit 64 bits: a column sum adds here once per row.
+    if (!Big && !other.Big) {
+        const qint64 scale = std::max(Scale, other.Scale);
+        qint64 x = 0, y = 0, sum = 0;
+        if (Scale_Up(Small, scale - Scale, x) && Scale_Up(other.Small, scale - other.Scale, y) &&
+            !__builtin_add_overflow(x, y, &sum)) {
+            Small = sum;
+            Scale = scale;
+            return *this;
+        }
+    }
     return *this = Money_Ops::Add(*this, other);
 }
 

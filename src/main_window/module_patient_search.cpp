@@ -24,6 +24,16 @@ int Text_Match(QStringView text, QStringView key) {
     return text.size() == key.size() ? 1 : 2;
 }
 
+// Text_Match of the part of text at..at+size, where first is the key's first place in text.
+int Match_In(QStringView text, QStringView key, qsizetype first, qsizetype at, qsizetype size) {
+    const qsizetype last = at + size - key.size();  // the last place the key may start
+    if (last < at || first > last) return 0;
+    const qsizetype found = first >= at ? first : text.indexOf(key, at);
+    if (found < 0 || found > last) return 0;
+    if (found > at) return 3;
+    return size == key.size() ? 1 : 2;
+}
+
 // The same text as when last seen: a text a record changes gets a buffer of its own,
 // because the copy kept here shares the old one.
 bool Same(const QString& kept, const QString& now) {
@@ -49,21 +59,21 @@ struct Patient_Search::Impl {
         const Class_Patient_Info* Record = nullptr;
         QString First, Father, Sur, Mobile, Telephone, Fast;
     };
-    // What a search reads, kept apart so a scan goes through little memory: the lower-cased
-    // name, mobile, telephone and quick-search text one after the other in one buffer.
+    // What a search reads, kept apart so a scan goes through little memory. Most records'
+    // quick-search texts begin with the name and hold both phones: then the lower-cased
+    // quick-search text alone is kept, with where the name and phones lie in it, and one
+    // search of it serves every test. Otherwise the lower-cased name, mobile, telephone and
+    // quick-search text lie one after the other.
     struct Texts {
         QString Lowered;
-        int Name_Size = 0, Mobile_Size = 0, Telephone_Size = 0;
+        int Name_At = 0, Name_Size = 0, Mobile_At = 0, Mobile_Size = 0, Telephone_At = 0,
+            Telephone_Size = 0, Fast_At = 0;
         bool Used = false;  // the slot holds a record
-        // The quick-search text holds the name and both phones, so a key it lacks is
-        // found nowhere in the record.
+        // Lowered is the quick-search text itself, and holds the name and both phones.
         bool Covered = false;
 
         QStringView Part(int from, int size) const {
             return QStringView(Lowered).sliced(from, size);
-        }
-        QStringView Fast() const {
-            return QStringView(Lowered).sliced(Name_Size + Mobile_Size + Telephone_Size);
         }
     };
 
@@ -90,15 +100,26 @@ struct Patient_Search::Impl {
         const QString name = r->Patient_ID_Complete_Name().toLower();
         const QString mobile = seen.Mobile.toLower();
         const QString telephone = seen.Telephone.toLower();
-        const QString fast = seen.Fast.toLower();
-        t.Lowered.clear();
-        t.Lowered.reserve(name.size() + mobile.size() + telephone.size() + fast.size());
-        t.Lowered.append(name).append(mobile).append(telephone).append(fast);
+        QString fast = seen.Fast.toLower();
+        t = Texts();
+        t.Used = true;
         t.Name_Size = int(name.size());
         t.Mobile_Size = int(mobile.size());
         t.Telephone_Size = int(telephone.size());
-        t.Used = true;
-        t.Covered = fast.contains(name) && fast.contains(mobile) && fast.contains(telephone);
+        const qsizetype mobile_at = mobile.isEmpty() ? 0 : fast.indexOf(mobile);
+        const qsizetype telephone_at = telephone.isEmpty() ? 0 : fast.indexOf(telephone);
+        if (fast.startsWith(name) && mobile_at >= 0 && telephone_at >= 0) {
+            t.Mobile_At = int(mobile_at);
+            t.Telephone_At = int(telephone_at);
+            t.Covered = true;
+            t.Lowered = std::move(fast);
+            return;
+        }
+        t.Mobile_At = t.Name_Size;
+        t.Telephone_At = t.Mobile_At + t.Mobile_Size;
+        t.Fast_At = t.Telephone_At + t.Telephone_Size;
+        t.Lowered.reserve(name.size() + mobile.size() + telephone.size() + fast.size());
+        t.Lowered.append(name).append(mobile).append(telephone).append(fast);
     }
 
     // Brings the copies in step with the table; true when anything changed.
@@ -147,10 +168,18 @@ struct Patient_Search::Impl {
 
     static int Group_Of(const Texts& t, QStringView key) {
         if (!t.Used) return 0;
-        const QStringView fast = t.Fast();
-        if (t.Covered && !fast.contains(key)) return 0;
-        return Rank_Group(t.Part(0, t.Name_Size), t.Part(t.Name_Size, t.Mobile_Size),
-                          t.Part(t.Name_Size + t.Mobile_Size, t.Telephone_Size), fast, key);
+        if (!t.Covered)
+            return Rank_Group(t.Part(0, t.Name_Size), t.Part(t.Mobile_At, t.Mobile_Size),
+                              t.Part(t.Telephone_At, t.Telephone_Size),
+                              QStringView(t.Lowered).sliced(t.Fast_At), key);
+        const QStringView fast(t.Lowered);
+        const qsizetype first = fast.indexOf(key);
+        if (first < 0) return 0;
+        if (const int m = Match_In(fast, key, first, 0, t.Name_Size)) return m;
+        if (const int m = Match_In(fast, key, first, t.Mobile_At, t.Mobile_Size)) return 3 + m;
+        if (const int m = Match_In(fast, key, first, t.Telephone_At, t.Telephone_Size))
+            return 3 + m;
+        return 7;
     }
 
     // Group by group, each from its highest index down, up to the cap.

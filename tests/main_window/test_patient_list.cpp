@@ -116,6 +116,49 @@ TEST(Patient_List_Ranking, Order_Over_A_Table) {
               (std::vector<int>{name_has, mob_equal, tel_equal, mob_start, tel_in}));
 }
 
+// Every piece of every record's texts as a key: the table's search ranks each record as
+// Rank_Group does on the record's own lower-cased texts, keys running over the end of the
+// name or of a phone included.
+TEST(Patient_List_Ranking, Search_Agrees_With_The_Groups_Of_Each_Record) {
+    Temp_Data_Root root;
+    const Person people[] = {
+        {"Sam", "Haddad", "0555", "", "Allergic"},
+        {"Adam", "Sam", "05551", "0555", ""},
+        {"Lina", "", "", "90555", "call 0555 first"},
+        {"ÉLISE", "Nour", "0123", "0123", "Sam Haddad's sister"},
+        {"Omar", "Aziz 0555", "", "", ""},
+        {"", "", "5", "", "m h"},
+    };
+    for (const Person& p : people) Add(p);
+    // One record whose quick-search text was made before its name and mobile changed.
+    Module_Profile::Patient(1)->Patient_ID_First_Name = QStringLiteral("Adama");
+    Module_Profile::Patient(1)->Patient_ID_Mobile = QStringLiteral("0777");
+    (void)Module_Profile::Add_Patient_Slot();  // an empty slot is never found
+
+    QStringList keys;
+    for (int i = 0; i < Module_Profile::Patient_Count(); ++i) {
+        const QString fast = Module_Profile::Patient(i)->Fast_Search_String.toLower();
+        for (qsizetype from = 0; from < fast.size() && from < 24; ++from)
+            for (qsizetype n = 1; n <= 7 && from + n <= fast.size(); ++n) keys << fast.mid(from, n);
+    }
+    keys.removeDuplicates();
+    Patient_Search s;
+    for (const QString& key : keys) {
+        std::vector<int> groups[7];
+        for (int i = Module_Profile::Patient_Count() - 1; i >= 0; --i) {
+            const Class_Patient_Info* r = Module_Profile::Patient(i);
+            const int g = Rank_Group(
+                r->Patient_ID_Complete_Name().toLower(), r->Patient_ID_Mobile.Get().toLower(),
+                r->Patient_ID_Telephone.Get().toLower(), r->Fast_Search_String.toLower(), key);
+            if (g > 0) groups[g - 1].push_back(i);
+        }
+        std::vector<int> expected;
+        for (const std::vector<int>& g : groups)
+            expected.insert(expected.end(), g.begin(), g.end());
+        EXPECT_EQ(s.Search(key, true), expected) << "\"" << key.toStdString() << "\"";
+    }
+}
+
 TEST(Patient_List_Ranking, Empty_Key_Lists_Every_Slot_Newest_First) {
     Temp_Data_Root root;
     Patient_Search s;
