@@ -77,7 +77,7 @@ QString Patient_File_Text(const QString& PIN, bool Stamp, const QString& Change_
 int Read_Patient_File(const QString& Slot, const QString& Path, const QString& DB_ID);
 // The same with the file's text already read (as Read_File gives it with both flags).
 int Read_Patient_Text(int slot, const QString& Path, const QString& DB_ID, const QString& data);
-// The same with the file's bytes as read; the record keeps them as its File_Data. A
+// The same with the file's bytes as read; the record keeps their digest as its File_Data. A
 // caller that has listed the file's folder passes the names found there (its server-note
 // files suffice), so the server note beside the file is found without asking the file
 // system.

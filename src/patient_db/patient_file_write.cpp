@@ -395,8 +395,10 @@ Stored_File Stored_File_State(const Class_Patient_Info& record, const QString& p
     const QByteArray bytes = Read_Stored_Bytes(path, &read);
     const QFileInfo info(path);
     const bool exists = read || info.exists();
-    // No folder to hold it: nothing stands there that a write could overwrite.
-    if (!exists && !QFileInfo(info.absolutePath()).isDir()) return Stored_File::As_Recorded;
+    // No folder to hold it, or a folder in its place: nothing stands there that a write
+    // could overwrite (the write itself fails and says so).
+    if ((!exists && !QFileInfo(info.absolutePath()).isDir()) || (exists && info.isDir()))
+        return Stored_File::As_Recorded;
     if (record.File_Data.isEmpty()) return exists ? Stored_File::Changed : Stored_File::As_Recorded;
     if (read && File_Digest::Of(bytes) == record.File_Data) return Stored_File::As_Recorded;
     if (!exists || bytes.startsWith("removed")) return Stored_File::Removed;
