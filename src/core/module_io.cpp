@@ -41,10 +41,10 @@ QString Read_File(const QString& path, bool remove_cr, bool trim_final_line_brea
 
 namespace {
 
-bool Write_All(int fd, const QByteArray& bytes) {
+bool Write_All(int fd, QByteArrayView bytes) {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += n;
@@ -54,50 +54,85 @@ bool Write_All(int fd, const QByteArray& bytes) {
 
 }  // namespace
 
-// Writes the bytes to a temporary file beside the target and renames it over the target,
-// so readers see the old file or the new one, whole. The temporary file has one fixed name
-// per target: a write that was killed leaves at most that one file, and the next write
-// takes it over. A lock on it keeps two writers of the same file apart.
-
-bool Write_File_Bytes(const QString& path, const QByteArray& bytes) {
+// Writes to a temporary file beside the target and renames it over the target, so readers
+// see the old file or the new one, whole. The temporary file has one fixed name per target:
+// a write that was killed leaves at most that one file, and the next write takes it over.
+// A lock on it keeps two writers of the same file apart.
+Atomic_File::Atomic_File(const QString& path) {
     QString target = path;
     const QFileInfo link(path);
     if (link.isSymLink() && !link.symLinkTarget().isEmpty()) target = link.symLinkTarget();
     const QFileInfo info(target);
-    if (info.isDir()) return false;
-    const QByteArray native_target = QFile::encodeName(target);
-    const QByteArray native_temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") +
-                                                     info.fileName() + QStringLiteral(".tmp"));
-    const auto open_temp = [&] {
-        return ::open(native_temp.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (path.isEmpty() || info.isDir()) return;
+    Target = QFile::encodeName(target);
+    Temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                             QStringLiteral(".tmp"));
+    const auto open_temp = [this] {
+        return ::open(Temp.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     };
     for (int attempt = 0; attempt < 100; ++attempt) {
         int fd = open_temp();
         // A killed write may have left its temporary file read-only; it holds nothing of use.
-        if (fd < 0 && errno == EACCES && ::unlink(native_temp.constData()) == 0) fd = open_temp();
-        if (fd < 0) return false;
+        if (fd < 0 && errno == EACCES && ::unlink(Temp.constData()) == 0) fd = open_temp();
+        if (fd < 0) return;
         struct stat held = {};
         struct stat named = {};
         if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &held) != 0) {
             ::close(fd);
-            return false;
+            return;
         }
         // The writer before us may have renamed this very file over its target already.
-        if (::stat(native_temp.constData(), &named) != 0 || named.st_ino != held.st_ino ||
+        if (::stat(Temp.constData(), &named) != 0 || named.st_ino != held.st_ino ||
             named.st_dev != held.st_dev) {
             ::close(fd);
             continue;
         }
-        bool ok = ::ftruncate(fd, 0) == 0 && Write_All(fd, bytes) && ::fsync(fd) == 0;
-        struct stat old = {};
-        if (ok && ::stat(native_target.constData(), &old) == 0)
-            ok = ::fchmod(fd, old.st_mode & 07777) == 0;  // the file keeps its permissions
-        ok = ok && ::rename(native_temp.constData(), native_target.constData()) == 0;
-        if (!ok) ::unlink(native_temp.constData());
-        ::close(fd);
-        return ok;
+        if (::ftruncate(fd, 0) != 0) {
+            ::unlink(Temp.constData());
+            ::close(fd);
+            return;
+        }
+        Fd = fd;
+        return;
     }
-    return false;
+}
+
+Atomic_File::~Atomic_File() {
+    Drop();
+}
+
+void Atomic_File::Drop() {
+    if (Fd < 0) return;
+    ::unlink(Temp.constData());
+    ::close(Fd);
+    Fd = -1;
+}
+
+bool Atomic_File::Write(QByteArrayView bytes) {
+    if (Fd < 0) return false;
+    if (!Write_All(Fd, bytes)) Drop();
+    return Fd >= 0;
+}
+
+bool Atomic_File::Commit() {
+    if (Fd < 0) return false;
+    bool ok = ::fsync(Fd) == 0;
+    struct stat old = {};
+    if (ok && ::stat(Target.constData(), &old) == 0)
+        ok = ::fchmod(Fd, old.st_mode & 07777) == 0;  // the file keeps its permissions
+    ok = ok && ::rename(Temp.constData(), Target.constData()) == 0;
+    if (!ok) {
+        Drop();
+        return false;
+    }
+    ::close(Fd);
+    Fd = -1;
+    return true;
+}
+
+bool Write_File_Bytes(const QString& path, const QByteArray& bytes) {
+    Atomic_File file(path);
+    return file.Write(bytes) && file.Commit();
 }
 
 bool Write_File(const QString& path, const QString& text, bool append) {

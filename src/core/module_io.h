@@ -24,6 +24,30 @@ QString Read_File(const QString& path, bool remove_cr, bool trim_final_line_brea
 // Replaces the file with exactly these bytes, atomically as Write_File does.
 [[nodiscard]] bool Write_File_Bytes(const QString& path, const QByteArray& bytes);
 
+// A file replaced whole or not at all, written in pieces: they go to the temporary file
+// beside the target (as Write_File_Bytes does), and Commit renames it over the target.
+// Left without Commit, or after a piece that failed, the target stays as it was and the
+// temporary file is removed.
+class Atomic_File {
+  public:
+    explicit Atomic_File(const QString& path);
+    ~Atomic_File();
+    Atomic_File(const Atomic_File&) = delete;
+    Atomic_File& operator=(const Atomic_File&) = delete;
+
+    // False once anything failed (the temporary file could not be made, a piece not
+    // written); further pieces are ignored then.
+    bool Write(QByteArrayView bytes);
+    [[nodiscard]] bool Commit();
+    bool Ok() const { return Fd >= 0; }
+
+  private:
+    void Drop();
+    QByteArray Target;
+    QByteArray Temp;
+    int Fd = -1;
+};
+
 QString Get_Tag_Value(const QString& text, const QString& name, const QString& default_value);
 QString Get_Tag_Value_From_File(const QString& path, const QString& name,
                                 const QString& default_value);

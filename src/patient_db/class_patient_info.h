@@ -99,7 +99,7 @@ class Class_Patient_Info {
     // Where the record came from.
     Plain_Value Patient_PIN;
     QString Patient_FN;
-    File_Text File_Data;
+    File_Digest File_Data;  // of the file as last read or written
     QString Change_Log;
     QString Note_Internal;
 

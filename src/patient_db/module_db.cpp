@@ -16,6 +16,7 @@
 #include "core/module_hash.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
+#include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
@@ -136,15 +137,25 @@ QStringList Files_Of(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-// The patient files among the names, at most as many as the table holds.
-Class_My_List Kept_Names(const QStringList& files) {
+// The patient files among the names, at most as many as the table holds; the further
+// ones are counted.
+Class_My_List Kept_Names(const QStringList& files, int* left_out = nullptr) {
     Class_My_List names;
+    if (left_out) *left_out = 0;
     for (const QString& name : files) {
         if (!name.endsWith(QLatin1String(".kv1"), Qt::CaseInsensitive)) continue;
         if (!Is_Digits(name.chopped(4))) continue;
-        if (!names.AddItem(name)) break;  // the table holds no more
+        if (!names.AddItem(name) && left_out) ++*left_out;  // the table holds no more
     }
     return names;
+}
+
+// Says how many patient files the table could not take, once it is loaded.
+void Tell_Left_Out() {
+    const Patient_DB_State& st = DB_State();
+    if (st.Left_Out <= 0 || !st.Show_MSG) return;
+    (void)st.Show_MSG(Module_LNG::Translate(QStringLiteral("Not every patient was loaded,")),
+                      Left_Out_Text(st.Left_Out), 2, 0);
 }
 
 // Loads the patient files of the list, read from the folder, into new slots; the
@@ -188,6 +199,7 @@ void Load_Names(const QString& folder, const QStringList& files, const Class_My_
 // drive's serial and local copy kept.
 void Clear_Current_Values() {
     DB_State().Value_Cache.reset();
+    DB_State().Left_Out = 0;
     Current_Database& db = Current_DB();
     const QString sn = db.DB_Flash_SN;
     const QString copy = db.DB_Local_Copy_Folder;
@@ -267,8 +279,8 @@ QString DB_Name_By_Pin(const QString& db_pin) {
 
 // ---- Opening ----
 
-QStringList Patient_File_Names(const QString& folder) {
-    const Class_My_List names = Kept_Names(Files_Of(folder));
+QStringList Patient_File_Names(const QString& folder, int* left_out) {
+    const Class_My_List names = Kept_Names(Files_Of(folder), left_out);
     QStringList out;
     for (int i = 0; i < names.ListCount(); ++i) out << names.List(i);
     return out;
@@ -277,7 +289,7 @@ QStringList Patient_File_Names(const QString& folder) {
 int Load_DB_Patients(const QString& folder) {
     const Loading_Mark mark;
     const QStringList files = Files_Of(folder);
-    const Class_My_List names = Kept_Names(files);
+    const Class_My_List names = Kept_Names(files, &DB_State().Left_Out);
     Module_Profile::Erase_Patient_Array();
     Load_Names(folder, files, names);
     return 0;
@@ -290,7 +302,7 @@ int Load_Flash_DB_Patients(const QString& folder) {
     const QString copy_to = Current_DB().DB_Local_Copy_Folder;
     QDir().mkpath(copy_to);
     const QStringList files = Files_Of(folder);
-    const Class_My_List names = Kept_Names(files);
+    const Class_My_List names = Kept_Names(files, &DB_State().Left_Out);
     Module_Profile::Erase_Patient_Array();
     // Every file is kept locally; only patient files get a slot (a server note beside
     // them would be an empty row). The patient files are copied as they are read.
@@ -314,6 +326,21 @@ void Clear_DB() {
 
 bool Is_Loading() {
     return DB_State().Loading;
+}
+
+int Patients_Left_Out() {
+    return DB_State().Left_Out;
+}
+
+QString Left_Out_Text(int count) {
+    if (count <= 0) return {};
+    return Module_LNG::Translate(
+               QStringLiteral("Patient files of this database that were not loaded: %1. The "
+                              "patient list takes at most %2 patients; the others are not shown "
+                              "or searched, and a backup or export of this database leaves "
+                              "them out."))
+        .arg(count)
+        .arg(Class_My_List::Max_Items);
 }
 
 int Open_DB(const QString& DB_ID, bool Reload, bool Notify) {
@@ -394,6 +421,7 @@ int Open_DB(const QString& DB_ID, bool Reload, bool Notify) {
             }
         }
     }
+    Tell_Left_Out();
     if (Notify) {
         Call(st.Noti_Analyse_DB);
         Call(st.Noti_Add_Server_Notes);

@@ -57,13 +57,14 @@ enum Open_Result : int {
 int Open_DB(const QString& DB_ID, bool Reload, bool Notify);
 
 // The names <digits>.kv1 (extension in any case) among the plain files of the folder, in
-// name order: the files the loader takes for patient files.
-QStringList Patient_File_Names(const QString& folder);
+// name order: the files the loader takes for patient files, at most 30,001; left_out, when
+// given, counts the further ones.
+QStringList Patient_File_Names(const QString& folder, int* left_out = nullptr);
 
 // Fills the patient table from a database folder (ending with "/"): every file named
 // <digits>.kv1 (extension in any case), in name order, but removed profiles; at most
-// 30,001 files. A file that is not a patient file of the open database keeps an empty
-// slot. Returns 0.
+// 30,001 files, the further ones counted in the state's Left_Out. A file that is not a
+// patient file of the open database keeps an empty slot. Returns 0.
 int Load_DB_Patients(const QString& folder);
 // The removable kind: checks the drive (Check_Flash_Device, messages on; its non-zero
 // result is returned with nothing loaded), copies every file of the drive folder but
@@ -76,5 +77,11 @@ void Clear_DB();
 
 // True while a database is being loaded; nothing may change the patient table then.
 bool Is_Loading();
+
+// The patient files of the open database's folder that the table could not take.
+int Patients_Left_Out();
+// What is said of them, translated: at opening, and in a backup or export that leaves them
+// out. "" for none.
+QString Left_Out_Text(int count);
 
 }  // namespace Module_DB

@@ -1,5 +1,6 @@
 #include "patient_db/module_db_create.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 
 #include "core/app_state.h"
@@ -12,6 +13,7 @@
 #include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_db.h"
+#include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
 #include "patient_db/plain_value.h"
@@ -95,32 +97,111 @@ QString Restamp(const QString& file, const QString& db_id, const QString& db_nam
     return prefix + Module_Fun::Seal_Hash(text);
 }
 
-// The container; between, when set, runs after each patient.
-QString Container_Text(const QString& Info_Text, const QStringList& Patient_Files,
-                       const std::function<void()>& between) {
-    const Practice_Settings& s = State().Settings;
-    QString text = QStringLiteral("<file_type>vostrika_db_export</file_type>") + CRLF +
-                   QStringLiteral("<file_version>1</file_version>") + CRLF +
-                   Tag_Element(QStringLiteral("export_date"),
-                               Record_Values::Date_Time_Text(Record_Values::Now())) +
-                   CRLF + Tag_Element(QStringLiteral("export_vostid"), Plain_Text(s.vostid)) +
-                   CRLF + Tag_Element(QStringLiteral("export_email"), Plain_Text(s.email)) + CRLF +
-                   Tag_Element(QStringLiteral("db_info_file"),
-                               Module_Base64::Base64_Encode(Info_Text, false)) +
-                   CRLF + QStringLiteral("<db_data>");
-    for (const QString& file : Patient_Files) {
-        text += CRLF + Item_Separator + Module_Base64::Base64_Encode(file, false);
-        if (between) between();
+// The container, built as it is written: the head, one item per patient file, the tail
+// and the seal over everything before it, the bytes going out in large pieces.
+class Container_Writer {
+  public:
+    // Sink takes each piece; false ends the writing.
+    explicit Container_Writer(std::function<bool(QByteArrayView)> sink)
+        : Sink(std::move(sink)), Md5(QCryptographicHash::Md5) {}
+
+    bool Head(const QString& info_text) {
+        const Practice_Settings& s = State().Settings;
+        // Every CR and LF goes, the Base64 lines' own included.
+        return Put(Module_IO::To_File_Bytes(
+            Without_Line_Breaks(QStringLiteral("<file_type>vostrika_db_export</file_type>") +
+                                QStringLiteral("<file_version>1</file_version>") +
+                                Tag_Element(QStringLiteral("export_date"),
+                                            Record_Values::Date_Time_Text(Record_Values::Now())) +
+                                Tag_Element(QStringLiteral("export_vostid"), Plain_Text(s.vostid)) +
+                                Tag_Element(QStringLiteral("export_email"), Plain_Text(s.email)) +
+                                Tag_Element(QStringLiteral("db_info_file"),
+                                            Module_Base64::Base64_Encode(info_text, false)) +
+                                QStringLiteral("<db_data>"))));
     }
-    text += CRLF + QStringLiteral("</db_data>") + CRLF + QStringLiteral("<end_of_file>");
-    text = Without_Line_Breaks(text);
-    return text + Tag_Element(QStringLiteral("hash"), Module_Hash::Hash_Text(text, QString()));
+    // One patient file's bytes as Read_File gives its text, in stored-text form (its bytes
+    // and one space, in Base64); an empty file is an empty item.
+    bool Item(QByteArray file) {
+        if (!Put("<db_item_seperator>")) return false;
+        if (file.isEmpty()) return true;
+        file.append(' ');
+        return Put(file.toBase64());
+    }
+    // The tail and the seal: the digest of all before it followed by its length number.
+    bool Finish() {
+        if (!Put("</db_data><end_of_file>")) return false;
+        Md5.addData(QByteArray::number(7 * Size + 13));
+        Buffer += "<hash>" + Md5.result().toHex() + "</hash>\r\n";
+        return Flush();
+    }
+
+  private:
+    bool Put(QByteArrayView bytes) {
+        Md5.addData(bytes);
+        Size += bytes.size();
+        Buffer += bytes;
+        return Buffer.size() < Piece || Flush();
+    }
+    bool Flush() {
+        const bool ok = Sink(Buffer);
+        Buffer.clear();
+        return ok;
+    }
+
+    static constexpr qsizetype Piece = 1 << 20;
+    std::function<bool(QByteArrayView)> Sink;
+    QCryptographicHash Md5;
+    qint64 Size = 0;
+    QByteArray Buffer;
+};
+
+// A patient file the container takes from disk: the PIN it stands for, and whether the
+// record has one stored (a new patient not yet saved has none).
+struct Container_Entry {
+    QString PIN;
+    QString Path;
+    bool Stored = true;
+};
+
+// Writes the container of the info text and the files to the path, whole or not at all;
+// progress(i, n) runs before entry i.
+Container_Outcome Write_Container_File(const QString& path, const QString& info_text,
+                                       const QList<Container_Entry>& entries,
+                                       const std::function<void(int, int)>& progress) {
+    Container_Outcome out;
+    Module_IO::Atomic_File file(path);
+    Container_Writer writer([&file](QByteArrayView piece) { return file.Write(piece); });
+    bool ok = file.Ok() && writer.Head(info_text);
+    const int count = int(entries.size());
+    for (int i = 0; ok && i < count; ++i) {
+        if (progress) progress(i, count);
+        const Container_Entry& e = entries[i];
+        bool read = false;
+        QByteArray bytes = e.Path.isEmpty() ? QByteArray() : Read_Stored_Bytes(e.Path, &read);
+        // A stored patient whose file is gone or unreadable is named, not claimed.
+        if (e.Stored && !read) out.Unreadable << e.PIN;
+        ok = writer.Item(std::move(bytes));
+    }
+    out.Written = ok && writer.Finish() && file.Commit();
+    return out;
 }
 
-bool Write_Container(const QString& path, const QString& text) {
-    if (Module_IO::Write_File(path, text, false)) return true;
-    Show_Error(QStringLiteral("The export file could not be written."));
-    return false;
+// An export that was written but is not whole says so; true when written.
+bool Report_Export(const Container_Outcome& out) {
+    if (!out.Written) {
+        Show_Error(QStringLiteral("The export file could not be written."));
+        return false;
+    }
+    const QString missing = out.Not_Whole_Text();
+    const Patient_DB_State& st = DB_State();
+    if (!missing.isEmpty() && st.Show_MSG)
+        (void)st.Show_MSG(Module_LNG::Translate(QStringLiteral("Warning,")),
+                          Module_LNG::Translate(QStringLiteral(
+                              "The export was written, but it does not hold the whole "
+                              "database.")) +
+                              CRLF + missing,
+                          2, 0);
+    return true;
 }
 
 }  // namespace
@@ -195,8 +276,63 @@ QString DB_Code(const QString& First, const QString& Second) {
 
 // ---- The whole-database container ----
 
+QString Container_Outcome::Not_Whole_Text() const {
+    using Module_LNG::Translate;
+    QStringList parts;
+    if (!Unreadable.isEmpty())
+        parts << Translate(QStringLiteral("Patient files that could not be read, so they are not "
+                                          "in it: %1 (PIN %2)."))
+                     .arg(Unreadable.size())
+                     .arg(Unreadable.join(QStringLiteral(", ")));
+    if (Left_Out > 0)
+        parts << Translate(QStringLiteral("Patient files of this database that were not loaded, "
+                                          "so they are not in it: %1."))
+                     .arg(Left_Out);
+    return parts.join(QLatin1Char(' '));
+}
+
+Container_Outcome Write_Open_DB_Container(const QString& Path,
+                                          const std::function<void(int, int)>& progress) {
+    const Patient_DB_State& st = DB_State();
+    QList<Container_Entry> entries;
+    QString info;
+    int left_out = 0;
+    // The table's files are listed first: events may change the table while the container
+    // is built.
+    if (!st.Current.DB_Pin.isEmpty()) {  // none open: the empty container
+        info = st.Current.DB_Info_Text;
+        left_out = st.Left_Out;
+        entries.reserve(qsizetype(st.Patient_Array.size()));
+        for (const auto& record : st.Patient_Array) {
+            Container_Entry e;
+            if (record) {
+                e.PIN = record->Patient_PIN;
+                e.Stored = !record->File_Data.isEmpty();
+                e.Path = record->Patient_FN;
+                if (e.Path.isEmpty() && e.Stored)
+                    e.Path = st.Current.DB_Folder + e.PIN.trimmed() + QStringLiteral(".kv1");
+            } else {
+                e.Stored = false;  // a slot that holds no record: an empty item
+            }
+            entries << e;
+        }
+    }
+    Container_Outcome out = Write_Container_File(Path, info, entries, progress);
+    out.Left_Out = left_out;
+    return out;
+}
+
 QString DB_Export_Text(const QString& Info_Text, const QStringList& Patient_Files) {
-    return Container_Text(Info_Text, Patient_Files, {});
+    QByteArray bytes;
+    Container_Writer writer([&bytes](QByteArrayView piece) {
+        bytes += piece;
+        return true;
+    });
+    (void)writer.Head(Info_Text);
+    for (const QString& file : Patient_Files) (void)writer.Item(Module_IO::To_File_Bytes(file));
+    (void)writer.Finish();
+    bytes.chop(2);  // the line end
+    return Module_IO::From_File_Bytes(bytes);
 }
 
 bool Export_DB(const QString& DB_ID, const QString& Path) {
@@ -210,23 +346,23 @@ bool Export_DB(const QString& DB_ID, const QString& Path) {
         return false;
     }
     const QString dir = DB_Root() + folder + QLatin1Char('/');
-    QStringList files;
-    for (const QString& name : Patient_File_Names(dir))
-        files << Module_IO::Read_File(dir + name, true, true);
-    return Write_Container(
-        Path,
-        DB_Export_Text(Module_IO::Read_File(dir + QStringLiteral("info.kv1"), true, true), files));
+    QList<Container_Entry> entries;
+    int left_out = 0;
+    for (const QString& name : Patient_File_Names(dir, &left_out))
+        entries << Container_Entry{name.chopped(4), dir + name, true};
+    Container_Outcome out = Write_Container_File(
+        Path, Module_IO::Read_File(dir + QStringLiteral("info.kv1"), true, true), entries, {});
+    out.Left_Out = left_out;
+    return Report_Export(out);
 }
 
 bool Export_Loaded_DB(const QString& DB_ID, const QString& Path, bool Do_Events) {
     const Patient_DB_State& st = DB_State();
     if (DB_ID.isEmpty() || DB_ID != st.Current.DB_Pin || st.Loading) return false;
-    // The texts are taken first: events may change the table while the container is built.
-    QStringList files;
-    for (const auto& record : st.Patient_Array)
-        files << (record ? record->File_Data.Get() : QString());
-    const std::function<void()> between = Do_Events ? st.Do_Events : std::function<void()>();
-    return Write_Container(Path, Container_Text(st.Current.DB_Info_Text, files, between));
+    const std::function<void()> events = Do_Events ? st.Do_Events : std::function<void()>();
+    return Report_Export(Write_Open_DB_Container(Path, [&events](int, int) {
+        if (events) events();
+    }));
 }
 
 int Import_DB(const QString& Path) {

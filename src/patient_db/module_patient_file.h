@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class Class_Patient_Info;
+
 // The patient file (DB/<database id>/<PIN>.kv1): one sealed line of header, header digest,
 // contents, end marker and seal, optionally behind the removed-profile prefix.
 namespace Module_DB {
@@ -22,7 +24,12 @@ enum class Save_Result {
     Related_Refused,  // a related database with a local partner (the note was offered)
     Upload_Failed,    // the web service did not take the file (re-read and shown)
     Write_Failed,     // the patient file could not be written; nothing after it was done
-    Not_Stored,       // a database kind that stores nothing
+    // The patient file on disk is no longer the one the record was read from or last wrote
+    // (another desk saved, removed or locked the patient): nothing written, the record read
+    // again from the file (a removed patient leaves the table once the save has returned),
+    // and the refusal shown.
+    Changed_Elsewhere,
+    Not_Stored,  // a database kind that stores nothing
 };
 
 // The English text a caller shows for a result it has to report; "" when the save
@@ -44,6 +51,18 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
 Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Change_Reason,
                                const QString& Prefix = QString());
 
+// What the patient file on disk is, against the record's digest of it.
+enum class Stored_File {
+    As_Recorded,  // the file the record was read from or last wrote (or, for a record
+                  // never stored, no file at all)
+    Changed,      // another file stands there (or one stands where the record has none)
+    Removed,      // the file is gone or now a removed profile
+};
+// The check every write of a patient file makes first, so that another desk's change is
+// never overwritten unseen. Reads the file at the path (the record's own file, or where a
+// new record's file will be).
+Stored_File Stored_File_State(const Class_Patient_Info& record, const QString& path);
+
 // The text a save of the patient (open database, logged-in user) writes, its change
 // identifier made with the given IN rather than a new one; the record's change log takes
 // the entry, nothing is written. "" when the PIN is not in the table or cannot name a
@@ -58,12 +77,15 @@ QString Patient_File_Text(const QString& PIN, bool Stamp, const QString& Change_
 int Read_Patient_File(const QString& Slot, const QString& Path, const QString& DB_ID);
 // The same with the file's text already read (as Read_File gives it with both flags).
 int Read_Patient_Text(int slot, const QString& Path, const QString& DB_ID, const QString& data);
-// The same with the file's bytes as read; the record keeps them as its File_Data. A
+// The same with the file's bytes as read; the record keeps their digest as its File_Data. A
 // caller that has listed the file's folder passes the names found there (its server-note
 // files suffice), so the server note beside the file is found without asking the file
 // system.
 int Read_Patient_Bytes(int slot, const QString& Path, const QString& DB_ID, QByteArray bytes,
                        const QSet<QString>* folder_files = nullptr);
+// The file's bytes normalised as Read_File normalises its text with both flags; "" for a
+// missing or unreadable file, read then false.
+QByteArray Read_Stored_Bytes(const QString& path, bool* read = nullptr);
 // The bytes of the text Read_File gives with both flags (final CR LF, CRs and up to two
 // final LFs removed).
 QByteArray Normalized_Bytes(const QByteArray& bytes);

@@ -33,20 +33,29 @@ void Show_Failure(Module_DB::Save_Result result) {
 }
 
 // After a write that did not replace the file, the record is what its file holds; a
-// patient that has no file yet gets its earlier values back.
+// patient that has no file yet (or whose file is gone) gets its earlier values back.
 void Restore_Record(const QString& PIN, const Class_Patient_Info& before) {
     Class_Patient_Info* p = Record_Of(PIN);
     if (!p) return;
+    *p = before;
     if (!p->Patient_FN.isEmpty() && QFileInfo(p->Patient_FN).isFile())
         Module_DB::Reload_Patient(Patient_Index_By_PIN(PIN));
-    else
-        *p = before;
 }
 
 // The removal's write, then the reload that leaves the patient out. False when the
 // removed file was not stored: nothing else happens then, unless the removal was made
 // elsewhere (the file is already removed on disk, so the reload still leaves it out).
 bool Remove_And_Reopen(const QString& PIN, bool Refresh, bool Made_Elsewhere) {
+    // A removal made elsewhere that is already in the file is taken as it is: writing it
+    // again would replace the remover's record with this desk's copy.
+    if (Made_Elsewhere) {
+        const Class_Patient_Info* p = Record_Of(PIN);
+        if (p &&
+            Module_DB::Stored_File_State(*p, p->Patient_FN) == Module_DB::Stored_File::Removed) {
+            if (Refresh) Reopen_After_Removal();
+            return true;
+        }
+    }
     Busy(true);
     Module_DB::Save_Result result;
     {

@@ -37,8 +37,9 @@ int Apply_Patient(const QString& db_id, const QString& pin) {
     if (db.DB_Type != QLatin1String("related") && db.DB_Type != QLatin1String("cloud")) return 0;
     if (!Is_Digits(db_id) || !Is_Digits(pin) || db_id != db.DB_Pin) return 0;
     const QString path = DB_Root() + db_id + QLatin1Char('/') + pin + QStringLiteral(".kv1");
-    const QString data = Module_IO::Read_File(path, true, true);
-    const bool removed = data.startsWith(QLatin1String("removed"));
+    // The bytes as they are, so the record's digest is that of the file the agent left.
+    const QByteArray data = Read_Stored_Bytes(path);
+    const bool removed = data.startsWith("removed");
     const int index = Module_Profile::Patient_Index_By_PIN(pin).toInt();
     int result = Change_None;
     if (index < 0) {
@@ -46,7 +47,7 @@ int Apply_Patient(const QString& db_id, const QString& pin) {
         // profile or a file of another database.
         if (removed) return Change_None;
         const int slot = Module_Profile::Add_Patient_Slot();
-        if (Read_Patient_Text(slot, path, QString(), data) != 0) {
+        if (Read_Patient_Bytes(slot, path, QString(), data) != 0) {
             st.Patient_Array.pop_back();
             return Change_None;
         }
@@ -55,7 +56,7 @@ int Apply_Patient(const QString& db_id, const QString& pin) {
         if (st.Remove_Patient_Profile) st.Remove_Patient_Profile(pin, true);
         result = Change_Removed;
     } else {
-        (void)Read_Patient_Text(index, path, QString(), data);
+        (void)Read_Patient_Bytes(index, path, QString(), data);
         result = Change_Reloaded;
     }
     if (st.Refresh_Patient_Windows) st.Refresh_Patient_Windows(pin);

@@ -45,6 +45,9 @@ struct Patient_DB_State {
     // Set while Open_DB rebuilds the table (window events run meanwhile): nothing else may
     // change the table until it is cleared again.
     bool Loading = false;
+    // Patient files of the open database's folder that the table could not take (it holds
+    // at most 30,001): said at opening, and by a backup or export of the database.
+    int Left_Out = 0;
     // Set while the server-change file is being applied, so a timer does not start again.
     bool Applying_Server_Changes = false;
     // Patient files being stored right now (a save runs window events while it uploads).

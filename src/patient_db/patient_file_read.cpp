@@ -1,5 +1,6 @@
 #include <QByteArrayView>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
@@ -933,7 +934,7 @@ bool Same_DB(QByteArrayView file_db, const QString& db_id) {
     return file.trimmed().toLower() == db_id.trimmed().toLower();
 }
 
-// Loads the file into the slot; the record keeps the bytes as its File_Data.
+// Loads the file into the slot; the record keeps the digest of its bytes as its File_Data.
 int Load_Record(int slot, const QString& Path, const QString& DB_ID, const QByteArray& file,
                 const QSet<QString>* folder_files) {
     if (slot < 0 || slot >= Module_Profile::Patient_Count()) return 0;
@@ -957,7 +958,7 @@ int Load_Record(int slot, const QString& Path, const QString& DB_ID, const QByte
     const bool fresh = !table[size_t(slot)];
     R& r = *Module_Profile::Patient(slot);
     if (!fresh) r.Reset_All();  // a new record is empty already
-    r.File_Data = File_Text::From_Bytes(file);
+    r.File_Data = File_Digest::Of(file);
     r.Patient_FN = Path;
     // Every read decides it afresh: a file saved since (with a new seal) no longer raises the
     // patient window's seal alert, and one without a seal does not raise it.
@@ -1003,7 +1004,8 @@ int Read_Patient_File(const QString& Slot, const QString& Path, const QString& D
     bool is_number = false;
     const int slot = Slot.toInt(&is_number);
     if (!is_number || slot < 0 || slot >= Module_Profile::Patient_Count()) return 0;
-    return Read_Patient_Text(slot, Path, DB_ID, Module_IO::Read_File(Path, true, true));
+    // The bytes as they are: the record's digest is then the one a check of the file gives.
+    return Read_Patient_Bytes(slot, Path, DB_ID, Read_Stored_Bytes(Path));
 }
 
 int Read_Patient_Text(int slot, const QString& Path, const QString& DB_ID, const QString& data) {
@@ -1014,6 +1016,18 @@ int Read_Patient_Bytes(int slot, const QString& Path, const QString& DB_ID, QByt
                        const QSet<QString>* folder_files) {
     Normalize(bytes);
     return Load_Record(slot, Path, DB_ID, bytes, folder_files);
+}
+
+QByteArray Read_Stored_Bytes(const QString& path, bool* read) {
+    if (read) *read = false;
+    if (path.isEmpty()) return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return {};
+    if (read) *read = true;
+    Normalize(bytes);
+    return bytes;
 }
 
 QByteArray Normalized_Bytes(const QByteArray& bytes) {

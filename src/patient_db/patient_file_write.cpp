@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "core/app_state.h"
@@ -12,6 +13,7 @@
 #include "patient_db/module_db.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
+#include "patient_db/module_profile_save.h"
 #include "patient_db/patient_db_state.h"
 #include "patient_db/patient_file_fields.h"
 #include "patient_db/record_values.h"
@@ -263,6 +265,36 @@ void Refuse_Related(const QString& slot, const QString& pin) {
     }
 }
 
+// The refusal of a write over another desk's change: the record is read again from the
+// file (a removed patient leaves the table once the save has returned) and the user told.
+void Refuse_Changed_Elsewhere(const QString& slot, const QString& path, Stored_File state) {
+    using Module_LNG::Translate;
+    QString text;
+    if (state == Stored_File::Removed) {
+        text = Translate(QStringLiteral(
+            "This patient was removed at another desk after it was read here, so your change "
+            "was not saved."));
+        Run_After_Save([] { Module_Profile::Reopen_Open_DB(); });
+    } else {
+        (void)Read_Patient_File(slot, path, QString());
+        const R* rec = Module_Profile::Patient(slot.toInt());
+        const bool locked = rec && rec->Patient_ID_Lock_Changesid == "1" &&
+                            rec->Patient_ID_Create_UIN.Get() != State().User.PIN;
+        text = locked ? QStringLiteral(
+                            "This patient was locked by the user who created it, at "
+                            "another desk, after it was read here, so your change was "
+                            "not saved.")
+                      : QStringLiteral(
+                            "This patient's file was changed at another desk after "
+                            "it was read here, so your change was not saved: it "
+                            "would have undone the other change.");
+        text = Translate(text) + CRLF +
+               Translate(QStringLiteral("The patient is shown as it is stored now."));
+    }
+    const auto& box = DB_State().Show_MSG;
+    if (box) (void)box(Translate(QStringLiteral("Not saved,")), text, 2, 0);
+}
+
 struct Composed {
     QString Text;
     QString Old_Log;  // the record's change log before this write's entry
@@ -358,6 +390,21 @@ QString Save_Failure_Text(Save_Result result) {
     }
 }
 
+Stored_File Stored_File_State(const Class_Patient_Info& record, const QString& path) {
+    bool read = false;
+    const QByteArray bytes = Read_Stored_Bytes(path, &read);
+    const QFileInfo info(path);
+    const bool exists = read || info.exists();
+    // No folder to hold it, or a folder in its place: nothing stands there that a write
+    // could overwrite (the write itself fails and says so).
+    if ((!exists && !QFileInfo(info.absolutePath()).isDir()) || (exists && info.isDir()))
+        return Stored_File::As_Recorded;
+    if (record.File_Data.isEmpty()) return exists ? Stored_File::Changed : Stored_File::As_Recorded;
+    if (read && File_Digest::Of(bytes) == record.File_Data) return Stored_File::As_Recorded;
+    if (!exists || bytes.startsWith("removed")) return Stored_File::Removed;
+    return Stored_File::Changed;
+}
+
 QString Queue_Time(const QDateTime& now) {
     return Module_Fun::Queue_Seconds(now.time());
 }
@@ -441,13 +488,25 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
         return Save_Result::Related_Refused;
     }
 
+    const bool local = db.DB_Type == QLatin1String("local") || db.DB_Type == QLatin1String("flash");
+    const bool cloud = db.DB_Type == QLatin1String("cloud") ||
+                       (related && db.DB_Related_Type == QLatin1String("cloud"));
+    const QString file = db.DB_Folder + pin + QStringLiteral(".kv1");
+    // The file the record came from (its name as found on disk), else where it goes.
+    const QString own_file = rec->Patient_FN.isEmpty() ? file : rec->Patient_FN;
+    const Stored_File on_disk =
+        local || cloud ? Stored_File_State(*rec, own_file) : Stored_File::As_Recorded;
+    if (on_disk != Stored_File::As_Recorded) {
+        Refuse_Changed_Elsewhere(slot, own_file, on_disk);
+        return Save_Result::Changed_Elsewhere;
+    }
+
     const Composed c =
         Compose_Write(*rec, pin, Stamp, Change_Reason, DB_ID, DB_Name, User_PIN, User_Name, Prefix,
                       Module_Fun::New_IN(QStringLiteral("last change time id")));
     const QString& text = c.Text;
     const QString& reason = c.Reason;
 
-    const QString file = db.DB_Folder + pin + QStringLiteral(".kv1");
     const QString snapshot = st.Data_Root + QStringLiteral("db_recover/") + pin + QLatin1Char('_') +
                              c.Change_Id + QStringLiteral(".kv1");
     const QString queue_line = QStringLiteral("p#") + c.DB_In + QLatin1Char('#') + pin +
@@ -459,12 +518,19 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
     // named to the user.
     QStringList missing;
 
-    if (db.DB_Type == QLatin1String("local") || db.DB_Type == QLatin1String("flash")) {
+    if (!local && !cloud) return Save_Result::Not_Stored;  // the kind stores nothing
+
+    // The record's file is now this text: its digest follows the write.
+    const auto written = [&file, &text](R& r) {
+        r.Patient_FN = file;
+        r.File_Data = text;
+    };
+    if (local) {
         if (!write(file, text, false)) {
             rec->Change_Log = c.Old_Log;  // no write happened, so no entry for it
             return Save_Result::Write_Failed;
         }
-        if (rec->Patient_FN.isEmpty()) rec->Patient_FN = file;
+        written(*rec);
         if (!write(snapshot, text, false))
             missing << QStringLiteral("Saved, but the recovery copy could not be written.");
         if (!write(st.Data_Root + QStringLiteral("server/to_upload.kv1"), queue_line, true))
@@ -472,8 +538,7 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
         if (db.DB_Type == QLatin1String("flash") &&
             !write(db.DB_Local_Copy_Folder + pin + QStringLiteral(".kv1"), text, false))
             missing << QStringLiteral("Saved, but the local copy could not be written.");
-    } else if (db.DB_Type == QLatin1String("cloud") ||
-               (related && db.DB_Related_Type == QLatin1String("cloud"))) {
+    } else {
         const auto& upload = related ? dbs.Upload_Patient_Info_Related : dbs.Upload_Patient_Info;
         const QString answer = upload ? upload(text, false) : QStringLiteral("-1");
         // The upload ran window events: the record is found again by its PIN.
@@ -493,12 +558,10 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
             missing << QStringLiteral(
                 "Saved on the server, but the local copy could not be written.");
         } else {
-            if (rec && rec->Patient_FN.isEmpty()) rec->Patient_FN = file;
+            if (rec) written(*rec);
             if (!write(snapshot, text, false))
                 missing << QStringLiteral("Saved, but the recovery copy could not be written.");
         }
-    } else {
-        return Save_Result::Not_Stored;
     }
 
     if (!reason.isEmpty() && !write(st.Data_Root + QStringLiteral("files/change_log.kv1"),

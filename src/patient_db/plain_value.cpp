@@ -1,5 +1,6 @@
 #include "patient_db/plain_value.h"
 
+#include <QHash>
 #include <cstring>
 #include <initializer_list>
 
@@ -54,19 +55,18 @@ QString Tag_Element(const QString& name, const QString& value) {
            QLatin1Char('>');
 }
 
-File_Text::File_Text(const QString& text) : Utf8(Module_IO::To_File_Bytes(text)) {}
+File_Digest::File_Digest(const QString& text) : File_Digest(Of(Module_IO::To_File_Bytes(text))) {}
 
-File_Text& File_Text::operator=(const QString& text) {
-    Utf8 = Module_IO::To_File_Bytes(text);
-    return *this;
+File_Digest& File_Digest::operator=(const QString& text) {
+    return *this = Of(Module_IO::To_File_Bytes(text));
 }
 
-File_Text File_Text::From_Bytes(const QByteArray& utf8) {
-    File_Text t;
-    t.Utf8 = utf8;
-    return t;
-}
-
-QString File_Text::Get() const {
-    return Module_IO::From_File_Bytes(Utf8);
+File_Digest File_Digest::Of(QByteArrayView utf8) {
+    // A fixed seed: the same bytes give the same value for the whole run (and the fast
+    // hash of the processor is taken only with a seed).
+    constexpr size_t Seed = size_t(0x9e3779b97f4a7c15ull);
+    File_Digest d;
+    d.Size = utf8.size();
+    d.Hash = quint64(qHashBits(utf8.data(), size_t(utf8.size()), Seed));
+    return d;
 }

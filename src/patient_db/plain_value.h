@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Separators of the lists a plain value can be part of.
@@ -42,26 +43,29 @@ class Plain_Value {
     QString Text;
 };
 
-// A whole file's text kept as its UTF-8 bytes: a patient table holds one per patient, and
-// the bytes take half the memory of the text. Reading gives the text.
-class File_Text {
+// What a record remembers of its patient file as last read or written: the size and a
+// 64-bit fingerprint of its bytes (as Read_File gives them, both trimming flags), enough to
+// tell whether the file on disk is still that one. Not a seal: computed and compared within
+// this program only. Empty for a record never read from or written to a file.
+class File_Digest {
   public:
-    File_Text() = default;
-    File_Text(const QString& text);  // implicit on purpose
-    File_Text& operator=(const QString& text);
-    // The bytes of a file, already normalised as Read_File normalises its text.
-    static File_Text From_Bytes(const QByteArray& utf8);
+    File_Digest() = default;
+    File_Digest(const QString& text);  // implicit on purpose: the digest of the text's bytes
+    File_Digest& operator=(const QString& text);
+    // The digest of a file's bytes, already normalised as Read_File normalises its text.
+    static File_Digest Of(QByteArrayView utf8);
 
-    operator QString() const { return Get(); }
-    QString Get() const;
-    const QByteArray& Bytes() const { return Utf8; }
-    bool isEmpty() const { return Utf8.isEmpty(); }
+    bool isEmpty() const { return Size < 0; }
 
-    friend bool operator==(const File_Text& a, const QString& b) { return a.Get() == b; }
-    friend bool operator==(const File_Text& a, const char* b) {
-        return a.Get() == QString::fromUtf8(b);
+    friend bool operator==(const File_Digest& a, const File_Digest& b) {
+        return a.Size == b.Size && a.Hash == b.Hash;
+    }
+    friend bool operator==(const File_Digest& a, const QString& b) { return a == File_Digest(b); }
+    friend bool operator==(const File_Digest& a, const char* b) {
+        return a == File_Digest(QString::fromUtf8(b));
     }
 
   private:
-    QByteArray Utf8;
+    qint64 Size = -1;
+    quint64 Hash = 0;
 };

@@ -11,7 +11,6 @@
 #include "core/module_in.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
-#include "patient_db/class_patient_info.h"
 #include "patient_db/module_db_create.h"
 #include "patient_db/patient_db_state.h"
 #include "patient_db/record_values.h"
@@ -34,36 +33,22 @@ const QString Saved_Waiting =
 const QString Offline_No_Folder = QStringLiteral(
     "No internet connection, and the backup folder was not found: nothing was saved.");
 
-struct Table_Texts {
-    QString Info;
-    QStringList Files;
-};
-
-// The open database's texts, taken at once: nothing may change the table meanwhile.
-Table_Texts Take_Texts(const std::function<void(int, int)>& progress) {
-    Table_Texts t;
-    const Patient_DB_State& st = Module_DB::DB_State();
-    if (st.Current.DB_Pin.isEmpty()) return t;  // none open: the empty container
-    t.Info = st.Current.DB_Info_Text;
-    const int count = int(st.Patient_Array.size());
-    for (int i = 0; i < count; ++i) {
-        if (progress) progress(i, count);
-        const auto& record = st.Patient_Array[size_t(i)];
-        t.Files << (record ? record->File_Data.Get() : QString());
-    }
-    return t;
-}
-
-// The file's bytes into the folder under its own name, whole or not at all.
+// The file into the folder under its own name, whole or not at all, in pieces.
 bool Copy_Into(const QString& file, const QString& folder, QString& copy) {
     QFile source(file);
     if (!source.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError) return false;
-    copy = Module_Fun::Add_Backslash(folder) + file.section(QLatin1Char('/'), -1);
-    if (Module_IO::Write_File_Bytes(copy, bytes)) return true;
-    copy.clear();
-    return false;
+    const QString target = Module_Fun::Add_Backslash(folder) + file.section(QLatin1Char('/'), -1);
+    Module_IO::Atomic_File out(target);
+    QByteArray piece;
+    while (out.Ok()) {
+        piece = source.read(qint64(1) << 20);
+        if (source.error() != QFileDevice::NoError) return false;
+        if (piece.isEmpty()) break;
+        if (!out.Write(piece)) return false;
+    }
+    if (!out.Commit()) return false;
+    copy = target;
+    return true;
 }
 
 // The service took the backup only when the tool printed "0" and nothing else.
@@ -159,12 +144,6 @@ Backup_Outcome Backup_Now(const Backup_Hooks& hooks) {
     }
     status(Translate(QStringLiteral("Preparing...")));
     pause(0.7);
-    const Table_Texts t =
-        Take_Texts([&status](int slot, int count) { status(Reading_Text(slot, count)); });
-    status(Translate(QStringLiteral("Writing data...")));
-    pause(0.7);
-    const QString text = Module_DB::DB_Export_Text(t.Info, t.Files);
-
     const App_State& st = State();
     const QString in = Module_Fun::New_IN(QStringLiteral("curl temporary backup database file"));
     const QString path =
@@ -174,7 +153,18 @@ Backup_Outcome Backup_Now(const Backup_Hooks& hooks) {
         status(Translate(Write_Failed));
         return out;
     };
-    if (in.isEmpty() || !Module_IO::Write_File(path, text, false)) return failed();
+    if (in.isEmpty()) return failed();
+    // The patient files as they are stored now, read as the container is written.
+    const Module_DB::Container_Outcome made = Module_DB::Write_Open_DB_Container(
+        path, [&status](int slot, int count) { status(Reading_Text(slot, count)); });
+    status(Translate(QStringLiteral("Writing data...")));
+    pause(0.7);
+    if (!made.Written) return failed();
+    out.Not_Whole = made.Not_Whole_Text();
+    // What a status that reports the backup adds when the backup lacks patients.
+    const auto whole_or_not = [&out](const QString& text) {
+        return out.Not_Whole.isEmpty() ? text : text + QLatin1Char(' ') + out.Not_Whole;
+    };
     out.Container = path;
     if (!folder.isEmpty() && Module_Fun::Folder_Exists(folder) &&
         !Copy_Into(path, folder, out.Local_Copy)) {
@@ -186,7 +176,7 @@ Backup_Outcome Backup_Now(const Backup_Hooks& hooks) {
         if (!Store_Waiting_Names(Waiting_Names() << QFileInfo(path).fileName())) return failed();
         out.Waiting = true;
         busy(false);
-        status(Translate(Saved_Waiting));
+        status(whole_or_not(Translate(Saved_Waiting)));
         return out;
     }
 
@@ -201,7 +191,10 @@ Backup_Outcome Backup_Now(const Backup_Hooks& hooks) {
     }
     out.Uploaded = true;
     Record_Upload();
-    status(Translate(QStringLiteral("Done.")));
+    status(out.Not_Whole.isEmpty()
+               ? Translate(QStringLiteral("Done."))
+               : whole_or_not(Translate(QStringLiteral(
+                     "Uploaded, but this backup does not hold the whole database:"))));
     return out;
 }
 

@@ -32,9 +32,13 @@ struct Backup_Outcome {
     QString Output;      // what the transfer tool printed
     // Written offline: its upload waits for the next online run.
     bool Waiting = false;
+    // "" when the container holds the whole database; else what it lacks (also in the
+    // last status).
+    QString Not_Whole;
 };
 
-// Probes the connection, writes the container as files/upload/db_<IN>.kv1, copies it into
+// Probes the connection, writes the container of the open database as it is stored now
+// (Module_DB::Write_Open_DB_Container) as files/upload/db_<IN>.kv1, copies it into
 // the stored backup folder when that folder exists, uploads it and on "0" records the time.
 // A container or copy that cannot be written ends with "error cann't write on hard disk"
 // and nothing is sent. The last status is the result: "Done.", the tool's output, or the

@@ -177,6 +177,9 @@ Restore_Outcome Restore_Version(const QString& PIN, const QString& file_name) {
             // Another patient's copy: the record is put back here, as the save could no
             // longer find it by its PIN.
             if (!whole) record = kept;
+            // The snapshot is the change; the file the save replaces is still the one the
+            // record was read from.
+            record.File_Data = kept.File_Data;
             return whole;
         },
         mark);

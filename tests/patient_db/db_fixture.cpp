@@ -33,6 +33,11 @@ QByteArray Patient_File(const Temp_Data_Root& root, const QString& pin, const QS
     db.DB_Folder = root.File("DB/5502/");
     const QString file = root.File("DB/5502/" + pin + ".kv1");
     const QByteArray before = root.Get("DB/5502/" + pin + ".kv1");
+    // The writer stores a new record only where no file stands yet, and finds it by its
+    // PIN: it is alone in the table meanwhile.
+    QFile::remove(file);
+    auto table = std::move(Module_DB::DB_State().Patient_Array);
+    Module_DB::DB_State().Patient_Array.clear();
     Class_Patient_Info& r = Patient_Fixture::Add_Small_Patient();
     r.Patient_PIN = pin;
     r.Patient_ID_First_Name = first_name;
@@ -40,7 +45,7 @@ QByteArray Patient_File(const Temp_Data_Root& root, const QString& pin, const QS
     (void)Module_DB::Write_Patient_File(pin, true, "id_change", db_id, db_name, user_pin, user_name,
                                         prefix);
     const QByteArray bytes = root.Get("DB/5502/" + pin + ".kv1");
-    Module_DB::DB_State().Patient_Array.pop_back();
+    Module_DB::DB_State().Patient_Array = std::move(table);
     if (before.isEmpty())
         QFile::remove(file);
     else

@@ -113,7 +113,7 @@ TEST_F(DB_Open_Test, A_Folder_Loads_Its_Patient_Files_Only_With_The_Reports_Of_E
     // Name order; the removed profile has no slot, the other database's file an empty one.
     EXPECT_EQ(D::Table_PINs(), QStringList({"5503", "5600", "5601", ""}));
     EXPECT_EQ(Module_Profile::Patient(0)->Patient_ID_First_Name, "Lina");
-    EXPECT_EQ(Module_Profile::Patient(0)->File_Data.Bytes() + "\r\n", lina);
+    EXPECT_TRUE(Module_Profile::Patient(0)->File_Data == File_Digest::Of(lina.chopped(2)));
     EXPECT_FALSE(Module_Profile::Patient(0)->Hash_Error);
     EXPECT_TRUE(Module_Profile::Patient(2)->Hash_Error);
     EXPECT_EQ(Module_Profile::Patient(2)->Patient_ID_Gender, "male");  // loaded all the same

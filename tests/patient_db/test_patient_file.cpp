@@ -94,7 +94,7 @@ TEST_F(Patient_File_Test, Full_Patient_Reads_Back_Field_For_Field) {
     const R& read = *Module_Profile::Patient(back);
     EXPECT_EQ(F::Dump(read), before);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
-    EXPECT_EQ(read.File_Data + "\r\n", text);
+    EXPECT_TRUE(read.File_Data == text.chopped(2));
     EXPECT_EQ(read.Patient_FN, Patient_File());
     EXPECT_FALSE(read.Hash_Error);
     EXPECT_EQ(read.Change_Log, r.Change_Log);

@@ -211,7 +211,7 @@ TEST(Patient_Record, Reset_Names_Finished_And_Search_Text) {
     r.Reset_All();
     EXPECT_EQ(r.Patient_PIN, "5503");
     EXPECT_EQ(r.Patient_FN, "/x/5503.kv1");
-    EXPECT_EQ(r.File_Data, "data");
+    EXPECT_TRUE(r.File_Data == "data");
     EXPECT_TRUE(r.Hash_Error);
     EXPECT_FALSE(r.Get_Deal_Finished_All);
     EXPECT_EQ(r.Patient_ID_First_Name, "");

@@ -265,3 +265,74 @@ TEST_F(Patient_Save_Test, Database_Permission_Follows_The_Info_File) {
     EXPECT_TRUE(Module_DB::Has_DB_Permission("none", "0"));
     EXPECT_EQ(Module_DB::Check_Flash_Device(true), 0);  // not a removable database
 }
+
+// A write checks first that the patient file is still the one the record was read from or
+// last wrote; this program's own ways of keeping the record on the file pass the check.
+TEST_F(Patient_Save_Test, A_Write_Over_A_File_Changed_Since_It_Was_Read_Is_Refused) {
+    Open("local");
+    QStringList boxes;
+    Module_DB::DB_State().Show_MSG = [&boxes](const QString& t, const QString& x, int, int) {
+        boxes << t + "|" + x;
+        return -1;
+    };
+    const QString file = Root.File("DB/5502/5503.kv1");
+    // Another program's write of the same patient; the record stays as it was.
+    const auto other_desk = [&](const QString& name) {
+        const R kept = Patient();
+        Patient().Patient_ID_First_Name = name;
+        EXPECT_EQ(Module_DB::Write_Patient_File(F::PIN, true, "id_change"), Save_Result::Stored);
+        Patient() = kept;
+        return Root.Get("DB/5502/5503.kv1");
+    };
+
+    // A new patient not yet on disk is written, and then again from its own write.
+    EXPECT_EQ(Module_DB::Write_Patient_File(F::PIN, true, "id_change"), Save_Result::Stored);
+    EXPECT_EQ(Module_DB::Write_Patient_File(F::PIN, true, "id_change"), Save_Result::Stored);
+    // The record read back after a save, or read again as a server change does.
+    Module_DB::Reload_Patient("0");
+    EXPECT_EQ(Module_DB::Write_Patient_File(F::PIN, true, "id_change"), Save_Result::Stored);
+    QByteArray theirs = other_desk("Huda");
+    Module_DB::Reload_Patient("0");
+    EXPECT_EQ(Module_DB::Write_Patient_File(F::PIN, true, "id_change"), Save_Result::Stored);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" / ").toStdString();
+
+    // Another program wrote since: refused, the record read again, the file as it was.
+    theirs = other_desk("Omar");
+    Patient().Patient_ID_Note = "unsaved";
+    EXPECT_EQ(Module_DB::Write_Patient_File(F::PIN, true, "id_change"),
+              Save_Result::Changed_Elsewhere);
+    EXPECT_EQ(Root.Get("DB/5502/5503.kv1"), theirs);
+    EXPECT_EQ(Patient().Patient_ID_First_Name, "Omar");
+    EXPECT_EQ(Patient().Patient_ID_Note, "");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("Not saved,|This patient's file was changed at another desk"));
+    EXPECT_EQ(Module_DB::Save_Failure_Text(Save_Result::Changed_Elsewhere), "");
+    // Read again, it is saved.
+    EXPECT_EQ(Module_DB::Write_Patient_File(F::PIN, true, "id_change"), Save_Result::Stored);
+
+    // The file gone: refused as removed, and the database is read again once the save is
+    // back (the patient leaves the table).
+    boxes.clear();
+    const int snapshots = int(Snapshots().size());
+    ASSERT_TRUE(QFile::remove(file));
+    {
+        const Module_DB::Saving_Mark saving;
+        EXPECT_EQ(Module_DB::Write_Patient_File(F::PIN, true, "id_change"),
+                  Save_Result::Changed_Elsewhere);
+        EXPECT_EQ(Module_DB::DB_State().After_Save.size(), 1u);
+    }
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(int(Snapshots().size()), snapshots);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("Not saved,|This patient was removed at another desk"));
+
+    // A new record where another desk has stored a patient under the same number.
+    Module_DB::DB_State().After_Save.clear();
+    Module_DB::DB_State().Patient_Array.clear();
+    Root.Put("DB/5502/5503.kv1", theirs);
+    F::Add_Small_Patient().Patient_ID_First_Name = "Mine";
+    EXPECT_EQ(Module_DB::Write_Patient_File(F::PIN, true, "id_change"),
+              Save_Result::Changed_Elsewhere);
+    EXPECT_EQ(Root.Get("DB/5502/5503.kv1"), theirs);
+    EXPECT_EQ(Patient().Patient_ID_First_Name, "Omar");
+}

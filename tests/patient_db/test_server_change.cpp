@@ -110,10 +110,10 @@ TEST_F(Server_Change_Test, Every_Kind_Of_Line_From_The_Agent_File) {
     EXPECT_FALSE(Exists("server/server_change.kv1"));
     EXPECT_FALSE(Exists("server/server_change_applying.kv1"));
 
-    // The removal went through the writer (uploaded first, for a cloud database) and asked
-    // the agent for a check.
-    ASSERT_EQ(Uploaded.size(), 1);
-    EXPECT_TRUE(Uploaded[0].startsWith("removed<removed_profile_info>"));
+    // The removal is taken as the agent delivered it: not written again over the remover's
+    // file nor sent back; the agent is asked for a check.
+    EXPECT_TRUE(Uploaded.isEmpty());
+    EXPECT_EQ(Root.Get("DB/5502/5704.kv1"), huda_removed);
     EXPECT_EQ(Root.Get("server/Last_Check.KV1"), "0\r\n");
 
     // Never forced in: the second message updates the first.

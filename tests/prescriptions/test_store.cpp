@@ -5,6 +5,7 @@
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
+#include "full_disk.h"
 #include "prescriptions/prescription_text.h"
 #include "read_only_folder.h"
 #include "temp_data_root.h"
@@ -75,6 +76,13 @@ TEST_F(Store, A_Store_That_Cannot_Be_Written_Leaves_Memory_As_The_File_Is) {
         EXPECT_FALSE(P::Save_Prescription("Second", "L2"));
         EXPECT_EQ(Items(State().User.Saved_Presc_Titles), QStringList{"First"});
         EXPECT_EQ(Items(State().User.Saved_Presc_Texts), QStringList{"L1"});
+    }
+    EXPECT_EQ(Root.Get("users/7/user_presc.kv1"), before);
+    // A full disk: the same.
+    {
+        const Full_Disk full(before.size() + 4);
+        EXPECT_FALSE(P::Save_Prescription("Second", QString(200, 'L')));
+        EXPECT_EQ(Items(State().User.Saved_Presc_Titles), QStringList{"First"});
     }
     EXPECT_EQ(Root.Get("users/7/user_presc.kv1"), before);
     // The next save that the file takes holds only what was saved.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -16,14 +17,19 @@
 #include "cloud_fixture.h"
 #include "core/app_state.h"
 #include "core/module_base64.h"
+#include "core/module_fun.h"
+#include "core/module_in.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "core/module_settings.h"
+#include "full_disk.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/demo_data.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_db_create.h"
+#include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
+#include "patient_db/module_profile_save.h"
 #include "patient_db/patient_db_state.h"
 #include "platform/settings_store.h"
 #include "read_only_folder.h"
@@ -144,6 +150,96 @@ class Backup_Test : public Cloud_Test {
         ASSERT_TRUE(Module_LNG::Parse_Vocabulary(vocabulary));
     }
 
+    // The database a container was imported as: every file of it against the file of the
+    // open database it came from, as on disk now, but for what the import restamps.
+    void Expect_Imported_As_Stored(const QString& container, const QStringList& missing = {}) {
+        QStringList before;
+        for (int i = 0; i < Module_DB::DB_Count(); ++i) before << Module_DB::DB_Folder_By_Index(i);
+        ASSERT_EQ(Module_DB::Import_DB(container), Module_DB::Import_Done);
+        QString imported;
+        for (int i = 0; i < Module_DB::DB_Count(); ++i)
+            if (!before.contains(Module_DB::DB_Folder_By_Index(i)))
+                imported = Module_DB::DB_Folder_By_Index(i);
+        ASSERT_FALSE(imported.isEmpty());
+        const QString from = Module_DB::Current_DB().DB_Folder;
+        const QString to = Root.File("DB/" + imported + "/");
+        QStringList expected = Module_DB::Patient_File_Names(from);
+        for (const QString& pin : missing) expected.removeAll(pin + ".kv1");
+        ASSERT_EQ(Module_DB::Patient_File_Names(to), expected);
+        for (const QString& name : expected) {
+            SCOPED_TRACE(name.toStdString());
+            const QString copy = Module_IO::Read_File(to + name, true, true);
+            EXPECT_EQ(Module_IO::Get_Tag_Value(copy, "db_in", ""), imported);
+            EXPECT_EQ(Unstamped(copy), Unstamped(Module_IO::Read_File(from + name, true, true)));
+        }
+    }
+    // A patient file without what the import restamps: database id and name, user, seal.
+    static QString Unstamped(QString text) {
+        for (const char* tag : {"db_in", "db_name", "user_in", "user_name", "hash"})
+            text = Module_IO::Remove_Tag(text, tag);
+        return text;
+    }
+    // Memory and files agree: every record's digest is that of its file as it is now.
+    static void Expect_Records_As_Files() {
+        for (int i = 0; i < Module_Profile::Patient_Count(); ++i) {
+            const Class_Patient_Info& r = *Module_Profile::Patient(i);
+            EXPECT_TRUE(r.File_Data == File_Digest::Of(Module_DB::Read_Stored_Bytes(r.Patient_FN)))
+                << r.Patient_PIN.Get().toStdString();
+        }
+    }
+    // Saves made after the database was opened: a name, a visit with its payment, a
+    // payment on a visit it had, and a new patient. The PINs saved.
+    QStringList Save_Changes() {
+        using Module_Profile::Change_Result;
+        using Module_Profile::Save_Patient_Change;
+        QStringList pins;
+        for (int i = 0; i < 3; ++i) pins << Module_Profile::Patient(i)->Patient_PIN.Get();
+        EXPECT_EQ(Save_Patient_Change(pins[0], "id_change",
+                                      [](Class_Patient_Info& r) {
+                                          r.Patient_ID_First_Name = "Renamed";
+                                          return true;
+                                      }),
+                  Change_Result::Saved);
+        const QString visit = Module_Fun::New_IN("visit id");
+        EXPECT_EQ(Save_Patient_Change(pins[1], "visit_change",
+                                      [&visit](Class_Patient_Info& r) {
+                                          const int v = r.Add_Visit();
+                                          r.Set_Visit_IN(v, visit);
+                                          r.Set_Visit_Pay(v, "100");
+                                          return v >= 0;
+                                      }),
+                  Change_Result::Saved);
+        EXPECT_EQ(Save_Patient_Change(pins[2], "visit_change",
+                                      [](Class_Patient_Info& r) {
+                                          const int v = r.Add_Visit();
+                                          r.Set_Visit_IN(v, Module_Fun::New_IN("visit id"));
+                                          r.Set_Visit_Pay(v, "20");
+                                          r.Set_Visit_Pay(0, "77.5");
+                                          return true;
+                                      }),
+                  Change_Result::Saved);
+        const QString fresh = Module_Fun::New_IN("patient id");
+        Class_Patient_Info& n = *Module_Profile::Patient(Module_Profile::Add_Patient_Slot());
+        n.Patient_PIN = fresh;
+        n.Patient_ID_Create_UIN = State().User.PIN;
+        EXPECT_EQ(Save_Patient_Change(fresh, "id_change",
+                                      [](Class_Patient_Info& r) {
+                                          r.Patient_ID_First_Name = "Newcomer";
+                                          return true;
+                                      }),
+                  Change_Result::Saved);
+        return pins << fresh;
+    }
+    // The items of a container file, decoded ("" for an empty one).
+    QStringList Items_Of(const QString& container) const {
+        const QString text = Module_IO::Read_File(container, true, true);
+        QStringList items =
+            Module_IO::Get_Tag_Value(text, "db_data", "").split("<db_item_seperator>");
+        items.removeFirst();
+        for (QString& item : items) item = Module_Base64::Base64_Decode(item);
+        return items;
+    }
+
     QString DB_ID;
     QStringList Statuses;
     QList<double> Pauses;
@@ -187,7 +283,8 @@ TEST_F(Backup_Test, The_Demo_Database_Backed_Up_Imports_And_Reaches_The_Service_
     const QStringList items =
         Module_IO::Get_Tag_Value(text, "db_data", "").split("<db_item_seperator>");
     ASSERT_EQ(items.size(), Demo_Patients + 2);  // what stands before the first, then a slot each
-    EXPECT_EQ(Module_Base64::Base64_Decode(items[1]), Module_Profile::Patient(0)->File_Data.Get());
+    EXPECT_EQ(Module_Base64::Base64_Decode(items[1]),
+              Module_IO::Read_File(Module_Profile::Patient(0)->Patient_FN, true, true));
     EXPECT_EQ(items.last(), "");
 
     // The service has it byte for byte, under its name, sent to the backup page with the
@@ -218,6 +315,184 @@ TEST_F(Backup_Test, The_Demo_Database_Backed_Up_Imports_And_Reaches_The_Service_
     EXPECT_NE(again.Container, out.Container);
     EXPECT_EQ(Upload_Folder().size(), 2);
     EXPECT_EQ(Service.Snapshot().Backups.size(), 2);
+}
+
+TEST_F(Backup_Test, Backup_And_Export_Hold_Every_Patient_As_Stored_Now) {
+    const QStringList pins = Save_Changes();
+    Expect_Records_As_Files();
+    const QString exported = Root.File("tmp/export.qb1");
+    const struct {
+        const char* name;
+        std::function<QString()> make;
+    } makers[] = {
+        {"backup",
+         [this] {
+             const Backup_Outcome out = Run();
+             EXPECT_TRUE(out.Uploaded);
+             EXPECT_EQ(out.Not_Whole, "");
+             EXPECT_EQ(Statuses.last(), "Done.");
+             // What reached the service is the container.
+             EXPECT_EQ(Service.Snapshot().Backups.last().Bytes,
+                       Root.Get("files/upload/" + QFileInfo(out.Container).fileName()));
+             return out.Container;
+         }},
+        {"export",
+         [&] {
+             EXPECT_TRUE(Module_DB::Export_Loaded_DB(DB_ID, exported, false));
+             return exported;
+         }},
+    };
+    for (const auto& m : makers) {
+        SCOPED_TRACE(m.name);
+        const QString container = m.make();
+        // One item per slot, each the file on disk, the new patient's included.
+        const QStringList items = Items_Of(container);
+        ASSERT_EQ(items.size(), Module_Profile::Patient_Count());
+        EXPECT_EQ(
+            items.last(),
+            Module_IO::Read_File(Module_Profile::Patient(Demo_Patients)->Patient_FN, true, true));
+        EXPECT_TRUE(items[0].contains(Module_Base64::Base64_Encode("Renamed", false)));
+        Expect_Imported_As_Stored(container);
+    }
+    EXPECT_TRUE(Plain.isEmpty()) << Plain.join(" / ").toStdString();
+}
+
+TEST_F(Backup_Test, A_Patient_File_That_Vanished_Is_Named_And_Not_Claimed) {
+    const QStringList pins = Save_Changes();
+    ASSERT_TRUE(QFile::remove(Module_DB::Current_DB().DB_Folder + pins[1] + ".kv1"));
+    const QString lacking =
+        "Patient files that could not be read, so they are not in it: 1 (PIN " + pins[1] + ").";
+    const Backup_Outcome out = Run();
+    EXPECT_TRUE(out.Uploaded);
+    EXPECT_EQ(out.Not_Whole, lacking);
+    EXPECT_EQ(Statuses.last(),
+              "Uploaded, but this backup does not hold the whole database: " + lacking);
+    EXPECT_FALSE(Statuses.contains("Done."));
+    // The slot stays, empty; every other patient is there as stored.
+    EXPECT_EQ(Items_Of(out.Container).value(1), "");
+    Expect_Imported_As_Stored(out.Container, {pins[1]});
+
+    const QString exported = Root.File("tmp/export.qb1");
+    Plain.clear();
+    EXPECT_TRUE(Module_DB::Export_Loaded_DB(DB_ID, exported, false));
+    EXPECT_EQ(Plain, QStringList("Warning,\r\nThe export was written, but it does not hold the "
+                                 "whole database.\r\n" +
+                                 lacking));
+    Expect_Imported_As_Stored(exported, {pins[1]});
+}
+
+TEST_F(Backup_Test, A_Full_Disk_Or_A_Cut_Container_Is_Never_Taken_For_A_Backup) {
+    const QStringList pins = Save_Changes();
+    // Room for the lines the backup appends (its IN), not for the container.
+    const qint64 room = std::max(QFileInfo(Root.File("IN.KV1")).size(),
+                                 QFileInfo(Root.File("IN_Info.KV1")).size()) +
+                        4096;
+    ASSERT_TRUE(Module_DB::Export_Loaded_DB(DB_ID, Root.File("tmp/size.qb1"), false));
+    ASSERT_GT(QFileInfo(Root.File("tmp/size.qb1")).size(), room);
+    // The container on a full disk: nothing is left in files/upload/, nothing is sent.
+    {
+        const Full_Disk full(room);
+        const Backup_Outcome out = Run();
+        EXPECT_FALSE(out.Uploaded);
+        EXPECT_EQ(out.Container, "");
+        EXPECT_EQ(Statuses.last(), "error cann't write on hard disk");
+    }
+    EXPECT_TRUE(QDir(Root.File("files/upload")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(Sent(Upload_Page), 0);
+
+    // The export on a full disk: an earlier export there stays as it was.
+    const QString exported = Root.File("tmp/export.qb1");
+    Root.Put("tmp/export.qb1", "earlier");
+    {
+        const Full_Disk full(2000);
+        EXPECT_FALSE(Module_DB::Export_Loaded_DB(DB_ID, exported, false));
+    }
+    EXPECT_EQ(Root.Get("tmp/export.qb1"), "earlier");
+    ASSERT_FALSE(Plain.isEmpty());
+    EXPECT_TRUE(Plain.last().startsWith("An unexpected error occurred,"))
+        << Plain.last().toStdString();
+
+    // A save on a full disk is not stored: memory stays as the file is, and so does the
+    // next backup.
+    {
+        const Full_Disk full(100);
+        EXPECT_EQ(Module_Profile::Save_Patient_Change(pins[0], "id_change",
+                                                      [](Class_Patient_Info& r) {
+                                                          r.Patient_ID_First_Name = "Lost";
+                                                          return true;
+                                                      }),
+                  Module_Profile::Change_Result::Failed);
+    }
+    EXPECT_EQ(Module_Profile::Patient(0)->Patient_ID_First_Name, "Renamed");
+    Expect_Records_As_Files();
+    const Backup_Outcome out = Run();
+    ASSERT_TRUE(out.Uploaded);
+    EXPECT_FALSE(Items_Of(out.Container)[0].contains(Module_Base64::Base64_Encode("Lost", false)));
+
+    // A container cut short, or with a byte changed, is refused before anything is made.
+    const QByteArray whole = Root.Get("files/upload/" + QFileInfo(out.Container).fileName());
+    const int databases = Module_DB::DB_Count();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int result;
+    } cut[] = {
+        {"half", whole.left(whole.size() / 2), Module_DB::Import_No_Seal},
+        {"without the seal's end", whole.left(whole.size() - 9), Module_DB::Import_No_Seal},
+        {"a byte changed", QByteArray(whole).replace(200, 1, "#"), Module_DB::Import_Bad_Seal},
+    };
+    for (const auto& c : cut) {
+        SCOPED_TRACE(c.name);
+        Root.Put("tmp/cut.kv1", c.bytes);
+        EXPECT_EQ(Module_DB::Import_DB(Root.File("tmp/cut.kv1")), c.result);
+        EXPECT_EQ(Module_DB::DB_Count(), databases);
+    }
+}
+
+TEST_F(Backup_Test, A_Database_Of_More_Patient_Files_Than_The_Table_Takes_Says_So) {
+    // 30,002 tiny sealed patient files of a database of their own.
+    const QString id = Module_Fun::New_IN("local database id");
+    ASSERT_TRUE(Module_DB::Make_DB_Folder(
+        id, Module_DB::New_DB_Info_Text("Large", "local", id, State().User.PIN)));
+    const int files = Class_My_List::Max_Items + 1;
+    for (int i = 0; i < files; ++i) {
+        const QString pin = QString::number(100000 + i);
+        QFile f(Root.File("DB/" + id + "/" + pin + ".kv1"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Module_Fun::Seal_Hash("<header><file_type>patient_info</file_type><pin>" + pin +
+                                      "</pin><db_in>" + id + "</db_in></header><end_of_file>")
+                    .toUtf8() +
+                "\r\n");
+    }
+    Plain.clear();
+    ASSERT_EQ(Module_DB::Open_DB(id, true, false), Module_DB::DB_Opened);
+    EXPECT_EQ(Module_Profile::Patient_Count(), Class_My_List::Max_Items);
+    EXPECT_EQ(Module_DB::Patients_Left_Out(), 1);
+    EXPECT_EQ(Plain, QStringList("Not every patient was loaded,\r\nPatient files of this database "
+                                 "that were not loaded: 1. The patient list takes at most 30001 "
+                                 "patients; the others are not shown or searched, and a backup or "
+                                 "export of this database leaves them out."));
+
+    const QString lacking =
+        "Patient files of this database that were not loaded, so they are not in it: 1.";
+    const Backup_Outcome out = Run();
+    EXPECT_TRUE(out.Uploaded);
+    EXPECT_EQ(Statuses.last(),
+              "Uploaded, but this backup does not hold the whole database: " + lacking);
+    EXPECT_EQ(Items_Of(out.Container).size(), Class_My_List::Max_Items);
+
+    // The export of the table and the export of the folder say the same.
+    const QString warning =
+        "Warning,\r\nThe export was written, but it does not hold the whole database.\r\n" +
+        lacking;
+    for (const bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded);
+        Plain.clear();
+        const QString path = Root.File("tmp/large.qb1");
+        EXPECT_TRUE(loaded ? Module_DB::Export_Loaded_DB(id, path, false)
+                           : Module_DB::Export_DB(id, path));
+        EXPECT_EQ(Plain, QStringList(warning));
+    }
 }
 
 TEST_F(Backup_Test, Without_A_Database_The_Empty_Container_Is_Sent) {
