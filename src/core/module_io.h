@@ -24,6 +24,11 @@ QString Read_File(const QString& path, bool remove_cr, bool trim_final_line_brea
 // Replaces the file with exactly these bytes, atomically as Write_File does.
 [[nodiscard]] bool Write_File_Bytes(const QString& path, const QByteArray& bytes);
 
+// Writes text + CR LF to a new file, whole, never over an existing one: when the name is
+// taken, the first free of <name>_2.<ext>, <name>_3.<ext>, ... Returns the path written,
+// "" when nothing could be.
+[[nodiscard]] QString Write_New_File(const QString& path, const QString& text);
+
 QString Get_Tag_Value(const QString& text, const QString& name, const QString& default_value);
 QString Get_Tag_Value_From_File(const QString& path, const QString& name,
                                 const QString& default_value);

@@ -448,6 +448,7 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
     const QString& reason = c.Reason;
 
     const QString file = db.DB_Folder + pin + QStringLiteral(".kv1");
+    // A snapshot is never written over: should its name be taken, it gets a free one.
     const QString snapshot = st.Data_Root + QStringLiteral("db_recover/") + pin + QLatin1Char('_') +
                              c.Change_Id + QStringLiteral(".kv1");
     const QString queue_line = QStringLiteral("p#") + c.DB_In + QLatin1Char('#') + pin +
@@ -465,7 +466,7 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
             return Save_Result::Write_Failed;
         }
         if (rec->Patient_FN.isEmpty()) rec->Patient_FN = file;
-        if (!write(snapshot, text, false))
+        if (Module_IO::Write_New_File(snapshot, text).isEmpty())
             missing << QStringLiteral("Saved, but the recovery copy could not be written.");
         if (!write(st.Data_Root + QStringLiteral("server/to_upload.kv1"), queue_line, true))
             missing << QStringLiteral("Saved, but the upload list could not be written.");
@@ -494,7 +495,7 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
                 "Saved on the server, but the local copy could not be written.");
         } else {
             if (rec && rec->Patient_FN.isEmpty()) rec->Patient_FN = file;
-            if (!write(snapshot, text, false))
+            if (Module_IO::Write_New_File(snapshot, text).isEmpty())
                 missing << QStringLiteral("Saved, but the recovery copy could not be written.");
         }
     } else {

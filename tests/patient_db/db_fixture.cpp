@@ -40,7 +40,7 @@ QByteArray Patient_File(const Temp_Data_Root& root, const QString& pin, const QS
     (void)Module_DB::Write_Patient_File(pin, true, "id_change", db_id, db_name, user_pin, user_name,
                                         prefix);
     const QByteArray bytes = root.Get("DB/5502/" + pin + ".kv1");
-    Module_DB::DB_State().Patient_Array.pop_back();
+    Module_DB::DB_State().Patient_Array.Pop_Back();
     if (before.isEmpty())
         QFile::remove(file);
     else
