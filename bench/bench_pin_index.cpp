@@ -1,13 +1,17 @@
 // The demo generator at two sizes, one twice the other: every patient it makes is looked
 // up by its PIN while its file is written, so a lookup that scanned the table would make
 // the larger take four times as long. The ratio is the larger's time over twice the
-// smaller's: about 1 when a lookup costs the same at any size.
+// smaller's: about 1 when a lookup costs the same at any size. The times are the process's
+// processor time (what a busy shared machine disturbs least), the fastest of the rounds,
+// which take turns between the sizes.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <utility>
 #include <vector>
 
 #include "core/app_state.h"
@@ -17,31 +21,44 @@
 
 namespace {
 
-constexpr int Rounds = 2;
+constexpr int Rounds = 3;
 
-// Milliseconds of the fastest of the rounds; -1 when the demo could not be made.
-double Build_Ms(const QString& base, int patients) {
-    double best = -1;
-    for (int r = 0; r < Rounds; ++r) {
-        QTemporaryDir dir(base + QStringLiteral("/vostrika_bench_XXXXXX"));
-        if (!dir.isValid()) return -1;
-        Reset_State();
-        Demo_Data::Options options;
-        options.Root = dir.path();
-        options.Patients = patients;
-        options.Today = QDate(2026, 3, 14);
-        QElapsedTimer t;
-        t.start();
-        const Demo_Data::Result result = Demo_Data::Build(options);
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        if (!result.Ok || Module_Profile::Patient_Count() != patients) {
-            std::fprintf(stderr, "pin_index: %s\n", qPrintable(result.Error));
-            return -1;
-        }
-        Module_DB::Clear_DB();
-        if (best < 0 || ms < best) best = ms;
+double Cpu_Ms() {
+    timespec t = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Times {
+    double Cpu = -1, Wall = -1;
+};
+
+// One demo of that many patients: its processor and wall times in milliseconds, both -1
+// when the demo could not be made.
+Times Build_Once(const QString& base, int patients) {
+    QTemporaryDir dir(base + QStringLiteral("/vostrika_bench_XXXXXX"));
+    if (!dir.isValid()) return {};
+    Reset_State();
+    Demo_Data::Options options;
+    options.Root = dir.path();
+    options.Patients = patients;
+    options.Today = QDate(2026, 3, 14);
+    QElapsedTimer t;
+    t.start();
+    const double cpu = Cpu_Ms();
+    const Demo_Data::Result result = Demo_Data::Build(options);
+    Times out{Cpu_Ms() - cpu, double(t.nsecsElapsed()) / 1e6};
+    if (!result.Ok || Module_Profile::Patient_Count() != patients) {
+        std::fprintf(stderr, "pin_index: %s\n", qPrintable(result.Error));
+        return {};
     }
-    return best;
+    Module_DB::Clear_DB();
+    return out;
+}
+
+void Keep_Best(Times& best, const Times& t) {
+    if (best.Cpu < 0 || t.Cpu < best.Cpu) best.Cpu = t.Cpu;
+    if (best.Wall < 0 || t.Wall < best.Wall) best.Wall = t.Wall;
 }
 
 }  // namespace
@@ -54,13 +71,19 @@ int main(int argc, char** argv) {
         QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     // Another smaller size may be given on the command line.
     const int small = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10000;
-    const double a = Build_Ms(base, small);
-    const double b = Build_Ms(base, 2 * small);
-    if (a <= 0 || b <= 0) return 1;
-    std::printf("pin_index: demo of %d patients %.0f ms (%.1f us per patient)\n", small, a,
-                1e3 * a / small);
-    std::printf("pin_index: demo of %d patients %.0f ms (%.1f us per patient)\n", 2 * small, b,
-                1e3 * b / (2 * small));
-    std::printf("pin_index ratio: %.2f\n", b / (2 * a));
+    Times a, b;
+    for (int r = 0; r < Rounds; ++r) {
+        const Times x = Build_Once(base, small), y = Build_Once(base, 2 * small);
+        if (x.Cpu <= 0 || y.Cpu <= 0) return 1;
+        Keep_Best(a, x);
+        Keep_Best(b, y);
+    }
+    for (const auto& [n, t] : {std::pair{small, a}, std::pair{2 * small, b}})
+        std::printf(
+            "pin_index: demo of %d patients %.0f ms processor, %.0f ms wall (%.1f us "
+            "per patient)\n",
+            n, t.Cpu, t.Wall, 1e3 * t.Cpu / n);
+    std::printf("pin_index: wall-time ratio %.2f\n", b.Wall / (2 * a.Wall));
+    std::printf("pin_index ratio: %.2f\n", b.Cpu / (2 * a.Cpu));
     return 0;
 }

@@ -1,11 +1,16 @@
 #include "core/module_in.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
 #include <QStringList>
+#include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <unordered_set>
 
@@ -171,28 +176,47 @@ std::optional<qint64> First_Free_Counter(const IN_List& list, const QString& pre
 }
 
 // Held while IN.KV1 is read and a number appended, by every program on the data root: two
-// programs taking numbers at once would otherwise both find the same one free.
+// programs taking numbers at once would otherwise both find the same one free. A lock of
+// the file IN.KV1.lock beside it, which the system lets go when its holder ends, however it
+// ends: a program that was killed leaves no lock behind.
 class List_Lock {
   public:
-    explicit List_Lock(const QString& list_path) : Lock(list_path + QStringLiteral(".lock")) {
-        // A holder keeps it for milliseconds; a lock file left by a process that died is
-        // taken over at once (same host), one older than this from elsewhere as well.
-        Lock.setStaleLockTime(30000);
+    explicit List_Lock(const QString& list_path)
+        : Path(QFile::encodeName(list_path + QStringLiteral(".lock"))) {}
+    ~List_Lock() {
+        if (Fd >= 0) ::close(Fd);  // lets the lock go
     }
+    List_Lock(const List_Lock&) = delete;
+    List_Lock& operator=(const List_Lock&) = delete;
+
     bool Take(QString& error) {
-        if (Lock.tryLock(IN_Lock_Wait_Ms)) return true;
-        error = Lock.error() == QLockFile::LockFailedError
-                    ? QStringLiteral(
-                          "The list of unique numbers (IN.KV1) is in use by another "
-                          "program; no number was taken. Try again.")
-                    : QStringLiteral(
-                          "The list of unique numbers (IN.KV1) could not be locked; "
-                          "no number was taken.");
+        Fd = ::open(Path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        const QString not_locked = QStringLiteral(
+            "The list of unique numbers (IN.KV1) could not be locked; no number was taken.");
+        if (Fd < 0) {
+            error = not_locked;
+            return false;
+        }
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            if (::flock(Fd, LOCK_EX | LOCK_NB) == 0) return true;
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            if (waited.elapsed() >= IN_Lock_Wait_Ms) {
+                error = QStringLiteral(
+                    "The list of unique numbers (IN.KV1) is in use by another program; no "
+                    "number was taken. Try again.");
+                return false;
+            }
+            QThread::msleep(2);
+        }
+        error = not_locked;
         return false;
     }
 
   private:
-    QLockFile Lock;
+    QByteArray Path;
+    int Fd = -1;
 };
 
 QString Fail(IN_State& in, const QString& error) {

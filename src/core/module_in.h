@@ -10,8 +10,8 @@ namespace Module_Fun {
 // How long New_IN waits for another program's hold of IN.KV1 to end.
 inline constexpr int IN_Lock_Wait_Ms = 5000;
 
-// A fresh IN, taken under a lock of IN.KV1 (IN.KV1.lock beside it) that every program on
-// the data root honours; "" when none is free in the search range, IN.KV1 cannot be read or
+// A fresh IN, taken under a lock of IN.KV1 (of the file IN.KV1.lock beside it) that every
+// program on the data root honours; "" when none is free in the search range, IN.KV1 cannot be read or
 // written, or the lock is not had within IN_Lock_Wait_Ms. Last_New_IN_Error says which.
 QString New_IN(const QString& description);
 // Why the last New_IN gave ""; "" after one that gave a number.

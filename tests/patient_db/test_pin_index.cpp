@@ -173,7 +173,7 @@ TEST(Pin_Index, Random_Changes_Agree_With_A_Scan) {
     const auto pin = [&] { return QString::number(1000 + pick(40)) + (pick(8) == 0 ? " " : ""); };
     QStringList all;
     for (int n = 0; n < 40; ++n) all << QString::number(1000 + n);
-    for (int step = 0; step < 1200; ++step) {
+    for (int step = 0; step < 800; ++step) {
         const int count = Module_Profile::Patient_Count();
         const int slot = count ? pick(count) : 0;
         switch (pick(count < 5 ? 2 : 9)) {

@@ -20,6 +20,7 @@
 #include "core/module_io.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_db.h"
+#include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_fixture.h"
 #include "qt_print.h"
@@ -96,8 +97,9 @@ TEST(Two_Desks, Programs_Taking_Numbers_At_Once_Never_Share_One) {
 }
 
 // While another live program holds the list, no number is taken: after the wait, "" and
-// why, the list as it was. Once that program is killed its lock is stale and taken over.
-TEST(Two_Desks, A_Held_List_Then_A_Stale_Lock_Of_A_Killed_Program) {
+// why, the list as it was. Once that program is killed, its lock file left behind holds
+// nobody up.
+TEST(Two_Desks, A_Held_List_Then_The_Lock_Of_A_Killed_Program) {
     Temp_Data_Root root;
     F::Prepare(root.Path());
     auto holder = Start_Desk(root.Path(), {"hold"});
@@ -123,7 +125,6 @@ TEST(Two_Desks, A_Held_List_Then_A_Stale_Lock_Of_A_Killed_Program) {
     ASSERT_FALSE(in.isEmpty());
     EXPECT_EQ(Module_Fun::Last_New_IN_Error(), "");
     EXPECT_EQ(root.Get("IN.KV1"), list + in.toUtf8() + "\r\n");
-    EXPECT_FALSE(QFileInfo::exists(root.File("IN.KV1.lock")));
 }
 
 // A list that cannot take the number's line hands out no number (it could be handed out
@@ -140,25 +141,31 @@ TEST(Two_Desks, A_List_That_Cannot_Grow_Gives_No_Number) {
         "The list of unique numbers (IN.KV1) could not be written; no number was taken.";
     const QString not_locked =
         "The list of unique numbers (IN.KV1) could not be locked; no number was taken.";
-    // No room on the disk: no file may grow past the size given. With room for the lock
-    // but not for one more line of the list, and with no room even for the lock.
-    for (const auto& [room, expected] :
-         {std::pair{list.size(), not_written}, std::pair{qsizetype(4), not_locked}}) {
+    {
+        // No room on the disk for one more line: no file may grow past the list's size.
         struct rlimit old = {};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
         const auto old_signal = ::signal(SIGXFSZ, SIG_IGN);
         struct rlimit full = old;
-        full.rlim_cur = rlim_t(room);
+        full.rlim_cur = rlim_t(list.size());
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
         const QString in = Module_Fun::New_IN("new patient");
         const QString error = Module_Fun::Last_New_IN_Error();
         ::setrlimit(RLIMIT_FSIZE, &old);
         ::signal(SIGXFSZ, old_signal);
         EXPECT_EQ(in, "");
-        EXPECT_EQ(error.toStdString(), expected.toStdString());
+        EXPECT_EQ(error.toStdString(), not_written.toStdString());
         EXPECT_EQ(root.Get("IN.KV1"), list);
         EXPECT_EQ(root.Get("IN_Info.KV1"), info);
-        EXPECT_FALSE(QFileInfo::exists(root.File("IN.KV1.lock")));
+    }
+    {
+        // No lock can be had: a folder stands where its file would be.
+        ASSERT_TRUE(QFile::remove(root.File("IN.KV1.lock")));
+        ASSERT_TRUE(QDir().mkpath(root.File("IN.KV1.lock")));
+        EXPECT_EQ(Module_Fun::New_IN("new patient"), "");
+        EXPECT_EQ(Module_Fun::Last_New_IN_Error().toStdString(), not_locked.toStdString());
+        EXPECT_EQ(root.Get("IN.KV1"), list);
+        ASSERT_TRUE(QDir().rmdir(root.File("IN.KV1.lock")));
     }
     {
         // A list no one may write (read-only for root too, where the file system allows).
@@ -180,6 +187,41 @@ TEST(Two_Desks, A_List_That_Cannot_Grow_Gives_No_Number) {
     ASSERT_FALSE(in.isEmpty());
     EXPECT_FALSE(QString::fromUtf8(list).contains(in));
     EXPECT_EQ(root.Get("IN.KV1"), list + in.toUtf8() + "\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Two saves that would make a snapshot of one name (as two programs given one change number
+// did): the second gets a free name of the same form, the first stays as it was written.
+TEST(Two_Desks, A_Snapshot_Is_Never_Written_Over) {
+    Temp_Data_Root root;
+    QByteArray issued, first_text;
+    for (const char* note : {"first desk", "second desk"}) {
+        Reset_State();
+        F::Prepare(root.Path());
+        if (issued.isEmpty()) {
+            issued = root.Get("IN.KV1");
+        } else {
+            // The second desk starts from the same list, on a database without the file.
+            root.Put("IN.KV1", issued);
+            ASSERT_TRUE(QFile::remove(root.File("DB/5502/5503.kv1")));
+        }
+        Class_Patient_Info& r = F::Add_Small_Patient();
+        r.Patient_ID_Note = note;
+        ASSERT_EQ(Module_DB::Write_Patient_File(F::PIN, true, "id_change"),
+                  Module_DB::Save_Result::Stored);
+        if (first_text.isEmpty()) first_text = root.Get("DB/5502/5503.kv1");
+    }
+    const QStringList names = QDir(root.File("db_recover")).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(names.size(), 2) << names.join(' ').toStdString();
+    const QString first = names[0], second = names[1];
+    EXPECT_TRUE(first.startsWith(F::PIN + "_"));
+    EXPECT_EQ(second, first.chopped(4) + "_2.kv1");
+    EXPECT_EQ(root.Get("db_recover/" + first), first_text);
+    EXPECT_EQ(root.Get("db_recover/" + second), root.Get("DB/5502/5503.kv1"));
+    EXPECT_NE(first_text, root.Get("DB/5502/5503.kv1"));
 }
 
 }  // namespace

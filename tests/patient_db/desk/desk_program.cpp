@@ -7,10 +7,14 @@
 //                       desks take their numbers at the same moments; prints "pin <PIN>"
 //                       and "in <IN>" for every number it took; exits 0, or 4 at the first
 //                       failure
-//   hold                takes the lock of IN.KV1, prints "held" and waits until killed
+//   hold                takes the lock of IN.KV1 as New_IN does, prints "held" and waits
+//                       until killed
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QLockFile>
+#include <QFile>
 #include <QThread>
 #include <cstdio>
 
@@ -64,8 +68,10 @@ int main(int argc, char** argv) {
         return Add(QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt(),
                    QByteArray(argv[5]).toLongLong(), QByteArray(argv[6]).toLongLong());
     if (what == "hold") {
-        QLockFile lock(State().Data_Root + QStringLiteral("IN.KV1.lock"));
-        if (!lock.tryLock(5000)) return 3;
+        const QByteArray lock =
+            QFile::encodeName(State().Data_Root + QStringLiteral("IN.KV1.lock"));
+        const int fd = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return 3;
         Say(QStringLiteral("held"));
         for (;;) QThread::sleep(1);
     }
