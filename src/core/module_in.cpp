@@ -1,9 +1,16 @@
 #include "core/module_in.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
+#include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <unordered_set>
 
@@ -61,6 +68,7 @@ struct IN_List {
 
 struct IN_State {
     QString Last_IN_Counter;
+    QString Last_Error;
     Class_My_List Used_ID_List;
     Class_My_List Used_ID_List_2;
     IN_List List;
@@ -167,20 +175,78 @@ std::optional<qint64> First_Free_Counter(const IN_List& list, const QString& pre
     return std::nullopt;
 }
 
+// Held while IN.KV1 is read and a number appended, by every program on the data root: two
+// programs taking numbers at once would otherwise both find the same one free. A lock of
+// the file IN.KV1.lock beside it, which the system lets go when its holder ends, however it
+// ends: a program that was killed leaves no lock behind.
+class List_Lock {
+  public:
+    explicit List_Lock(const QString& list_path)
+        : Path(QFile::encodeName(list_path + QStringLiteral(".lock"))) {}
+    ~List_Lock() {
+        if (Fd >= 0) ::close(Fd);  // lets the lock go
+    }
+    List_Lock(const List_Lock&) = delete;
+    List_Lock& operator=(const List_Lock&) = delete;
+
+    bool Take(QString& error) {
+        Fd = ::open(Path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        const QString not_locked = QStringLiteral(
+            "The list of unique numbers (IN.KV1) could not be locked; no number was taken.");
+        if (Fd < 0) {
+            error = not_locked;
+            return false;
+        }
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            if (::flock(Fd, LOCK_EX | LOCK_NB) == 0) return true;
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            if (waited.elapsed() >= IN_Lock_Wait_Ms) {
+                error = QStringLiteral(
+                    "The list of unique numbers (IN.KV1) is in use by another program; no "
+                    "number was taken. Try again.");
+                return false;
+            }
+            QThread::msleep(2);
+        }
+        error = not_locked;
+        return false;
+    }
+
+  private:
+    QByteArray Path;
+    int Fd = -1;
+};
+
+QString Fail(IN_State& in, const QString& error) {
+    in.Last_Error = error;
+    return {};
+}
+
 }  // namespace
 
 QString New_IN(const QString& description) {
     App_State& st = State();
     IN_State& in = st.Slot<IN_State>();
+    in.Last_Error.clear();
     const QString list_path = st.Data_Root + QStringLiteral("IN.KV1");
     const QString info_path = st.Data_Root + QStringLiteral("IN_Info.KV1");
     const QString list_header = QStringLiteral("<file_type>vostrika_in_list</file_type>");
     const QString info_header = QStringLiteral("<file_type>vostrika_in_info</file_type>");
+    const QString not_written = QStringLiteral(
+        "The list of unique numbers (IN.KV1) could not be written; no number was "
+        "taken.");
+
+    List_Lock lock(list_path);
+    QString error;
+    if (!lock.Take(error)) return Fail(in, error);
 
     if (!QFile::exists(list_path) && !Module_IO::Write_File(list_path, list_header, true))
-        return {};
+        return Fail(in, not_written);
     if (!QFile::exists(info_path)) (void)Module_IO::Write_File(info_path, info_header, true);
 
+    // Under the lock the copy stands only when the file is still as this process left it.
     IN_List& list = in.List;
     const QByteArray native_path = QFile::encodeName(list_path);
     File_Stamp now;
@@ -188,7 +254,9 @@ QString New_IN(const QString& description) {
         !(now == list.Stamp)) {
         if (!Read_List(list_path, native_path, list)) {
             list = IN_List();
-            return {};  // never renumber over a list we cannot see
+            // never renumber over a list we cannot see
+            return Fail(in, QStringLiteral("The list of unique numbers (IN.KV1) could not be "
+                                           "read; no number was taken."));
         }
     }
 
@@ -210,22 +278,41 @@ QString New_IN(const QString& description) {
         Build_Taken(list, prefix, start);
     constexpr qint64 Steps = 10000000;
     const std::optional<qint64> n = First_Free_Counter(list, prefix, start, start + Steps);
-    if (!n) return {};
+    if (!n)
+        return Fail(in, QStringLiteral("No free unique number is left in the list (IN.KV1); no "
+                                       "number was taken."));
     const QString candidate = prefix + QString::number(*n);
-    in.Last_IN_Counter = QString::number(*n);
-    if (Module_IO::Write_File(list_path, candidate, true))
-        Follow_Append(list, native_path, candidate, prefix);
-    else
+    // A number that is not on the list could be given out again: it is not handed out.
+    if (!Module_IO::Write_File(list_path, candidate, true)) {
         list.Valid = false;
+        return Fail(in, not_written);
+    }
+    Follow_Append(list, native_path, candidate, prefix);
+    in.Last_IN_Counter = QString::number(*n);
     (void)Module_IO::Write_File(info_path, candidate + QLatin1Char(' ') + description, true);
     return candidate;
 }
 
+QString Last_New_IN_Error() {
+    return State().Slot<IN_State>().Last_Error;
+}
+
+bool Append_Issued(const QStringList& ins, const QStringList& info_lines) {
+    if (ins.isEmpty()) return true;
+    const QString root = State().Data_Root;
+    const QString list_path = root + QStringLiteral("IN.KV1");
+    List_Lock lock(list_path);
+    QString error;
+    return lock.Take(error) &&
+           Module_IO::Write_File(list_path, ins.join(QStringLiteral("\r\n")), true) &&
+           Module_IO::Write_File(root + QStringLiteral("IN_Info.KV1"),
+                                 info_lines.join(QStringLiteral("\r\n")), true);
+}
+
 void Register_Used_ID(const QString& identifier) {
     IN_State& in = State().Slot<IN_State>();
-    if (!in.Used_ID_List.AddItem(identifier)) return;
-    if (in.Used_ID_List.FastArraySearch(identifier) >= 0)
-        (void)in.Used_ID_List_2.AddItem(identifier);
+    // A search of the list would always find what was just appended: no scan is needed.
+    if (in.Used_ID_List.AddItem(identifier)) (void)in.Used_ID_List_2.AddItem(identifier);
 }
 
 }  // namespace Module_Fun

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/module_dates.h"
 #include "core/module_fun.h"
@@ -133,6 +135,54 @@ bool Atomic_File::Commit() {
 bool Write_File_Bytes(const QString& path, const QByteArray& bytes) {
     Atomic_File file(path);
     return file.Write(bytes) && file.Commit();
+}
+
+namespace {
+
+// Puts the bytes under the name only when no file has it: written whole to a temporary file
+// first, then linked in by a call that fails when the name exists.
+bool Write_Exclusive(const QString& path, const QByteArray& bytes, bool& name_taken) {
+    name_taken = false;
+    const QFileInfo info(path);
+    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") +
+                                        info.fileName() + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = Write_All(fd, bytes) && ::fsync(fd) == 0 && ::fchmod(fd, 0644) == 0;
+    ::close(fd);
+    const QByteArray target = QFile::encodeName(path);
+    if (ok) {
+        int done =
+            ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+        if (done != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system without that kind of rename: a hard link fails the same way.
+            done = ::link(temp.constData(), target.constData());
+        }
+        name_taken = done != 0 && errno == EEXIST;
+        ok = done == 0;
+    }
+    ::unlink(temp.constData());  // gone after the rename; the spare name after a link
+    return ok;
+}
+
+}  // namespace
+
+QString Write_New_File(const QString& path, const QString& text) {
+    if (path.isEmpty()) return {};
+    const QByteArray bytes = To_File_Bytes(text + QStringLiteral("\r\n"));
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
+    for (int n = 1; n <= 1000; ++n) {
+        const QString name = n == 1
+                                 ? path
+                                 : stem + QLatin1Char('_') + QString::number(n) +
+                                       (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+        bool taken = false;
+        if (Write_Exclusive(name, bytes, taken)) return name;
+        if (!taken) return {};
+    }
+    return {};
 }
 
 bool Write_File(const QString& path, const QString& text, bool append) {

@@ -48,6 +48,11 @@ class Atomic_File {
     int Fd = -1;
 };
 
+// Writes text + CR LF to a new file, whole, never over an existing one: when the name is
+// taken, the first free of <name>_2.<ext>, <name>_3.<ext>, ... Returns the path written,
+// "" when nothing could be.
+[[nodiscard]] QString Write_New_File(const QString& path, const QString& text);
+
 QString Get_Tag_Value(const QString& text, const QString& name, const QString& default_value);
 QString Get_Tag_Value_From_File(const QString& path, const QString& name,
                                 const QString& default_value);

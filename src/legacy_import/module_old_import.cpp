@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "attachments/module_att.h"
@@ -313,7 +314,7 @@ Imported_Patients Read_Imported(const QString& database_folder) {
     const QString db = Module_DB::Current_DB().DB_Pin;
     const QString stored = Stored_Folder(database_folder);
     Imported_Patients out;
-    QStringList finished_pins;
+    QSet<QString> finished_pins;  // looked up once per begun patient
     QList<std::pair<QString, QString>> begun;
     const QString list = Module_IO::Read_File(Imported_List_File(), true, true);
     for (const QString& line : list.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -321,7 +322,7 @@ Imported_Patients Read_Imported(const QString& database_folder) {
         if (f.size() < 4 || f[0] != db || f[1] != stored) continue;
         if (f.size() == 4) {
             out.Folders << f[2];
-            finished_pins << f[3];
+            finished_pins.insert(f[3]);
         } else if (f[4] == QLatin1String("begun")) {
             begun.append({f[2], f[3]});
         }
@@ -392,6 +393,8 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page, const
         }
         if (answer == Reimport::Import_Again) skip.clear();
     }
+    // Looked up once per folder: a set, not a scan of the list.
+    const QSet<QString> skipped(skip.begin(), skip.end());
 
     const Loading_Mark loading;
     Warnings_Once warnings;
@@ -434,7 +437,7 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page, const
         // longer in the table (never stored, or removed since) is imported afresh.
         QString pin = imported.Unfinished.value(name);
         if (pin.isEmpty() || !Record_Of(pin)) pin.clear();
-        if (pin.isEmpty() && skip.contains(name)) continue;
+        if (pin.isEmpty() && skipped.contains(name)) continue;
         if (hooks.Progress) hooks.Progress(QStringLiteral("Reading %1 of %2").arg(i).arg(count));
         if (const auto& events = Module_DB::DB_State().Do_Events) events();
 

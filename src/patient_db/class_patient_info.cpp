@@ -99,7 +99,7 @@ QString Class_Patient_Info::Full_List_Text() {
 }
 
 void Class_Patient_Info::Reset_All() {
-    const Plain_Value pin = Patient_PIN;
+    const QString pin = Patient_PIN;
     const QString fn = Patient_FN;
     const File_Digest data = File_Data;
     const bool hash_error = Hash_Error;

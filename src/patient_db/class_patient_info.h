@@ -6,6 +6,7 @@
 
 #include "core/class_my_list.h"
 #include "core/money.h"
+#include "patient_db/patient_pin.h"
 #include "patient_db/plain_value.h"
 
 // The record of one patient in the patient table.
@@ -97,7 +98,7 @@ class Class_Patient_Info {
     };
 
     // Where the record came from.
-    Plain_Value Patient_PIN;
+    Patient_Pin Patient_PIN;
     QString Patient_FN;
     File_Digest File_Data;  // of the file as last read or written
     QString Change_Log;

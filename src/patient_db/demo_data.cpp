@@ -47,7 +47,8 @@ const char* const Complaints[] = {"Pain on chewing", "Bleeding gums",       "Che
 const char* const Teeth[] = {"11", "16", "21", "26", "36", "46", "14.15", "31.32.41.42"};
 
 // The numbers the demo takes: one New_IN for the first, then counting on, all recorded in
-// IN.KV1 and IN_Info.KV1 at the end in one append each (nothing else allocates meanwhile).
+// IN.KV1 and IN_Info.KV1 at the end in one append each (the demo's data root is new, so
+// nothing else allocates meanwhile).
 class Numbers {
   public:
     bool Start() {
@@ -66,12 +67,7 @@ class Numbers {
         Info << in + QLatin1Char(' ') + description;
         return in;
     }
-    bool Record() const {
-        const QString root = State().Data_Root;
-        return Lines.isEmpty() ||
-               (Module_IO::Write_File(root + QStringLiteral("IN.KV1"), Lines.join(CRLF), true) &&
-                Module_IO::Write_File(root + QStringLiteral("IN_Info.KV1"), Info.join(CRLF), true));
-    }
+    bool Record() const { return Module_Fun::Append_Issued(Lines, Info); }
     QString First;
 
   private:

@@ -376,8 +376,7 @@ int Open_DB(const QString& DB_ID, bool Reload, bool Notify) {
         Call(st.Show_Loading_DB_Start);
         // The old records leave the table now, as Clear_DB has it, but are freed as the
         // new ones come in.
-        st.Retired = std::move(st.Patient_Array);
-        st.Patient_Array.clear();
+        st.Retired = st.Patient_Array.Take_All();
         const Retired_Freed freed;
         Clear_Current_Values();
         Current_Database& db = st.Current;

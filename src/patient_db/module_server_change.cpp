@@ -48,7 +48,7 @@ int Apply_Patient(const QString& db_id, const QString& pin) {
         if (removed) return Change_None;
         const int slot = Module_Profile::Add_Patient_Slot();
         if (Read_Patient_Bytes(slot, path, QString(), data) != 0) {
-            st.Patient_Array.pop_back();
+            st.Patient_Array.Pop_Back();
             return Change_None;
         }
         result = Change_Added;

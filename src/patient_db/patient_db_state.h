@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "patient_db/patient_table.h"
+
 class Class_Patient_Info;
 namespace Module_DB {
 struct Load_Cache;
@@ -40,7 +42,7 @@ struct Patient_DB_State {
     Patient_DB_State& operator=(const Patient_DB_State&) = delete;
 
     // One slot per patient; a slot may be empty until first reached.
-    std::vector<std::unique_ptr<Class_Patient_Info>> Patient_Array;
+    Patient_Table Patient_Array;
     Current_Database Current;
     // Set while Open_DB rebuilds the table (window events run meanwhile): nothing else may
     // change the table until it is cleared again.

@@ -507,6 +507,7 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
     const QString& text = c.Text;
     const QString& reason = c.Reason;
 
+    // A snapshot is never written over: should its name be taken, it gets a free one.
     const QString snapshot = st.Data_Root + QStringLiteral("db_recover/") + pin + QLatin1Char('_') +
                              c.Change_Id + QStringLiteral(".kv1");
     const QString queue_line = QStringLiteral("p#") + c.DB_In + QLatin1Char('#') + pin +
@@ -531,7 +532,7 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
             return Save_Result::Write_Failed;
         }
         written(*rec);
-        if (!write(snapshot, text, false))
+        if (Module_IO::Write_New_File(snapshot, text).isEmpty())
             missing << QStringLiteral("Saved, but the recovery copy could not be written.");
         if (!write(st.Data_Root + QStringLiteral("server/to_upload.kv1"), queue_line, true))
             missing << QStringLiteral("Saved, but the upload list could not be written.");
@@ -559,7 +560,7 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
                 "Saved on the server, but the local copy could not be written.");
         } else {
             if (rec) written(*rec);
-            if (!write(snapshot, text, false))
+            if (Module_IO::Write_New_File(snapshot, text).isEmpty())
                 missing << QStringLiteral("Saved, but the recovery copy could not be written.");
         }
     }

@@ -59,8 +59,7 @@ bool Is_Empty_New_Patient(const QString& PIN) {
 bool Drop_Patient(const QString& PIN) {
     const int slot = Patient_Index_By_PIN(PIN).toInt();
     if (slot < 0) return false;
-    auto& table = Module_DB::DB_State().Patient_Array;
-    table.erase(table.begin() + slot);
+    Module_DB::DB_State().Patient_Array.Erase(slot);
     return true;
 }
 

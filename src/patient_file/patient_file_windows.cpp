@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "core/app_state.h"
+#include "core/module_in.h"
 #include "core/module_lng.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
@@ -43,11 +44,11 @@ int New_Patient(QWidget* owner, const QString& prefill) {
     const QString pin = Add_New_Patient_Record();
     if (pin.isEmpty()) {
         const auto& box = Module_DB::DB_State().Show_MSG;
-        if (box)
-            (void)box(Module_LNG::Translate(QStringLiteral("Error,")),
-                      Module_LNG::Translate(QStringLiteral(
-                          "No new patient number could be made, nothing was added.")),
-                      2, 0);
+        QString text = Module_LNG::Translate(
+            QStringLiteral("No new patient number could be made, nothing was added."));
+        if (const QString why = Module_Fun::Last_New_IN_Error(); !why.isEmpty())
+            text += QStringLiteral("\r\n") + Module_LNG::Translate(why);
+        if (box) (void)box(Module_LNG::Translate(QStringLiteral("Error,")), text, 2, 0);
         return -1;
     }
     (void)Open_Patient_ID(pin, owner, prefill);

@@ -193,3 +193,20 @@ TEST(Tag_Record, Read_Only_File_And_Left_Over_Temporary_File) {
     EXPECT_FALSE(QFile::exists(root.File(".f.txt.tmp")));
     EXPECT_FALSE(QFile::permissions(root.File("f.txt")) & QFile::WriteOwner);
 }
+
+TEST(Tag_Record, Write_New_File_Never_Replaces_A_File) {
+    Temp_Data_Root root;
+    const QString name = root.File("db_recover/5503_20260314_55010.kv1");
+    QDir().mkpath(root.File("db_recover"));
+    EXPECT_EQ(Write_New_File(name, "first"), name);
+    // The name is taken: the next free one, in the same form, and the first file as it was.
+    EXPECT_EQ(Write_New_File(name, "second"), root.File("db_recover/5503_20260314_55010_2.kv1"));
+    EXPECT_EQ(Write_New_File(name, "third"), root.File("db_recover/5503_20260314_55010_3.kv1"));
+    EXPECT_EQ(root.Get("db_recover/5503_20260314_55010.kv1"), QByteArray("first\r\n"));
+    EXPECT_EQ(root.Get("db_recover/5503_20260314_55010_2.kv1"), QByteArray("second\r\n"));
+    EXPECT_EQ(root.Get("db_recover/5503_20260314_55010_3.kv1"), QByteArray("third\r\n"));
+    // Nothing written: no name, and no temporary file left behind.
+    EXPECT_EQ(Write_New_File(root.File("no/such/folder/f.kv1"), "x"), "");
+    EXPECT_EQ(Write_New_File("", "x"), "");
+    EXPECT_EQ(QDir(root.File("db_recover")).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}

@@ -18,6 +18,7 @@
 #include "patient_db/module_db.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
+#include "pin_index_check.h"
 #include "qt_print.h"
 #include "read_only_folder.h"
 #include "root_canal/form_patient_endo.h"
@@ -545,10 +546,12 @@ class Import_Stops : public Import_Test, public ::testing::WithParamInterface<St
     }
     // The records as the table holds them, then as the database's files give them.
     void Expect_Memory_As_Files(const char* when) {
+        EXPECT_EQ(Pin_Index_Disagreement(Imported_PINs()), "") << when;
         const QMap<QString, QStringList> memory = Table_Read_Back(Demo_PINs);
         ASSERT_EQ(Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, false),
                   Module_DB::DB_Opened);
         EXPECT_EQ(Table_Read_Back(Demo_PINs), memory) << when;
+        EXPECT_EQ(Pin_Index_Disagreement(Imported_PINs()), "") << when << ", reopened";
         QStringList files = QDir(DB).entryList({"*.kv1"}, QDir::Files);
         files.removeAll("info.kv1");
         for (QString& f : files) f.chop(4);

@@ -178,7 +178,7 @@ TEST_F(Appointments, A_Change_Of_Count_Scrolls_To_The_Top) {
         if (add)
             Add_Expected("200", "One more", Today);
         else
-            Module_DB::DB_State().Patient_Array.pop_back();
+            Module_DB::DB_State().Patient_Array.Pop_Back();
         main->Refresh_App("");
         EXPECT_EQ(main->Picture_App_Frame->y(), 0) << add;
         EXPECT_EQ(main->Scroll_App->Value(), 0) << add;
@@ -233,7 +233,7 @@ TEST_F(Appointments, A_Row_Opens_Its_Own_Patient_Or_Nothing) {
     // The first patient goes and the others move up a slot while the rows are shown; a row
     // past the list holds nothing.
     auto& table = Module_DB::DB_State().Patient_Array;
-    table.erase(table.begin());
+    table.Erase(0);
     const QStringList expected[] = {{}, {"42|-1|00"}, {"43|-1|00"}, {}};
     for (int row = 0; row < 4; ++row) {
         Opened.clear();

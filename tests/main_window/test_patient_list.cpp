@@ -195,7 +195,7 @@ TEST(Patient_List_Ranking, A_Longer_Key_Searches_The_Last_Results_Until_The_Tabl
     Module_Profile::Patient(2)->Fast_Search_Srtring_Create();
     Found(s, "al");
     EXPECT_EQ(Found(s, "allergic"), std::vector<int>{2});
-    Module_DB::DB_State().Patient_Array[4] = std::make_unique<Class_Patient_Info>();
+    Module_DB::DB_State().Patient_Array.Renew(4);
     Module_Profile::Patient(4)->Patient_ID_First_Name = QStringLiteral("Allegra");
     EXPECT_EQ(Found(s, "alle"), (std::vector<int>{4, 2}));
     // A forced search visits everything.
@@ -213,9 +213,9 @@ TEST(Patient_List_Ranking, Results_Stop_At_The_Capacity_Without_Losing_Later_One
     const int total = Module_Patient_Search::Max_Results + 20;
     auto& table = Module_DB::DB_State().Patient_Array;
     for (int i = 0; i < total; ++i) {
-        table.push_back(std::make_unique<Class_Patient_Info>());
-        table.back()->Patient_ID_First_Name = QStringLiteral("Ann %1").arg(i);
-        table.back()->Fast_Search_String = table.back()->Patient_ID_First_Name;
+        Class_Patient_Info& r = *table.Record(table.Append());
+        r.Patient_ID_First_Name = QStringLiteral("Ann %1").arg(i);
+        r.Fast_Search_String = r.Patient_ID_First_Name;
     }
     Patient_Search s;
     const std::vector<int> all = Found(s, "");
@@ -420,7 +420,7 @@ TEST_F(Patient_List_Window, A_Click_Opens_The_Row_Patient_And_A_Removed_One_Neve
     // its row opens nothing, the others still open the patients they show.
     Opened.clear();
     auto& table = Module_DB::DB_State().Patient_Array;
-    table.erase(table.begin() + 4);
+    table.Erase(4);
     for (int row : {1, 0, 2}) QTest::mouseClick(W->Label_All_Over[row], Qt::LeftButton);
     QTest::qWait(20);
     EXPECT_EQ(Opened, (QStringList{"P5", "P3"}));

@@ -36,8 +36,7 @@ QByteArray Patient_File(const Temp_Data_Root& root, const QString& pin, const QS
     // The writer stores a new record only where no file stands yet, and finds it by its
     // PIN: it is alone in the table meanwhile.
     QFile::remove(file);
-    auto table = std::move(Module_DB::DB_State().Patient_Array);
-    Module_DB::DB_State().Patient_Array.clear();
+    auto table = Module_DB::DB_State().Patient_Array.Take_All();
     Class_Patient_Info& r = Patient_Fixture::Add_Small_Patient();
     r.Patient_PIN = pin;
     r.Patient_ID_First_Name = first_name;
@@ -45,7 +44,7 @@ QByteArray Patient_File(const Temp_Data_Root& root, const QString& pin, const QS
     (void)Module_DB::Write_Patient_File(pin, true, "id_change", db_id, db_name, user_pin, user_name,
                                         prefix);
     const QByteArray bytes = root.Get("DB/5502/" + pin + ".kv1");
-    Module_DB::DB_State().Patient_Array = std::move(table);
+    Module_DB::DB_State().Patient_Array.Put_All(std::move(table));
     if (before.isEmpty())
         QFile::remove(file);
     else

@@ -104,7 +104,7 @@ TEST_F(Patient_File_Test, Removal_Writes_The_Prefix_And_Reopens_Without_The_Pati
               0);
     EXPECT_FALSE(Module_Profile::Patient(slot)->Hash_Error);
     EXPECT_EQ(Module_Profile::Patient(slot)->Patient_ID_First_Name, "Goes");
-    Module_DB::DB_State().Patient_Array.pop_back();
+    Module_DB::DB_State().Patient_Array.Pop_Back();
     EXPECT_EQ(Root.Get("server/Last_Check.KV1"), "0\r\n");
     EXPECT_EQ(Module_Profile::Patient_Index_By_PIN("7002"), "-1");
     EXPECT_NE(Module_Profile::Patient_Index_By_PIN("7001"), "-1");

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class Class_Patient_Info;
+class Patient_Pin;
+
+// The in-memory patient table: one slot per patient, a slot possibly empty until first
+// reached. It can only be changed through its own operations, and it keeps an index by
+// PIN (trimmed) that every change of a slot and every change of a held record's PIN
+// updates, so a lookup by PIN costs the same with 50 patients as with 50,000.
+class Patient_Table {
+  public:
+    using Slot_Record = std::unique_ptr<Class_Patient_Info>;
+
+    Patient_Table();
+    ~Patient_Table();
+    Patient_Table(const Patient_Table&) = delete;
+    Patient_Table& operator=(const Patient_Table&) = delete;
+
+    size_t size() const { return Slots.size(); }
+    bool empty() const { return Slots.empty(); }
+    const Slot_Record& operator[](size_t index) const { return Slots[index]; }
+    auto begin() const { return Slots.cbegin(); }
+    auto end() const { return Slots.cend(); }
+
+    // The record of a slot, created empty when the slot is empty; nullptr outside.
+    Class_Patient_Info* Record(int index);
+    // A new empty slot at the end; its index.
+    int Append();
+    void Pop_Back();
+    // A fresh empty record (a new object) in the slot, in place of what it held.
+    void Renew(int index);
+    // Removes the slot; the slots after it move down by one.
+    void Erase(int index);
+    void Clear();
+    // Every slot, out of the table (their records no longer tell it anything).
+    std::vector<Slot_Record> Take_All();
+    // Slots taken by Take_All back in the table, in place of what it holds.
+    void Put_All(std::vector<Slot_Record> slots);
+
+    // The first slot whose record's PIN, trimmed, is the PIN trimmed; -1 when none or the
+    // PIN is empty.
+    int Find(const QString& PIN);
+
+  private:
+    friend class Patient_Pin;
+    struct Entry {
+        int First = -1;  // lowest slot holding the PIN
+        int Count = 0;   // slots holding it
+    };
+    void Attach(int index);
+    void Index_Add(const QString& key, int slot);
+    void Index_Remove(const QString& key, int slot);
+    void Rebuild();
+    void Pin_Changed(const Patient_Pin& field, const QString& old_value);
+
+    std::vector<Slot_Record> Slots;
+    QHash<QString, Entry> Index;
+};
