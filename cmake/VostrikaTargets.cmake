@@ -18,6 +18,11 @@ function(vostrika_pch target header kind)
         target_precompile_headers(${target} REUSE_FROM ${owner})
     else()
         target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/${header})
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+            # Without the headers' times in it, a header from the compiler cache also serves
+            # another checkout.
+            target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+        endif()
         set_property(GLOBAL PROPERTY VOSTRIKA_PCH_OWNER_${kind} ${target})
     endif()
 endfunction()
@@ -44,9 +49,16 @@ function(vostrika_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     vostrika_warnings(${name})
-    # A library is of the widget kind when it or a library below it links the widgets.
+    vostrika_pch_kind(kind ${ARG_DEPS})
+    set_target_properties(${name} PROPERTIES VOSTRIKA_PCH_KIND ${kind})
+    vostrika_pch(${name} vostrika_pch.h ${kind})
+endfunction()
+
+# vostrika_pch_kind(<out> <targets linked...>)
+# A target is of the widget kind when it or a library below it links the widgets.
+function(vostrika_pch_kind out)
     set(kind logic)
-    foreach(dep ${ARG_DEPS})
+    foreach(dep ${ARGN})
         if(dep STREQUAL "Qt6::Widgets")
             set(kind widgets)
         elseif(TARGET ${dep} AND NOT dep MATCHES "::")
@@ -56,8 +68,31 @@ function(vostrika_library name)
             endif()
         endif()
     endforeach()
-    set_target_properties(${name} PROPERTIES VOSTRIKA_PCH_KIND ${kind})
-    vostrika_pch(${name} vostrika_pch.h ${kind})
+    set(${out} ${kind} PARENT_SCOPE)
+endfunction()
+
+# A program of the libraries (benchmark, fuzz target, tool) takes its kind's header.
+function(vostrika_program_pch target)
+    vostrika_pch_kind(kind ${ARGN})
+    vostrika_pch(${target} vostrika_pch.h ${kind})
+endfunction()
+
+# The owner of the test programs' precompiled header. Qt gives every test program macros
+# naming its own folders, and a header built under one program's values is refused by the
+# others; built without them (clang accepts macros the header never saw), one header serves
+# every test program. Called once, before the first vostrika_test.
+function(vostrika_test_pch)
+    if(NOT VOSTRIKA_PCH)
+        return()
+    endif()
+    set(src ${CMAKE_CURRENT_BINARY_DIR}/test_pch.cpp)
+    file(WRITE ${src} "// Only the precompiled header of the test programs.\n")
+    add_library(test_pch OBJECT ${src})
+    target_link_libraries(test_pch PRIVATE Qt6::Widgets Qt6::Svg GTest::gtest)
+    target_include_directories(test_pch PRIVATE
+        $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(test_pch PRIVATE QT_TESTLIB_LIB)
+    vostrika_pch(test_pch vostrika_test_pch.h tests)
 endfunction()
 
 # vostrika_test(<folder> [DEPS <targets...>])
@@ -73,8 +108,7 @@ function(vostrika_test folder)
     set_target_properties(${exe} PROPERTIES AUTOMOC ON)
     target_link_libraries(${exe} PRIVATE test_support ${ARG_DEPS})
     vostrika_warnings(${exe})
-    # Each test program compiles its own: Qt gives every one its own test folder macros.
-    vostrika_pch(${exe} vostrika_test_pch.h ${exe})
+    vostrika_pch(${exe} vostrika_test_pch.h tests)
     # Tests run without the position-independent start-up of a large sanitizer program:
     # its millions of relocations cost more than most tests.
     target_link_options(${exe} PRIVATE -no-pie)

@@ -2,11 +2,15 @@
 # Builds the libFuzzer targets with clang and runs each for a bounded time; fails on a crash.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+# VOSTRIKA_FUZZ_BUILD: a clang sanitizer build folder whose libraries the targets reuse
+# (scripts/test.sh passes its own); without it, a build of the libraries for fuzzing alone.
 seconds="${1:-30}"
-build="$repo/build-fuzz"
+build="${VOSTRIKA_FUZZ_BUILD:-$repo/build-fuzz}"
 fuzz_build() {
-    CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVOSTRIKA_FUZZ=ON >/dev/null
+    if [ -z "${VOSTRIKA_FUZZ_BUILD:-}" ]; then
+        CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -G Ninja \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOSTRIKA_FUZZ=ON >/dev/null
+    fi
     cmake --build "$build" -j "$jobs" --target all_fuzz
 }
 timed fuzz_build fuzz_build

@@ -15,4 +15,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 timed tests ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
 
+# A clang sanitizer build has the fuzz targets already (CMakeLists.txt).
+if grep -q '^VOSTRIKA_FUZZ_IN_TESTS:INTERNAL=ON$' "$build/CMakeCache.txt"; then
+    export VOSTRIKA_FUZZ_BUILD="$build"
+fi
 bash "$repo/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"

@@ -18,7 +18,6 @@ using Module_LNG::Translate;
 namespace {
 
 const QColor Back(250, 250, 250);
-const QColor Ink(40, 40, 40);
 constexpr int Window_Width = 600;
 constexpr int Window_Height = 480;
 

@@ -131,7 +131,7 @@ Form_Patient_Deal::Form_Patient_Deal(QWidget* parent) : QDialog(parent) {
         Captions << c;
         fields->addWidget(c, i, 0);
     }
-    const auto with = [this](QWidget* a, QWidget* b, QWidget* c = nullptr) {
+    const auto with = [](QWidget* a, QWidget* b, QWidget* c = nullptr) {
         auto* row = new QHBoxLayout;
         row->addWidget(a, 1);
         row->addWidget(b);

@@ -87,7 +87,7 @@ TEST_F(Seal_Alert_Test, A_Tampered_File_Raises_The_Alert_Until_Dismissed) {
     EXPECT_TRUE(Plain.contains("error patient hash"));
 
     // Escape: the flag stays, so the next opening shows the alert again.
-    EXPECT_TRUE(Open_Window([this](Form_Patient_Profile_Hash* a) {
+    EXPECT_TRUE(Open_Window([](Form_Patient_Profile_Hash* a) {
         EXPECT_EQ(a->windowTitle(), "Security alert");
         EXPECT_EQ(a->Label7->text(), "This patient's data has been illegally altered");
         EXPECT_EQ(a->Label6->text(), "Don't show this message again");

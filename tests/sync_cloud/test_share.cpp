@@ -88,7 +88,7 @@ TEST_F(Share_Test, Yes_Skips_The_Upload_And_The_Link_Follows) {
 }
 
 TEST_F(Share_Test, No_Uploads_Through_The_Transfer_Tool_Then_Links_With_36_Hours) {
-    Share(7, [this](Form_Att_Share& w) {
+    Share(7, [](Form_Att_Share& w) {
         EXPECT_EQ(w.Combo1->currentText(), "36 hours");
         EXPECT_TRUE(w.Picture1->isVisible());
         EXPECT_FALSE(w.Label_Link->text().isEmpty());

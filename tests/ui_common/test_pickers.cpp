@@ -282,7 +282,7 @@ TEST(Sel_Date_Range, Ok_Wrong_Order_And_Escape) {
     On<Form_Sel_Date_Between2>([&warned](Form_Sel_Date_Between2* box) {
         box->Date_From->setDate(QDate(2024, 4, 2));
         box->Date_To->setDate(QDate(2024, 4, 1));
-        On<Form_MSG>([&warned, box](Form_MSG* msg) {
+        On<Form_MSG>([&warned](Form_MSG* msg) {
             warned = msg->Label_Title->text() == "Attention!" &&
                      msg->Label_Text->text() == "Date range must be between past and future!";
             QTest::keyClick(msg, Qt::Key_Return);

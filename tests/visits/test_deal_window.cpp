@@ -224,7 +224,7 @@ TEST_F(Deal_Window, Removal_Asks_And_Writes_The_Removed_IN) {
     EXPECT_EQ(Change_Log_Lines("deal_remove_d1"), 1);
     EXPECT_EQ(Change_Log_Lines("deal_remove_d2"), 0);
     // Delete on a new agreement finds nothing to remove.
-    Open("", [this](Form_Patient_Deal* w) {
+    Open("", [](Form_Patient_Deal* w) {
         w->Combo_Icon->setFocus();
         QTest::keyClick(w->Combo_Icon, Qt::Key_Delete);
         EXPECT_TRUE(w->isVisible());
