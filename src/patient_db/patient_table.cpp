@@ -78,8 +78,8 @@ std::vector<Patient_Table::Slot_Record> Patient_Table::Take_All() {
     return std::exchange(Slots, {});
 }
 
-void Patient_Table::Put_All(std::vector<Slot_Record> slots) {
-    Slots = std::move(slots);
+void Patient_Table::Put_All(std::vector<Slot_Record> taken) {
+    Slots = std::move(taken);
     Rebuild();
 }
 

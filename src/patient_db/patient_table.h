@@ -40,7 +40,7 @@ class Patient_Table {
     // Every slot, out of the table (their records no longer tell it anything).
     std::vector<Slot_Record> Take_All();
     // Slots taken by Take_All back in the table, in place of what it holds.
-    void Put_All(std::vector<Slot_Record> slots);
+    void Put_All(std::vector<Slot_Record> taken);
 
     // The first slot whose record's PIN, trimmed, is the PIN trimmed; -1 when none or the
     // PIN is empty.

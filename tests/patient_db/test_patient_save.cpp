@@ -328,7 +328,7 @@ TEST_F(Patient_Save_Test, A_Write_Over_A_File_Changed_Since_It_Was_Read_Is_Refus
 
     // A new record where another desk has stored a patient under the same number.
     Module_DB::DB_State().After_Save.clear();
-    Module_DB::DB_State().Patient_Array.clear();
+    Module_DB::DB_State().Patient_Array.Clear();
     Root.Put("DB/5502/5503.kv1", theirs);
     F::Add_Small_Patient().Patient_ID_First_Name = "Mine";
     EXPECT_EQ(Module_DB::Write_Patient_File(F::PIN, true, "id_change"),
