@@ -32,8 +32,12 @@ QString MD5_String(const QString& text) {
     return Hash_String(text, CALG_MD5);
 }
 
+qint64 Length_Number_Of_Size(qint64 byte_count) {
+    return 7 * byte_count + 13;
+}
+
 qint64 Length_Number(const QString& text) {
-    return 7 * qint64(Module_IO::To_File_Bytes(text).size()) + 13;
+    return Length_Number_Of_Size(qint64(Module_IO::To_File_Bytes(text).size()));
 }
 
 QString Hash_Text(const QString& text, const QString& salt) {

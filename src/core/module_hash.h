@@ -26,5 +26,7 @@ QString Email_Auth_Code(const QString& email, const QString& pin);
 // The number mixed into a digest for a text: 7 × (its UTF-8 byte count) + 13.
 // Every seal and stored password digest depends on this rule; never change it.
 qint64 Length_Number(const QString& text);
+// The same for a text of that many UTF-8 bytes (a text sealed as it is written in pieces).
+qint64 Length_Number_Of_Size(qint64 byte_count);
 
 }  // namespace Module_Hash

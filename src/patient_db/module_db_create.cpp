@@ -130,7 +130,7 @@ class Container_Writer {
     // The tail and the seal: the digest of all before it followed by its length number.
     bool Finish() {
         if (!Put("</db_data><end_of_file>")) return false;
-        Md5.addData(QByteArray::number(7 * Size + 13));
+        Md5.addData(QByteArray::number(Module_Hash::Length_Number_Of_Size(Size)));
         Buffer += "<hash>" + Md5.result().toHex() + "</hash>\r\n";
         return Flush();
     }
