@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
 
 #include "attachments/form_att_prop.h"
+#include "core/app_state.h"
 #include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
@@ -75,13 +78,38 @@ Row_Look Look(int list) {
     }
 }
 
-void Draw(QLabel* box, Module_Att::Picture_Route route, const QString& in, const QString& ext,
-          const QColor& back) {
-    Module_Profile::Load_Picture_File(box, Module_Att::Route_File(route, in, ext), back,
-                                      box->width(), box->height(), QStringLiteral("144_file"));
+// What a box's picture is drawn from: the file, or the file its link names, with its size
+// and times, and the theme whose file picture stands in when it cannot be drawn.
+QString Picture_Stamp(const QString& file) {
+    const QString target = Module_Profile::Resolve_Link_File(file);
+    const QFileInfo info(target.isEmpty() ? file : target);
+    return info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) +
+           QLatin1Char('|') +
+           QString::number(info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch()) +
+           QLatin1Char('|') +
+           QString::number(info.fileTime(QFileDevice::FileMetadataChangeTime).toMSecsSinceEpoch()) +
+           QLatin1Char('|') + State().Data_Root + QLatin1Char('|') + State().Picture_Theme;
 }
 
 }  // namespace
+
+void Form_Att::Draw(QLabel* box, Module_Att::Picture_Route route, const QString& in,
+                    const QString& ext, const QColor& back, Picture_Cache& drawn) {
+    const QString file = Module_Att::Route_File(route, in, ext);
+    const QString key = file + QLatin1Char('|') + QString::number(box->width()) + QLatin1Char('x') +
+                        QString::number(box->height()) + QLatin1Char('|') +
+                        QString::number(back.rgba());
+    const QString stamp = Picture_Stamp(file);
+    const auto kept = Pictures.constFind(key);
+    if (kept != Pictures.constEnd() && kept->Stamp == stamp) {
+        box->setPixmap(kept->Picture);
+        drawn.insert(key, *kept);
+        return;
+    }
+    Module_Profile::Load_Picture_File(box, file, back, box->width(), box->height(),
+                                      QStringLiteral("144_file"));
+    drawn.insert(key, {stamp, box->pixmap()});
+}
 
 Form_Att::Form_Att(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form_Att"));
@@ -270,6 +298,7 @@ void Form_Att::Load_Att(const QString& index) {
 
     QWidget* const frames[] = {Picture_Album_Thmb_Frame, Picture_Panoramic_Thmb_Frame,
                                Picture_Photo_Frame, Picture_Other_Frame};
+    Picture_Cache drawn;
     for (int list = 0; list < Module_Att::Att_List_Count; ++list) {
         // Later: the click that led here may still be running in one of them.
         for (Att_Label* item : Items[size_t(list)]) {
@@ -287,7 +316,7 @@ void Form_Att::Load_Att(const QString& index) {
             item->setToolTip(Module_Fun::Plain_Tool_Tip(p->Get_Att_Title(i)));
             item->Draggable = list == int(Att_List::Album);
             item->setCursor(Qt::PointingHandCursor);
-            Draw(item, look.Route, item->Tag, p->Get_Att_Ext(i), look.Back);
+            Draw(item, look.Route, item->Tag, p->Get_Att_Ext(i), look.Back, drawn);
             item->On_Click = [this, item] { Show_Properties(item->Tag); };
             item->show();
             Items[size_t(list)].push_back(item);
@@ -300,8 +329,9 @@ void Form_Att::Load_Att(const QString& index) {
         box->setPixmap(QPixmap());
         box->Tag = fill.IN;
         box->setToolTip(Module_Fun::Plain_Tool_Tip(fill.Title));
-        if (!fill.IN.isEmpty()) Draw(box, fill.Route, fill.IN, fill.Ext, Slot_Grey);
+        if (!fill.IN.isEmpty()) Draw(box, fill.Route, fill.IN, fill.Ext, Slot_Grey, drawn);
     }
+    Pictures = std::move(drawn);
 
     QWidget* const sections[] = {Picture_Album_Back, Picture_Panoramic_Thmb_Back,
                                  Picture_Photo_Back, Picture_Other_Back};

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
+#include <QPixmap>
 #include <QString>
 #include <array>
 #include <vector>
@@ -74,6 +76,18 @@ class Form_Att : public QDialog {
     void Timer_Over_Tick();
     void Fit_Row(int list);
     QString Slot_Text() const;
+
+    // A picture drawn by a layout, and what it was drawn from: a layout again draws a box
+    // from its file only when that file (or what its link names) has changed.
+    struct Drawn_Picture {
+        QString Stamp;
+        QPixmap Picture;
+    };
+    using Picture_Cache = QHash<QString, Drawn_Picture>;
+    void Draw(QLabel* box, Module_Att::Picture_Route route, const QString& in, const QString& ext,
+              const QColor& back, Picture_Cache& drawn);
+    // The pictures of the last layout.
+    Picture_Cache Pictures;
 
     QString PIN;
     bool Overlay_Done = false;

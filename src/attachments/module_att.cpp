@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <bitset>
 #include <functional>
 #include <initializer_list>
 
@@ -321,69 +322,108 @@ Att_List List_Of_Type(const QString& type) {
 namespace {
 
 // One row of the automatic choice: the teeth looked for, the periapical box, the bitewing
-// box that takes a bitewing instead (none for the front teeth), and the route of both.
+// box that takes a bitewing instead (-1 for the front teeth), as indexes of Album_Slots(),
+// and the route of both.
 struct Teeth_Row {
-    std::initializer_list<const char*> Teeth;
-    const char* Box;
-    const char* Bite;
+    std::array<int, 3> Teeth;  // 0 past the last
+    int Box;
+    int Bite;
     bool Direct;
 };
 
 const std::array<Teeth_Row, 14>& Teeth_Rows() {
-    static const std::array<Teeth_Row, 14> rows{{
-        {{"18", "17"}, "Picture_Album_18", "Picture_Album_Bite_18", false},
-        {{"14", "15", "16"}, "Picture_Album_15", "Picture_Album_Bite_15", false},
-        {{"13", "12"}, "Picture_Album_13", nullptr, false},
-        {{"11", "21"}, "Picture_Album_11", nullptr, false},
-        {{"22", "23"}, "Picture_Album_23", nullptr, false},
-        {{"24", "25", "26"}, "Picture_Album_25", "Picture_Album_Bite_25", false},
-        {{"27", "28"}, "Picture_Album_28", "Picture_Album_Bite_28", false},
-        {{"38", "37"}, "Picture_Album_38", "Picture_Album_Bite_28", false},
-        {{"34", "35", "36"}, "Picture_Album_35", "Picture_Album_Bite_25", false},
-        {{"33", "32"}, "Picture_Album_33", nullptr, true},
-        {{"31", "41"}, "Picture_Album_31", nullptr, true},
-        {{"42", "43"}, "Picture_Album_43", nullptr, true},
-        {{"44", "45", "46"}, "Picture_Album_45", "Picture_Album_Bite_15", true},
-        {{"47", "48"}, "Picture_Album_48", "Picture_Album_Bite_18", true},
-    }};
+    static const std::array<Teeth_Row, 14> rows = [] {
+        const struct {
+            std::initializer_list<int> Teeth;
+            const char* Box;
+            const char* Bite;
+            bool Direct;
+        } table[] = {
+            {{18, 17}, "Picture_Album_18", "Picture_Album_Bite_18", false},
+            {{14, 15, 16}, "Picture_Album_15", "Picture_Album_Bite_15", false},
+            {{13, 12}, "Picture_Album_13", nullptr, false},
+            {{11, 21}, "Picture_Album_11", nullptr, false},
+            {{22, 23}, "Picture_Album_23", nullptr, false},
+            {{24, 25, 26}, "Picture_Album_25", "Picture_Album_Bite_25", false},
+            {{27, 28}, "Picture_Album_28", "Picture_Album_Bite_28", false},
+            {{38, 37}, "Picture_Album_38", "Picture_Album_Bite_28", false},
+            {{34, 35, 36}, "Picture_Album_35", "Picture_Album_Bite_25", false},
+            {{33, 32}, "Picture_Album_33", nullptr, true},
+            {{31, 41}, "Picture_Album_31", nullptr, true},
+            {{42, 43}, "Picture_Album_43", nullptr, true},
+            {{44, 45, 46}, "Picture_Album_45", "Picture_Album_Bite_15", true},
+            {{47, 48}, "Picture_Album_48", "Picture_Album_Bite_18", true},
+        };
+        std::array<Teeth_Row, 14> out{};
+        for (size_t r = 0; r < out.size(); ++r) {
+            size_t k = 0;
+            for (const int tooth : table[r].Teeth) out[r].Teeth[k++] = tooth;
+            out[r].Box = Album_Slot_Index(QLatin1String(table[r].Box));
+            out[r].Bite = table[r].Bite ? Album_Slot_Index(QLatin1String(table[r].Bite)) : -1;
+            out[r].Direct = table[r].Direct;
+        }
+        return out;
+    }();
     return rows;
+}
+
+// Every two-digit number written somewhere in the text, as bits: the visible teeth text
+// "contains" a tooth exactly when its two digits stand side by side in it.
+std::bitset<100> Digit_Pairs(const QString& text) {
+    std::bitset<100> pairs;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const char16_t a = text[i].unicode(), b = text[i + 1].unicode();
+        if (a >= u'0' && a <= u'9' && b >= u'0' && b <= u'9')
+            pairs.set(size_t((a - u'0') * 10 + (b - u'0')));
+    }
+    return pairs;
 }
 
 }  // namespace
 
 Album_Layout Layout_Album(const Class_Patient_Info& p) {
     Album_Layout layout;
+    // The attachment each slot shows (-1 none) and its route; the texts are read once at
+    // the end, for the attachments that stay.
+    std::array<int, Album_Slot_Count> shown;
+    shown.fill(-1);
+    std::array<Picture_Route, Album_Slot_Count> route{};
     const int n = p.Get_Att_Count().toInt();
     for (int i = 0; i < n; ++i) {
         const QString type = p.Get_Att_Type(i);
         const Att_List list = List_Of_Type(type);
         layout.Lists[size_t(list)].push_back(i);
         if (list != Att_List::Album) continue;
-        const QString teeth = p.Get_Att_Teeth_Visible(i);
+        const std::bitset<100> teeth = Digit_Pairs(p.Get_Att_Teeth_Visible(i));
+        if (teeth.none()) continue;
+        const bool periapical = type == QLatin1String("periapical");
         for (const Teeth_Row& row : Teeth_Rows()) {
             bool found = false;
-            for (const char* tooth : row.Teeth)
-                if (teeth.contains(QLatin1String(tooth))) found = true;
+            for (const int tooth : row.Teeth)
+                if (tooth != 0 && teeth.test(size_t(tooth))) found = true;
             if (!found) continue;
-            const char* box = row.Bite && type != QLatin1String("periapical") ? row.Bite : row.Box;
-            layout.Slots[size_t(Album_Slot_Index(QLatin1String(box)))] = {
-                p.Get_Att_IN(i), p.Get_Att_Title(i), p.Get_Att_Ext(i),
-                row.Direct ? Picture_Route::Direct : Picture_Route::Thumb};
+            const size_t box = size_t(row.Bite >= 0 && !periapical ? row.Bite : row.Box);
+            shown[box] = i;
+            route[box] = row.Direct ? Picture_Route::Direct : Picture_Route::Thumb;
         }
     }
     const auto& table = Album_Slots();
-    for (int s = 0; s < Album_Slot_Count; ++s) {
-        const QString& value = p.*(table[size_t(s)].Field);
+    for (size_t s = 0; s < size_t(Album_Slot_Count); ++s) {
+        const QString& value = p.*(table[s].Field);
         if (value.isEmpty()) continue;
         if (value == QLatin1String("-1")) {
-            layout.Slots[size_t(s)] = Slot_Fill();
+            shown[s] = -1;
             continue;
         }
         const int i = p.Get_Att_Index_By_IN(value);
         if (i < 0) continue;
-        layout.Slots[size_t(s)] = {p.Get_Att_IN(i), p.Get_Att_Title(i), p.Get_Att_Ext(i),
-                                   Picture_Route::Direct};
+        shown[s] = i;
+        route[s] = Picture_Route::Direct;
     }
+    for (size_t s = 0; s < size_t(Album_Slot_Count); ++s)
+        if (shown[s] >= 0)
+            layout.Slots[s] = {p.Get_Att_IN(shown[s]), p.Get_Att_Title(shown[s]),
+                               p.Get_Att_Ext(shown[s]), route[s]};
     return layout;
 }
 

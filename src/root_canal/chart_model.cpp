@@ -17,12 +17,19 @@ Endo_Control* Endo_Tooth_Controls::Label(const QString& code) {
     return i < 0 ? nullptr : &Labels[size_t(i)];
 }
 
-Chart_Model::Chart_Model() : Renderers(Endo_Renderers()) {
-    for (int k = 0; k < Endo_Chart::Slot_Count; ++k) {
-        List1 << QString();
-        Design.push_back(Endo_Design::Design_Tooth(Endo_Chart::Tooth_Of_Slot(k)));
-    }
-    Teeth = Design;
+namespace {
+
+std::vector<Endo_Tooth_Controls> Design_Teeth() {
+    std::vector<Endo_Tooth_Controls> teeth;
+    for (int k = 0; k < Endo_Chart::Slot_Count; ++k)
+        teeth.push_back(Endo_Design::Design_Tooth(Endo_Chart::Tooth_Of_Slot(k)));
+    return teeth;
+}
+
+}  // namespace
+
+Chart_Model::Chart_Model() : Teeth(Design_Teeth()), Design(Teeth), Renderers(Endo_Renderers()) {
+    for (int k = 0; k < Endo_Chart::Slot_Count; ++k) List1 << QString();
 }
 
 Endo_Tooth_Controls& Chart_Model::Tooth(int tooth) {
@@ -44,11 +51,25 @@ void Chart_Model::LoadEndo(const QString& pin) {
 
 void Chart_Model::ApplyEndo() {
     Shown_Picture = Endo_Chart::Background_Code;
-    Teeth = Design;
+    // A tooth the chart's own renderer drew from the same record gets that drawing back in
+    // place of its design state, and is not drawn again.
+    std::array<bool, 32> kept{};
+    for (size_t slot = 0; slot < Teeth.size(); ++slot) {
+        const Drawn_Tooth& drawn = Drawn[slot];
+        kept[slot] = drawn.Valid && Renderers[slot].target<Endo_Tooth_Renderer>() &&
+                     drawn.Record == List1[int(slot)];
+        Teeth[slot] = kept[slot] ? drawn.Controls : Design[slot];
+    }
     // Slots 0 to 23 in order, then the lower left from 38 back to 31.
-    auto draw = [this](int slot) {
-        if (Renderers[size_t(slot)])
-            Renderers[size_t(slot)](*this, Teeth[size_t(slot)], List1[slot]);
+    auto draw = [this, &kept](int slot) {
+        const size_t k = size_t(slot);
+        if (kept[k] || !Renderers[k]) return;
+        Renderers[k](*this, Teeth[k], List1[slot]);
+        Drawn[k].Valid = Renderers[k].target<Endo_Tooth_Renderer>() != nullptr;
+        if (Drawn[k].Valid) {
+            Drawn[k].Record = List1[slot];
+            Drawn[k].Controls = Teeth[k];
+        }
     };
     for (int slot = 0; slot < 24; ++slot) draw(slot);
     for (int slot = 31; slot >= 24; --slot) draw(slot);

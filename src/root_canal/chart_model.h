@@ -49,6 +49,14 @@ class Chart_Model;
 // Draws one tooth from its decoded record: shows and fills only that tooth's controls.
 using Endo_Renderer =
     std::function<void(Chart_Model& chart, Endo_Tooth_Controls& tooth, const QString& record)>;
+// The chart's own renderer of a tooth. Its drawing depends on the tooth's record alone, so
+// the chart keeps what it drew and draws a tooth again only when its record has changed.
+struct Endo_Tooth_Renderer {
+    void (*Load)(Chart_Model& chart, const QString& record);
+    void operator()(Chart_Model& chart, Endo_Tooth_Controls&, const QString& record) const {
+        Load(chart, record);
+    }
+};
 
 // The open chart: 32 decoded tooth records (the slot list), the patient they belong to, the
 // controls of every tooth and the hover state.
@@ -62,7 +70,7 @@ class Chart_Model {
     QString Patient_PIN;
     // Controls by chart slot, and their design state every redraw starts from.
     std::vector<Endo_Tooth_Controls> Teeth;
-    std::vector<Endo_Tooth_Controls> Design;
+    const std::vector<Endo_Tooth_Controls> Design;
     // One renderer per chart slot; an empty entry draws nothing.
     std::array<Endo_Renderer, 32> Renderers;
 
@@ -97,6 +105,15 @@ class Chart_Model {
     Save_Outcome Save();
 
     Endo_Tooth_Controls& Tooth(int tooth);
+
+  private:
+    // What the chart's own renderer drew for each slot, and from which record.
+    struct Drawn_Tooth {
+        bool Valid = false;
+        QString Record;
+        Endo_Tooth_Controls Controls;
+    };
+    std::array<Drawn_Tooth, 32> Drawn;
 };
 
 // The renderers of the 32 teeth by chart slot.

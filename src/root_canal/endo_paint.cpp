@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextOption>
+#include <algorithm>
 
 #include "root_canal/endo_design.h"
 #include "root_canal/endo_outline.h"
@@ -40,42 +41,76 @@ QFont Font(int pixels) {
 Chart_Painter::Chart_Painter()
     : Label_Font(Font(13)), Note_Font(Font(12)), Small_Note_Font(Font(11)) {}
 
-const QImage& Chart_Painter::Sprite(const QString& key, const QSize& size,
-                                    const std::function<void(QPainter&)>& draw) {
-    auto it = Sprites.find(key);
-    if (it != Sprites.end()) return *it;
+namespace {
+
+// The smallest rectangle holding every pixel that is not fully transparent; empty when none.
+QRect Covered(const QImage& image) {
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
+
+const Chart_Painter::Sprite& Chart_Painter::Picture(
+    const Key& key, const std::function<QSize()>& size,
+    const std::function<void(QPainter&, const QSize&)>& draw) {
+    auto it = Sprites.constFind(key);
+    if (it != Sprites.constEnd()) return *it;
     if (Sprites.size() > 2000) Sprites.clear();
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    const QSize s = size();
+    QImage image(s.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        draw(p);
+        draw(p, s);
     }
-    return *Sprites.insert(key, image);
+    Sprite sprite;
+    sprite.Size = image.size();
+    const QRect covered = Covered(image);
+    if (!covered.isEmpty()) {
+        sprite.Image = covered == image.rect() ? image : image.copy(covered);
+        sprite.Offset = covered.topLeft();
+    }
+    return *Sprites.insert(key, sprite);
 }
 
 void Chart_Painter::Paint_Controls(QPainter& p, const Chart_Model& model) {
+    auto put = [&p](const QPoint& at, const Sprite& sprite) {
+        if (!sprite.Image.isNull()) p.drawImage(at + sprite.Offset, sprite.Image);
+    };
     auto at = [](const Endo_Control& c) { return QPoint(qRound(c.Left), qRound(c.Top)); };
     auto size = [](const Endo_Control& c) { return QSize(qRound(c.Width), qRound(c.Height)); };
+    Key key;
     auto shape = [&](const Endo_Control& c, bool round) {
         const QSize s = size(c);
-        const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                                .arg(round ? 'm' : 'd')
-                                .arg(s.width())
-                                .arg(s.height())
-                                .arg(c.Fill)
-                                .arg(c.Border);
-        p.drawImage(at(c), Sprite(key, s, [&](QPainter& q) {
-                        q.setPen(QPen(Color(c.Border), 1));
-                        q.setBrush(Color(c.Fill));
-                        const QRectF r = QRectF(QPointF(0, 0), s).adjusted(0.5, 0.5, -0.5, -0.5);
-                        if (round)
-                            q.drawRoundedRect(r, 4, 4);
-                        else
-                            q.drawEllipse(r);
-                    }));
+        key.Kind = round ? 'm' : 'd';
+        key.Width = s.width();
+        key.Height = s.height();
+        key.Fill = c.Fill;
+        key.Border = c.Border;
+        put(at(c), Picture(
+                       key, [s] { return s; },
+                       [&](QPainter& q, const QSize&) {
+                           q.setPen(QPen(Color(c.Border), 1));
+                           q.setBrush(Color(c.Fill));
+                           const QRectF r = QRectF(QPointF(0, 0), s).adjusted(0.5, 0.5, -0.5, -0.5);
+                           if (round)
+                               q.drawRoundedRect(r, 4, 4);
+                           else
+                               q.drawEllipse(r);
+                       }));
     };
     for (const Endo_Tooth_Controls& t : model.Teeth)
         for (const Endo_Control& dot : t.Lines)
@@ -85,45 +120,55 @@ void Chart_Painter::Paint_Controls(QPainter& p, const Chart_Model& model) {
             if (marker.Visible) shape(marker, true);
     // Labels are transparent: the marker's colour shows behind the text. Some labels are
     // narrower than their markers, so a caption is centred on its label and may run past it.
-    const QFontMetrics label_metrics(Label_Font);
+    key = Key();
+    key.Kind = 'l';
     for (const Endo_Tooth_Controls& t : model.Teeth)
         for (const Endo_Control& label : t.Labels) {
             if (!label.Visible || label.Caption.isEmpty()) continue;
-            const QString key = QStringLiteral("l|%1|").arg(label.Fore) + label.Caption;
-            const QSize s(label_metrics.horizontalAdvance(label.Caption) + 2,
-                          label_metrics.height());
-            const QImage& text = Sprite(key, s, [&](QPainter& q) {
-                q.setFont(Label_Font);
-                q.setPen(Color(label.Fore));
-                q.drawText(QRect(QPoint(0, 0), s), Qt::AlignCenter | Qt::TextSingleLine,
-                           label.Caption);
-            });
+            key.Fore = label.Fore;
+            key.Caption = label.Caption;
+            const Sprite& text = Picture(
+                key,
+                [&] {
+                    const QFontMetrics metrics(Label_Font);
+                    return QSize(metrics.horizontalAdvance(label.Caption) + 2, metrics.height());
+                },
+                [&](QPainter& q, const QSize& s) {
+                    q.setFont(Label_Font);
+                    q.setPen(Color(label.Fore));
+                    q.drawText(QRect(QPoint(0, 0), s), Qt::AlignCenter | Qt::TextSingleLine,
+                               label.Caption);
+                });
             const QPointF centre = label.Rect().center();
-            p.drawImage(QPoint(qRound(centre.x() - text.width() / 2.0),
-                               qRound(centre.y() - text.height() / 2.0)),
-                        text);
+            put(QPoint(qRound(centre.x() - text.Size.width() / 2.0),
+                       qRound(centre.y() - text.Size.height() / 2.0)),
+                text);
         }
+    key = Key();
+    key.Kind = 'n';
     for (const Endo_Tooth_Controls& t : model.Teeth) {
         const Endo_Control& note = t.Note;
         if (!note.Visible || note.Caption.isEmpty() || note.Width < 1 || note.Height < 1) continue;
         const QFont& font = t.Note_Font_Px == 11 ? Small_Note_Font : Note_Font;
         const QSize s = size(note);
-        const QString key = QStringLiteral("n|%1|%2|%3|%4|%5|")
-                                .arg(t.Note_Font_Px)
-                                .arg(s.width())
-                                .arg(s.height())
-                                .arg(t.Note_Left_Aligned)
-                                .arg(note.Fore) +
-                            note.Caption;
+        key.Font_Px = t.Note_Font_Px;
+        key.Width = s.width();
+        key.Height = s.height();
+        key.Left_Aligned = t.Note_Left_Aligned;
+        key.Fore = note.Fore;
+        key.Caption = note.Caption;
         // A long note wraps inside its label and is cut off at its bottom.
-        p.drawImage(at(note), Sprite(key, s, [&](QPainter& q) {
-                        q.setFont(font);
-                        q.setPen(Color(note.Fore));
-                        QTextOption how(Qt::AlignTop |
-                                        (t.Note_Left_Aligned ? Qt::AlignLeft : Qt::AlignRight));
-                        how.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-                        q.drawText(QRectF(QPointF(0, 0), s), note.Caption, how);
-                    }));
+        put(at(note),
+            Picture(
+                key, [s] { return s; },
+                [&](QPainter& q, const QSize&) {
+                    q.setFont(font);
+                    q.setPen(Color(note.Fore));
+                    QTextOption how(Qt::AlignTop |
+                                    (t.Note_Left_Aligned ? Qt::AlignLeft : Qt::AlignRight));
+                    how.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                    q.drawText(QRectF(QPointF(0, 0), s), note.Caption, how);
+                }));
     }
 }
 

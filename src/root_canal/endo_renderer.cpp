@@ -443,11 +443,6 @@ std::array<Endo_Renderer, 32> Endo_Renderers() {
                                      Load_43, Load_42, Load_41, Load_31, Load_32, Load_33, Load_34,
                                      Load_35, Load_36, Load_37, Load_38};
     std::array<Endo_Renderer, 32> renderers;
-    for (size_t k = 0; k < renderers.size(); ++k) {
-        const Load load = by_slot[k];
-        renderers[k] = [load](Chart_Model& chart, Endo_Tooth_Controls&, const QString& record) {
-            load(chart, record);
-        };
-    }
+    for (size_t k = 0; k < renderers.size(); ++k) renderers[k] = Endo_Tooth_Renderer{by_slot[k]};
     return renderers;
 }

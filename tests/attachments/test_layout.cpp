@@ -101,6 +101,11 @@ TEST(Album_Layout, Slots_Are_Chosen_By_The_Visible_Teeth) {
         {"periapical", "54.55", {}},
         {"periapical", "", {}},
         {"periapical", " 11.12 ", {{"Picture_Album_11", "A0"}, {"Picture_Album_13", "A0"}}},
+        // The text is searched as written: two digits side by side name a tooth anywhere.
+        {"periapical", "118", {{"Picture_Album_11", "A0"}, {"Picture_Album_18", "A0"}}},
+        {"periapical", "x33y", {{"Picture_Album_33", "A0"}}},
+        {"periapical", "1.8,4 1", {}},
+        {"periapical", "\u0661\u0661", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Filled(Module_Att::Layout_Album(Record_Of({{c.type, c.teeth}}))), c.filled)

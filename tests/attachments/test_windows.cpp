@@ -98,6 +98,43 @@ TEST_F(Window_Test, The_Rows_And_Slots_Show_The_Record) {
     Save_Screenshot(w.get(), "attachments_window");
 }
 
+TEST_F(Window_Test, A_Changed_Picture_Is_Drawn_Again_And_An_Unchanged_One_Is_Kept) {
+    Patient_With_Rows();
+    auto w = Open();
+    const auto colour = [](QLabel* box) {
+        const QImage image = box->pixmap().toImage();
+        return QColor(image.pixel(image.width() / 2, image.height() / 2));
+    };
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+               std::abs(a.blue() - b.blue()) < 40;
+    };
+    Att_Forms::Att_Label* slot = Slot(*w, "Picture_Album_18");
+    ASSERT_TRUE(near(colour(w->Items[0][0]), Qt::darkCyan));
+    ASSERT_TRUE(near(colour(slot), Qt::darkCyan));
+    const qint64 photo = w->Items[2][0]->pixmap().cacheKey();
+
+    // 5503_1's thumbnail is made again (as the properties dialog does): F5 shows the new one
+    // in the strip and in the slot.
+    QTest::qWait(20);
+    QImage red(90, 60, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(Att("5503_1_thmb.jpg"), "JPG"));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_TRUE(near(colour(w->Items[0][0]), Qt::red));
+    EXPECT_TRUE(near(colour(slot), Qt::red));
+    // The photograph's file did not change: its picture is the one drawn before.
+    EXPECT_EQ(w->Items[2][0]->pixmap().cacheKey(), photo);
+
+    // A thumbnail gone: the stored jpg stands in (direct route of the photo row).
+    ASSERT_TRUE(QFile::remove(Att("5503_4_thmb.jpg")));
+    QImage blue(90, 60, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(Att("5503_4.jpg"), "JPG"));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_TRUE(near(colour(w->Items[2][0]), Qt::blue));
+}
+
 TEST_F(Window_Test, Tool_Tips_Show_The_Titles_As_Written) {
     Class_Patient_Info& p = Patient_With_Rows();
     for (int i : {0, 2}) p.Set_Att_Title(i, "At5<b>pano</b>");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -9,6 +11,7 @@
 #include "root_canal/chart_model.h"
 #include "root_canal/endo_chart.h"
 #include "root_canal/endo_design.h"
+#include "root_canal/endo_paint.h"
 #include "root_canal/endo_renderer.h"
 
 using Endo_Chart::ClearColor;
@@ -432,4 +435,80 @@ TEST(Endo_Renderers, Over_All_Teeth_A_Drawing_Depends_On_Its_Record_Alone) {
             EXPECT_EQ(Difference(chart, fresh), QString()) << a << " then " << b;
         }
     }
+}
+
+TEST(Endo_Chart_Model, A_Tooth_Is_Drawn_Again_When_Its_Record_Or_Renderer_Changes) {
+    Chart_Model chart;
+    chart.List1 = Full_Chart_Records();
+    chart.ApplyEndo();
+    const int slot = Endo_Chart::Slot_Of_Tooth(16);
+    const auto same_as_new = [&chart] {
+        Chart_Model fresh;
+        fresh.List1 = chart.List1;
+        fresh.ApplyEndo();
+        return Difference(chart, fresh);
+    };
+    // Another colour, length and note on the same count.
+    chart.List1[slot] = Endo_Record(5, 7, QStringLiteral("calcified"));
+    chart.ApplyEndo();
+    EXPECT_EQ(chart.Tooth(16).Note.Caption, "calcified");
+    EXPECT_EQ(same_as_new(), QString());
+    // Controls changed from outside go back to the drawing of their record.
+    chart.Tooth(16).Markers[1].Visible = false;
+    chart.Tooth(16).Note.Caption = "stale";
+    chart.Tooth(16).Marker("MB2")->Top += 30;
+    chart.ApplyEndo();
+    EXPECT_EQ(same_as_new(), QString());
+    // A renderer put in its place runs on every redraw, from the design state.
+    int runs = 0;
+    chart.Renderers[size_t(slot)] = [&runs](Chart_Model&, Endo_Tooth_Controls& t, const QString&) {
+        ++runs;
+        EXPECT_FALSE(t.Note.Visible);
+        t.Note.Visible = true;
+        t.Note.Caption = "own";
+    };
+    chart.ApplyEndo();
+    chart.ApplyEndo();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(chart.Tooth(16).Note.Caption, "own");
+    chart.Renderers = Endo_Renderers();
+    chart.ApplyEndo();
+    EXPECT_EQ(same_as_new(), QString());
+    // Emptied, the tooth is blank again.
+    chart.List1[slot].clear();
+    chart.ApplyEndo();
+    EXPECT_FALSE(chart.Tooth(16).Note.Visible);
+    EXPECT_EQ(same_as_new(), QString());
+}
+
+TEST(Endo_Paint, One_Painter_Over_Changing_Charts_Paints_What_A_New_One_Paints) {
+    std::vector<QStringList> charts = Chart_Variants();
+    // The full chart with one canal of 16 in another colour and its note changed: only
+    // pictures of the same size differ.
+    QStringList changed = Full_Chart_Records();
+    changed[Endo_Chart::Slot_Of_Tooth(16)] = Endo_Record(5, 3, QStringLiteral("note 16!"));
+    charts.insert(charts.begin() + 1, Full_Chart_Records());
+    charts.insert(charts.begin() + 2, changed);
+    const auto paint = [](Endo_Paint::Chart_Painter& painter, const Chart_Model& model) {
+        QImage image(Endo_Design::Window_Width, Endo_Design::Window_Height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        painter.Paint_Controls(p, model);
+        return image;
+    };
+    Endo_Paint::Chart_Painter kept;
+    Chart_Model chart;
+    std::vector<QImage> shown;
+    for (size_t k = 0; k < charts.size(); ++k) {
+        chart.List1 = Endo_Chart::Split_Chart(Endo_Chart::Join_Chart(charts[k]));
+        chart.ApplyEndo();
+        Endo_Paint::Chart_Painter fresh;
+        shown.push_back(paint(kept, chart));
+        EXPECT_TRUE(shown.back() == paint(fresh, chart)) << "chart " << k;
+    }
+    // The change shows, and going back shows the first drawing again.
+    EXPECT_FALSE(shown[1] == shown[2]);
+    chart.List1 = Full_Chart_Records();
+    chart.ApplyEndo();
+    EXPECT_TRUE(paint(kept, chart) == shown[1]);
 }
