@@ -117,7 +117,7 @@ struct Load_Cache {
         quint32 Generation = 0;
         quint32 Hash = 0;
         qsizetype Name_At = 0, Name_Size = 0, Value_At = 0;
-        qsizetype Value_End = -1;  // where "</name>" follows the value at once; -1: not known
+        qsizetype Value_End = -1;  // where the first "</name>" after the value starts; -1: none
     };
     std::vector<Slot> Slots;
     quint32 Generation = 0;
@@ -322,6 +322,10 @@ class Elements {
         // the scan meets, right after a ">".
         Regular = !bytes.isEmpty() && bytes[0] == '<';
         size_t used = 0;
+        // Indexed first elements whose closing tag has not come yet: the closing tags the
+        // scan meets end them, so no value is ever looked for again in the rest of the text
+        // (a file of unclosed elements would make that quadratic).
+        qsizetype unclosed = 0;
         qsizetype gt = -1;
         qsizetype lt = Find(bytes, '<', 0);
         while (lt >= 0) {
@@ -355,7 +359,11 @@ class Elements {
                         if (group >= 0)
                             cache.Group_Elements[group].push_back(
                                 {lt + 1, name.size(), gt + 1, known_end});
+                        if (!closed) ++unclosed;
                         if (2 * ++used > Mask + 1) Grow();
+                    } else if (closed && slot.Value_End < 0) {
+                        slot.Value_End = next;  // the first "</name>" after the first one
+                        --unclosed;
                     }
                 } else if (lt > 0 && bytes[lt - 1] == '>') {
                     const Identity_Names::Found found = identity.Find(name);
@@ -370,20 +378,36 @@ class Elements {
                 }
                 gt = end;
                 from = end + 1;
+            } else if (unclosed > 0) {
+                const QByteArrayView name = bytes.sliced(lt + 2, gt - lt - 2);
+                if (Looked_Up(name)) {
+                    Load_Cache::Slot& slot = Probe(name);
+                    if (slot.Generation == Generation && slot.Value_End < 0 &&
+                        slot.Value_At <= lt) {
+                        slot.Value_End = lt;
+                        --unclosed;
+                    }
+                }
             }
             lt = from < bytes.size() && bytes[from] == '<' ? from : Find(bytes, '<', from);
         }
+        // The group's elements take the ends found after them; one still without an end
+        // has no closing tag at all.
+        for (auto& elements : cache.Group_Elements)
+            for (Load_Cache::Element_At& el : elements)
+                if (el.Value_End < 0)
+                    el.Value_End = Probe(bytes.sliced(el.Name_At, el.Name_Size)).Value_End;
     }
     // The value of the name's first element, up to the first "</name>" after it; empty
     // when absent or not closed.
     QByteArrayView View(QByteArrayView name) const {
         const Load_Cache::Slot& slot = Probe(name);
         if (slot.Generation != Generation) return {};
-        return Value_Of(name, slot.Value_At, slot.Value_End);
+        return Value_Of(slot.Value_At, slot.Value_End);
     }
-    // The value starting at start: up to end when known, else up to the first "</name>".
-    QByteArrayView Value_Of(QByteArrayView name, qsizetype start, qsizetype end) const {
-        return end >= 0 ? Bytes.sliced(start, end - start) : Closed_Value(name, start);
+    // The value from start to end; empty without an end (no closing tag).
+    QByteArrayView Value_Of(qsizetype start, qsizetype end) const {
+        return end >= 0 ? Bytes.sliced(start, end - start) : QByteArrayView();
     }
     // The value of a repeated item's field: the field's base name followed by the IN.
     QByteArrayView View(QByteArrayView base, QByteArrayView in) const {
@@ -397,16 +421,6 @@ class Elements {
         if (!base.isEmpty()) std::memcpy(joined, base.data(), size_t(base.size()));
         if (!in.isEmpty()) std::memcpy(joined + base.size(), in.data(), size_t(in.size()));
         return View(QByteArrayView(joined, size));
-    }
-    // The value starting at start, up to the first "</name>" after it.
-    QByteArrayView Closed_Value(QByteArrayView name, qsizetype start) const {
-        for (qsizetype at = Find(Bytes, '<', start); at >= 0; at = Find(Bytes, '<', at + 1)) {
-            const qsizetype end = at + 2 + name.size();
-            if (end < Bytes.size() && Bytes[at + 1] == '/' && Bytes[end] == '>' &&
-                Same(Bytes.sliced(at + 2, name.size()), name))
-                return Bytes.sliced(start, at - start);
-        }
-        return {};
     }
     bool Has(QByteArrayView name) const { return Start(name) >= 0; }
     QByteArrayView All() const { return Bytes; }
@@ -694,8 +708,7 @@ class Item_Fields {
                 }
                 if (last < 0) continue;
             }
-            C.Item_Cells[size_t(last) * fields + size_t(f)] =
-                e.Value_Of(name, el.Value_At, el.Value_End);
+            C.Item_Cells[size_t(last) * fields + size_t(f)] = e.Value_Of(el.Value_At, el.Value_End);
         }
     }
     size_t Count() const { return C.Item_INs.size(); }
