@@ -2,6 +2,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <charconv>
@@ -133,12 +134,21 @@ struct Load_Cache {
     quint32 Generation = 0;
 
     // The elements of the repeated groups (visits, agreements, attachments) in file
-    // order, first occurrences only, and what Item_Fields makes of them.
+    // order, every occurrence (the readers take the first of a name), and what Item_Fields
+    // makes of them. They stay out of the element index, which would otherwise grow with
+    // every name a damaged file holds.
     enum Group { Visit_Group, Deal_Group, Att_Group, Groups };
     struct Element_At {
         qsizetype Name_At, Name_Size, Value_At, Value_End;
     };
     std::vector<Element_At> Group_Elements[Groups];
+    // The closing tags of item elements that stand after an item element not closed at
+    // once: where its name starts (after "</") and how long it is, and where the tag
+    // starts. Empty for a file whose elements close where they should.
+    struct Closing_At {
+        qsizetype Name_At, Name_Size, At;
+    };
+    std::vector<Closing_At> Group_Closings;
     // Elements with the names of the identity loop that stand where a piece of it starts
     // (right after a ">"): Kind and Index as Identity_Names gives them; the name starts at
     // Name_At and ends at the tag's ">" at Gt; the value runs to the next "<" at Next (-1:
@@ -392,6 +402,7 @@ class Elements {
         while (size < 4096 && size < size_t(bytes.size() / 8)) size *= 2;
         Use_Table(size);
         for (auto& elements : cache.Group_Elements) elements.clear();
+        cache.Group_Closings.clear();
         cache.Identity_Elements.clear();
         static const Identity_Names identity;
         // Regular: the text starts with a tag, no tag holds a "<" and the last "<" has its
@@ -403,6 +414,12 @@ class Elements {
         // scan meets end them, so no value is ever looked for again in the rest of the text
         // (a file of unclosed elements would make that quadratic).
         qsizetype unclosed = 0;
+        // Item elements not closed at once so far: the closing tags of items are kept then.
+        qsizetype items_unclosed = 0;
+        const auto item_closing = [&](qsizetype name_at, qsizetype name_size, qsizetype at) {
+            if (items_unclosed > 0 && Group_Of(bytes.sliced(name_at, name_size)) >= 0)
+                cache.Group_Closings.push_back({name_at, name_size, at});
+        };
         qsizetype gt = -1;
         qsizetype lt = Find(bytes, '<', 0);
         while (lt >= 0) {
@@ -426,23 +443,27 @@ class Elements {
                 const bool closed = next >= 0 && !inside && end < bytes.size() &&
                                     bytes[next + 1] == '/' && bytes[end] == '>' &&
                                     Same(bytes.sliced(next + 2, name.size()), name);
-                if (Looked_Up(name)) {
+                const int group = Group_Of(name);
+                if (group >= 0) {
+                    cache.Group_Elements[group].push_back(
+                        {lt + 1, name.size(), gt + 1, closed ? next : -1});
+                    if (closed)
+                        item_closing(next + 2, name.size(), next);
+                    else
+                        ++items_unclosed;
+                }
+                if ((group < 0 || Read_Directly(name)) && Looked_Up(name)) {
                     const quint32 h = quint32(Hash_Bytes(name));
                     Load_Cache::Slot& slot = Probe(name, h);
                     if (slot.Generation != Generation) {  // the first occurrence counts
-                        const qsizetype known_end = closed ? next : -1;
-                        slot = {Generation, h, lt + 1, name.size(), gt + 1, known_end};
-                        const int group = Group_Of(name);
-                        if (group >= 0)
-                            cache.Group_Elements[group].push_back(
-                                {lt + 1, name.size(), gt + 1, known_end});
+                        slot = {Generation, h, lt + 1, name.size(), gt + 1, closed ? next : -1};
                         if (!closed) ++unclosed;
                         if (2 * ++used > Mask + 1) Grow();
                     } else if (closed && slot.Value_End < 0) {
                         slot.Value_End = next;  // the first "</name>" after the first one
                         --unclosed;
                     }
-                } else if (lt > 0 && bytes[lt - 1] == '>') {
+                } else if (group < 0 && lt > 0 && bytes[lt - 1] == '>') {
                     const Identity_Names::Found found = identity.Find(name);
                     if (found.What != Identity_Names::Kind::None)
                         cache.Identity_Elements.push_back(
@@ -455,9 +476,10 @@ class Elements {
                 }
                 gt = end;
                 from = end + 1;
-            } else if (unclosed > 0) {
+            } else {
                 const QByteArrayView name = bytes.sliced(lt + 2, gt - lt - 2);
-                if (Looked_Up(name)) {
+                item_closing(lt + 2, name.size(), lt);
+                if (unclosed > 0 && Looked_Up(name)) {
                     Load_Cache::Slot& slot = Probe(name);
                     if (slot.Generation == Generation && slot.Value_End < 0 &&
                         slot.Value_At <= lt) {
@@ -468,12 +490,6 @@ class Elements {
             }
             lt = from < bytes.size() && bytes[from] == '<' ? from : Find(bytes, '<', from);
         }
-        // The group's elements take the ends found after them; one still without an end
-        // has no closing tag at all.
-        for (auto& elements : cache.Group_Elements)
-            for (Load_Cache::Element_At& el : elements)
-                if (el.Value_End < 0)
-                    el.Value_End = Probe(bytes.sliced(el.Name_At, el.Name_Size)).Value_End;
     }
     // The value of the name's first element, up to the first "</name>" after it; empty
     // when absent or not closed.
@@ -486,24 +502,46 @@ class Elements {
     QByteArrayView Value_Of(qsizetype start, qsizetype end) const {
         return end >= 0 ? Bytes.sliced(start, end - start) : QByteArrayView();
     }
-    // The value of a repeated item's field: the field's base name followed by the IN.
-    QByteArrayView View(QByteArrayView base, QByteArrayView in) const {
-        // Names are short: joined on the stack, not in a growing buffer.
-        char joined[128];
-        const qsizetype size = base.size() + in.size();
-        if (size > qsizetype(sizeof joined)) {
-            Key = base.toByteArray() + in.toByteArray();
-            return View(QByteArrayView(Key));
+    // The value of an item element: up to the first "</name>" after it; empty (but not
+    // null, so a later element of the name does not take its place) when none follows.
+    QByteArrayView Item_Value(const Load_Cache::Element_At& el) const {
+        if (el.Value_End >= 0) return Bytes.sliced(el.Value_At, el.Value_End - el.Value_At);
+        const std::vector<Load_Cache::Closing_At>& closings = Values.Group_Closings;
+        if (Closings.isEmpty() && !closings.empty())
+            for (const Load_Cache::Closing_At& c : closings)
+                Closings[Bytes.sliced(c.Name_At, c.Name_Size)].push_back(c.At);
+        const auto found = Closings.constFind(Bytes.sliced(el.Name_At, el.Name_Size));
+        if (found != Closings.cend()) {
+            const auto at = std::lower_bound(found->begin(), found->end(), el.Value_At);
+            if (at != found->end()) return Bytes.sliced(el.Value_At, *at - el.Value_At);
         }
-        if (!base.isEmpty()) std::memcpy(joined, base.data(), size_t(base.size()));
-        if (!in.isEmpty()) std::memcpy(joined + base.size(), in.data(), size_t(in.size()));
-        return View(QByteArrayView(joined, size));
+        return Bytes.sliced(el.Value_At, 0);
+    }
+    // Item-group names the readers also ask for by name.
+    static bool Read_Directly(QByteArrayView name) {
+        switch (name.size()) {
+            case 6:
+                return Same(name, "att_in");
+            case 7:
+                return Same(name, "deal_in");
+            case 8:
+                return Same(name, "visit_in");
+            case 10:
+                return Same(name, "deal_payer");
+            case 15:
+                return Same(name, "deal_note_total");
+            case 19:
+                return Same(name, "deal_discount_total");
+            default:
+                return false;
+        }
     }
     bool Has(QByteArrayView name) const { return Start(name) >= 0; }
     QByteArrayView All() const { return Bytes; }
     Load_Cache& Scratch() const { return Values; }
     // Which repeated group a name's element belongs to; -1 for none.
     static int Group_Of(QByteArrayView name) {
+        if (name.isEmpty()) return -1;
         switch (name[0]) {
             case 'v':
                 return Starts(name, "visit_") ? Load_Cache::Visit_Group : -1;
@@ -609,7 +647,8 @@ class Elements {
     Load_Cache::Slot* Table = nullptr;
     size_t Mask = 0;
     quint32 Generation = 0;
-    mutable QByteArray Key;
+    // Where the closing tags of each item name stand, made when first needed.
+    mutable QHash<QByteArrayView, QList<qsizetype>> Closings;
 };
 
 void Apply_Default(const Identity_Field& f, R& r) {
@@ -739,15 +778,16 @@ class Item_Bases {
     std::vector<int> Table;
 };
 
-// The values of the fields of a repeated group's items, as Elements::View gives them for
-// the base name followed by the IN, for the first `most` items of the list. When no IN
-// holds "_", every element of the group splits at its last "_" into a base name and an
-// IN, so one pass over the group's elements finds them all; otherwise each is looked up.
+// The values of the fields of a repeated group's items: for each of the first `most`
+// items of the list, the first element named by the field's base name followed by the
+// item's IN. When no IN holds "_", every element of the group splits at its last "_" into
+// a base name and an IN, so one pass over the group's elements finds them all; otherwise
+// the names are looked up among the group's elements.
 class Item_Fields {
   public:
     Item_Fields(const Elements& e, const Item_Bases& bases, Load_Cache::Group group,
                 QByteArrayView list, size_t most)
-        : E(e), Bases(bases), C(e.Scratch()) {
+        : Bases(bases), C(e.Scratch()) {
         C.Item_INs.clear();
         For_Each_Part(list, ';', [&](QByteArrayView in) {
             if (C.Item_INs.size() < most)
@@ -755,15 +795,14 @@ class Item_Fields {
             else
                 More = true;
         });
-        for (QByteArrayView in : C.Item_INs)
-            if (in.contains('_')) return;  // Split stays false: looked up one by one
-        Split = true;
         const size_t n = C.Item_INs.size();
         size_t size = 16;
         while (size < 2 * n) size *= 2;
         C.IN_Table.assign(size, -1);
         C.Item_First.resize(n);
+        bool split = true;
         for (size_t i = 0; i < n; ++i) {
+            if (C.Item_INs[i].contains('_')) split = false;
             size_t at = Hash_Bytes(C.Item_INs[i]) & (size - 1);
             while (C.IN_Table[at] >= 0 && !Same(C.Item_INs[size_t(C.IN_Table[at])], C.Item_INs[i]))
                 at = (at + 1) & (size - 1);
@@ -773,8 +812,30 @@ class Item_Fields {
         const size_t fields = size_t(bases.Count());
         C.Item_Cells.assign(n * fields, QByteArrayView());
         const QByteArrayView all = e.All();
+        const std::vector<Load_Cache::Element_At>& elements = C.Group_Elements[group];
+        // A cell is taken by the first element of its name (a null view until then).
+        const auto take = [&](size_t cell, const Load_Cache::Element_At& el) {
+            if (C.Item_Cells[cell].isNull()) C.Item_Cells[cell] = e.Item_Value(el);
+        };
+        if (!split) {
+            QHash<QByteArrayView, size_t> first;
+            for (size_t k = 0; k < elements.size(); ++k) {
+                const QByteArrayView name = all.sliced(elements[k].Name_At, elements[k].Name_Size);
+                if (!first.contains(name)) first.insert(name, k);
+            }
+            QByteArray name;
+            for (size_t i = 0; i < n; ++i) {
+                if (C.Item_First[i] != int(i)) continue;
+                for (size_t f = 0; f < fields; ++f) {
+                    name = bases.Name(int(f)).toByteArray() + C.Item_INs[i].toByteArray();
+                    const auto found = first.constFind(QByteArrayView(name));
+                    if (found != first.cend()) take(i * fields + f, elements[*found]);
+                }
+            }
+            return;
+        }
         int last = -1;  // the item of the element before
-        for (const Load_Cache::Element_At& el : C.Group_Elements[group]) {
+        for (const Load_Cache::Element_At& el : elements) {
             const QByteArrayView name = all.sliced(el.Name_At, el.Name_Size);
             qsizetype cut = name.size();  // just after the last "_"
             while (cut > 0 && name[cut - 1] != '_') --cut;
@@ -794,7 +855,7 @@ class Item_Fields {
                 }
                 if (last < 0) continue;
             }
-            C.Item_Cells[size_t(last) * fields + size_t(f)] = e.Value_Of(el.Value_At, el.Value_End);
+            take(size_t(last) * fields + size_t(f), el);
         }
     }
     size_t Count() const { return C.Item_INs.size(); }
@@ -802,15 +863,12 @@ class Item_Fields {
     bool Beyond() const { return More; }
     QByteArrayView IN(size_t i) const { return C.Item_INs[i]; }
     QByteArrayView Field(size_t i, int f) const {
-        if (!Split) return E.View(Bases.Name(f), C.Item_INs[i]);
         return C.Item_Cells[size_t(C.Item_First[i]) * size_t(Bases.Count()) + size_t(f)];
     }
 
   private:
-    const Elements& E;
     const Item_Bases& Bases;
     Load_Cache& C;
-    bool Split = false;
     bool More = false;
 };
 
