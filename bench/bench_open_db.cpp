@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "core/app_state.h"
@@ -74,14 +75,23 @@ Memory Measure_Memory(const QString& folder, const QString& db_id) {
 
 struct Times {
     double Open_Ms = 0, Floor_Ms = 0;
+    // Processor time of the process, which a busy shared machine disturbs less.
+    double Open_Cpu_Ms = 0, Floor_Cpu_Ms = 0;
 };
+
+qint64 Cpu_Ns() {
+    timespec t = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 // Median of the rounds, the floor and the opening taking turns.
 Times Measure_Time(const QString& folder, const QString& db_id, int rounds) {
-    std::vector<qint64> ours, floor;
+    std::vector<qint64> ours, floor, ours_cpu, floor_cpu;
     QElapsedTimer t;
     volatile char sink = 0;
     for (int r = 0; r < rounds; ++r) {
+        qint64 cpu = Cpu_Ns();
         t.start();
         for (const QString& name : Module_DB::Patient_File_Names(folder)) {
             QFile f(folder + name);
@@ -89,13 +99,17 @@ Times Measure_Time(const QString& folder, const QString& db_id, int rounds) {
             sink = sink + QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5)[0];
         }
         floor.push_back(t.nsecsElapsed());
+        floor_cpu.push_back(Cpu_Ns() - cpu);
 
+        cpu = Cpu_Ns();
         t.start();
         (void)Module_DB::Open_DB(db_id, true, false);
         ours.push_back(t.nsecsElapsed());
+        ours_cpu.push_back(Cpu_Ns() - cpu);
     }
     (void)sink;
-    return {double(Median(ours)) / 1e6, double(Median(floor)) / 1e6};
+    return {double(Median(ours)) / 1e6, double(Median(floor)) / 1e6, double(Median(ours_cpu)) / 1e6,
+            double(Median(floor_cpu)) / 1e6};
 }
 
 bool Put(const QString& path, const QByteArray& bytes) {
@@ -218,8 +232,9 @@ int main(int argc, char** argv) {
         worst = std::max(worst, ratio);
         std::printf(
             "open_db %d patients (%d loaded, %d left out): %.1f ms, floor (read + MD5 of each "
-            "file) %.1f ms, ratio %.2f\n",
-            patients, loaded, Module_DB::Patients_Left_Out(), t.Open_Ms, t.Floor_Ms, ratio);
+            "file) %.1f ms, ratio %.2f (processor time %.2f)\n",
+            patients, loaded, Module_DB::Patients_Left_Out(), t.Open_Ms, t.Floor_Ms, ratio,
+            t.Open_Cpu_Ms / t.Floor_Cpu_Ms);
         std::printf(
             "open_db %d patients: resident %.0f bytes per patient (%.2f of its file), heap %.0f "
             "bytes (%.2f), file on disk %.0f bytes: memory ratio %.2f\n",
@@ -236,9 +251,9 @@ int main(int argc, char** argv) {
             worst = std::max(worst, bad_ratio);
             std::printf(
                 "open_db %d patients with bad files (%s): %d loaded, %d seal messages, "
-                "%.1f ms, floor %.1f ms, ratio %.2f\n",
+                "%.1f ms, floor %.1f ms, ratio %.2f (processor time %.2f)\n",
                 patients, qPrintable(damage), Module_Profile::Patient_Count(), per_open,
-                bad.Open_Ms, bad.Floor_Ms, bad_ratio);
+                bad.Open_Ms, bad.Floor_Ms, bad_ratio, bad.Open_Cpu_Ms / bad.Floor_Cpu_Ms);
         }
         Module_DB::Clear_DB();
     }

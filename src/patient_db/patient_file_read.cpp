@@ -61,7 +61,7 @@ quint64 Hash_Bytes(QByteArrayView b) {
 }
 
 // Whether two short byte strings are equal, compared in place eight bytes at a time.
-inline bool Same(QByteArrayView a, QByteArrayView b) {
+Q_ALWAYS_INLINE bool Same(QByteArrayView a, QByteArrayView b) {
     if (a.size() != b.size()) return false;
     const auto load8 = [](const char* p) {
         quint64 k = 0;
@@ -187,13 +187,18 @@ struct Load_Cache {
     };
     std::vector<Memo> Memos = std::vector<Memo>(Fields);
 
-    // A field is always read with the same rule.
-    const QString& Get(int field, bool stored, QByteArrayView key, Rule how = Rule::As_Is) {
+    // A field is always read with the same rule. An empty value and the field's last one
+    // are answered here, in the caller.
+    Q_ALWAYS_INLINE const QString& Get(int field, bool stored, QByteArrayView key,
+                                       Rule how = Rule::As_Is) {
         if (key.isEmpty()) return Empty;
         Memo& m = Memos[size_t(field)];
         if (m.Size == key.size() && m.Stored == stored &&
             Same(QByteArrayView(m.Key, key.size()), key))
             return m.Value;
+        return Remember(m, stored, key, how);
+    }
+    Q_NEVER_INLINE const QString& Remember(Memo& m, bool stored, QByteArrayView key, Rule how) {
         const QString& value = Get(stored, key, how);
         if (key.size() > Memo_Longest) return value;
         m.Value = value;
