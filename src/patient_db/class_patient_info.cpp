@@ -20,8 +20,13 @@ bool Index_In(const Rows& rows, int index) {
     return index >= 0 && size_t(index) < rows.size();
 }
 
-// Separators a visit column's value must not carry into the file; nullptr: stored text.
-const char* Visit_Separators(Visit_Column c) {
+QString Number_Or_Zero(const QString& text) {
+    return text.isEmpty() || !Record_Values::Is_Number(text) ? QStringLiteral("0") : text;
+}
+
+}  // namespace
+
+Class_Patient_Info::Value_Rule Class_Patient_Info::Visit_Rule(Visit_Column c) {
     switch (c) {
         case Visit_Column::create_VostID_Name:
         case Visit_Column::create_UN:
@@ -34,64 +39,106 @@ const char* Visit_Separators(Visit_Column c) {
         case Visit_Column::Presc_Show:
         case Visit_Column::Next_Note:
         case Visit_Column::Next_OnCall_Note:
-            return nullptr;
+            return Value_Rule::As_Is;
         case Visit_Column::IN:
-            return Separators_IN_List;
+            return Value_Rule::Plain_IN;
+        case Visit_Column::create_Date:
+        case Visit_Column::Last_change_Date:
+        case Visit_Column::Next:
+            return Value_Rule::Date;  // CR LF means today
+        case Visit_Column::Next_Time:
+            return Value_Rule::Time;
         default:
-            return Separators_None;
+            return Value_Rule::Plain;
     }
 }
 
-const char* Proc_Separators(Proc_Column c) {
+Class_Patient_Info::Value_Rule Class_Patient_Info::Proc_Rule(Proc_Column c) {
     switch (c) {
         case Proc_Column::Name:
         case Proc_Column::note:
         case Proc_Column::Lab_Name:
         case Proc_Column::Lab_Proc:
         case Proc_Column::Lab_Note:
-            return nullptr;
+            return Value_Rule::As_Is;
         default:
-            return Separators_Proc_Entry;
+            return Value_Rule::Plain_Proc;
     }
 }
 
-const char* Deal_Separators(Deal_Column c) {
+Class_Patient_Info::Value_Rule Class_Patient_Info::Deal_Rule(Deal_Column c) {
     switch (c) {
         case Deal_Column::Proc:
         case Deal_Column::Status:
         case Deal_Column::Note:
-            return nullptr;
+            return Value_Rule::As_Is;
         case Deal_Column::IN:
-            return Separators_IN_List;
+            return Value_Rule::Plain_IN;
+        case Deal_Column::Date:
+            return Value_Rule::Date;
         default:
-            return Separators_None;
+            return Value_Rule::Plain;
     }
 }
 
-const char* Att_Separators(Att_Column c) {
+Class_Patient_Info::Value_Rule Class_Patient_Info::Att_Rule(Att_Column c) {
     switch (c) {
         case Att_Column::IN:
-            return Separators_IN_List;
-        case Att_Column::Points:
+            return Value_Rule::Plain_IN;
         case Att_Column::Date:
+            return Value_Rule::Date;
+        case Att_Column::Points:
         case Att_Column::UserIN:
         case Att_Column::Teeth_Visible:
         case Att_Column::Teeth_Target:
-            return Separators_None;
+            return Value_Rule::Plain;
         default:
-            return nullptr;
+            return Value_Rule::As_Is;
     }
 }
 
-QString Clean(const QString& value, const char* separators) {
-    return separators ? Plain_Text(value, separators) : value;
+QString Class_Patient_Info::Apply_Rule(Value_Rule rule, const QString& value) {
+    switch (rule) {
+        case Value_Rule::As_Is:
+            return value;
+        case Value_Rule::Plain:
+            return Plain_Text(value);
+        case Value_Rule::Plain_IN:
+            return Plain_Text(value, Separators_IN_List);
+        case Value_Rule::Plain_Proc:
+            return Plain_Text(value, Separators_Proc_Entry);
+        case Value_Rule::Date:
+            return Plain_Text(Record_Values::Date_To_YMD(value));
+        case Value_Rule::Time: {
+            QString v = Plain_Text(value);
+            if (v.isEmpty()) return v;
+            v = Record_Values::Time_To_HMS(v);
+            return v.isEmpty() ? QStringLiteral("00:00:00") : v;
+        }
+    }
+    return value;
 }
 
-QString Number_Or_Zero(const QString& text) {
-    return text.isEmpty() || !Record_Values::Is_Number(text) ? QStringLiteral("0") : text;
+QString* Load_Visit_Columns(Class_Patient_Info& r, int Visit_Index) {
+    return r.Has_Visit(Visit_Index) ? r.Visits[size_t(Visit_Index)].Col.data() : nullptr;
 }
 
-}  // namespace
+QString* Load_New_Proc(Class_Patient_Info& r, int Visit_Index) {
+    if (!r.Has_Visit(Visit_Index)) return nullptr;
+    auto& procs = r.Visits[size_t(Visit_Index)].Procs;
+    if (procs.size() >= size_t(Class_Small_List::Max_Items)) return nullptr;
+    return procs.emplace_back().data();
+}
+
+QString* Load_New_Deal(Class_Patient_Info& r) {
+    if (r.Deals.size() >= size_t(Class_Small_List::Max_Items)) return nullptr;
+    return r.Deals.emplace_back().data();
+}
+
+QString* Load_New_Att(Class_Patient_Info& r) {
+    if (r.Atts.size() >= size_t(Class_Small_List::Max_Items)) return nullptr;
+    return r.Atts.emplace_back().data();
+}
 
 QString Class_Patient_Info::Full_List_Text() {
     return QStringLiteral(
@@ -253,28 +300,14 @@ void Class_Patient_Info::Set_Visit(Visit_Column column, int Visit_Index, const Q
         column == Visit_Column::Next_Period_Time)
         return;
     auto& cols = Visits[size_t(Visit_Index)].Col;
-    const bool date = column == Visit_Column::create_Date ||
-                      column == Visit_Column::Last_change_Date || column == Visit_Column::Next;
-    QString v = date ? Record_Values::Date_To_YMD(value)  // CR LF means today
-                     : Clean(value, Visit_Separators(column));
-    switch (column) {
-        case Visit_Column::Next_Time:
-            if (!v.isEmpty()) {
-                v = Record_Values::Time_To_HMS(v);
-                if (v.isEmpty()) v = QStringLiteral("00:00:00");
-            }
-            break;
-        case Visit_Column::Next_Period: {
-            v = Number_Or_Zero(v);
-            const QString& next_time = cols[size_t(Visit_Column::Next_Time)];
-            if (!next_time.isEmpty()) {
-                cols[size_t(Visit_Column::Next_Period_Time)] =
-                    Record_Values::Add_Minutes(next_time, v.toDouble());
-            }
-            break;
+    QString v = Apply_Rule(Visit_Rule(column), value);
+    if (column == Visit_Column::Next_Period) {
+        v = Number_Or_Zero(v);
+        const QString& next_time = cols[size_t(Visit_Column::Next_Time)];
+        if (!next_time.isEmpty()) {
+            cols[size_t(Visit_Column::Next_Period_Time)] =
+                Record_Values::Add_Minutes(next_time, v.toDouble());
         }
-        default:
-            break;
     }
     cols[size_t(column)] = std::move(v);
 }
@@ -303,7 +336,7 @@ void Class_Patient_Info::Set_Visit_Proc(Proc_Column column, int Visit_Index, int
     std::vector<Proc_Row>& procs = Visits[size_t(Visit_Index)].Procs;
     if (Proc_Index < 0 || size_t(Proc_Index) >= procs.size()) return;
     Proc_Row& row = procs[size_t(Proc_Index)];
-    QString v = Clean(value, Proc_Separators(column));
+    QString v = Apply_Rule(Proc_Rule(column), value);
     if (column == Proc_Column::Lab_ID || column == Proc_Column::Lab_LabID) {
         row[size_t(Proc_Column::Lab_ID)] = v;
         row[size_t(Proc_Column::Lab_LabID)] = std::move(v);
@@ -345,7 +378,7 @@ bool Class_Patient_Info::Add_Visit_Proc(int Visit_Indx, const QString& Proc_Name
     };
     Proc_Row& row = procs.emplace_back();
     for (const auto& [column, value] : values)
-        row[size_t(column)] = Clean(*value, Proc_Separators(column));
+        row[size_t(column)] = Apply_Rule(Proc_Rule(column), *value);
     return true;
 }
 
@@ -400,9 +433,7 @@ QString Class_Patient_Info::Get_Deal(Deal_Column column, int Deal_Indx) const {
 
 void Class_Patient_Info::Set_Deal(Deal_Column column, int Deal_Indx, const QString& value) {
     if (column == Deal_Column::Count || !Index_In(Deals, Deal_Indx)) return;
-    Deals[size_t(Deal_Indx)][size_t(column)] = column == Deal_Column::Date
-                                                   ? Record_Values::Date_To_YMD(value)
-                                                   : Clean(value, Deal_Separators(column));
+    Deals[size_t(Deal_Indx)][size_t(column)] = Apply_Rule(Deal_Rule(column), value);
 }
 
 bool Class_Patient_Info::Add_New_Deal(const QString& Deal_IN, const QString& Deal_Proc,
@@ -414,10 +445,7 @@ bool Class_Patient_Info::Add_New_Deal(const QString& Deal_IN, const QString& Dea
                                &Deal_Status, &Deal_Price, &Deal_Discount, &Deal_Note};
     Deal_Row& row = Deals.emplace_back();
     for (int c = 0; c < int(Deal_Column::Count); ++c) {
-        const QString& v = *values[c];
-        row[size_t(c)] = Deal_Column(c) == Deal_Column::Date
-                             ? Record_Values::Date_To_YMD(v)
-                             : Clean(v, Deal_Separators(Deal_Column(c)));
+        row[size_t(c)] = Apply_Rule(Deal_Rule(Deal_Column(c)), *values[c]);
     }
     return true;
 }
@@ -484,7 +512,9 @@ QString Class_Patient_Info::Get_Att(Att_Column column, int Att_Indx) const {
 
 void Class_Patient_Info::Set_Att(Att_Column column, int Att_Indx, const QString& value) {
     if (column == Att_Column::Count || !Index_In(Atts, Att_Indx)) return;
-    Atts[size_t(Att_Indx)][size_t(column)] = Clean(value, Att_Separators(column));
+    // A date as it is given.
+    const Value_Rule rule = column == Att_Column::Date ? Value_Rule::Plain : Att_Rule(column);
+    Atts[size_t(Att_Indx)][size_t(column)] = Apply_Rule(rule, value);
 }
 
 bool Class_Patient_Info::Add_New_Att(const QString& Att_IN, const QString& Att_UserIN,
@@ -495,14 +525,13 @@ bool Class_Patient_Info::Add_New_Att(const QString& Att_IN, const QString& Att_U
                                      const QString& Att_Type, const QString& Att_Teeth_V,
                                      const QString& Att_Teeth_T, const QString& Att_Points) {
     if (Atts.size() >= size_t(Class_Small_List::Max_Items)) return false;
-    const QString date = Record_Values::Date_To_YMD(Att_Date);
     const std::initializer_list<std::pair<Att_Column, const QString*>> values = {
         {Att_Column::IN, &Att_IN},
         {Att_Column::Note, &Att_Note},
         {Att_Column::Ext, &Att_Ext},
         {Att_Column::Points, &Att_Points},
         {Att_Column::Title, &Att_Title},
-        {Att_Column::Date, &date},
+        {Att_Column::Date, &Att_Date},
         {Att_Column::UserIN, &Att_UserIN},
         {Att_Column::UserEmail, &Att_User_Email},
         {Att_Column::UserName, &Att_User_Name},
@@ -514,7 +543,7 @@ bool Class_Patient_Info::Add_New_Att(const QString& Att_IN, const QString& Att_U
     };
     Att_Row& row = Atts.emplace_back();
     for (const auto& [column, value] : values)
-        row[size_t(column)] = Clean(*value, Att_Separators(column));
+        row[size_t(column)] = Apply_Rule(Att_Rule(column), *value);
     return true;
 }
 

@@ -187,6 +187,18 @@ class Class_Patient_Info {
     // What a caller tells the user when an Add_ operation fails on a full group.
     static QString Full_List_Text();
 
+    // How the Set_ and Add_ operations clean a column's value before they store it: as it
+    // is (stored text), Plain_Text without separators, with ";" (INs), with "#" and ";"
+    // (procedure fields), a date as "yyyy/mm/dd", a time as "hh:mm:ss" ("00:00:00" for one
+    // that is no time). Next_Period takes Plain, then its own steps.
+    enum class Value_Rule : quint8 { As_Is, Plain, Plain_IN, Plain_Proc, Date, Time };
+    static Value_Rule Visit_Rule(Visit_Column column);
+    static Value_Rule Proc_Rule(Proc_Column column);
+    static Value_Rule Deal_Rule(Deal_Column column);
+    // The rule of Add_New_Att (Set_Att stores a date as it is given).
+    static Value_Rule Att_Rule(Att_Column column);
+    static QString Apply_Rule(Value_Rule rule, const QString& value);
+
     // Empties everything but Patient_PIN, Patient_FN, File_Data and Hash_Error.
     void Reset_All();
     // Empties the visits with their procedure and attachment lists.
@@ -650,6 +662,13 @@ class Class_Patient_Info {
     // items, so each group takes one allocation of the size it needs.
     friend void Reserve_Groups(Class_Patient_Info& r, int visits, int deals, int atts, int tags);
     friend void Reserve_Visit_Procs(Class_Patient_Info& r, int Visit_Index, int procs);
+    // The file reader fills rows with values it has cleaned by the rules above (each
+    // distinct value once per load): the columns of a visit, and a new procedure of a
+    // visit, agreement or attachment, nullptr when its group is full.
+    friend QString* Load_Visit_Columns(Class_Patient_Info& r, int Visit_Index);
+    friend QString* Load_New_Proc(Class_Patient_Info& r, int Visit_Index);
+    friend QString* Load_New_Deal(Class_Patient_Info& r);
+    friend QString* Load_New_Att(Class_Patient_Info& r);
 
     // Each item of a repeated group is one row of its columns.
     using Proc_Row = std::array<QString, size_t(Proc_Column::Count)>;

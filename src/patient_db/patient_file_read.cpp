@@ -2,11 +2,13 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "core/app_state.h"
@@ -20,6 +22,7 @@
 #include "patient_db/patient_db_state.h"
 #include "patient_db/patient_file_fields.h"
 #include "patient_db/plain_value.h"
+#include "patient_db/record_values.h"
 
 // The file is read on its UTF-8 bytes: "<", ">", "/", ";", "#" and "," are single bytes
 // there and never part of another character, so the elements are cut out of the bytes and
@@ -58,7 +61,7 @@ quint64 Hash_Bytes(QByteArrayView b) {
 }
 
 // Whether two short byte strings are equal, compared in place eight bytes at a time.
-inline bool Same(QByteArrayView a, QByteArrayView b) {
+Q_ALWAYS_INLINE bool Same(QByteArrayView a, QByteArrayView b) {
     if (a.size() != b.size()) return false;
     const auto load8 = [](const char* p) {
         quint64 k = 0;
@@ -92,22 +95,30 @@ inline bool Starts(QByteArrayView text, QByteArrayView prefix) {
 
 // What the reader keeps from one file to the next during a load.
 struct Load_Cache {
+    using Rule = Class_Patient_Info::Value_Rule;
     // Short values met while loading: equal ones are decoded once and then share one text,
     // so a table of thousands of patients keeps one copy of each caption, stamp and flag.
     // Two-way sets, the way used longer ago replaced: values seen in every file stay.
     static constexpr qsizetype Longest = 64;  // longer values are seldom repeated
     static constexpr size_t Sets = 1024;
+    // Which rules keep a value as it is: every plain rule when it holds no "<", ">", CR,
+    // LF, "#" or ";"; the date rule a "yyyy/mm/dd" day, the time rule "hh:mm:ss".
+    struct Kept {
+        bool Clean = false, Day = false, Time = false;
+    };
     // The text and the start of the key share the first cache line of an entry.
     struct alignas(64) Entry {
         QString Value;
         quint32 Hash = 0;
         qint16 Size = -1;
         bool Stored = false;
+        Kept Keeps;
         char Key[Longest];
     };
     std::vector<Entry> Entries = std::vector<Entry>(2 * Sets);
     std::vector<quint8> Last_Way = std::vector<quint8>(Sets);
     QString Scratch;                                  // a value not kept
+    QString Ruled_Scratch;                            // a value a rule changed
     QCryptographicHash Md5{QCryptographicHash::Md5};  // the seal check's, reset for each file
     const QString Empty;
 
@@ -117,18 +128,27 @@ struct Load_Cache {
         quint32 Generation = 0;
         quint32 Hash = 0;
         qsizetype Name_At = 0, Name_Size = 0, Value_At = 0;
-        qsizetype Value_End = -1;  // where "</name>" follows the value at once; -1: not known
+        qsizetype Value_End = -1;  // where the first "</name>" after the value starts; -1: none
     };
     std::vector<Slot> Slots;
     quint32 Generation = 0;
 
     // The elements of the repeated groups (visits, agreements, attachments) in file
-    // order, first occurrences only, and what Item_Fields makes of them.
+    // order, every occurrence (the readers take the first of a name), and what Item_Fields
+    // makes of them. They stay out of the element index, which would otherwise grow with
+    // every name a damaged file holds.
     enum Group { Visit_Group, Deal_Group, Att_Group, Groups };
     struct Element_At {
         qsizetype Name_At, Name_Size, Value_At, Value_End;
     };
     std::vector<Element_At> Group_Elements[Groups];
+    // The closing tags of item elements that stand after an item element not closed at
+    // once: where its name starts (after "</") and how long it is, and where the tag
+    // starts. Empty for a file whose elements close where they should.
+    struct Closing_At {
+        qsizetype Name_At, Name_Size, At;
+    };
+    std::vector<Closing_At> Group_Closings;
     // Elements with the names of the identity loop that stand where a piece of it starts
     // (right after a ">"): Kind and Index as Identity_Names gives them; the name starts at
     // Name_At and ends at the tag's ">" at Gt; the value runs to the next "<" at Next (-1:
@@ -167,13 +187,19 @@ struct Load_Cache {
     };
     std::vector<Memo> Memos = std::vector<Memo>(Fields);
 
-    const QString& Get(int field, bool stored, QByteArrayView key) {
+    // A field is always read with the same rule. An empty value and the field's last one
+    // are answered here, in the caller.
+    Q_ALWAYS_INLINE const QString& Get(int field, bool stored, QByteArrayView key,
+                                       Rule how = Rule::As_Is) {
         if (key.isEmpty()) return Empty;
         Memo& m = Memos[size_t(field)];
         if (m.Size == key.size() && m.Stored == stored &&
             Same(QByteArrayView(m.Key, key.size()), key))
             return m.Value;
-        const QString& value = Get(stored, key);
+        return Remember(m, stored, key, how);
+    }
+    Q_NEVER_INLINE const QString& Remember(Memo& m, bool stored, QByteArrayView key, Rule how) {
+        const QString& value = Get(stored, key, how);
         if (key.size() > Memo_Longest) return value;
         m.Value = value;
         m.Size = qint16(key.size());
@@ -184,11 +210,11 @@ struct Load_Cache {
 
     // The value of the key, valid until the next call: callers copy what they keep, and
     // that copy is the only one made of a shared value.
-    const QString& Get(bool stored, QByteArrayView key) {
+    const QString& Get(bool stored, QByteArrayView key, Rule how = Rule::As_Is) {
         if (key.isEmpty()) return Empty;
         if (key.size() > Longest || (!stored && Unique_Number(key))) {
             Scratch = Make(stored, key);
-            return Scratch;
+            return how == Rule::As_Is ? Scratch : Ruled(Scratch, Keeps_Of(Scratch), how);
         }
         const quint64 h = Hash_Bytes(key) ^ (stored ? 1 : 0);
         const size_t set = (h >> 32) & (Sets - 1);
@@ -198,18 +224,66 @@ struct Load_Cache {
             if (e.Hash == quint32(h) && e.Size == key.size() && e.Stored == stored &&
                 Same(QByteArrayView(e.Key, key.size()), key)) {
                 Last_Way[set] = w;
-                return e.Value;
+                return Ruled(e.Value, e.Keeps, how);
             }
         }
         const quint8 w = Last_Way[set] ^ 1;
         Entry& e = ways[w];
         e.Value = Make(stored, key);
+        e.Keeps = Keeps_Of(e.Value);
         e.Hash = quint32(h);
         e.Size = qint16(key.size());
         e.Stored = stored;
         std::memcpy(e.Key, key.data(), size_t(key.size()));
         Last_Way[set] = w;
-        return e.Value;
+        return Ruled(e.Value, e.Keeps, how);
+    }
+    // The value as the column's rule stores it: the value itself when the rule keeps it,
+    // which it does for nearly every value.
+    const QString& Ruled(const QString& value, Kept keeps, Rule how) {
+        switch (how) {
+            case Rule::As_Is:
+                return value;
+            case Rule::Plain:
+            case Rule::Plain_IN:
+            case Rule::Plain_Proc:
+                if (keeps.Clean) return value;
+                break;
+            case Rule::Date:
+                if (keeps.Day) return value;
+                break;
+            case Rule::Time:
+                if (keeps.Time) return value;
+                break;
+        }
+        Ruled_Scratch = Class_Patient_Info::Apply_Rule(how, value);
+        return Ruled_Scratch;
+    }
+    static Kept Keeps_Of(const QString& value) {
+        Kept k;
+        for (const QChar c : value) {
+            const char16_t u = c.unicode();
+            if (u == u'<' || u == u'>' || u == u'\r' || u == u'\n' || u == u'#' || u == u';')
+                return k;
+        }
+        k.Clean = true;
+        k.Day = Day_Text(value);
+        k.Time = Time_Text(value);
+        return k;
+    }
+    // "yyyy/mm/dd" and "hh:mm:ss", which the date and the time rules keep as they are.
+    static bool Digits_At(const QString& v, std::initializer_list<int> at) {
+        for (const int i : at)
+            if (v[i] < QLatin1Char('0') || v[i] > QLatin1Char('9')) return false;
+        return true;
+    }
+    static bool Day_Text(const QString& v) {
+        return v.size() == 10 && v[4] == QLatin1Char('/') && v[7] == QLatin1Char('/') &&
+               Digits_At(v, {0, 1, 2, 3, 5, 6, 8, 9}) && Record_Values::Date_To_YMD(v) == v;
+    }
+    static bool Time_Text(const QString& v) {
+        return v.size() == 8 && v[2] == QLatin1Char(':') && v[5] == QLatin1Char(':') &&
+               Digits_At(v, {0, 1, 3, 4, 6, 7}) && Record_Values::Time_To_HMS(v) == v;
     }
     // Unique record numbers are never repeated: not worth keeping.
     static bool Unique_Number(QByteArrayView key) {
@@ -219,9 +293,27 @@ struct Load_Cache {
         return true;
     }
     static QString Make(bool stored, QByteArrayView key) {
-        // Stored text is Base64: any byte above 127 makes it invalid, as it does in a text.
-        return stored ? Module_Base64::Base64_Decode(QString::fromLatin1(key))
-                      : Module_IO::From_File_Bytes(key);
+        return stored ? Stored_Text(key) : Module_IO::From_File_Bytes(key);
+    }
+    // Module_Base64::Base64_Decode of the value's bytes as a text of one character each
+    // (any byte above 127 makes it invalid, as it does in a text), decoded in place when
+    // every byte is of the Base64 alphabet, as nearly every value is.
+    static QString Stored_Text(QByteArrayView key) {
+        for (const char c : key) {
+            const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                  (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
+            if (!alphabet) return Module_Base64::Base64_Decode(QString::fromLatin1(key));
+        }
+        const auto decoded =
+            QByteArray::fromBase64Encoding(QByteArray::fromRawData(key.data(), key.size()),
+                                           QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded || decoded.decoded.isEmpty()) return {};
+        // All but the last byte (the space every stored text ends with), spaces trimmed.
+        const QByteArrayView utf8 = QByteArrayView(decoded.decoded).chopped(1);
+        qsizetype a = 0, b = utf8.size();
+        while (a < b && utf8[a] == ' ') ++a;
+        while (b > a && utf8[b - 1] == ' ') --b;
+        return QString::fromUtf8(utf8.sliced(a, b - a));
     }
 };
 
@@ -310,11 +402,12 @@ class Elements {
   public:
     Elements(QByteArrayView bytes, Load_Cache& cache) : Values(cache), Bytes(bytes) {
         // An element takes sixteen bytes at the least, nearly always: the table starts
-        // at twice that many slots and doubles when half full.
+        // at twice that many slots (for a file of a usual size) and doubles when half full.
         size_t size = 64;
-        while (size < size_t(bytes.size() / 8)) size *= 2;
+        while (size < 4096 && size < size_t(bytes.size() / 8)) size *= 2;
         Use_Table(size);
         for (auto& elements : cache.Group_Elements) elements.clear();
+        cache.Group_Closings.clear();
         cache.Identity_Elements.clear();
         static const Identity_Names identity;
         // Regular: the text starts with a tag, no tag holds a "<" and the last "<" has its
@@ -322,6 +415,16 @@ class Elements {
         // the scan meets, right after a ">".
         Regular = !bytes.isEmpty() && bytes[0] == '<';
         size_t used = 0;
+        // Indexed first elements whose closing tag has not come yet: the closing tags the
+        // scan meets end them, so no value is ever looked for again in the rest of the text
+        // (a file of unclosed elements would make that quadratic).
+        qsizetype unclosed = 0;
+        // Item elements not closed at once so far: the closing tags of items are kept then.
+        qsizetype items_unclosed = 0;
+        const auto item_closing = [&](qsizetype name_at, qsizetype name_size, qsizetype at) {
+            if (items_unclosed > 0 && Group_Of(bytes.sliced(name_at, name_size)) >= 0)
+                cache.Group_Closings.push_back({name_at, name_size, at});
+        };
         qsizetype gt = -1;
         qsizetype lt = Find(bytes, '<', 0);
         while (lt >= 0) {
@@ -345,19 +448,27 @@ class Elements {
                 const bool closed = next >= 0 && !inside && end < bytes.size() &&
                                     bytes[next + 1] == '/' && bytes[end] == '>' &&
                                     Same(bytes.sliced(next + 2, name.size()), name);
-                if (Looked_Up(name)) {
+                const int group = Group_Of(name);
+                if (group >= 0) {
+                    cache.Group_Elements[group].push_back(
+                        {lt + 1, name.size(), gt + 1, closed ? next : -1});
+                    if (closed)
+                        item_closing(next + 2, name.size(), next);
+                    else
+                        ++items_unclosed;
+                }
+                if ((group < 0 || Read_Directly(name)) && Looked_Up(name)) {
                     const quint32 h = quint32(Hash_Bytes(name));
                     Load_Cache::Slot& slot = Probe(name, h);
                     if (slot.Generation != Generation) {  // the first occurrence counts
-                        const qsizetype known_end = closed ? next : -1;
-                        slot = {Generation, h, lt + 1, name.size(), gt + 1, known_end};
-                        const int group = Group_Of(name);
-                        if (group >= 0)
-                            cache.Group_Elements[group].push_back(
-                                {lt + 1, name.size(), gt + 1, known_end});
+                        slot = {Generation, h, lt + 1, name.size(), gt + 1, closed ? next : -1};
+                        if (!closed) ++unclosed;
                         if (2 * ++used > Mask + 1) Grow();
+                    } else if (closed && slot.Value_End < 0) {
+                        slot.Value_End = next;  // the first "</name>" after the first one
+                        --unclosed;
                     }
-                } else if (lt > 0 && bytes[lt - 1] == '>') {
+                } else if (group < 0 && lt > 0 && bytes[lt - 1] == '>') {
                     const Identity_Names::Found found = identity.Find(name);
                     if (found.What != Identity_Names::Kind::None)
                         cache.Identity_Elements.push_back(
@@ -370,6 +481,17 @@ class Elements {
                 }
                 gt = end;
                 from = end + 1;
+            } else {
+                const QByteArrayView name = bytes.sliced(lt + 2, gt - lt - 2);
+                item_closing(lt + 2, name.size(), lt);
+                if (unclosed > 0 && Looked_Up(name)) {
+                    Load_Cache::Slot& slot = Probe(name);
+                    if (slot.Generation == Generation && slot.Value_End < 0 &&
+                        slot.Value_At <= lt) {
+                        slot.Value_End = lt;
+                        --unclosed;
+                    }
+                }
             }
             lt = from < bytes.size() && bytes[from] == '<' ? from : Find(bytes, '<', from);
         }
@@ -379,40 +501,52 @@ class Elements {
     QByteArrayView View(QByteArrayView name) const {
         const Load_Cache::Slot& slot = Probe(name);
         if (slot.Generation != Generation) return {};
-        return Value_Of(name, slot.Value_At, slot.Value_End);
+        return Value_Of(slot.Value_At, slot.Value_End);
     }
-    // The value starting at start: up to end when known, else up to the first "</name>".
-    QByteArrayView Value_Of(QByteArrayView name, qsizetype start, qsizetype end) const {
-        return end >= 0 ? Bytes.sliced(start, end - start) : Closed_Value(name, start);
+    // The value from start to end; empty without an end (no closing tag).
+    QByteArrayView Value_Of(qsizetype start, qsizetype end) const {
+        return end >= 0 ? Bytes.sliced(start, end - start) : QByteArrayView();
     }
-    // The value of a repeated item's field: the field's base name followed by the IN.
-    QByteArrayView View(QByteArrayView base, QByteArrayView in) const {
-        // Names are short: joined on the stack, not in a growing buffer.
-        char joined[128];
-        const qsizetype size = base.size() + in.size();
-        if (size > qsizetype(sizeof joined)) {
-            Key = base.toByteArray() + in.toByteArray();
-            return View(QByteArrayView(Key));
+    // The value of an item element: up to the first "</name>" after it; empty (but not
+    // null, so a later element of the name does not take its place) when none follows.
+    QByteArrayView Item_Value(const Load_Cache::Element_At& el) const {
+        if (el.Value_End >= 0) return Bytes.sliced(el.Value_At, el.Value_End - el.Value_At);
+        const std::vector<Load_Cache::Closing_At>& closings = Values.Group_Closings;
+        if (Closings.isEmpty() && !closings.empty())
+            for (const Load_Cache::Closing_At& c : closings)
+                Closings[Bytes.sliced(c.Name_At, c.Name_Size)].push_back(c.At);
+        const auto found = Closings.constFind(Bytes.sliced(el.Name_At, el.Name_Size));
+        if (found != Closings.cend()) {
+            const auto at = std::lower_bound(found->begin(), found->end(), el.Value_At);
+            if (at != found->end()) return Bytes.sliced(el.Value_At, *at - el.Value_At);
         }
-        if (!base.isEmpty()) std::memcpy(joined, base.data(), size_t(base.size()));
-        if (!in.isEmpty()) std::memcpy(joined + base.size(), in.data(), size_t(in.size()));
-        return View(QByteArrayView(joined, size));
+        return Bytes.sliced(el.Value_At, 0);
     }
-    // The value starting at start, up to the first "</name>" after it.
-    QByteArrayView Closed_Value(QByteArrayView name, qsizetype start) const {
-        for (qsizetype at = Find(Bytes, '<', start); at >= 0; at = Find(Bytes, '<', at + 1)) {
-            const qsizetype end = at + 2 + name.size();
-            if (end < Bytes.size() && Bytes[at + 1] == '/' && Bytes[end] == '>' &&
-                Same(Bytes.sliced(at + 2, name.size()), name))
-                return Bytes.sliced(start, at - start);
+    // Item-group names the readers also ask for by name.
+    static bool Read_Directly(QByteArrayView name) {
+        switch (name.size()) {
+            case 6:
+                return Same(name, "att_in");
+            case 7:
+                return Same(name, "deal_in");
+            case 8:
+                return Same(name, "visit_in");
+            case 10:
+                return Same(name, "deal_payer");
+            case 15:
+                return Same(name, "deal_note_total");
+            case 19:
+                return Same(name, "deal_discount_total");
+            default:
+                return false;
         }
-        return {};
     }
     bool Has(QByteArrayView name) const { return Start(name) >= 0; }
     QByteArrayView All() const { return Bytes; }
     Load_Cache& Scratch() const { return Values; }
     // Which repeated group a name's element belongs to; -1 for none.
     static int Group_Of(QByteArrayView name) {
+        if (name.isEmpty()) return -1;
         switch (name[0]) {
             case 'v':
                 return Starts(name, "visit_") ? Load_Cache::Visit_Group : -1;
@@ -432,8 +566,9 @@ class Elements {
 
     // A value as the record keeps it (decoded, shared with equal ones).
     // Valid until the next value is decoded (Load_Cache::Get).
-    const QString& Decoded(int field, Encoding enc, QByteArrayView value) const {
-        return Values.Get(field, enc == Encoding::Stored, value);
+    const QString& Decoded(int field, Encoding enc, QByteArrayView value,
+                           R::Value_Rule how = R::Value_Rule::As_Is) const {
+        return Values.Get(field, enc == Encoding::Stored, value, how);
     }
     const QString& Text(int field, QByteArrayView name) const {
         return Decoded(field, Encoding::Plain, View(name));
@@ -489,8 +624,16 @@ class Elements {
     }
     void Grow() {
         std::vector<Load_Cache::Slot> taken;
+        taken.reserve((Mask + 1) / 2 + 1);
         for (size_t i = 0; i <= Mask; ++i)
             if (Table[i].Generation == Generation) taken.push_back(Table[i]);
+        // What the table held is stale once the generation moves on: a larger table is
+        // made afresh, not copied.
+        std::vector<Load_Cache::Slot>& table = Values.Slots;
+        if (table.size() < 2 * (Mask + 1)) {
+            table.clear();
+            table.resize(2 * (Mask + 1));
+        }
         Use_Table(2 * (Mask + 1));
         for (Load_Cache::Slot slot : taken) {
             slot.Generation = Generation;
@@ -509,7 +652,8 @@ class Elements {
     Load_Cache::Slot* Table = nullptr;
     size_t Mask = 0;
     quint32 Generation = 0;
-    mutable QByteArray Key;
+    // Where the closing tags of each item name stand, made when first needed.
+    mutable QHash<QByteArrayView, QList<qsizetype>> Closings;
 };
 
 void Apply_Default(const Identity_Field& f, R& r) {
@@ -639,15 +783,16 @@ class Item_Bases {
     std::vector<int> Table;
 };
 
-// The values of the fields of a repeated group's items, as Elements::View gives them for
-// the base name followed by the IN, for the first `most` items of the list. When no IN
-// holds "_", every element of the group splits at its last "_" into a base name and an
-// IN, so one pass over the group's elements finds them all; otherwise each is looked up.
+// The values of the fields of a repeated group's items: for each of the first `most`
+// items of the list, the first element named by the field's base name followed by the
+// item's IN. When no IN holds "_", every element of the group splits at its last "_" into
+// a base name and an IN, so one pass over the group's elements finds them all; otherwise
+// the names are looked up among the group's elements.
 class Item_Fields {
   public:
     Item_Fields(const Elements& e, const Item_Bases& bases, Load_Cache::Group group,
                 QByteArrayView list, size_t most)
-        : E(e), Bases(bases), C(e.Scratch()) {
+        : Bases(bases), C(e.Scratch()) {
         C.Item_INs.clear();
         For_Each_Part(list, ';', [&](QByteArrayView in) {
             if (C.Item_INs.size() < most)
@@ -655,15 +800,14 @@ class Item_Fields {
             else
                 More = true;
         });
-        for (QByteArrayView in : C.Item_INs)
-            if (in.contains('_')) return;  // Split stays false: looked up one by one
-        Split = true;
         const size_t n = C.Item_INs.size();
         size_t size = 16;
         while (size < 2 * n) size *= 2;
         C.IN_Table.assign(size, -1);
         C.Item_First.resize(n);
+        bool split = true;
         for (size_t i = 0; i < n; ++i) {
+            if (C.Item_INs[i].contains('_')) split = false;
             size_t at = Hash_Bytes(C.Item_INs[i]) & (size - 1);
             while (C.IN_Table[at] >= 0 && !Same(C.Item_INs[size_t(C.IN_Table[at])], C.Item_INs[i]))
                 at = (at + 1) & (size - 1);
@@ -673,8 +817,30 @@ class Item_Fields {
         const size_t fields = size_t(bases.Count());
         C.Item_Cells.assign(n * fields, QByteArrayView());
         const QByteArrayView all = e.All();
+        const std::vector<Load_Cache::Element_At>& elements = C.Group_Elements[group];
+        // A cell is taken by the first element of its name (a null view until then).
+        const auto take = [&](size_t cell, const Load_Cache::Element_At& el) {
+            if (C.Item_Cells[cell].isNull()) C.Item_Cells[cell] = e.Item_Value(el);
+        };
+        if (!split) {
+            QHash<QByteArrayView, size_t> first;
+            for (size_t k = 0; k < elements.size(); ++k) {
+                const QByteArrayView name = all.sliced(elements[k].Name_At, elements[k].Name_Size);
+                if (!first.contains(name)) first.insert(name, k);
+            }
+            QByteArray name;
+            for (size_t i = 0; i < n; ++i) {
+                if (C.Item_First[i] != int(i)) continue;
+                for (size_t f = 0; f < fields; ++f) {
+                    name = bases.Name(int(f)).toByteArray() + C.Item_INs[i].toByteArray();
+                    const auto found = first.constFind(QByteArrayView(name));
+                    if (found != first.cend()) take(i * fields + f, elements[*found]);
+                }
+            }
+            return;
+        }
         int last = -1;  // the item of the element before
-        for (const Load_Cache::Element_At& el : C.Group_Elements[group]) {
+        for (const Load_Cache::Element_At& el : elements) {
             const QByteArrayView name = all.sliced(el.Name_At, el.Name_Size);
             qsizetype cut = name.size();  // just after the last "_"
             while (cut > 0 && name[cut - 1] != '_') --cut;
@@ -694,8 +860,7 @@ class Item_Fields {
                 }
                 if (last < 0) continue;
             }
-            C.Item_Cells[size_t(last) * fields + size_t(f)] =
-                e.Value_Of(name, el.Value_At, el.Value_End);
+            take(size_t(last) * fields + size_t(f), el);
         }
     }
     size_t Count() const { return C.Item_INs.size(); }
@@ -703,15 +868,12 @@ class Item_Fields {
     bool Beyond() const { return More; }
     QByteArrayView IN(size_t i) const { return C.Item_INs[i]; }
     QByteArrayView Field(size_t i, int f) const {
-        if (!Split) return E.View(Bases.Name(f), C.Item_INs[i]);
         return C.Item_Cells[size_t(C.Item_First[i]) * size_t(Bases.Count()) + size_t(f)];
     }
 
   private:
-    const Elements& E;
     const Item_Bases& Bases;
     Load_Cache& C;
-    bool Split = false;
     bool More = false;
 };
 
@@ -734,33 +896,70 @@ bool Read_Visits(const Elements& e, R& r) {
     bool whole = !items.Beyond();
     const std::vector<Visit_Field>& fields = Visit_Fields();
     const std::vector<Proc_Field>& proc_fields = Proc_Fields();
+    // Each column's rule, the IN's among them.
+    static const std::vector<R::Value_Rule> rules = [&fields] {
+        std::vector<R::Value_Rule> out;
+        for (const Visit_Field& f : fields) out.push_back(R::Visit_Rule(f.Column));
+        return out;
+    }();
+    static const std::vector<R::Value_Rule> proc_rules = [&proc_fields] {
+        std::vector<R::Value_Rule> out;
+        for (const Proc_Field& f : proc_fields) out.push_back(R::Proc_Rule(f.Column));
+        return out;
+    }();
+    using V = R::Visit_Column;
+    using P = R::Proc_Column;
     for (size_t item = 0; item < items.Count(); ++item) {
         const int i = r.Add_Visit();
         if (i < 0) return false;
-        r.Set_Visit_IN(i, IN_Text(items.IN(item)));
+        QString* cols = Load_Visit_Columns(r, i);
+        cols[size_t(V::IN)] = R::Apply_Rule(R::Value_Rule::Plain_IN, IN_Text(items.IN(item)));
         for (size_t k = 0; k < fields.size(); ++k) {
             const Visit_Field& f = fields[k];
-            const QString& value =
-                e.Decoded(Load_Cache::Visit_Field + int(k), f.Enc, items.Field(item, int(k)));
-            // A new visit's columns are empty already; only the duration becomes "0".
-            if (!value.isEmpty() || f.Column == R::Visit_Column::Next_Period)
+            const QString& value = e.Decoded(Load_Cache::Visit_Field + int(k), f.Enc,
+                                             items.Field(item, int(k)), rules[k]);
+            // A new visit's columns are empty already; the duration becomes "0" and sets
+            // the end of the next appointment.
+            if (f.Column == V::Next_Period)
                 r.Set_Visit(f.Column, i, value);
+            else if (!value.isEmpty())
+                cols[size_t(f.Column)] = value;
         }
         const QByteArrayView procs = items.Field(item, proc_field);
         if (!procs.isEmpty()) {
             Reserve_Visit_Procs(r, i, Part_Count(procs, '#'));
             For_Each_Part(procs, '#', [&](QByteArrayView entry) {
-                // Fifteen fields; missing ones are empty.
-                QString v[15];
+                // Fifteen fields; missing ones are empty. An entry without its IN takes a
+                // new one as Add_Visit_Proc gives it.
+                QByteArrayView parts[15];
                 int k = 0;
                 For_Each_Part(entry, ';', [&](QByteArrayView part) {
-                    if (k < 15)
-                        v[k] =
-                            e.Decoded(Load_Cache::Proc_Field + k, proc_fields[size_t(k)].Enc, part);
+                    if (k < 15) parts[k] = part;
                     ++k;
                 });
-                whole &= r.Add_Visit_Proc(i, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8],
-                                          v[9], v[10], v[11], v[12], v[13], v[14]);
+                const auto value = [&](int f) -> const QString& {
+                    return e.Decoded(Load_Cache::Proc_Field + f, proc_fields[size_t(f)].Enc,
+                                     parts[f], proc_rules[size_t(f)]);
+                };
+                if (parts[14].isEmpty()) {
+                    QString v[15];
+                    for (int f = 0; f < 15; ++f) v[f] = value(f);
+                    whole &= r.Add_Visit_Proc(i, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7],
+                                              v[8], v[9], v[10], v[11], v[12], v[13], v[14]);
+                    return;
+                }
+                QString* row = Load_New_Proc(r, i);
+                if (!row) {
+                    whole = false;
+                    return;
+                }
+                for (int f = 0; f < 15; ++f) {
+                    const QString& v = value(f);
+                    if (v.isEmpty()) continue;
+                    const P column = proc_fields[size_t(f)].Column;
+                    row[size_t(column)] = v;
+                    if (column == P::Lab_LabID) row[size_t(P::Lab_ID)] = v;
+                }
             });
         }
         const QByteArrayView atts = items.Field(item, att_field);
@@ -771,25 +970,31 @@ bool Read_Visits(const Elements& e, R& r) {
     return whole;
 }
 
-// The items of an agreement or attachment list: for each, its IN and the value of every
-// field in the record's columns, handed to add until it refuses one. False when not every
-// item of the list was taken.
-template <class Field, int Columns, class Add>
+// The items of an agreement or attachment list: for each, a new row from add (nullptr when
+// the group is full) gets its IN and the value of every field, cleaned by the column's
+// rule. False when not every item of the list was taken.
+template <class Field, class Rule_Of, class Add>
 bool Read_Items(const Elements& e, const std::vector<Field>& fields, Load_Cache::Group group,
-                int memo, QByteArrayView list, Add&& add) {
+                int memo, QByteArrayView list, Rule_Of&& rule_of, Add&& add) {
     static const Item_Bases bases = [&fields] {
         std::vector<const char*> names;
         for (const Field& f : fields) names.push_back(f.Tag);
         return Item_Bases(std::move(names));
     }();
+    static const std::vector<R::Value_Rule> rules = [&fields, &rule_of] {
+        std::vector<R::Value_Rule> out;
+        for (const Field& f : fields) out.push_back(rule_of(f.Column));
+        return out;
+    }();
     const Item_Fields items(e, bases, group, list, size_t(Class_Small_List::Max_Items));
     for (size_t item = 0; item < items.Count(); ++item) {
-        QString v[Columns];
-        v[0] = IN_Text(items.IN(item));  // the IN is the first column of both
+        QString* row = add();
+        if (!row) return false;
+        // The IN is the first column of both.
+        row[0] = R::Apply_Rule(R::Value_Rule::Plain_IN, IN_Text(items.IN(item)));
         for (size_t k = 0; k < fields.size(); ++k)
-            v[int(fields[k].Column)] =
-                e.Decoded(memo + int(k), fields[k].Enc, items.Field(item, int(k)));
-        if (!add(v)) return false;
+            row[int(fields[k].Column)] =
+                e.Decoded(memo + int(k), fields[k].Enc, items.Field(item, int(k)), rules[k]);
     }
     return !items.Beyond();
 }
@@ -803,15 +1008,9 @@ bool Read_Deals(const Elements& e, R& r) {
     const QByteArrayView list = e.View("deal_in");
     using C = R::Deal_Column;
     static_assert(int(C::IN) == 0);
-    const bool whole =
-        list.isEmpty() ||
-        Read_Items<Deal_Field, int(C::Count)>(
-            e, Deal_Fields(), Load_Cache::Deal_Group, Load_Cache::Deal_Field, list,
-            [&r](const QString* v) {
-                return r.Add_New_Deal(v[int(C::IN)], v[int(C::Proc)], v[int(C::Teeth)],
-                                      v[int(C::Date)], v[int(C::Status)], v[int(C::Price)],
-                                      v[int(C::Discount)], v[int(C::Note)]);
-            });
+    const bool whole = list.isEmpty() ||
+                       Read_Items(e, Deal_Fields(), Load_Cache::Deal_Group, Load_Cache::Deal_Field,
+                                  list, &R::Deal_Rule, [&r] { return Load_New_Deal(r); });
     r.Get_Deal_Finished_All = r.Get_Deal_Finished_All_Must();
     return whole;
 }
@@ -821,15 +1020,8 @@ bool Read_Atts(const Elements& e, R& r) {
     if (list.isEmpty()) return true;
     using C = R::Att_Column;
     static_assert(int(C::IN) == 0);
-    const bool whole = Read_Items<Att_Field, int(C::Count)>(
-        e, Att_Fields(), Load_Cache::Att_Group, Load_Cache::Att_Field, list,
-        [&r](const QString* v) {
-            return r.Add_New_Att(v[int(C::IN)], v[int(C::UserIN)], v[int(C::UserName)],
-                                 v[int(C::UserEmail)], v[int(C::Ext)], v[int(C::Note)],
-                                 v[int(C::Title)], v[int(C::Date)], v[int(C::Original_Name)],
-                                 v[int(C::Path)], v[int(C::Type)], v[int(C::Teeth_Visible)],
-                                 v[int(C::Teeth_Target)], v[int(C::Points)]);
-        });
+    const bool whole = Read_Items(e, Att_Fields(), Load_Cache::Att_Group, Load_Cache::Att_Field,
+                                  list, &R::Att_Rule, [&r] { return Load_New_Att(r); });
     const std::vector<Album_Field>& album = Album_Fields();
     for (size_t k = 0; k < album.size(); ++k)
         r.*album[k].Slot = e.Text(Load_Cache::Album_Field + int(k), album[k].Tag);

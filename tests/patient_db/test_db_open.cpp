@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <functional>
 
 #include "core/app_state.h"
+#include "core/module_base64.h"
 #include "core/module_fun.h"
 #include "core/module_hash.h"
 #include "core/module_io.h"
@@ -295,4 +297,117 @@ TEST_F(DB_Open_Test, Removable_Database_Checks_Drive_Serial_And_Password) {
     Clear_DB();
     EXPECT_EQ(Current_DB().DB_Flash_SN, "SN-9");
     EXPECT_EQ(Current_DB().DB_Local_Copy_Folder, Root.File("DB/5520/"));
+}
+
+TEST_F(DB_Open_Test, Damaged_Empty_And_Huge_Files_Among_Many_Each_Get_Their_Handling) {
+    // Kinds of file, each for a run of PINs from 6000; the last three are one huge file each.
+    enum Kind { Good, Cut_In_Contents, Cut_In_Header, Changed, Empty, Random, Huge };
+    struct Run {
+        Kind What;
+        int Files;
+    };
+    const Run runs[] = {{Good, 200},   {Cut_In_Contents, 25}, {Cut_In_Header, 25},
+                        {Changed, 25}, {Empty, 25},           {Random, 25}};
+    constexpr qsizetype Huge_Size = 2 << 20;
+    QRandomGenerator random(48);
+    const auto random_bytes = [&random](qsizetype size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char& c : bytes) c = char(random.bounded(256));
+        return bytes;
+    };
+    QList<Kind> kinds;
+    int pin = 6000;
+    for (const Run& run : runs) {
+        for (int i = 0; i < run.Files; ++i, ++pin) {
+            const QString p = QString::number(pin);
+            QByteArray file = run.What == Empty || run.What == Random
+                                  ? QByteArray()
+                                  : D::Patient_File(Root, p, "P" + p);
+            switch (run.What) {
+                case Cut_In_Contents:  // after the first name, in the middle of the next element
+                    file.truncate(file.indexOf("</first_name>") + 20 + i);
+                    break;
+                case Cut_In_Header:  // before the file says what it is
+                    file.truncate(5 + i % 15);
+                    break;
+                case Changed:
+                    file.replace("<gender>female</gender>", "<gender>male</gender>");
+                    break;
+                case Random:
+                    file = random_bytes(300 + 40 * i);
+                    break;
+                default:
+                    break;
+            }
+            Put_Patient(p + ".kv1", file);
+            kinds << run.What;
+        }
+    }
+    // A patient with a note of megabytes, sealed.
+    const QString note_pin = QString::number(pin++);
+    const QString note = QString(Huge_Size / 2, QChar(u'n'));
+    {
+        QString text = QString::fromUtf8(D::Patient_File(Root, note_pin, "Noted")).trimmed();
+        text = Module_IO::Remove_Tag(text, "hash");
+        text.replace("</contents>", "<note>" +
+                                        Module_Base64::Base64_Encode(note, false).remove('\n') +
+                                        "</note></contents>");
+        Put_Patient(note_pin + ".kv1", (Module_Fun::Seal_Hash(text) + "\r\n").toUtf8());
+    }
+    // Every field of its 301 visits opened and never closed, with unclosed others between.
+    const QString open_pin = QString::number(pin++);
+    {
+        QByteArray bytes = "<file_type>patient_info</file_type><pin>" + open_pin.toUtf8() +
+                           "</pin><db_in>5502</db_in><visit_in>";
+        for (int v = 0; v < 301; ++v) bytes += QByteArray::number(v) + ';';
+        bytes += "</visit_in>";
+        for (int k = 0; bytes.size() < Huge_Size; ++k)
+            bytes += "<visit_date_" + QByteArray::number(k % 301) + "><visit_note_" +
+                     QByteArray::number(k) + ">x";
+        Put_Patient(open_pin + ".kv1", bytes);
+    }
+    Put_Patient(QString::number(pin++) + ".kv1", random_bytes(Huge_Size));
+
+    ASSERT_EQ(Open_DB("5502", true, false), DB_Opened);
+    ASSERT_EQ(Module_Profile::Patient_Count(), pin - 6000);  // every file has its slot
+    QStringList expected_messages;
+    for (int i = 0; i < kinds.size(); ++i) {
+        const Class_Patient_Info& r = *Module_Profile::Patient(i);
+        const QString p = QString::number(6000 + i);
+        SCOPED_TRACE(p.toStdString());
+        switch (kinds[i]) {
+            case Good:
+            case Changed:
+            case Cut_In_Contents:
+                // Loaded as far as the file goes; a broken seal is said and raises the alert.
+                EXPECT_EQ(r.Patient_PIN, p);
+                EXPECT_EQ(r.Patient_ID_First_Name, "P" + p);
+                EXPECT_EQ(r.Patient_ID_Gender, kinds[i] == Changed           ? "male"
+                                               : kinds[i] == Cut_In_Contents ? ""
+                                                                             : "female");
+                EXPECT_EQ(r.Hash_Error, kinds[i] == Changed);
+                EXPECT_EQ(r.Get_Visit_Count(), kinds[i] == Cut_In_Contents ? "0" : "1");
+                if (kinds[i] == Changed) expected_messages << "error patient hash";
+                if (kinds[i] == Cut_In_Contents) expected_messages << "empty patient hash";
+                break;
+            default:  // not a patient file: an empty record
+                EXPECT_EQ(r.Patient_PIN, "");
+                EXPECT_EQ(r.Patient_ID_First_Name, "");
+                EXPECT_EQ(r.Get_Visit_Count(), "0");
+                break;
+        }
+    }
+    const Class_Patient_Info& noted = *Module_Profile::Patient(int(kinds.size()));
+    EXPECT_EQ(noted.Patient_PIN, note_pin);
+    EXPECT_EQ(noted.Patient_ID_Note, note);
+    EXPECT_FALSE(noted.Hash_Error);
+    const Class_Patient_Info& open = *Module_Profile::Patient(int(kinds.size()) + 1);
+    EXPECT_EQ(open.Patient_PIN, open_pin);
+    EXPECT_EQ(open.Get_Visit_Count(), "301");
+    EXPECT_EQ(open.Get_Visit_IN(300), "300");
+    EXPECT_EQ(open.Get_Visit_Date(0), "");
+    EXPECT_EQ(open.Get_Visit_Note(0), "");
+    expected_messages << "empty patient hash";
+    EXPECT_EQ(Module_Profile::Patient(int(kinds.size()) + 2)->Patient_PIN, "");
+    EXPECT_EQ(Shown.Plain, expected_messages);
 }
