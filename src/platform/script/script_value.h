@@ -13,7 +13,7 @@ class Script_Value {
     static Script_Value From_Bool(bool value);
     static Script_Value From_Long(qint32 value);
     static Script_Value From_Double(double value);
-    static Script_Value From_Text(const QString& text);
+    static Script_Value From_Text(QString text);
 
     Type Kind() const { return Value_Type; }
     bool Is_Empty() const { return Value_Type == Type::Empty; }
@@ -50,7 +50,10 @@ class Script_Value {
 
   private:
     Type Value_Type = Type::Empty;
-    qint64 Whole = 0;  // Boolean (0 or 1) and Long
-    double Real = 0;
+    // Boolean (0 or 1) and Long. For a String, what reading it as a number gave, kept
+    // because loops read the same text again and again: 0 not yet read, 1 a number (in
+    // Real), 2 no number.
+    mutable qint64 Whole = 0;
+    mutable double Real = 0;
     QString Text;
 };
