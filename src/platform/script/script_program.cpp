@@ -119,7 +119,12 @@ class Runner {
             case Op::Lower:
                 return Cached_Or(x, tmp, [&](Script_Value& out) {
                     Script_Value a;
-                    Script_Ops::Lower_Case(Eval(x.A, a), out, Error);
+                    const Script_Value& v = Eval(x.A, a);
+                    // A text made for this call alone is lower-cased in place.
+                    if (&v == &a && a.Is_Text())
+                        out = Script_Value::From_Text(a.Take_Text().toLower());
+                    else
+                        Script_Ops::Lower_Case(v, out, Error);
                     Charge_Text(out);
                 });
             case Op::Property: {

@@ -32,6 +32,12 @@ Script_Value Script_Value::From_Text(QString text) {
     return v;
 }
 
+QString Script_Value::Take_Text() {
+    QString text = std::move(Text);
+    *this = Script_Value();
+    return text;
+}
+
 QString Script_Value::To_String() const {
     switch (Value_Type) {
         case Type::Empty:

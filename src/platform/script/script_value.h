@@ -27,6 +27,9 @@ class Script_Value {
     qint32 Long_Value() const { return qint32(Whole); }
     double Double_Value() const { return Real; }
     const QString& Text_Value() const { return Text; }
+    // The text, taken out of a value that is no longer needed (it is left Empty), so it can
+    // be changed in place.
+    QString Take_Text();
 
     // The text CStr gives: "" for Empty, "True"/"False", numbers as VBScript writes them.
     QString To_String() const;
