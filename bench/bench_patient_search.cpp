@@ -151,16 +151,24 @@ int main() {
         }
     }
 
-    double ours_total = 0, floor_total = 0;
+    double ours_total = 0, floor_total = 0, worst = 0;
+    size_t worst_key = 0;
     for (size_t k = 0; k < keys.size(); ++k) {
+        const double ratio = ours[k] / floor[k];
         std::printf("\"%s\": %d found, %d tested: search %.3f ms, scan %.3f ms, ratio %.2f\n",
-                    qPrintable(keys[k]), found[k], visited[k], ours[k], floor[k],
-                    ours[k] / floor[k]);
+                    qPrintable(keys[k]), found[k], visited[k], ours[k], floor[k], ratio);
         ours_total += ours[k];
         floor_total += floor[k];
+        if (ratio > worst) {
+            worst = ratio;
+            worst_key = k;
+        }
     }
-    std::printf("%d keystrokes over %d patients: search %.2f ms, scan %.2f ms\n", int(keys.size()),
-                Patients, ours_total, floor_total);
-    std::printf("patient_search ratio: %.2f\n", ours_total / floor_total);
+    std::printf("%d keystrokes over %d patients: search %.2f ms, scan %.2f ms (%.2f)\n",
+                int(keys.size()), Patients, ours_total, floor_total, ours_total / floor_total);
+    // Every keystroke must keep up, the first letter of a name as much as the later ones:
+    // the figure is the worst of them.
+    std::printf("worst keystroke \"%s\"\n", qPrintable(keys[worst_key]));
+    std::printf("patient_search ratio: %.2f\n", worst);
     return bar < 0 ? 1 : 0;
 }

@@ -28,9 +28,13 @@ int Text_Match(QStringView text, QStringView key) {
 int Match_In(QStringView text, QStringView key, qsizetype first, qsizetype at, qsizetype size) {
     const qsizetype last = at + size - key.size();  // the last place the key may start
     if (last < at || first > last) return 0;
-    const qsizetype found = first >= at ? first : text.indexOf(key, at);
-    if (found < 0 || found > last) return 0;
-    if (found > at) return 3;
+    if (first < at) {
+        // The key lies earlier too: look in the part alone, its start first.
+        const QStringView part = text.sliced(at, size);
+        if (part.startsWith(key)) return size == key.size() ? 1 : 2;
+        return part.indexOf(key, 1) >= 0 ? 3 : 0;
+    }
+    if (first > at) return 3;
     return size == key.size() ? 1 : 2;
 }
 
@@ -79,6 +83,8 @@ struct Patient_Search::Impl {
 
     std::vector<Seen> Seen_Texts;
     std::vector<Texts> Lowered;
+    // The table's change count when the copies were last brought in step; 0 before.
+    quint64 Synced_At = 0;
     QString Last_Key;
     bool Has_Last = false;
     // Every patient the last key found, lowest index first, without the cap.
@@ -122,9 +128,13 @@ struct Patient_Search::Impl {
         t.Lowered.append(name).append(mobile).append(telephone).append(fast);
     }
 
-    // Brings the copies in step with the table; true when anything changed.
+    // Brings the copies in step with the table; true when anything changed. While the
+    // table's change count stands still, nothing a search reads can have changed.
     bool Sync() {
         const auto& table = Module_DB::DB_State().Patient_Array;
+        const quint64 now = Patient_Table::Changes();
+        if (now == Synced_At) return false;
+        Synced_At = now;
         const size_t count = table.size();
         bool changed = false;
         if (Seen_Texts.size() != count) {
@@ -224,20 +234,15 @@ const std::vector<int>& Patient_Search::Search(const QString& key, bool force,
 
     // Whatever holds the last key is found only where the last key was.
     d.Narrowed = !force && !changed && d.Has_Last && key.contains(d.Last_Key);
-    if (d.Narrowed) {
-        d.Candidates.swap(d.Last_Found);
-    } else {
-        d.Candidates.resize(size_t(count));
-        for (int i = 0; i < count; ++i) d.Candidates[size_t(i)] = i;
-    }
+    if (d.Narrowed) d.Candidates.swap(d.Last_Found);
     d.Last_Found.clear();
     for (std::vector<int>& g : d.Groups) g.clear();
     // Visited from the lowest index up, which memory serves fastest; the groups are read
     // backwards.
-    const int total = int(d.Candidates.size());
+    const int total = d.Narrowed ? int(d.Candidates.size()) : count;
     for (int k = 0; k < total; ++k) {
         if (progress && k % Progress_Step == 0) progress(k, total);
-        const int i = d.Candidates[size_t(k)];
+        const int i = d.Narrowed ? d.Candidates[size_t(k)] : k;
         const int g = Impl::Group_Of(d.Lowered[size_t(i)], key);
         if (g == 0) continue;
         d.Groups[size_t(g - 1)].push_back(i);

@@ -178,15 +178,15 @@ void Class_Patient_Info::Fast_Search_Srtring_Create() {
     // part(text, joined): joined runs on from the part before, with no space between.
     const auto each_part = [&](auto&& part) {
         // The complete name, then the first name and the surname with one space between.
-        part(Patient_ID_First_Name);
-        for (const QString* name : {&Patient_ID_Father_Name, &Patient_ID_Sur_Name}) {
+        part(Patient_ID_First_Name.Get());
+        for (const QString* name : {&Patient_ID_Father_Name.Get(), &Patient_ID_Sur_Name.Get()}) {
             if (name->isEmpty()) continue;
             part(u" ", true);
             part(*name, true);
         }
-        part(Patient_ID_First_Name);
+        part(Patient_ID_First_Name.Get());
         part(u" ", true);
-        part(Patient_ID_Sur_Name, true);
+        part(Patient_ID_Sur_Name.Get(), true);
         for (const QString* p : std::initializer_list<const QString*>{
                  &Patient_ID_Birthday.Get(), &Patient_ID_Mobile.Get(), &Patient_ID_Mobile_Note,
                  &Patient_ID_Telephone.Get(), &Patient_ID_Telephone_Note, &Cloud_Server_Note})

@@ -8,6 +8,7 @@
 #include "core/money.h"
 #include "patient_db/patient_pin.h"
 #include "patient_db/plain_value.h"
+#include "patient_db/search_field.h"
 
 // The record of one patient in the patient table.
 //
@@ -104,19 +105,20 @@ class Class_Patient_Info {
     QString Change_Log;
     QString Note_Internal;
 
-    // Identity.
-    QString Patient_ID_First_Name;
-    QString Patient_ID_Father_Name;
-    QString Patient_ID_Sur_Name;
+    // Identity. The names, the phones and Fast_Search_String are what the patient list's
+    // search reads: they note every change (Search_Field).
+    Search_Text Patient_ID_First_Name;
+    Search_Text Patient_ID_Father_Name;
+    Search_Text Patient_ID_Sur_Name;
     QString Patient_ID_Nick_Name;
     Plain_Value Patient_ID_Nick_Name_Show;
     QString Patient_ID_Nick_Name_Title;
     Plain_Value Patient_ID_Gender;  // "male", "female" or empty
-    Plain_Value Patient_ID_Mobile;
+    Search_Plain_Value Patient_ID_Mobile;
     QString Patient_ID_Mobile_Note;
     Plain_Value Patient_ID_Mobile_Show;
     QString Patient_ID_Mobile_Title;
-    Plain_Value Patient_ID_Telephone;
+    Search_Plain_Value Patient_ID_Telephone;
     QString Patient_ID_Telephone_Note;
     Plain_Value Patient_ID_Telephone_Show;
     QString Patient_ID_Telephone_Title;
@@ -176,7 +178,7 @@ class Class_Patient_Info {
     QString Cloud_Server_Note;
     QString Cloud_Server_Note_Show;
 
-    QString Fast_Search_String;
+    Search_Text Fast_Search_String;
 
     bool Hash_Error = false;
     bool Get_Deal_Finished_All = false;

@@ -19,9 +19,12 @@ void Patient_Pin::Set(const QString& text) {
     const QString old = Value.Get();
     Value = now;
     if (Owner) Owner->Pin_Changed(*this, old);
+    Patient_Changes::Note();
 }
 
-Patient_Table::Patient_Table() = default;
+Patient_Table::Patient_Table() {
+    Patient_Changes::Note();
+}
 
 Patient_Table::~Patient_Table() = default;
 
@@ -30,12 +33,14 @@ Class_Patient_Info* Patient_Table::Record(int index) {
     if (!Slots[size_t(index)]) {
         Slots[size_t(index)] = std::make_unique<Class_Patient_Info>();
         Attach(index);
+        Patient_Changes::Note();
     }
     return Slots[size_t(index)].get();
 }
 
 int Patient_Table::Append() {
     Slots.emplace_back();
+    Patient_Changes::Note();
     return int(Slots.size()) - 1;
 }
 
@@ -44,6 +49,7 @@ void Patient_Table::Pop_Back() {
     if (const Slot_Record& last = Slots.back())
         Index_Remove(Key_Of(last->Patient_PIN), int(Slots.size()) - 1);
     Slots.pop_back();
+    Patient_Changes::Note();
 }
 
 void Patient_Table::Renew(int index) {
@@ -51,12 +57,14 @@ void Patient_Table::Renew(int index) {
     if (const Slot_Record& old = Slots[size_t(index)])
         Index_Remove(Key_Of(old->Patient_PIN), index);
     Slots[size_t(index)].reset();
+    Patient_Changes::Note();
     (void)Record(index);
 }
 
 void Patient_Table::Erase(int index) {
     if (index < 0 || size_t(index) >= Slots.size()) return;
     Slots.erase(Slots.begin() + index);
+    Patient_Changes::Note();
     // Every slot after it has a new number.
     for (size_t i = size_t(index); i < Slots.size(); ++i)
         if (Slots[i]) Slots[i]->Patient_PIN.Slot = int(i);
@@ -66,6 +74,7 @@ void Patient_Table::Erase(int index) {
 void Patient_Table::Clear() {
     Slots.clear();
     Index.clear();
+    Patient_Changes::Note();
 }
 
 std::vector<Patient_Table::Slot_Record> Patient_Table::Take_All() {
@@ -75,11 +84,13 @@ std::vector<Patient_Table::Slot_Record> Patient_Table::Take_All() {
         r->Patient_PIN.Slot = -1;
     }
     Index.clear();
+    Patient_Changes::Note();
     return std::exchange(Slots, {});
 }
 
 void Patient_Table::Put_All(std::vector<Slot_Record> taken) {
     Slots = std::move(taken);
+    Patient_Changes::Note();
     Rebuild();
 }
 

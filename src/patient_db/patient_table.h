@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "patient_db/search_field.h"
+
 class Class_Patient_Info;
 class Patient_Pin;
 
@@ -45,6 +47,12 @@ class Patient_Table {
     // The first slot whose record's PIN, trimmed, is the PIN trimmed; -1 when none or the
     // PIN is empty.
     int Find(const QString& PIN);
+
+    // Moves on every change of the table (a slot added, removed, emptied or renewed, a
+    // record's PIN) and of the texts the patient search reads in any record (Search_Field);
+    // while it stands still, copies taken of those texts are current. Shared by every table,
+    // so a table made anew never repeats an earlier table's count.
+    static quint64 Changes() { return Patient_Changes::Now(); }
 
   private:
     friend class Patient_Pin;

@@ -45,8 +45,8 @@ bool Same_CI(QStringView a, QStringView b) {
 // The record's complete name (first, father's and surname joined by single blanks, empty
 // ones left out) equals the text, ignoring case; compared in place, piece by piece.
 bool Same_Complete_Name(QStringView name, const Class_Patient_Info& r) {
-    const QString* parts[] = {&r.Patient_ID_First_Name, &r.Patient_ID_Father_Name,
-                              &r.Patient_ID_Sur_Name};
+    const QString* parts[] = {&r.Patient_ID_First_Name.Get(), &r.Patient_ID_Father_Name.Get(),
+                              &r.Patient_ID_Sur_Name.Get()};
     qsizetype length = r.Patient_ID_First_Name.size();
     for (int i = 1; i < 3; ++i)
         if (!parts[i]->isEmpty()) length += 1 + parts[i]->size();

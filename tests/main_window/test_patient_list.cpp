@@ -15,6 +15,7 @@
 #include "patient_db/module_db.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
+#include "patient_db/patient_table.h"
 #include "start_fixture.h"
 #include "temp_data_root.h"
 #include "ui_common/form_ucscrollbar.h"
@@ -206,6 +207,75 @@ TEST(Patient_List_Ranking, A_Longer_Key_Searches_The_Last_Results_Until_The_Tabl
     // searched on its own.
     Module_Profile::Patient(6)->Patient_ID_Sur_Name = QStringLiteral("Quill");
     EXPECT_EQ(Found(s, "quill"), std::vector<int>{6});
+}
+
+// A search skips looking at the records while the table's change count stands still; each
+// way a searched text or a slot can change must move it, or the search answers from copies
+// gone stale. Every change is checked against a search made afresh.
+TEST(Patient_List_Ranking, Every_Change_Of_A_Searched_Text_Or_Slot_Is_Seen) {
+    Temp_Data_Root root;
+    auto& table = Module_DB::DB_State().Patient_Array;
+    using Change = void (*)(Patient_Table&);
+    const struct {
+        const char* What;
+        const char* Key;
+        Change Apply;
+    } cases[] = {
+        {"first name", "zed",
+         [](Patient_Table& t) { t.Record(1)->Patient_ID_First_Name = QStringLiteral("Zed"); }},
+        {"father's name", "zed",
+         [](Patient_Table& t) { t[2]->Patient_ID_Father_Name = QStringLiteral("zed"); }},
+        {"surname", "zed", [](Patient_Table& t) { t[0]->Patient_ID_Sur_Name = "ZEDD"; }},
+        {"name emptied", "sara", [](Patient_Table& t) { t[1]->Patient_ID_First_Name.clear(); }},
+        {"mobile", "0777", [](Patient_Table& t) { t[3]->Patient_ID_Mobile = "0777"; }},
+        {"telephone", "0777", [](Patient_Table& t) { t[2]->Patient_ID_Telephone = "10777"; }},
+        {"quick-search text", "zed", [](Patient_Table& t) { t[3]->Fast_Search_String = "zed"; }},
+        {"quick-search text made again", "allergic",
+         [](Patient_Table& t) {
+             t[0]->Patient_ID_Note = QStringLiteral("Allergic");
+             t[0]->Fast_Search_Srtring_Create();
+         }},
+        {"record copied over", "omar", [](Patient_Table& t) { *t[1] = *t[0]; }},
+        {"record reset", "sara", [](Patient_Table& t) { t[1]->Reset_All(); }},
+        {"slot renewed", "haddad", [](Patient_Table& t) { t.Renew(2); }},
+        {"slot erased", "haddad", [](Patient_Table& t) { t.Erase(0); }},
+        {"slot added", "haddad", [](Patient_Table& t) { *t.Record(t.Append()) = *t[0]; }},
+        {"last slot removed", "aziz", [](Patient_Table& t) { t.Pop_Back(); }},
+        {"slots taken out and one put back", "haddad",
+         [](Patient_Table& t) {
+             std::vector<Patient_Table::Slot_Record> all = t.Take_All();
+             all.resize(1);
+             t.Put_All(std::move(all));
+         }},
+        {"table cleared", "haddad", [](Patient_Table& t) { t.Clear(); }},
+    };
+    for (const auto& c : cases) {
+        Module_Profile::Erase_Patient_Array();
+        Add({"Omar", "Haddad", "0555", "", ""});
+        Add({"Sara", "Haddad", "0556", "", ""});
+        Add({"Lina", "Haddad", "", "0557", ""});
+        Add({"Nour", "Aziz", "0558", "", "Sara's friend"});
+        Patient_Search s;
+        const QString key = QString::fromUtf8(c.Key);
+        const std::vector<int> before = s.Search(key, false);
+        // Reading the records, as the list's rows do, is no change.
+        const quint64 count = Patient_Table::Changes();
+        for (int i = 0; i < Module_Profile::Patient_Count(); ++i) {
+            const Class_Patient_Info* r = Module_Profile::Patient(i);
+            (void)r->Patient_ID_Complete_Name();
+            (void)r->Get_Tag_String(QStringLiteral(", "));
+        }
+        EXPECT_EQ(Patient_Table::Changes(), count) << c.What;
+        c.Apply(table);
+        EXPECT_NE(Patient_Table::Changes(), count) << c.What;
+        const std::vector<int> after = s.Search(key, false);
+        Patient_Search fresh;
+        EXPECT_EQ(after, fresh.Search(key, false)) << c.What;
+        EXPECT_NE(after, before) << c.What << ": the change should alter what is found";
+        // The longer key that follows narrows again over the new results.
+        (void)s.Search(key + key.back(), false);
+        EXPECT_TRUE(s.Last_Narrowed()) << c.What;
+    }
 }
 
 TEST(Patient_List_Ranking, Results_Stop_At_The_Capacity_Without_Losing_Later_Ones) {

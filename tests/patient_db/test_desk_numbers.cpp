@@ -90,7 +90,7 @@ TEST(Two_Desks, Programs_Taking_Numbers_At_Once_Never_Share_One) {
             Module_Profile::Patient(Module_Profile::Patient_Index_By_PIN(pin).toInt());
         ASSERT_TRUE(r) << pin.toStdString();
         EXPECT_EQ(r->Get_Visit_Count(), "1");
-        who.insert(r->Patient_ID_First_Name + "/" + r->Patient_ID_Sur_Name);
+        who.insert(r->Patient_ID_First_Name.Get() + "/" + r->Patient_ID_Sur_Name);
     }
     EXPECT_EQ(who.size(), Desks * Each);
     EXPECT_EQ(QDir(root.File("db_recover")).entryList(QDir::Files).size(), Desks * Each);

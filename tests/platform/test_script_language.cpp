@@ -276,6 +276,20 @@ TEST(Script_Language, Signs_And_For_Counters_In_Programs) {
         {"for i = True to 1\nLog i\nnext", {"True", "0", "1"}},
         {"for i = unset to 1\nLog i\nnext", {"", "1"}},
         {"for i = \"1,5\" to 16\nLog i\nnext", {"1,5", "16"}},
+        // A Long counter turns Double past the 32-bit end, as adding 1 does.
+        {"for i = 2147483646 to 2147483647\nLog i\nnext\nLog i",
+         {"2147483646", "2147483647", "2147483648"}},
+        // The body may move the counter.
+        {"for i = 1 to 5\nLog i\ni = i + 2\nnext", {"1", "4"}},
+        // A text read as a number again and again, then replaced.
+        {"n = \" 3\"\nfor i = 1 to 2\nLog n * 2\nnext\nm = n\nn = \"4\"\nLog n * 2, m * 2\n"
+         "n = \"x\"\nLog n & \"\"",
+         {"6", "6", "8,6", "x"}},
+        // LCase leaves the text it was given as it was, shared or not.
+        {"x = \"AbC\"\ny = LCase(x)\nLog x, y, LCase(Plain(x)), x, LCase(Twice(2) & \"E\")",
+         {"AbC,abc,abc,AbC,4e"}},
+        {"Log \"a\" = \"a\", \"a\" <> \"A\", \"a\" = \"A\", \"\" = unset, \"1\" = 1",
+         {"True,True,False,True,True"}},
     };
     for (const Case& c : cases) {
         Fixture_Host f;

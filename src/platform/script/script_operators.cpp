@@ -145,7 +145,7 @@ int Mixed_Order(const Script_Value& number, bool number_hard, const Script_Value
                 bool text_hard) {
     if (number_hard) {
         double y = 0;
-        if (Script_Value::Parse_Number(text.Text_Value(), y)) {
+        if (text.To_Double(y)) {
             double x = 0;
             number.To_Double(x);
             return Order(x, y);
@@ -177,8 +177,7 @@ bool Logical_Bool(const Script_Value& v, bool& out) {
         return true;
     }
     double d = 0;
-    return v.Kind() == Type::String && !Script_Value::Parse_Number(v.Text_Value(), d) &&
-           v.To_Bool(out);
+    return v.Kind() == Type::String && !v.To_Double(d) && v.To_Bool(out);
 }
 
 // Operands of And, Or and Not that are not both logical become Longs.
@@ -186,7 +185,7 @@ bool Logical_Long(const Script_Value& v, qint32& out, QString& error) {
     if (v.Kind() == Type::String) {
         bool b = false;
         double d = 0;
-        if (!Script_Value::Parse_Number(v.Text_Value(), d)) {
+        if (!v.To_Double(d)) {
             if (!v.To_Bool(b)) {
                 error = Type_Mismatch();
                 return false;
@@ -254,11 +253,13 @@ bool Apply(Binary op, const Script_Value& a, bool a_hard, const Script_Value& b,
             return true;
         }
         case Binary::Eq:
-            out = Script_Value::From_Bool(Compare(a, a_hard, b, b_hard) == 0);
+        case Binary::Ne: {
+            // Two texts are equal or not without ranking them.
+            const bool equal = a.Is_Text() && b.Is_Text() ? a.Text_Value() == b.Text_Value()
+                                                          : Compare(a, a_hard, b, b_hard) == 0;
+            out = Script_Value::From_Bool(equal == (op == Binary::Eq));
             return true;
-        case Binary::Ne:
-            out = Script_Value::From_Bool(Compare(a, a_hard, b, b_hard) != 0);
-            return true;
+        }
         case Binary::Lt:
             out = Script_Value::From_Bool(Compare(a, a_hard, b, b_hard) < 0);
             return true;

@@ -1,6 +1,7 @@
 #include "platform/script/script_program.h"
 
 #include <exception>
+#include <limits>
 #include <new>
 
 #include "platform/script/script_operators.h"
@@ -18,6 +19,29 @@ namespace {
 // Characters a run may build in texts altogether, so a script cannot eat the memory.
 constexpr qint64 Text_Budget = qint64(1) << 26;
 constexpr int Small_Args = 8;
+
+// Room for the arguments of a call; only as many are made as the call has.
+class Small_Arg_List {
+  public:
+    Small_Arg_List() {}
+    ~Small_Arg_List() {
+        for (int i = 0; i < Made; ++i) Values[i].~Script_Value();
+    }
+    Small_Arg_List(const Small_Arg_List&) = delete;
+    Small_Arg_List& operator=(const Small_Arg_List&) = delete;
+
+    Script_Value& Add() {
+        new (&Values[Made]) Script_Value();
+        return Values[Made++];
+    }
+    const Script_Value* Data() const { return Values; }
+
+  private:
+    union {
+        Script_Value Values[Small_Args];
+    };
+    int Made = 0;
+};
 
 struct Run_Failure {
     QString Message;
@@ -38,7 +62,7 @@ class Runner {
 
     Script_Error Evaluate(Script_Value& out) {
         Line = 1;
-        return Guarded([&] { out = Eval(P.Result); });
+        return Guarded([&] { Eval_Into(P.Result, out); });
     }
 
   private:
@@ -81,7 +105,9 @@ class Runner {
         if (Text_Left < 0) Raise(QStringLiteral("Out of string space"));
     }
 
-    Script_Value Eval(int index) {
+    // The value of an expression. Constants, variables and results kept for the run are
+    // handed out where they lie; anything else is computed into tmp.
+    const Script_Value& Eval(int index, Script_Value& tmp) {
         const Expr& x = P.Exprs[size_t(index)];
         switch (x.Kind) {
             case Op::Constant:
@@ -89,39 +115,44 @@ class Runner {
             case Op::Variable:
                 return Vars[size_t(x.Index)];
             case Op::Call:
-                return Cached_Or(x, [&] { return Eval_Call(x); });
+                return Cached_Or(x, tmp, [&](Script_Value& out) { Eval_Call(x, out); });
             case Op::Lower:
-                return Cached_Or(x, [&] {
-                    Script_Value out;
-                    Script_Ops::Lower_Case(Eval(x.A), out, Error);
+                return Cached_Or(x, tmp, [&](Script_Value& out) {
+                    Script_Value a;
+                    const Script_Value& v = Eval(x.A, a);
+                    // A text made for this call alone is lower-cased in place.
+                    if (&v == &a && a.Is_Text())
+                        out = Script_Value::From_Text(a.Take_Text().toLower());
+                    else
+                        Script_Ops::Lower_Case(v, out, Error);
                     Charge_Text(out);
-                    return out;
                 });
             case Op::Property: {
                 QString error;
-                Script_Value v = P.Properties[size_t(x.Index)]->Get(error);
+                tmp = P.Properties[size_t(x.Index)]->Get(error);
                 if (!error.isEmpty()) Raise(error);
-                return v;
+                return tmp;
             }
             case Op::Negate: {
-                Script_Value out;
-                if (!Script_Ops::Negate(Eval(x.A), out, Error)) Raise(Error);
-                return out;
+                Script_Value a;
+                if (!Script_Ops::Negate(Eval(x.A, a), tmp, Error)) Raise(Error);
+                return tmp;
             }
             case Op::Not: {
-                Script_Value out;
-                if (!Script_Ops::Not(Eval(x.A), out, Error)) Raise(Error);
-                return out;
+                Script_Value a;
+                if (!Script_Ops::Not(Eval(x.A, a), tmp, Error)) Raise(Error);
+                return tmp;
             }
             case Op::Binary: {
-                const Script_Value a = Eval(x.A);
-                const Script_Value b = Eval(x.B);
-                Script_Value out;
+                Script_Value a_tmp;
+                Script_Value b_tmp;
+                const Script_Value& a = Eval(x.A, a_tmp);
+                const Script_Value& b = Eval(x.B, b_tmp);
                 if (!Script_Ops::Apply(x.Operator, a, P.Exprs[size_t(x.A)].Hard, b,
-                                       P.Exprs[size_t(x.B)].Hard, out, Error))
+                                       P.Exprs[size_t(x.B)].Hard, tmp, Error))
                     Raise(Error);
-                if (x.Operator == Script_Ops::Binary::Concat || out.Is_Text()) Charge_Text(out);
-                return out;
+                if (x.Operator == Script_Ops::Binary::Concat || tmp.Is_Text()) Charge_Text(tmp);
+                return tmp;
             }
             case Op::Fail:
                 Raise(P.Messages[size_t(x.Index)]);
@@ -130,37 +161,46 @@ class Runner {
     }
 
     template <class F>
-    Script_Value Cached_Or(const Expr& x, F compute) {
-        if (x.Cache < 0) return compute();
+    const Script_Value& Cached_Or(const Expr& x, Script_Value& tmp, F compute) {
+        if (x.Cache < 0) {
+            compute(tmp);
+            return tmp;
+        }
         const size_t slot = size_t(x.Cache);
         if (!Cached[slot]) {
-            Cache[slot] = compute();
+            compute(Cache[slot]);
             Cached[slot] = 1;
         }
         return Cache[slot];
     }
 
-    Q_NEVER_INLINE Script_Value Eval_Call(const Expr& x) {
+    Q_NEVER_INLINE void Eval_Call(const Expr& x, Script_Value& result) {
         const Script_Host_Function& f = *P.Functions[size_t(x.Index)];
         QString error;
-        Script_Value result;
         if (x.Arg_Count <= Small_Args) {
-            Script_Value args[Small_Args];
-            for (int i = 0; i < x.Arg_Count; ++i) args[i] = Eval(P.Args[size_t(x.First_Arg + i)]);
-            result = f.Call(Script_Args(args, size_t(x.Arg_Count)), error);
+            Small_Arg_List args;
+            for (int i = 0; i < x.Arg_Count; ++i)
+                Eval_Into(P.Args[size_t(x.First_Arg + i)], args.Add());
+            result = f.Call(Script_Args(args.Data(), size_t(x.Arg_Count)), error);
         } else {
             std::vector<Script_Value> args(size_t(x.Arg_Count));
             for (int i = 0; i < x.Arg_Count; ++i)
-                args[size_t(i)] = Eval(P.Args[size_t(x.First_Arg + i)]);
+                Eval_Into(P.Args[size_t(x.First_Arg + i)], args[size_t(i)]);
             result = f.Call(Script_Args(args.data(), args.size()), error);
         }
         if (!error.isEmpty()) Raise(error);
-        return result;
+    }
+
+    // The value of an expression in a place of its own.
+    void Eval_Into(int index, Script_Value& place) {
+        const Script_Value& v = Eval(index, place);
+        if (&v != &place) place = v;
     }
 
     bool Condition(int expr) {
+        Script_Value tmp;
         bool b = false;
-        if (!Eval(expr).To_Bool(b)) Raise(QStringLiteral("Type mismatch"));
+        if (!Eval(expr, tmp).To_Bool(b)) Raise(QStringLiteral("Type mismatch"));
         return b;
     }
 
@@ -178,19 +218,28 @@ class Runner {
         Line = s.Line;
         Step();
         switch (s.Kind) {
-            case Stmt_Op::Assign_Variable:
-                Vars[size_t(s.Target)] = Eval(s.Value);
+            case Stmt_Op::Assign_Variable: {
+                Script_Value tmp;
+                const Script_Value& v = Eval(s.Value, tmp);
+                if (&v == &tmp)
+                    Vars[size_t(s.Target)] = std::move(tmp);
+                else
+                    Vars[size_t(s.Target)] = v;
                 return;
+            }
             case Stmt_Op::Assign_Property: {
-                const Script_Value v = Eval(s.Value);
+                Script_Value tmp;
+                const Script_Value& v = Eval(s.Value, tmp);
                 QString error;
                 P.Properties[size_t(s.Target)]->Set(v, error);
                 if (!error.isEmpty()) Raise(error);
                 return;
             }
-            case Stmt_Op::Call:
-                Eval(s.Value);
+            case Stmt_Op::Call: {
+                Script_Value tmp;
+                (void)Eval(s.Value, tmp);
                 return;
+            }
             case Stmt_Op::If:
                 if (Condition(s.Value)) Exec_Block(s.Body_Begin, s.Body_End);
                 return;
@@ -206,22 +255,30 @@ class Runner {
     // stays True, an unset start Empty) and is read back every round, so the body may
     // move it, as in VBScript.
     void Exec_For(const Stmt& s) {
-        const Script_Value start = Eval(s.Value);
-        const double stop = Number(Eval(s.Limit));
+        Script_Value start;
+        Eval_Into(s.Value, start);
+        Script_Value limit;
+        const double stop = Number(Eval(s.Limit, limit));
         (void)Number(start);
-        Vars[size_t(s.Target)] = start;
+        Script_Value& counter = Vars[size_t(s.Target)];
+        counter = start;
         const Script_Value one = Script_Value::From_Long(1);
         for (;;) {
             Line = s.Line;
-            if (Number(Vars[size_t(s.Target)]) > stop) return;
+            if (Number(counter) > stop) return;
             Step();
             Exec_Block(s.Body_Begin, s.Body_End);
             Line = s.Line;
+            // A Long counter counts on as a Long while it fits, as adding 1 would.
+            if (counter.Kind() == Script_Value::Type::Long &&
+                counter.Long_Value() < std::numeric_limits<qint32>::max()) {
+                counter = Script_Value::From_Long(counter.Long_Value() + 1);
+                continue;
+            }
             Script_Value next;
-            if (!Script_Ops::Apply(Script_Ops::Binary::Add, Vars[size_t(s.Target)], false, one,
-                                   true, next, Error))
+            if (!Script_Ops::Apply(Script_Ops::Binary::Add, counter, false, one, true, next, Error))
                 Raise(Error);
-            Vars[size_t(s.Target)] = next;
+            counter = next;
         }
     }
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 Script_Value Script_Value::From_Bool(bool value) {
     Script_Value v;
@@ -24,11 +25,17 @@ Script_Value Script_Value::From_Double(double value) {
     return v;
 }
 
-Script_Value Script_Value::From_Text(const QString& text) {
+Script_Value Script_Value::From_Text(QString text) {
     Script_Value v;
     v.Value_Type = Type::String;
-    v.Text = text;
+    v.Text = std::move(text);
     return v;
+}
+
+QString Script_Value::Take_Text() {
+    QString text = std::move(Text);
+    *this = Script_Value();
+    return text;
 }
 
 QString Script_Value::To_String() const {
@@ -62,7 +69,10 @@ bool Script_Value::To_Double(double& out) const {
             out = Real;
             return true;
         case Type::String:
-            return Parse_Number(Text, out);
+            if (Whole == 0) Whole = Parse_Number(Text, Real) ? 1 : 2;
+            if (Whole != 1) return false;
+            out = Real;
+            return true;
     }
     return false;
 }
@@ -108,6 +118,22 @@ bool Script_Value::Parse_Number(QStringView text, double& out) {
     while (e > b && Is_Blank(text[e - 1])) --e;
     const QStringView t = text.mid(b, e - b);
     if (t.isEmpty() || t.size() > 400) return false;
+
+    // Plain digits, the usual case, are read at once (exactly: fifteen digits stay below
+    // 2^53).
+    if (t.size() <= 15) {
+        qint64 v = 0;
+        qsizetype i = 0;
+        for (; i < t.size(); ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < '0' || c > '9') break;
+            v = v * 10 + (c - '0');
+        }
+        if (i == t.size()) {
+            out = double(v);
+            return true;
+        }
+    }
 
     // &H followed by up to eight hex digits; four or fewer make a 16-bit Integer.
     if (t.size() > 2 && t[0] == QLatin1Char('&') &&

@@ -13,7 +13,7 @@ class Script_Value {
     static Script_Value From_Bool(bool value);
     static Script_Value From_Long(qint32 value);
     static Script_Value From_Double(double value);
-    static Script_Value From_Text(const QString& text);
+    static Script_Value From_Text(QString text);
 
     Type Kind() const { return Value_Type; }
     bool Is_Empty() const { return Value_Type == Type::Empty; }
@@ -27,6 +27,9 @@ class Script_Value {
     qint32 Long_Value() const { return qint32(Whole); }
     double Double_Value() const { return Real; }
     const QString& Text_Value() const { return Text; }
+    // The text, taken out of a value that is no longer needed (it is left Empty), so it can
+    // be changed in place.
+    QString Take_Text();
 
     // The text CStr gives: "" for Empty, "True"/"False", numbers as VBScript writes them.
     QString To_String() const;
@@ -50,7 +53,10 @@ class Script_Value {
 
   private:
     Type Value_Type = Type::Empty;
-    qint64 Whole = 0;  // Boolean (0 or 1) and Long
-    double Real = 0;
+    // Boolean (0 or 1) and Long. For a String, what reading it as a number gave, kept
+    // because loops read the same text again and again: 0 not yet read, 1 a number (in
+    // Real), 2 no number.
+    mutable qint64 Whole = 0;
+    mutable double Real = 0;
     QString Text;
 };
