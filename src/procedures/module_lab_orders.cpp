@@ -175,6 +175,14 @@ std::vector<Order_Row> List_Orders(const Order_Filter& f) {
     Order_Test test(State().Settings);
     Back_Cache back;
     const int count = Module_Profile::Patient_Count();
+    // Room for every procedure at once: the rows are large, and growing the list step by
+    // step writes them all again; room never used takes no memory pages.
+    size_t procedures = 0;
+    for (int p = 0; p < count; ++p)
+        if (const Class_Patient_Info* rec = Module_Profile::Patient(p))
+            for (int v = 0, visits = rec->Get_Visit_Count().toInt(); v < visits; ++v)
+                procedures += size_t(rec->Get_Visit_Proc_Count(v));
+    rows.reserve(procedures);
     QString proc_name, send, note, price, complete_name, pin, date, visit_in;
     for (int p = 0; p < count; ++p) {
         const Class_Patient_Info* rec = Module_Profile::Patient(p);
