@@ -65,11 +65,23 @@ Report Build_Report(const QString& from, const QString& to,
     // their digits alone, without making a date of each.
     const int first_key = first.year() * 10000 + first.month() * 100 + first.day();
     const int last_key = last.year() * 10000 + last.month() * 100 + last.day();
+    // The day of each yyyymmdd of the range (-1 for one that names no day), unless the range
+    // spans so many years that the table would be large.
+    std::vector<int> day_of_key;
+    if (last_key - first_key < 1000000) {
+        day_of_key.assign(size_t(last_key - first_key + 1), -1);
+        for (size_t i = 0; i < days.size(); ++i) {
+            const QDate d = first.addDays(qint64(i));
+            day_of_key[size_t(d.year() * 10000 + d.month() * 100 + d.day() - first_key)] = int(i);
+        }
+    }
     const auto slot = [&](const QString& stored) -> Day_Count* {
         const int key = YMD_Key(stored);
         if (key < 0) return slot_of_day(Day_Of(stored));
         if (key < first_key || key > last_key) return nullptr;
-        return slot_of_day(Day_Of_Key(key));
+        if (day_of_key.empty()) return slot_of_day(Day_Of_Key(key));
+        const int i = day_of_key[size_t(key - first_key)];
+        return i < 0 ? nullptr : &days[size_t(i)];
     };
     const int patients = Module_Profile::Patient_Count();
     for (int p = 0; p < patients; ++p) {
