@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
 
     qint64 ours = -1, floor = -1;
     size_t ours_rows = 0, floor_rows = 0;
-    bool same = true;
+    std::vector<QString> floor_contra;
     for (int round = 0; round < Rounds; ++round) {
         QElapsedTimer t;
         t.start();
@@ -217,11 +217,17 @@ int main(int argc, char** argv) {
         }
         const qint64 f = t.nsecsElapsed();
         floor_rows = matched;
-        for (const Med_Picker_Row& row : model.Rows())
-            same = same && contra[size_t(row.Med_Index)] == row.Contra;
+        floor_contra = std::move(contra);
         ours = ours < 0 ? o : std::min(ours, o);
         floor = floor < 0 ? f : std::min(floor, f);
     }
+    // Every row the first letter lists carries the text the floor worked out.
+    bool same = true;
+    Med_Picker_Model check;
+    check.Load(age, weight, conditions, false);
+    check.Rebuild(typed.left(1));
+    for (const Med_Picker_Row& row : check.Rows())
+        same = same && floor_contra[size_t(row.Med_Index)] == row.Contra;
     std::printf(
         "medications: %d, conditions: %lld, typed \"%s\": %zu row(s), floor %zu, texts agree: %s\n",
         Medications, static_cast<long long>(conditions.size()), qPrintable(typed), ours_rows,
