@@ -61,8 +61,8 @@ Report Build_Report(const QString& from, const QString& to,
         if (!d.isValid() || d < first || d > last) return nullptr;
         return &days[size_t(d.toJulianDay() - base)];
     };
-    // Most stored dates are "yyyy/mm/dd" and most fall outside the range: those are told by
-    // their digits alone, without making a date of each.
+    // Nearly every stored date is "yyyy/mm/dd": it is placed by its digits alone, without
+    // making a date of it.
     const int first_key = first.year() * 10000 + first.month() * 100 + first.day();
     const int last_key = last.year() * 10000 + last.month() * 100 + last.day();
     // The day of each yyyymmdd of the range (-1 for one that names no day), unless the range
