@@ -93,8 +93,10 @@ Report Build_Report(const QString& from, const QString& to,
             if (Day_Count* c = slot(r->Get_Visit_Date(v))) {
                 ++c->Visits;
                 const QString pay = r->Get_Visit_Pay(v);
-                if (pay != QLatin1String("0"))
-                    c->Income = (c->Income + Money::Read_Or_Zero(pay)).Rounded();
+                if (pay != QLatin1String("0")) {
+                    c->Income += Money::Read_Or_Zero(pay);
+                    c->Income = c->Income.Rounded();
+                }
             }
             if (Day_Count* c = slot(r->Get_Visit_Next(v))) ++c->Appointments;
         }
