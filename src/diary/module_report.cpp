@@ -137,10 +137,10 @@ QString Report_Text(const Report& report) {
     const QString visits = Translate(QStringLiteral("visits"));
     const QString appointment = Translate(QStringLiteral("appointment"));
     for (const Report_Day& d : report.Days) {
-        blocks << long_date(Module_Diary::YMD(d.Day)) + crlf + tab + QString::number(d.Visits) +
-                      QLatin1Char(' ') + visits + crlf + tab + QString::number(d.Appointments) +
-                      QLatin1Char(' ') + appointment + crlf + tab +
-                      Module_Fun::Format_Money(d.Income);
+        blocks << Module_Date::Format_User_Date(d.Day, false) + crlf + tab +
+                      QString::number(d.Visits) + QLatin1Char(' ') + visits + crlf + tab +
+                      QString::number(d.Appointments) + QLatin1Char(' ') + appointment + crlf +
+                      tab + Module_Fun::Format_Money(d.Income);
     }
     return text + blocks.join(crlf + crlf);
 }
