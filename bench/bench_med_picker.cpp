@@ -1,7 +1,8 @@
 // A medication name typed letter by letter into the picker over 5,000 generated medications
 // for a patient with 10 health conditions, Arabic active: the picker's row model prepared
-// once and rebuilt at every letter, against its floor, the same substring tests on the
-// untranslated texts.
+// once and rebuilt at every letter, against its floor: the same substring tests on the
+// untranslated texts, and for each medication when it is first listed its contraindication
+// text worked out by plain loops over the stored contraindications.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include "core/module_base64.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
+#include "prescriptions/class_med.h"
 #include "prescriptions/med_picker_model.h"
 #include "prescriptions/module_med.h"
 
@@ -117,17 +119,66 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 10; ++k) conditions << QString::fromLatin1(Diseases[k]);
     const QString typed = Module_Med::Med_Name(4321);
 
-    // The floor's texts: the stored name, type and dose and the usage of the weight's range.
+    // The floor's texts: the stored name, type and dose, the usage of the weight's range and
+    // the stored contraindications.
     struct Raw {
         QString Name, Type, Dose, Usage;
+        QString Age_Less, Age_Less_Reason, Age_More, Age_More_Reason;
+        QStringList Health, Health_Reason;
     };
     std::vector<Raw> raw;
-    for (int i = 0; i < Medications; ++i)
-        raw.push_back({Module_Med::Med_Name(i), Module_Med::Med_Type(i), Module_Med::Med_Dose(i),
-                       Module_Med::Med_Usage(i, Module_Med::Med_Usage_Index(weight, i))});
+    for (int i = 0; i < Medications; ++i) {
+        const Class_Med& m = Module_Med::Med(i);
+        Raw r{Module_Med::Med_Name(i),
+              Module_Med::Med_Type(i),
+              Module_Med::Med_Dose(i),
+              Module_Med::Med_Usage(i, Module_Med::Med_Usage_Index(weight, i)),
+              m.Get_Med_Contra_AgeLess(),
+              m.Get_Med_Contra_AgeLess_Reason(),
+              m.Get_Med_Contra_AgeMore(),
+              m.Get_Med_Contra_AgeMore_Reason(),
+              {},
+              {}};
+        for (int k = 0; k < m.Get_Med_Contra_Health_Count(); ++k) {
+            r.Health << m.Get_Med_Contra_Health(k);
+            r.Health_Reason << m.Get_Med_Contra_Health_Reason(k);
+        }
+        raw.push_back(std::move(r));
+    }
+    // The contraindication text: age limits, then each condition the medication names.
+    const auto contra_of = [&](const Raw& r, const QStringList& shown, const QStringList& english,
+                               double years) {
+        QString text;
+        const auto add = [&text](const QString& line) {
+            if (!text.isEmpty()) text += QStringLiteral("\r\n");
+            text += line;
+        };
+        const auto age_line = [&](const char* words, const QString& limit, const QString& why) {
+            QString line =
+                Module_LNG::Translate(QString::fromLatin1(words)) + QLatin1Char(' ') + limit;
+            if (!why.isEmpty()) line += QStringLiteral(": ") + Module_LNG::Translate(why);
+            add(line);
+        };
+        bool ok = false;
+        const double less = r.Age_Less.toDouble(&ok);
+        if (ok && years <= less) age_line("Age less than", r.Age_Less, r.Age_Less_Reason);
+        const double more = r.Age_More.toDouble(&ok);
+        if (ok && years >= more) age_line("Age more than", r.Age_More, r.Age_More_Reason);
+        for (qsizetype c = 0; c < english.size(); ++c)
+            for (qsizetype k = 0; !english[c].isEmpty() && k < r.Health.size(); ++k)
+                if (r.Health[k].contains(english[c], Qt::CaseInsensitive)) {
+                    QString line = shown[c];
+                    if (!r.Health_Reason[k].isEmpty())
+                        line += QStringLiteral(": ") + Module_LNG::Translate(r.Health_Reason[k]);
+                    add(line);
+                    break;
+                }
+        return text;
+    };
 
     qint64 ours = -1, floor = -1;
     size_t ours_rows = 0, floor_rows = 0;
+    std::vector<QString> floor_contra;
     for (int round = 0; round < Rounds; ++round) {
         QElapsedTimer t;
         t.start();
@@ -138,27 +189,51 @@ int main(int argc, char** argv) {
         ours_rows = model.Rows().size();
 
         t.restart();
+        QStringList shown, english;
+        for (const QString& c : conditions) {
+            shown << Module_LNG::Translate(c.toLower());
+            english << Module_LNG::Translate_Back(c.toLower()).trimmed();
+        }
+        const double years = age.toDouble();
+        std::vector<QString> contra(raw.size());
+        std::vector<bool> known(raw.size(), false);
         size_t matched = 0;
         for (int n = 1; n <= typed.size(); ++n) {
             const QString key = typed.left(n);
             matched = 0;
-            for (const Raw& r : raw)
-                if (r.Name.contains(key, Qt::CaseInsensitive) ||
-                    r.Type.contains(key, Qt::CaseInsensitive) ||
-                    r.Dose.contains(key, Qt::CaseInsensitive) ||
-                    r.Usage.contains(key, Qt::CaseInsensitive))
-                    ++matched;
+            for (size_t i = 0; i < raw.size(); ++i) {
+                const Raw& r = raw[i];
+                if (!r.Name.contains(key, Qt::CaseInsensitive) &&
+                    !r.Type.contains(key, Qt::CaseInsensitive) &&
+                    !r.Dose.contains(key, Qt::CaseInsensitive) &&
+                    !r.Usage.contains(key, Qt::CaseInsensitive))
+                    continue;
+                ++matched;
+                if (!known[i]) {
+                    contra[i] = contra_of(r, shown, english, years);
+                    known[i] = true;
+                }
+            }
         }
         const qint64 f = t.nsecsElapsed();
         floor_rows = matched;
+        floor_contra = std::move(contra);
         ours = ours < 0 ? o : std::min(ours, o);
         floor = floor < 0 ? f : std::min(floor, f);
     }
-    std::printf("medications: %d, conditions: %lld, typed \"%s\": %zu row(s), floor %zu\n",
-                Medications, static_cast<long long>(conditions.size()), qPrintable(typed),
-                ours_rows, floor_rows);
+    // Every row the first letter lists carries the text the floor worked out.
+    bool same = true;
+    Med_Picker_Model check;
+    check.Load(age, weight, conditions, false);
+    check.Rebuild(typed.left(1));
+    for (const Med_Picker_Row& row : check.Rows())
+        same = same && floor_contra[size_t(row.Med_Index)] == row.Contra;
+    std::printf(
+        "medications: %d, conditions: %lld, typed \"%s\": %zu row(s), floor %zu, texts agree: %s\n",
+        Medications, static_cast<long long>(conditions.size()), qPrintable(typed), ours_rows,
+        floor_rows, same ? "yes" : "NO");
     std::printf("row model: %.2f ms, floor: %.2f ms (best of %d)\n", double(ours) / 1e6,
                 double(floor) / 1e6, Rounds);
     std::printf("med_picker ratio: %.2f\n", double(ours) / double(floor));
-    return 0;
+    return same ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 #include "core/app_state.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr int Procedures = 30001;
+constexpr int Rounds = 5;
 // Letters only: two digits typed in the box are a tooth number.
 const QString Typed = QStringLiteral("Zirconia crown");
 
@@ -103,11 +105,17 @@ int main(int argc, char** argv) {
     }
     Generate();
     QString ours_text, floor_text;
-    const qint64 floor = Floor(floor_text);
-    const qint64 ours = Ours(ours_text);
+    qint64 floor = -1, ours = -1;
+    for (int round = 0; round < Rounds; ++round) {
+        const qint64 f = Floor(floor_text);
+        const qint64 o = Ours(ours_text);
+        floor = floor < 0 ? f : std::min(floor, f);
+        ours = ours < 0 ? o : std::min(ours, o);
+    }
     std::printf("procedures: %d, typed \"%s\": picker shows \"%s\", floor finds \"%s\"\n",
                 Procedures, qPrintable(Typed), qPrintable(ours_text), qPrintable(floor_text));
-    std::printf("picker: %.1f ms, floor: %.1f ms\n", double(ours) / 1e6, double(floor) / 1e6);
+    std::printf("picker: %.1f ms, floor: %.1f ms (best of %d)\n", double(ours) / 1e6,
+                double(floor) / 1e6, Rounds);
     std::printf("procedure_picker ratio: %.2f\n", double(ours) / double(floor));
     return 0;
 }

@@ -135,7 +135,11 @@ Day_List Build_Day_List(const QString& date) {
             list.Items.push_back(std::move(it));
             continue;
         }
-        const int a = r->Has_App_In_Date_with_Visit_Index(day);
+        // No visit is dated on the day, so the appointment needs no second look at the visit
+        // dates unless there is one; few patients have one on a given day.
+        const int a = r->Has_App_In_Date_without_Visit_Index(day) == -1
+                          ? -1
+                          : r->Has_App_In_Date_with_Visit_Index(day);
         if (a == -1) continue;
         Day_Item it = Item_Of(*r, false, a);
         it.Proc = One_Line(r->Get_Visit_Next_Note(a), QStringLiteral(" "));

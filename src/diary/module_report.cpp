@@ -17,21 +17,27 @@ using Module_LNG::Translate;
 namespace Module_Report {
 
 namespace {
+// yyyymmdd of a text written "yyyy/mm/dd" (the day unchecked); -1 for any other text.
+int YMD_Key(const QString& stored) {
+    if (stored.size() != 10 || stored[4] != QLatin1Char('/') || stored[7] != QLatin1Char('/'))
+        return -1;
+    int key = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        const char16_t c = stored[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        key = key * 10 + (c - u'0');
+    }
+    return key;
+}
+
+QDate Day_Of_Key(int key) {
+    return QDate(key / 10000, key / 100 % 100, key % 100);
+}
+
 // The day of a stored date; a text already written "yyyy/mm/dd" is read directly.
 QDate Day_Of(const QString& stored) {
     if (stored.isEmpty()) return {};
-    if (stored.size() == 10 && stored[4] == QLatin1Char('/') && stored[7] == QLatin1Char('/')) {
-        int v[8];
-        int k = 0;
-        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-            const char16_t c = stored[i].unicode();
-            if (c < u'0' || c > u'9') break;
-            v[k++] = c - u'0';
-        }
-        if (k == 8)
-            return QDate(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5],
-                         v[6] * 10 + v[7]);
-    }
+    if (const int key = YMD_Key(stored); key >= 0) return Day_Of_Key(key);
     return Module_Diary::Chosen_Date(Record_Values::Date_To_YMD(stored));
 }
 
@@ -51,9 +57,31 @@ Report Build_Report(const QString& from, const QString& to,
     if (!first.isValid() || !last.isValid() || last < first) return out;
     const qint64 base = first.toJulianDay();
     std::vector<Day_Count> days(size_t(last.toJulianDay() - base + 1));
-    const auto slot = [&](const QDate& d) -> Day_Count* {
+    const auto slot_of_day = [&](const QDate& d) -> Day_Count* {
         if (!d.isValid() || d < first || d > last) return nullptr;
         return &days[size_t(d.toJulianDay() - base)];
+    };
+    // Nearly every stored date is "yyyy/mm/dd": it is placed by its digits alone, without
+    // making a date of it.
+    const int first_key = first.year() * 10000 + first.month() * 100 + first.day();
+    const int last_key = last.year() * 10000 + last.month() * 100 + last.day();
+    // The day of each yyyymmdd of the range (-1 for one that names no day), unless the range
+    // spans so many years that the table would be large.
+    std::vector<int> day_of_key;
+    if (last_key - first_key < 1000000) {
+        day_of_key.assign(size_t(last_key - first_key + 1), -1);
+        for (size_t i = 0; i < days.size(); ++i) {
+            const QDate d = first.addDays(qint64(i));
+            day_of_key[size_t(d.year() * 10000 + d.month() * 100 + d.day() - first_key)] = int(i);
+        }
+    }
+    const auto slot = [&](const QString& stored) -> Day_Count* {
+        const int key = YMD_Key(stored);
+        if (key < 0) return slot_of_day(Day_Of(stored));
+        if (key < first_key || key > last_key) return nullptr;
+        if (day_of_key.empty()) return slot_of_day(Day_Of_Key(key));
+        const int i = day_of_key[size_t(key - first_key)];
+        return i < 0 ? nullptr : &days[size_t(i)];
     };
     const int patients = Module_Profile::Patient_Count();
     for (int p = 0; p < patients; ++p) {
@@ -62,13 +90,15 @@ Report Build_Report(const QString& from, const QString& to,
         if (!r) continue;
         const int visits = r->Get_Visit_Count().toInt();
         for (int v = 0; v < visits; ++v) {
-            if (Day_Count* c = slot(Day_Of(r->Get_Visit_Date(v)))) {
+            if (Day_Count* c = slot(r->Get_Visit_Date(v))) {
                 ++c->Visits;
                 const QString pay = r->Get_Visit_Pay(v);
-                if (pay != QLatin1String("0"))
-                    c->Income = (c->Income + Money::Read_Or_Zero(pay)).Rounded();
+                if (pay != QLatin1String("0")) {
+                    c->Income += Money::Read_Or_Zero(pay);
+                    c->Income = c->Income.Rounded();
+                }
             }
-            if (Day_Count* c = slot(Day_Of(r->Get_Visit_Next(v)))) ++c->Appointments;
+            if (Day_Count* c = slot(r->Get_Visit_Next(v))) ++c->Appointments;
         }
     }
     for (size_t i = 0; i < days.size(); ++i) {
@@ -107,10 +137,10 @@ QString Report_Text(const Report& report) {
     const QString visits = Translate(QStringLiteral("visits"));
     const QString appointment = Translate(QStringLiteral("appointment"));
     for (const Report_Day& d : report.Days) {
-        blocks << long_date(Module_Diary::YMD(d.Day)) + crlf + tab + QString::number(d.Visits) +
-                      QLatin1Char(' ') + visits + crlf + tab + QString::number(d.Appointments) +
-                      QLatin1Char(' ') + appointment + crlf + tab +
-                      Module_Fun::Format_Money(d.Income);
+        blocks << Module_Date::Format_User_Date(d.Day, false) + crlf + tab +
+                      QString::number(d.Visits) + QLatin1Char(' ') + visits + crlf + tab +
+                      QString::number(d.Appointments) + QLatin1Char(' ') + appointment + crlf +
+                      tab + Module_Fun::Format_Money(d.Income);
     }
     return text + blocks.join(crlf + crlf);
 }

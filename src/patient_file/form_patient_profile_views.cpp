@@ -111,10 +111,23 @@ QFont Timeline_Font(Text_Kind kind) {
 Timeline_Measure::Timeline_Measure() {
     for (int k = 0; k <= int(Text_Kind::Next); ++k)
         Metrics.emplace_back(Timeline_Font(Text_Kind(k)));
+    for (const QFontMetrics& fm : Metrics) Heights.push_back(fm.height());
+    Widths.resize(Metrics.size());
+}
+
+int Timeline_Measure::Width(Text_Kind kind, const QString& text) const {
+    // A bound on what is kept: the texts of a few large patient files.
+    constexpr qsizetype Most_Kept = 8192;
+    QHash<QString, int>& known = Widths[size_t(kind)];
+    const auto found = known.constFind(text);
+    if (found != known.cend()) return *found;
+    const int width = Metrics[size_t(kind)].horizontalAdvance(text);
+    if (known.size() >= Most_Kept) known.clear();
+    known.insert(text, width);
+    return width;
 }
 
 QSize Timeline_Measure::operator()(Text_Kind kind, const QString& text) const {
-    const QFontMetrics& fm = Metrics[size_t(kind)];
     int width = 0, lines = 0;
     qsizetype start = 0;
     // Lines end at LF (a CR before it belongs to the break).
@@ -122,12 +135,12 @@ QSize Timeline_Measure::operator()(Text_Kind kind, const QString& text) const {
         qsizetype end = text.indexOf(QLatin1Char('\n'), start);
         QStringView line = QStringView(text).mid(start, end < 0 ? -1 : end - start);
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        width = std::max(width, fm.horizontalAdvance(line.toString()));
+        width = std::max(width, Width(kind, line.size() == text.size() ? text : line.toString()));
         ++lines;
         if (end < 0) break;
         start = end + 1;
     }
-    return {width, lines * fm.height()};
+    return {width, lines * Heights[size_t(kind)]};
 }
 
 // ---- scroll track ----

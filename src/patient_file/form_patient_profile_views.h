@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -32,7 +34,13 @@ class Timeline_Measure {
     QSize operator()(Profile_Timeline::Text_Kind kind, const QString& text) const;
 
   private:
+    int Width(Profile_Timeline::Text_Kind kind, const QString& text) const;
+
     std::vector<QFontMetrics> Metrics;
+    std::vector<int> Heights;
+    // Widths already measured, per face: every redraw measures the same dates, complaints
+    // and procedures again, and shaping a text costs far more than finding it.
+    mutable std::vector<QHash<QString, int>> Widths;
 };
 
 // The track and thumb of one of the window's scroll bars.

@@ -175,7 +175,15 @@ std::vector<Order_Row> List_Orders(const Order_Filter& f) {
     Order_Test test(State().Settings);
     Back_Cache back;
     const int count = Module_Profile::Patient_Count();
-    Order_Row r;
+    // Room for every procedure at once: the rows are large, and growing the list step by
+    // step writes them all again; room never used takes no memory pages.
+    size_t procedures = 0;
+    for (int p = 0; p < count; ++p)
+        if (const Class_Patient_Info* rec = Module_Profile::Patient(p))
+            for (int v = 0, visits = rec->Get_Visit_Count().toInt(); v < visits; ++v)
+                procedures += size_t(rec->Get_Visit_Proc_Count(v));
+    rows.reserve(procedures);
+    QString proc_name, send, note, price, complete_name, pin, date, visit_in;
     for (int p = 0; p < count; ++p) {
         const Class_Patient_Info* rec = Module_Profile::Patient(p);
         if (!rec) continue;
@@ -185,18 +193,26 @@ std::vector<Order_Row> List_Orders(const Order_Filter& f) {
             const int procs = rec->Get_Visit_Proc_Count(v);
             bool dated = false;
             for (int k = 0; k < procs; ++k) {
-                r.Proc_Name = rec->Get_Visit_Proc_Name(v, k);
-                r.Send = rec->Get_Visit_Proc_Lab_Send(v, k);
-                r.Note = rec->Get_Visit_Proc_Lab_Note(v, k);
-                r.Price = rec->Get_Visit_Proc_Lab_Price(v, k);
-                if (r.Send.isEmpty() && r.Note.isEmpty() && r.Price.isEmpty() &&
-                    !test.Named_As_Order(r.Proc_Name))
+                proc_name = rec->Get_Visit_Proc_Name(v, k);
+                send = rec->Get_Visit_Proc_Lab_Send(v, k);
+                note = rec->Get_Visit_Proc_Lab_Note(v, k);
+                price = rec->Get_Visit_Proc_Lab_Price(v, k);
+                if (send.isEmpty() && note.isEmpty() && price.isEmpty() &&
+                    !test.Named_As_Order(proc_name))
                     continue;
                 if (!dated) {
-                    r.Date = rec->Get_Visit_Date(v);
-                    r.Key.Visit_IN = rec->Get_Visit_IN(v);
+                    date = rec->Get_Visit_Date(v);
+                    visit_in = rec->Get_Visit_IN(v);
                     dated = true;
                 }
+                // The row is made where it is kept; one the filter refuses is taken back.
+                Order_Row& r = rows.emplace_back();
+                r.Proc_Name = std::move(proc_name);
+                r.Send = std::move(send);
+                r.Note = std::move(note);
+                r.Price = std::move(price);
+                r.Date = date;
+                r.Key.Visit_IN = visit_in;
                 r.Teeth = rec->Get_Visit_Proc_Teeth(v, k);
                 r.Lab_Proc = rec->Get_Visit_Proc_Lab_Proc(v, k);
                 r.Recieve = rec->Get_Visit_Proc_Lab_Recieve(v, k);
@@ -205,17 +221,21 @@ std::vector<Order_Row> List_Orders(const Order_Filter& f) {
                 r.Lab_Name = test.Lab_Name(rec->Get_Visit_Proc_Lab_LabID(v, k),
                                            rec->Get_Visit_Proc_Lab_Name(v, k));
                 r.Payed = rec->Get_Visit_Proc_Lab_Payed(v, k);
-                if (!Passes(f, r, wanted, back)) continue;
+                if (!Passes(f, r, wanted, back)) {
+                    rows.pop_back();
+                    continue;
+                }
                 if (!named) {
-                    r.Complete_Name = rec->Patient_ID_Complete_Name();
-                    r.Key.PIN = rec->Patient_PIN;
+                    complete_name = rec->Patient_ID_Complete_Name();
+                    pin = rec->Patient_PIN;
                     named = true;
                 }
+                r.Complete_Name = complete_name;
+                r.Key.PIN = pin;
                 r.Patient = p;
                 r.Visit = v;
                 r.Proc = k;
                 r.Key.Proc_IN = rec->Get_Visit_Proc_IN(v, k);
-                rows.push_back(r);
             }
         }
     }

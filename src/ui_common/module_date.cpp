@@ -124,7 +124,10 @@ QString Time_To_HMS(const QString& text) {
 }
 
 QString Format_User_Date(const QString& date, bool short_format) {
-    const QDate d = Stored_Date(date);
+    return Format_User_Date(Stored_Date(date), short_format);
+}
+
+QString Format_User_Date(const QDate& d, bool short_format) {
     if (!d.isValid()) return {};
     const Current_User& user = State().User;
     QString format = short_format ? user.date_format_short : user.date_format_long;

@@ -25,6 +25,8 @@ QString Time_To_HMS(const QString& text);
 // The date in the user's short (short_format) or long date format; "" for an empty text
 // or one that is no date. The formats use d, dd, ddd, dddd, m, mm, mmm, mmmm, yy, yyyy.
 QString Format_User_Date(const QString& date, bool short_format);
+// The same for a day already known; "" for an invalid one.
+QString Format_User_Date(const QDate& day, bool short_format);
 
 // Returns once that many seconds have passed (by a monotonic clock, so midnight does not
 // matter), handling pending events on every turn when do_events is set.

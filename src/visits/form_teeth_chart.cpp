@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStringListModel>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -173,13 +174,25 @@ void Form_Teeth_Chart::Fill_Procedure_Box() {
     const QString text = edit->text();
     if (text.isEmpty()) return;
     if (Entries_Stale) {
-        Entries.clear();
-        const int count = Combo_Proc->count();
-        Entries.reserve(count);
-        for (int i = 0; i < count; ++i) Entries << Combo_Proc->itemText(i);
+        // A catalogue handed to the box as a list is taken as it is, not entry by entry.
+        const auto* list = qobject_cast<const QStringListModel*>(Combo_Proc->model());
+        if (list && Combo_Proc->modelColumn() == 0 && !Combo_Proc->rootModelIndex().isValid()) {
+            Entries = list->stringList();
+        } else {
+            Entries.clear();
+            const int count = Combo_Proc->count();
+            Entries.reserve(count);
+            for (int i = 0; i < count; ++i) Entries << Combo_Proc->itemText(i);
+        }
         Entries_Stale = false;
+        Filled_Text.clear();
     }
-    Show_Fill(Combo_Proc, TC::Speed_Fill(text, Entries));
+    const bool typed_on = !Filled_Text.isEmpty() && text.startsWith(Filled_Text);
+    if (typed_on && Filled_Index < 0) return;  // nothing began with its start either
+    const TC::Speed_Fill_Result fill = TC::Speed_Fill(text, Entries, typed_on ? Filled_Index : 0);
+    Filled_Text = text;
+    Filled_Index = fill.Index;
+    Show_Fill(Combo_Proc, fill);
 }
 
 void Form_Teeth_Chart::Speed_Fill(QComboBox* combo) {

@@ -82,5 +82,9 @@ class Form_Teeth_Chart : public QWidget {
     // thousands is not walked through the box's model at every key.
     QStringList Entries;
     bool Entries_Stale = true;
+    // The text last completed from Entries and the entry it found (-1: none): a letter typed
+    // after it searches on from there.
+    QString Filled_Text;
+    int Filled_Index = -1;
     void Fill_Procedure_Box();
 };

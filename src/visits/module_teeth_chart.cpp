@@ -1,5 +1,7 @@
 #include "visits/module_teeth_chart.h"
 
+#include <algorithm>
+
 #include "ui_common/sel_teeth_logic.h"
 
 namespace Module_Teeth_Chart {
@@ -102,11 +104,11 @@ bool Completes_On_Key(int qt_key) {
     return qt_key >= Qt::Key_Space && qt_key < 0x01000000;
 }
 
-Speed_Fill_Result Speed_Fill(const QString& text, const QStringList& entries) {
+Speed_Fill_Result Speed_Fill(const QString& text, const QStringList& entries, int from) {
     Speed_Fill_Result result;
     result.Text = text;
     if (text.isEmpty()) return result;
-    for (int i = 0; i < entries.size(); ++i) {
+    for (int i = std::max(from, 0); i < entries.size(); ++i) {
         if (!entries[i].startsWith(text, Qt::CaseInsensitive)) continue;
         result.Index = i;
         result.Text = entries[i];

@@ -89,7 +89,9 @@ struct Speed_Fill_Result {
     int Selection_Start = 0;
     int Selection_Length = 0;
 };
-Speed_Fill_Result Speed_Fill(const QString& text, const QStringList& entries);
+// The search starts at the entry from: an entry that begins with a longer text begins with
+// every start of it, so a text typed on looks no earlier than the entry of its start.
+Speed_Fill_Result Speed_Fill(const QString& text, const QStringList& entries, int from = 0);
 
 // Where each tooth box lies on its panel, in pixels: the patient's right side in the left
 // column, upper jaw above lower jaw.

@@ -224,6 +224,12 @@ TEST(Med_Numbers, One_Test_For_Weights_And_Ages_And_The_Leading_Number_Of_A_Limi
     } values[] = {{"70", 70}, {"70.5", 70.5}, {"70kg", 70}, {"  12 years", 12}, {"-3", -3},
                   {"", 0},    {"kg70", 0},    {".5", 0.5},  {"+.", 0},          {"20.25.1", 20.25}};
     for (const auto& v : values) EXPECT_DOUBLE_EQ(Module_Med::Med_Value(v.Text), v.Value) << v.Text;
+    // Short numbers are read digit by digit, long ones by the general reading: both give
+    // the very double the general reading gives.
+    for (const char* text : {"0.1", "0.12", "-0.3", "99999.99999", "5.", "2.675",
+                             "0.000000000000001", "123456789012345", "12345678901234.5",
+                             "1234567890123456789", "0.1234567890123456789", "9007199254740993"})
+        EXPECT_EQ(Module_Med::Med_Value(text), QString::fromLatin1(text).toDouble()) << text;
 }
 
 }  // namespace

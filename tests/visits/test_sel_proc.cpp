@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTest>
 
 #include "core/app_state.h"
@@ -164,6 +165,34 @@ TEST_F(Sel_Proc, Typed_Letters_Complete_From_The_List) {
     QTest::keyClicks(edit, "Xray");
     EXPECT_EQ(edit->text(), "Xray");
     EXPECT_EQ(edit->selectedText(), "");
+}
+
+TEST_F(Sel_Proc, Letters_Typed_On_Search_On_But_A_New_Start_Or_A_New_List_Searches_Again) {
+    Set_Catalogue({"Crown", "111", "Bridge", "111", "Crown lengthening", "111"});
+    Visits().Sel_Proc_Kind = "visit";
+    Form_Sel_Proc w;
+    Open(w);
+    QLineEdit* edit = w.Combo_Proc->lineEdit();
+    QTest::keyClicks(edit, "cr");
+    EXPECT_EQ(edit->text(), "Crown");
+    QTest::keyClicks(edit, "own ");
+    EXPECT_EQ(edit->text(), "Crown lengthening");
+    // After letters nothing begins with, a text that does not go on from them searches anew.
+    edit->clear();
+    QTest::keyClicks(edit, "xb");
+    EXPECT_EQ(edit->text(), "xb");
+    edit->clear();
+    QTest::keyClicks(edit, "b");
+    EXPECT_EQ(edit->text(), "Bridge");
+    // A list handed over anew is searched from its start.
+    edit->clear();
+    QTest::keyClicks(edit, "cr");
+    EXPECT_EQ(edit->text(), "Crown");
+    static_cast<QStringListModel*>(w.Combo_Proc->model())->setStringList({"Crown", "Zed"});
+    edit->setText("cr");
+    QTest::keyClicks(edit, "o");
+    EXPECT_EQ(edit->text(), "Crown");
+    EXPECT_EQ(edit->selectedText(), "wn");
 }
 
 TEST_F(Sel_Proc, Chart_Switch_Keeps_The_Ticked_Teeth) {
