@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QThread>
 #include <algorithm>
@@ -72,6 +75,9 @@ struct IN_State {
     Class_My_List Used_ID_List;
     Class_My_List Used_ID_List_2;
     IN_List List;
+    // This data root's range, once read or made.
+    QString Range_Root;
+    qint64 Range = -1;
 };
 
 qint64 Count_CRLF(QStringView text) {
@@ -163,16 +169,62 @@ void Follow_Append(IN_List& list, const QByteArray& native_path, const QString& 
     list.Stamp = after;
 }
 
-// The first counter from low to high whose IN occurs nowhere in the text.
+// The first counter from low to high whose IN occurs nowhere in the text and is not in use
+// elsewhere.
 std::optional<qint64> First_Free_Counter(const IN_List& list, const QString& prefix, qint64 low,
-                                         qint64 high) {
+                                         qint64 high, const In_Use& in_use_elsewhere) {
     for (qint64 n = low; n <= high; ++n) {
-        // A negative counter's "-" is no digit, so those few are searched directly.
-        const bool taken =
-            n < 0 ? list.Text.contains(prefix + QString::number(n)) : list.Taken.count(n) > 0;
-        if (!taken) return n;
+        if (list.Taken.count(n) > 0) continue;
+        if (in_use_elsewhere && in_use_elsewhere(prefix + QString::number(n))) continue;
+        return n;
     }
     return std::nullopt;
+}
+
+// Where a range file was made: the machine and the data root's folder. A data root copied
+// to another machine or folder (the usual way to set up a second desk) is another place, so
+// the copy takes a range of its own instead of handing out the same numbers.
+QString Place_Of(const QString& data_root) {
+    QByteArray machine;
+    for (const char* id : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        QFile f(QString::fromLatin1(id));
+        if (f.open(QIODevice::ReadOnly)) machine = f.readAll().trimmed();
+        if (!machine.isEmpty()) break;
+    }
+    const QString folder = QDir(data_root).canonicalPath();
+    // Only a digest is kept: the machine's id is not to be spread about.
+    return QString::fromLatin1(
+        QCryptographicHash::hash(machine + '|' + QFile::encodeName(folder), QCryptographicHash::Md5)
+            .toHex());
+}
+
+// This data root's range, read from IN_Range.KV1 or, when the file is missing, damaged or
+// made for another place, drawn at random and stored. Called under the list's lock, so
+// two programs on one data root never draw two ranges. -1 when it cannot be stored.
+qint64 Range_Of(IN_State& in, const QString& data_root) {
+    if (in.Range >= 0 && in.Range_Root == data_root) return in.Range;
+    const QString path = data_root + QStringLiteral("IN_Range.KV1");
+    const QString place = Place_Of(data_root);
+    const QString text = Module_IO::Read_File(path, true, true);
+    bool ok = false;
+    qint64 range =
+        Module_IO::Get_Tag_Value(text, QStringLiteral("range"), QString()).toLongLong(&ok);
+    if (Module_IO::Get_Tag_Value(text, QStringLiteral("file_type"), QString()) !=
+            QLatin1String("vostrika_in_range") ||
+        !ok || range < IN_Range_First || range > IN_Range_Last ||
+        Module_IO::Get_Tag_Value(text, QStringLiteral("place"), QString()) != place) {
+        range = QRandomGenerator::system()->bounded(IN_Range_First, IN_Range_Last + 1);
+        if (!Module_IO::Write_File(
+                path,
+                QStringLiteral("<file_type>vostrika_in_range</file_type><range>") +
+                    QString::number(range) + QStringLiteral("</range><place>") + place +
+                    QStringLiteral("</place>"),
+                false))
+            return -1;
+    }
+    in.Range_Root = data_root;
+    in.Range = range;
+    return range;
 }
 
 // Held while IN.KV1 is read and a number appended, by every program on the data root: two
@@ -226,7 +278,7 @@ QString Fail(IN_State& in, const QString& error) {
 
 }  // namespace
 
-QString New_IN(const QString& description) {
+QString New_IN(const QString& description, const In_Use& in_use_elsewhere) {
     App_State& st = State();
     IN_State& in = st.Slot<IN_State>();
     in.Last_Error.clear();
@@ -242,16 +294,18 @@ QString New_IN(const QString& description) {
     QString error;
     if (!lock.Take(error)) return Fail(in, error);
 
-    if (!QFile::exists(list_path) && !Module_IO::Write_File(list_path, list_header, true))
-        return Fail(in, not_written);
-    if (!QFile::exists(info_path)) (void)Module_IO::Write_File(info_path, info_header, true);
+    const qint64 range = Range_Of(in, st.Data_Root);
+    if (range < 0) return Fail(in, not_written);
 
     // Under the lock the copy stands only when the file is still as this process left it.
     IN_List& list = in.List;
     const QByteArray native_path = QFile::encodeName(list_path);
     File_Stamp now;
-    if (!list.Valid || list.Path != list_path || !Stamp_Of(native_path, now) ||
-        !(now == list.Stamp)) {
+    const bool stamped = Stamp_Of(native_path, now);
+    if (!list.Valid || list.Path != list_path || !stamped || !(now == list.Stamp)) {
+        if (!stamped && errno == ENOENT && !Module_IO::Write_File(list_path, list_header, true))
+            return Fail(in, not_written);
+        if (!QFile::exists(info_path)) (void)Module_IO::Write_File(info_path, info_header, true);
         if (!Read_List(list_path, native_path, list)) {
             list = IN_List();
             // never renumber over a list we cannot see
@@ -260,24 +314,25 @@ QString New_IN(const QString& description) {
         }
     }
 
-    // A list without its header gets one; the numbering below still uses the old text.
+    // A list without its header gets one.
     if (!list.Has_Header) {
         (void)Module_IO::Write_File(list_path, list_header + QStringLiteral("\r\n") + list.Text,
                                     false);
         list.Valid = false;
     }
 
+    // This data root's numbers come from its own range, one after the other: another desk
+    // of the practice, with a range of its own, never takes the same ones.
+    const qint64 low = range * IN_Range_Size;
+    const qint64 high = low + IN_Range_Size - 1;
     bool ok = false;
-    qint64 start = in.Last_IN_Counter.toLongLong(&ok);
-    if (in.Last_IN_Counter.isEmpty() || !ok) start = st.Patient_Count ? st.Patient_Count() : 0;
-    // The upper bound of the text split at CR LF: the CR LF count, -1 for an empty text.
-    start += list.Text.isEmpty() ? -1 : list.Line_Count;
+    qint64 start = in.Last_IN_Counter.toLongLong(&ok) + 1;
+    if (!ok || start <= low || start > high) start = low + 1;
 
     const QString prefix = st.Settings.vostid + QLatin1Char('0');
-    if (!list.Taken_Built || list.Prefix != prefix || start < list.Taken_Low)
-        Build_Taken(list, prefix, start);
-    constexpr qint64 Steps = 10000000;
-    const std::optional<qint64> n = First_Free_Counter(list, prefix, start, start + Steps);
+    if (!list.Taken_Built || list.Prefix != prefix || low < list.Taken_Low)
+        Build_Taken(list, prefix, low);
+    const std::optional<qint64> n = First_Free_Counter(list, prefix, start, high, in_use_elsewhere);
     if (!n)
         return Fail(in, QStringLiteral("No free unique number is left in the list (IN.KV1); no "
                                        "number was taken."));
@@ -291,6 +346,15 @@ QString New_IN(const QString& description) {
     in.Last_IN_Counter = QString::number(*n);
     (void)Module_IO::Write_File(info_path, candidate + QLatin1Char(' ') + description, true);
     return candidate;
+}
+
+qint64 IN_Range() {
+    App_State& st = State();
+    IN_State& in = st.Slot<IN_State>();
+    List_Lock lock(st.Data_Root + QStringLiteral("IN.KV1"));
+    QString error;
+    if (!lock.Take(error)) return -1;
+    return Range_Of(in, st.Data_Root);
 }
 
 QString Last_New_IN_Error() {

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/app_state.h"
+#include "core/module_io.h"
 #include "db_fixture.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_db.h"
@@ -64,7 +65,7 @@ TEST(Save_Reentry, Server_Changes_Removals_And_Reopening_Wait_For_A_Save_Under_W
         root.Put("DB/5502/5700.kv1", omar_removed);
         root.Put("server/server_change.kv1", "patient-cloud;5502;5700\r\n");
         applied_during = Module_DB::Apply_Server_Change_File();
-        Module_DB::DB_State().Remove_Patient_Profile("5704", true);
+        (void)Module_Profile::Remove_Patient_Profile("5704", true);
         open_during = Module_DB::Open_DB("5502", true, false);
         table_during = D::Table_PINs();
         huda_during = root.Get("DB/5502/5704.kv1");
@@ -107,4 +108,80 @@ TEST(Save_Reentry, Server_Changes_Removals_And_Reopening_Wait_For_A_Save_Under_W
         if (p.PIN == "5503") at_service = !p.Text.isEmpty();
     EXPECT_TRUE(at_service);
     EXPECT_TRUE(shown.Boxes.isEmpty()) << shown.Boxes.join('|').toStdString();
+}
+
+// What the agent leaves while a save's upload waits, when it is no change another desk
+// could have saved (a file cut short, another database's file), or when the service then
+// refuses the upload: the file, the record, the service and what the user is told agree.
+TEST(Save_Reentry, A_Bad_Delivery_During_An_Upload_Or_An_Upload_Refused_After_One) {
+    enum class Case { Cut_Short, Other_Database, Refused };
+    for (const Case c : {Case::Cut_Short, Case::Other_Database, Case::Refused}) {
+        SCOPED_TRACE(int(c));
+        Temp_Data_Root root;
+        F::Prepare(root.Path(), "cloud");
+        QDir().mkpath(root.File("files/upload"));
+        D::Service service;
+        D::Shown shown;
+        const QByteArray lina = D::Patient_File(root, "5503", "Lina");
+        const QByteArray huda = D::Patient_File(root, "5503", "Huda");
+        QByteArray delivered = huda;
+        if (c == Case::Cut_Short) delivered = huda.left(huda.size() / 2) + "\r\n";
+        if (c == Case::Other_Database)
+            delivered = D::Patient_File(root, "5503", "Huda", {}, "9999");
+        D::Put_Info(root, "5502", D::Info("5502", "cloud"));
+        root.Put("DB/5502/5503.kv1", lina);
+        ASSERT_EQ(Module_DB::Open_DB("5502", true, false), Module_DB::DB_Opened);
+        const QByteArray log = root.Get("files/change_log.kv1");
+        const QStringList snapshots = QDir(root.File("db_recover")).entryList(QDir::Files);
+
+        service.Double.Hold_Reply_On("UploadPatientInfo.php", 1);
+        if (c == Case::Refused)
+            service.Double.Set_Reply_On("UploadPatientInfo.php", 1, 200, "error: refused");
+        QTimer agent;
+        agent.setInterval(5);
+        bool done = false;
+        QObject::connect(&agent, &QTimer::timeout, [&] {
+            if (done || !service.Double.Wait_Held(0)) return;
+            done = true;
+            root.Put("DB/5502/5503.kv1", delivered);
+            root.Put("server/server_change.kv1", "patient-cloud;5502;5503\r\n");
+            service.Double.Release_Held();
+        });
+        agent.start();
+        const Module_Profile::Change_Result saved =
+            Module_Profile::Save_Patient_Change("5503", "id_change", [](Class_Patient_Info& r) {
+                r.Patient_ID_First_Name = "Leen";
+                return true;
+            });
+        agent.stop();
+        ASSERT_TRUE(done);
+        QString on_service;
+        for (const auto& p : service.Double.Snapshot().Patients)
+            if (p.PIN == "5503") on_service = p.Text;
+        const QByteArray file = root.Get("DB/5502/5503.kv1");
+        if (c == Case::Refused) {
+            // Nothing stored: the record is the agent's file, nothing else was written.
+            EXPECT_EQ(saved, Module_Profile::Change_Result::Failed);
+            EXPECT_EQ(shown.Plain, QStringList{"cann't write to the server"});
+            EXPECT_TRUE(on_service.isEmpty());
+            EXPECT_EQ(file, delivered);
+            EXPECT_EQ(Record("5503")->Patient_ID_First_Name, "Huda");
+            EXPECT_EQ(root.Get("files/change_log.kv1"), log);
+            EXPECT_EQ(QDir(root.File("db_recover")).entryList(QDir::Files), snapshots);
+        } else {
+            // The text the service took goes over a file no desk could have saved.
+            EXPECT_EQ(saved, Module_Profile::Change_Result::Saved);
+            EXPECT_TRUE(shown.Boxes.isEmpty()) << shown.Boxes.join('|').toStdString();
+            EXPECT_EQ(file, Module_IO::To_File_Bytes(on_service + "\r\n"));
+            EXPECT_EQ(Record("5503")->Patient_ID_First_Name, "Leen");
+            EXPECT_EQ(Record("5503")->File_Data,
+                      File_Digest::Of(Module_DB::Normalized_Bytes(file)));
+            EXPECT_EQ(QDir(root.File("db_recover")).entryList(QDir::Files).size(),
+                      snapshots.size() + 1);
+        }
+        // Memory is the file: the waiting line reads it again and changes nothing.
+        const QString before = F::Dump(*Record("5503"));
+        ASSERT_TRUE(Module_DB::Apply_Server_Change_File());
+        EXPECT_EQ(F::Dump(*Record("5503")), before);
+    }
 }
