@@ -58,6 +58,9 @@ struct IN_List {
     bool Valid = false;  // Text is the file as Stamp describes it
     QString Path;
     File_Stamp Stamp;
+    // After our own append only the file's size is known, not its times: the next call
+    // takes them from its look at the file, if device, inode and size are as expected.
+    bool Times_Unknown = false;
     QString Text;
     qint64 Line_Count = 0;  // CR LF pairs in Text
     bool Has_Header = false;
@@ -69,12 +72,27 @@ struct IN_List {
     std::unordered_set<qint64> Taken;
 };
 
+// The lock file of the list, kept open between numbers.
+struct Lock_File {
+    QByteArray Path;
+    int Fd = -1;
+    Lock_File() = default;
+    Lock_File(const Lock_File&) = delete;
+    Lock_File& operator=(const Lock_File&) = delete;
+    ~Lock_File() { Close(); }
+    void Close() {
+        if (Fd >= 0) ::close(Fd);
+        Fd = -1;
+    }
+};
+
 struct IN_State {
     QString Last_IN_Counter;
     QString Last_Error;
     Class_My_List Used_ID_List;
     Class_My_List Used_ID_List_2;
     IN_List List;
+    Lock_File Lock;
     // This data root's range, once read or made.
     QString Range_Root;
     qint64 Range = -1;
@@ -146,19 +164,15 @@ bool Read_List(const QString& path, const QByteArray& native_path, IN_List& list
     return true;
 }
 
-// Our own line went on the end of the file; the copy follows it when the file grew by
-// exactly that line, else the next call reads the file again.
-void Follow_Append(IN_List& list, const QByteArray& native_path, const QString& line,
-                   const QString& prefix) {
-    File_Stamp after;
-    const qint64 grown = Module_IO::To_File_Bytes(line + QStringLiteral("\r\n")).size();
-    if (!list.Valid || !Stamp_Of(native_path, after) || after.Device != list.Stamp.Device ||
-        after.Inode != list.Stamp.Inode || after.Size != list.Stamp.Size + grown) {
-        list.Valid = false;
-        return;
-    }
+// Our own line went on the end of the file; the copy follows it. Should anyone else have
+// written meanwhile, the next call finds another size and reads the file again.
+void Follow_Append(IN_List& list, const QString& line, const QString& prefix) {
+    if (!list.Valid) return;
     const qsizetype old_size = list.Text.size();
-    list.Text += line + QStringLiteral("\r\n");
+    const QString added = line + QStringLiteral("\r\n");
+    list.Text += added;
+    list.Stamp.Size += Module_IO::To_File_Bytes(added).size();
+    list.Times_Unknown = true;
     list.Line_Count += Count_CRLF(QStringView(list.Text).mid(std::max<qsizetype>(0, old_size - 1)));
     // A number can only run on from the last line of the old text, unless the prefix
     // itself spans lines.
@@ -166,7 +180,17 @@ void Follow_Append(IN_List& list, const QByteArray& native_path, const QString& 
                                ? 0
                                : list.Text.lastIndexOf(QLatin1Char('\n'), old_size - 1) + 1;
     if (list.Taken_Built) Mark_Taken(list.Text, from, prefix, list.Taken_Low, list.Taken);
-    list.Stamp = after;
+}
+
+// Whether the file is still as the copy has it.
+bool Still_As_Copied(IN_List& list, const File_Stamp& now) {
+    if (!list.Times_Unknown) return now == list.Stamp;
+    if (now.Device != list.Stamp.Device || now.Inode != list.Stamp.Inode ||
+        now.Size != list.Stamp.Size)
+        return false;
+    list.Stamp = now;
+    list.Times_Unknown = false;
+    return true;
 }
 
 // The first counter from low to high whose IN occurs nowhere in the text and is not in use
@@ -230,29 +254,40 @@ qint64 Range_Of(IN_State& in, const QString& data_root) {
 // Held while IN.KV1 is read and a number appended, by every program on the data root: two
 // programs taking numbers at once would otherwise both find the same one free. A lock of
 // the file IN.KV1.lock beside it, which the system lets go when its holder ends, however it
-// ends: a program that was killed leaves no lock behind.
+// ends: a program that was killed leaves no lock behind. The file stays open between
+// numbers (opening it is most of the lock's cost); one that lost its name meanwhile is
+// opened again, so that every program locks the one file of that name.
 class List_Lock {
   public:
-    explicit List_Lock(const QString& list_path)
-        : Path(QFile::encodeName(list_path + QStringLiteral(".lock"))) {}
+    List_Lock(Lock_File& file, const QString& list_path)
+        : File(file), Path(QFile::encodeName(list_path + QStringLiteral(".lock"))) {}
     ~List_Lock() {
-        if (Fd >= 0) ::close(Fd);  // lets the lock go
+        if (Held) (void)::flock(File.Fd, LOCK_UN);
     }
     List_Lock(const List_Lock&) = delete;
     List_Lock& operator=(const List_Lock&) = delete;
 
     bool Take(QString& error) {
-        Fd = ::open(Path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
         const QString not_locked = QStringLiteral(
             "The list of unique numbers (IN.KV1) could not be locked; no number was taken.");
-        if (Fd < 0) {
-            error = not_locked;
-            return false;
-        }
+        if (File.Path != Path) File.Close();
         QElapsedTimer waited;
         waited.start();
         for (;;) {
-            if (::flock(Fd, LOCK_EX | LOCK_NB) == 0) return true;
+            if (File.Fd < 0) {
+                File.Fd = ::open(Path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+                File.Path = Path;
+                if (File.Fd < 0) break;
+            }
+            if (::flock(File.Fd, LOCK_EX | LOCK_NB) == 0) {
+                struct stat st = {};
+                if (::fstat(File.Fd, &st) == 0 && st.st_nlink > 0) {
+                    Held = true;
+                    return true;
+                }
+                File.Close();  // removed or replaced since it was opened
+                continue;
+            }
             if (errno != EWOULDBLOCK && errno != EINTR) break;
             if (waited.elapsed() >= IN_Lock_Wait_Ms) {
                 error = QStringLiteral(
@@ -262,13 +297,15 @@ class List_Lock {
             }
             QThread::msleep(2);
         }
+        File.Close();
         error = not_locked;
         return false;
     }
 
   private:
+    Lock_File& File;
     QByteArray Path;
-    int Fd = -1;
+    bool Held = false;
 };
 
 QString Fail(IN_State& in, const QString& error) {
@@ -290,7 +327,7 @@ QString New_IN(const QString& description, const In_Use& in_use_elsewhere) {
         "The list of unique numbers (IN.KV1) could not be written; no number was "
         "taken.");
 
-    List_Lock lock(list_path);
+    List_Lock lock(in.Lock, list_path);
     QString error;
     if (!lock.Take(error)) return Fail(in, error);
 
@@ -302,7 +339,7 @@ QString New_IN(const QString& description, const In_Use& in_use_elsewhere) {
     const QByteArray native_path = QFile::encodeName(list_path);
     File_Stamp now;
     const bool stamped = Stamp_Of(native_path, now);
-    if (!list.Valid || list.Path != list_path || !stamped || !(now == list.Stamp)) {
+    if (!list.Valid || list.Path != list_path || !stamped || !Still_As_Copied(list, now)) {
         if (!stamped && errno == ENOENT && !Module_IO::Write_File(list_path, list_header, true))
             return Fail(in, not_written);
         if (!QFile::exists(info_path)) (void)Module_IO::Write_File(info_path, info_header, true);
@@ -342,7 +379,7 @@ QString New_IN(const QString& description, const In_Use& in_use_elsewhere) {
         list.Valid = false;
         return Fail(in, not_written);
     }
-    Follow_Append(list, native_path, candidate, prefix);
+    Follow_Append(list, candidate, prefix);
     in.Last_IN_Counter = QString::number(*n);
     (void)Module_IO::Write_File(info_path, candidate + QLatin1Char(' ') + description, true);
     return candidate;
@@ -351,7 +388,7 @@ QString New_IN(const QString& description, const In_Use& in_use_elsewhere) {
 qint64 IN_Range() {
     App_State& st = State();
     IN_State& in = st.Slot<IN_State>();
-    List_Lock lock(st.Data_Root + QStringLiteral("IN.KV1"));
+    List_Lock lock(in.Lock, st.Data_Root + QStringLiteral("IN.KV1"));
     QString error;
     if (!lock.Take(error)) return -1;
     return Range_Of(in, st.Data_Root);
@@ -365,7 +402,7 @@ bool Append_Issued(const QStringList& ins, const QStringList& info_lines) {
     if (ins.isEmpty()) return true;
     const QString root = State().Data_Root;
     const QString list_path = root + QStringLiteral("IN.KV1");
-    List_Lock lock(list_path);
+    List_Lock lock(State().Slot<IN_State>().Lock, list_path);
     QString error;
     return lock.Take(error) &&
            Module_IO::Write_File(list_path, ins.join(QStringLiteral("\r\n")), true) &&
