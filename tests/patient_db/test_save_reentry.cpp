@@ -27,6 +27,38 @@ Class_Patient_Info* Record(const QString& pin) {
     return Module_Profile::Patient(Module_Profile::Patient_Index_By_PIN(pin).toInt());
 }
 
+// A cloud database's data root, the web-service double as its service and the messages
+// shown caught.
+struct Cloud_Root {
+    Cloud_Root() {
+        F::Prepare(Root.Path(), "cloud");
+        QDir().mkpath(Root.File("files/upload"));
+        Service.Use();  // the fixture's account gives way to the double's
+    }
+    Temp_Data_Root Root;
+    D::Service Service;
+    D::Shown Shown;
+};
+
+// Patient 5503 renamed "Leen" and saved while the agent's timer runs.
+Module_Profile::Change_Result Save_Leen_While(QTimer& agent) {
+    agent.start();
+    const Module_Profile::Change_Result saved =
+        Module_Profile::Save_Patient_Change("5503", "id_change", [](Class_Patient_Info& r) {
+            r.Patient_ID_First_Name = "Leen";
+            return true;
+        });
+    agent.stop();
+    return saved;
+}
+
+// The file the service holds of the patient ("" for none).
+QString On_Service(const D::Service& service, const QString& pin) {
+    for (const auto& p : service.Double.Snapshot().Patients)
+        if (p.PIN == pin) return p.Text;
+    return {};
+}
+
 }  // namespace
 
 // A cloud database saving through the real transfer tool to the web-service double. While
@@ -34,11 +66,10 @@ Class_Patient_Info* Record(const QString& pin) {
 // patient, a removal is asked for and the database is to be opened again: all of it waits
 // and runs once the save has returned, so the save never writes through a freed record.
 TEST(Save_Reentry, Server_Changes_Removals_And_Reopening_Wait_For_A_Save_Under_Way) {
-    Temp_Data_Root root;
-    F::Prepare(root.Path(), "cloud");
-    QDir().mkpath(root.File("files/upload"));
-    D::Service service;
-    D::Shown shown;
+    Cloud_Root f;
+    Temp_Data_Root& root = f.Root;
+    D::Service& service = f.Service;
+    const D::Shown& shown = f.Shown;
     const QByteArray lina = D::Patient_File(root, "5503", "Lina");
     const QByteArray omar = D::Patient_File(root, "5700", "Omar");
     const QByteArray huda = D::Patient_File(root, "5704", "Huda");
@@ -71,13 +102,7 @@ TEST(Save_Reentry, Server_Changes_Removals_And_Reopening_Wait_For_A_Save_Under_W
         huda_during = root.Get("DB/5502/5704.kv1");
         service.Double.Set_Never_Answer(false);
     });
-    agent.start();
-    const Module_Profile::Change_Result saved =
-        Module_Profile::Save_Patient_Change("5503", "id_change", [](Class_Patient_Info& r) {
-            r.Patient_ID_First_Name = "Leen";
-            return true;
-        });
-    agent.stop();
+    const Module_Profile::Change_Result saved = Save_Leen_While(agent);
     ASSERT_TRUE(during);
     EXPECT_EQ(saved, Module_Profile::Change_Result::Saved);
     EXPECT_FALSE(applied_during);
@@ -102,11 +127,7 @@ TEST(Save_Reentry, Server_Changes_Removals_And_Reopening_Wait_For_A_Save_Under_W
     // service.
     ASSERT_NE(Record("5503"), nullptr);
     EXPECT_EQ(Record("5503")->Patient_ID_First_Name, "Leen");
-    const auto patients = service.Double.Snapshot().Patients;
-    bool at_service = false;
-    for (const auto& p : patients)
-        if (p.PIN == "5503") at_service = !p.Text.isEmpty();
-    EXPECT_TRUE(at_service);
+    EXPECT_FALSE(On_Service(service, "5503").isEmpty());
     EXPECT_TRUE(shown.Boxes.isEmpty()) << shown.Boxes.join('|').toStdString();
 }
 
@@ -117,11 +138,10 @@ TEST(Save_Reentry, A_Bad_Delivery_During_An_Upload_Or_An_Upload_Refused_After_On
     enum class Case { Cut_Short, Other_Database, Refused };
     for (const Case c : {Case::Cut_Short, Case::Other_Database, Case::Refused}) {
         SCOPED_TRACE(int(c));
-        Temp_Data_Root root;
-        F::Prepare(root.Path(), "cloud");
-        QDir().mkpath(root.File("files/upload"));
-        D::Service service;
-        D::Shown shown;
+        Cloud_Root f;
+        Temp_Data_Root& root = f.Root;
+        D::Service& service = f.Service;
+        const D::Shown& shown = f.Shown;
         const QByteArray lina = D::Patient_File(root, "5503", "Lina");
         const QByteArray huda = D::Patient_File(root, "5503", "Huda");
         QByteArray delivered = huda;
@@ -147,17 +167,9 @@ TEST(Save_Reentry, A_Bad_Delivery_During_An_Upload_Or_An_Upload_Refused_After_On
             root.Put("server/server_change.kv1", "patient-cloud;5502;5503\r\n");
             service.Double.Release_Held();
         });
-        agent.start();
-        const Module_Profile::Change_Result saved =
-            Module_Profile::Save_Patient_Change("5503", "id_change", [](Class_Patient_Info& r) {
-                r.Patient_ID_First_Name = "Leen";
-                return true;
-            });
-        agent.stop();
+        const Module_Profile::Change_Result saved = Save_Leen_While(agent);
         ASSERT_TRUE(done);
-        QString on_service;
-        for (const auto& p : service.Double.Snapshot().Patients)
-            if (p.PIN == "5503") on_service = p.Text;
+        const QString on_service = On_Service(service, "5503");
         const QByteArray file = root.Get("DB/5502/5503.kv1");
         if (c == Case::Refused) {
             // Nothing stored: the record is the agent's file, nothing else was written.
