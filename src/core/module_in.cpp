@@ -222,33 +222,47 @@ QString Place_Of(const QString& data_root) {
             .toHex());
 }
 
+// The range IN_Range.KV1 holds for this place; -1 when it holds none.
+qint64 Stored_Range(const QString& data_root, const QString& place) {
+    const QString text =
+        Module_IO::Read_File(data_root + QStringLiteral("IN_Range.KV1"), true, true);
+    bool ok = false;
+    const qint64 range =
+        Module_IO::Get_Tag_Value(text, QStringLiteral("range"), QString()).toLongLong(&ok);
+    if (Module_IO::Get_Tag_Value(text, QStringLiteral("file_type"), QString()) !=
+            QLatin1String("vostrika_in_range") ||
+        !ok || range < IN_Range_First || range > IN_Range_Last ||
+        Module_IO::Get_Tag_Value(text, QStringLiteral("place"), QString()) != place)
+        return -1;
+    return range;
+}
+
+bool Store_Range(IN_State& in, const QString& data_root, const QString& place, qint64 range) {
+    if (!Module_IO::Write_File(data_root + QStringLiteral("IN_Range.KV1"),
+                               QStringLiteral("<file_type>vostrika_in_range</file_type><range>") +
+                                   QString::number(range) + QStringLiteral("</range><place>") +
+                                   place + QStringLiteral("</place>"),
+                               false))
+        return false;
+    in.Range_Root = data_root;
+    in.Range = range;
+    return true;
+}
+
 // This data root's range, read from IN_Range.KV1 or, when the file is missing, damaged or
 // made for another place, drawn at random and stored. Called under the list's lock, so
 // two programs on one data root never draw two ranges. -1 when it cannot be stored.
 qint64 Range_Of(IN_State& in, const QString& data_root) {
     if (in.Range >= 0 && in.Range_Root == data_root) return in.Range;
-    const QString path = data_root + QStringLiteral("IN_Range.KV1");
     const QString place = Place_Of(data_root);
-    const QString text = Module_IO::Read_File(path, true, true);
-    bool ok = false;
-    qint64 range =
-        Module_IO::Get_Tag_Value(text, QStringLiteral("range"), QString()).toLongLong(&ok);
-    if (Module_IO::Get_Tag_Value(text, QStringLiteral("file_type"), QString()) !=
-            QLatin1String("vostrika_in_range") ||
-        !ok || range < IN_Range_First || range > IN_Range_Last ||
-        Module_IO::Get_Tag_Value(text, QStringLiteral("place"), QString()) != place) {
-        range = QRandomGenerator::system()->bounded(IN_Range_First, IN_Range_Last + 1);
-        if (!Module_IO::Write_File(
-                path,
-                QStringLiteral("<file_type>vostrika_in_range</file_type><range>") +
-                    QString::number(range) + QStringLiteral("</range><place>") + place +
-                    QStringLiteral("</place>"),
-                false))
-            return -1;
+    qint64 range = Stored_Range(data_root, place);
+    if (range >= 0) {
+        in.Range_Root = data_root;
+        in.Range = range;
+        return range;
     }
-    in.Range_Root = data_root;
-    in.Range = range;
-    return range;
+    range = QRandomGenerator::system()->bounded(IN_Range_First, IN_Range_Last + 1);
+    return Store_Range(in, data_root, place, range) ? range : -1;
 }
 
 // Held while IN.KV1 is read and a number appended, by every program on the data root: two
@@ -396,6 +410,18 @@ qint64 IN_Range() {
 
 QString Last_New_IN_Error() {
     return State().Slot<IN_State>().Last_Error;
+}
+
+bool Use_IN_Range(qint64 range) {
+    if (range < IN_Range_First || range > IN_Range_Last) return false;
+    App_State& st = State();
+    IN_State& in = st.Slot<IN_State>();
+    List_Lock lock(in.Lock, st.Data_Root + QStringLiteral("IN.KV1"));
+    QString error;
+    if (!lock.Take(error)) return false;
+    const QString place = Place_Of(st.Data_Root);
+    if (Stored_Range(st.Data_Root, place) >= 0) return false;
+    return Store_Range(in, st.Data_Root, place, range);
 }
 
 bool Append_Issued(const QStringList& ins, const QStringList& info_lines) {

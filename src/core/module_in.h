@@ -33,6 +33,9 @@ using In_Use = std::function<bool(const QString& in)>;
 QString New_IN(const QString& description, const In_Use& in_use_elsewhere = {});
 // This data root's range (made when there is none yet); -1 when it cannot be stored.
 qint64 IN_Range();
+// Gives a data root that has no range yet this one (a generated practice that must come out
+// the same for the same seed); false when it has one or it cannot be stored.
+bool Use_IN_Range(qint64 range);
 // Why the last New_IN gave ""; "" after one that gave a number.
 QString Last_New_IN_Error();
 // Records numbers a caller counted on from one it took (one line each), under the same lock.
