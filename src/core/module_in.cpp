@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QThread>
 #include <algorithm>
@@ -55,6 +58,9 @@ struct IN_List {
     bool Valid = false;  // Text is the file as Stamp describes it
     QString Path;
     File_Stamp Stamp;
+    // After our own append only the file's size is known, not its times: the next call
+    // takes them from its look at the file, if device, inode and size are as expected.
+    bool Times_Unknown = false;
     QString Text;
     qint64 Line_Count = 0;  // CR LF pairs in Text
     bool Has_Header = false;
@@ -66,12 +72,30 @@ struct IN_List {
     std::unordered_set<qint64> Taken;
 };
 
+// The lock file of the list, kept open between numbers.
+struct Lock_File {
+    QByteArray Path;
+    int Fd = -1;
+    Lock_File() = default;
+    Lock_File(const Lock_File&) = delete;
+    Lock_File& operator=(const Lock_File&) = delete;
+    ~Lock_File() { Close(); }
+    void Close() {
+        if (Fd >= 0) ::close(Fd);
+        Fd = -1;
+    }
+};
+
 struct IN_State {
     QString Last_IN_Counter;
     QString Last_Error;
     Class_My_List Used_ID_List;
     Class_My_List Used_ID_List_2;
     IN_List List;
+    Lock_File Lock;
+    // This data root's range, once read or made.
+    QString Range_Root;
+    qint64 Range = -1;
 };
 
 qint64 Count_CRLF(QStringView text) {
@@ -140,19 +164,15 @@ bool Read_List(const QString& path, const QByteArray& native_path, IN_List& list
     return true;
 }
 
-// Our own line went on the end of the file; the copy follows it when the file grew by
-// exactly that line, else the next call reads the file again.
-void Follow_Append(IN_List& list, const QByteArray& native_path, const QString& line,
-                   const QString& prefix) {
-    File_Stamp after;
-    const qint64 grown = Module_IO::To_File_Bytes(line + QStringLiteral("\r\n")).size();
-    if (!list.Valid || !Stamp_Of(native_path, after) || after.Device != list.Stamp.Device ||
-        after.Inode != list.Stamp.Inode || after.Size != list.Stamp.Size + grown) {
-        list.Valid = false;
-        return;
-    }
+// Our own line went on the end of the file; the copy follows it. Should anyone else have
+// written meanwhile, the next call finds another size and reads the file again.
+void Follow_Append(IN_List& list, const QString& line, const QString& prefix) {
+    if (!list.Valid) return;
     const qsizetype old_size = list.Text.size();
-    list.Text += line + QStringLiteral("\r\n");
+    const QString added = line + QStringLiteral("\r\n");
+    list.Text += added;
+    list.Stamp.Size += Module_IO::To_File_Bytes(added).size();
+    list.Times_Unknown = true;
     list.Line_Count += Count_CRLF(QStringView(list.Text).mid(std::max<qsizetype>(0, old_size - 1)));
     // A number can only run on from the last line of the old text, unless the prefix
     // itself spans lines.
@@ -160,47 +180,128 @@ void Follow_Append(IN_List& list, const QByteArray& native_path, const QString& 
                                ? 0
                                : list.Text.lastIndexOf(QLatin1Char('\n'), old_size - 1) + 1;
     if (list.Taken_Built) Mark_Taken(list.Text, from, prefix, list.Taken_Low, list.Taken);
-    list.Stamp = after;
 }
 
-// The first counter from low to high whose IN occurs nowhere in the text.
+// Whether the file is still as the copy has it.
+bool Still_As_Copied(IN_List& list, const File_Stamp& now) {
+    if (!list.Times_Unknown) return now == list.Stamp;
+    if (now.Device != list.Stamp.Device || now.Inode != list.Stamp.Inode ||
+        now.Size != list.Stamp.Size)
+        return false;
+    list.Stamp = now;
+    list.Times_Unknown = false;
+    return true;
+}
+
+// The first counter from low to high whose IN occurs nowhere in the text and is not in use
+// elsewhere.
 std::optional<qint64> First_Free_Counter(const IN_List& list, const QString& prefix, qint64 low,
-                                         qint64 high) {
+                                         qint64 high, const In_Use& in_use_elsewhere) {
     for (qint64 n = low; n <= high; ++n) {
-        // A negative counter's "-" is no digit, so those few are searched directly.
-        const bool taken =
-            n < 0 ? list.Text.contains(prefix + QString::number(n)) : list.Taken.count(n) > 0;
-        if (!taken) return n;
+        if (list.Taken.count(n) > 0) continue;
+        if (in_use_elsewhere && in_use_elsewhere(prefix + QString::number(n))) continue;
+        return n;
     }
     return std::nullopt;
+}
+
+// Where a range file was made: the machine and the data root's folder. A data root copied
+// to another machine or folder (the usual way to set up a second desk) is another place, so
+// the copy takes a range of its own instead of handing out the same numbers.
+QString Place_Of(const QString& data_root) {
+    QByteArray machine;
+    for (const char* id : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        QFile f(QString::fromLatin1(id));
+        if (f.open(QIODevice::ReadOnly)) machine = f.readAll().trimmed();
+        if (!machine.isEmpty()) break;
+    }
+    const QString folder = QDir(data_root).canonicalPath();
+    // Only a digest is kept: the machine's id is not to be spread about.
+    return QString::fromLatin1(
+        QCryptographicHash::hash(machine + '|' + QFile::encodeName(folder), QCryptographicHash::Md5)
+            .toHex());
+}
+
+// The range IN_Range.KV1 holds for this place; -1 when it holds none.
+qint64 Stored_Range(const QString& data_root, const QString& place) {
+    const QString text =
+        Module_IO::Read_File(data_root + QStringLiteral("IN_Range.KV1"), true, true);
+    bool ok = false;
+    const qint64 range =
+        Module_IO::Get_Tag_Value(text, QStringLiteral("range"), QString()).toLongLong(&ok);
+    if (Module_IO::Get_Tag_Value(text, QStringLiteral("file_type"), QString()) !=
+            QLatin1String("vostrika_in_range") ||
+        !ok || range < IN_Range_First || range > IN_Range_Last ||
+        Module_IO::Get_Tag_Value(text, QStringLiteral("place"), QString()) != place)
+        return -1;
+    return range;
+}
+
+bool Store_Range(IN_State& in, const QString& data_root, const QString& place, qint64 range) {
+    if (!Module_IO::Write_File(data_root + QStringLiteral("IN_Range.KV1"),
+                               QStringLiteral("<file_type>vostrika_in_range</file_type><range>") +
+                                   QString::number(range) + QStringLiteral("</range><place>") +
+                                   place + QStringLiteral("</place>"),
+                               false))
+        return false;
+    in.Range_Root = data_root;
+    in.Range = range;
+    return true;
+}
+
+// This data root's range, read from IN_Range.KV1 or, when the file is missing, damaged or
+// made for another place, drawn at random and stored. Called under the list's lock, so
+// two programs on one data root never draw two ranges. -1 when it cannot be stored.
+qint64 Range_Of(IN_State& in, const QString& data_root) {
+    if (in.Range >= 0 && in.Range_Root == data_root) return in.Range;
+    const QString place = Place_Of(data_root);
+    qint64 range = Stored_Range(data_root, place);
+    if (range >= 0) {
+        in.Range_Root = data_root;
+        in.Range = range;
+        return range;
+    }
+    range = QRandomGenerator::system()->bounded(IN_Range_First, IN_Range_Last + 1);
+    return Store_Range(in, data_root, place, range) ? range : -1;
 }
 
 // Held while IN.KV1 is read and a number appended, by every program on the data root: two
 // programs taking numbers at once would otherwise both find the same one free. A lock of
 // the file IN.KV1.lock beside it, which the system lets go when its holder ends, however it
-// ends: a program that was killed leaves no lock behind.
+// ends: a program that was killed leaves no lock behind. The file stays open between
+// numbers (opening it is most of the lock's cost); one that lost its name meanwhile is
+// opened again, so that every program locks the one file of that name.
 class List_Lock {
   public:
-    explicit List_Lock(const QString& list_path)
-        : Path(QFile::encodeName(list_path + QStringLiteral(".lock"))) {}
+    List_Lock(Lock_File& file, const QString& list_path)
+        : File(file), Path(QFile::encodeName(list_path + QStringLiteral(".lock"))) {}
     ~List_Lock() {
-        if (Fd >= 0) ::close(Fd);  // lets the lock go
+        if (Held) (void)::flock(File.Fd, LOCK_UN);
     }
     List_Lock(const List_Lock&) = delete;
     List_Lock& operator=(const List_Lock&) = delete;
 
     bool Take(QString& error) {
-        Fd = ::open(Path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
         const QString not_locked = QStringLiteral(
             "The list of unique numbers (IN.KV1) could not be locked; no number was taken.");
-        if (Fd < 0) {
-            error = not_locked;
-            return false;
-        }
+        if (File.Path != Path) File.Close();
         QElapsedTimer waited;
         waited.start();
         for (;;) {
-            if (::flock(Fd, LOCK_EX | LOCK_NB) == 0) return true;
+            if (File.Fd < 0) {
+                File.Fd = ::open(Path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+                File.Path = Path;
+                if (File.Fd < 0) break;
+            }
+            if (::flock(File.Fd, LOCK_EX | LOCK_NB) == 0) {
+                struct stat st = {};
+                if (::fstat(File.Fd, &st) == 0 && st.st_nlink > 0) {
+                    Held = true;
+                    return true;
+                }
+                File.Close();  // removed or replaced since it was opened
+                continue;
+            }
             if (errno != EWOULDBLOCK && errno != EINTR) break;
             if (waited.elapsed() >= IN_Lock_Wait_Ms) {
                 error = QStringLiteral(
@@ -210,13 +311,15 @@ class List_Lock {
             }
             QThread::msleep(2);
         }
+        File.Close();
         error = not_locked;
         return false;
     }
 
   private:
+    Lock_File& File;
     QByteArray Path;
-    int Fd = -1;
+    bool Held = false;
 };
 
 QString Fail(IN_State& in, const QString& error) {
@@ -226,7 +329,7 @@ QString Fail(IN_State& in, const QString& error) {
 
 }  // namespace
 
-QString New_IN(const QString& description) {
+QString New_IN(const QString& description, const In_Use& in_use_elsewhere) {
     App_State& st = State();
     IN_State& in = st.Slot<IN_State>();
     in.Last_Error.clear();
@@ -238,20 +341,22 @@ QString New_IN(const QString& description) {
         "The list of unique numbers (IN.KV1) could not be written; no number was "
         "taken.");
 
-    List_Lock lock(list_path);
+    List_Lock lock(in.Lock, list_path);
     QString error;
     if (!lock.Take(error)) return Fail(in, error);
 
-    if (!QFile::exists(list_path) && !Module_IO::Write_File(list_path, list_header, true))
-        return Fail(in, not_written);
-    if (!QFile::exists(info_path)) (void)Module_IO::Write_File(info_path, info_header, true);
+    const qint64 range = Range_Of(in, st.Data_Root);
+    if (range < 0) return Fail(in, not_written);
 
     // Under the lock the copy stands only when the file is still as this process left it.
     IN_List& list = in.List;
     const QByteArray native_path = QFile::encodeName(list_path);
     File_Stamp now;
-    if (!list.Valid || list.Path != list_path || !Stamp_Of(native_path, now) ||
-        !(now == list.Stamp)) {
+    const bool stamped = Stamp_Of(native_path, now);
+    if (!list.Valid || list.Path != list_path || !stamped || !Still_As_Copied(list, now)) {
+        if (!stamped && errno == ENOENT && !Module_IO::Write_File(list_path, list_header, true))
+            return Fail(in, not_written);
+        if (!QFile::exists(info_path)) (void)Module_IO::Write_File(info_path, info_header, true);
         if (!Read_List(list_path, native_path, list)) {
             list = IN_List();
             // never renumber over a list we cannot see
@@ -260,24 +365,25 @@ QString New_IN(const QString& description) {
         }
     }
 
-    // A list without its header gets one; the numbering below still uses the old text.
+    // A list without its header gets one.
     if (!list.Has_Header) {
         (void)Module_IO::Write_File(list_path, list_header + QStringLiteral("\r\n") + list.Text,
                                     false);
         list.Valid = false;
     }
 
+    // This data root's numbers come from its own range, one after the other: another desk
+    // of the practice, with a range of its own, never takes the same ones.
+    const qint64 low = range * IN_Range_Size;
+    const qint64 high = low + IN_Range_Size - 1;
     bool ok = false;
-    qint64 start = in.Last_IN_Counter.toLongLong(&ok);
-    if (in.Last_IN_Counter.isEmpty() || !ok) start = st.Patient_Count ? st.Patient_Count() : 0;
-    // The upper bound of the text split at CR LF: the CR LF count, -1 for an empty text.
-    start += list.Text.isEmpty() ? -1 : list.Line_Count;
+    qint64 start = in.Last_IN_Counter.toLongLong(&ok) + 1;
+    if (!ok || start <= low || start > high) start = low + 1;
 
     const QString prefix = st.Settings.vostid + QLatin1Char('0');
-    if (!list.Taken_Built || list.Prefix != prefix || start < list.Taken_Low)
-        Build_Taken(list, prefix, start);
-    constexpr qint64 Steps = 10000000;
-    const std::optional<qint64> n = First_Free_Counter(list, prefix, start, start + Steps);
+    if (!list.Taken_Built || list.Prefix != prefix || low < list.Taken_Low)
+        Build_Taken(list, prefix, low);
+    const std::optional<qint64> n = First_Free_Counter(list, prefix, start, high, in_use_elsewhere);
     if (!n)
         return Fail(in, QStringLiteral("No free unique number is left in the list (IN.KV1); no "
                                        "number was taken."));
@@ -287,21 +393,42 @@ QString New_IN(const QString& description) {
         list.Valid = false;
         return Fail(in, not_written);
     }
-    Follow_Append(list, native_path, candidate, prefix);
+    Follow_Append(list, candidate, prefix);
     in.Last_IN_Counter = QString::number(*n);
     (void)Module_IO::Write_File(info_path, candidate + QLatin1Char(' ') + description, true);
     return candidate;
+}
+
+qint64 IN_Range() {
+    App_State& st = State();
+    IN_State& in = st.Slot<IN_State>();
+    List_Lock lock(in.Lock, st.Data_Root + QStringLiteral("IN.KV1"));
+    QString error;
+    if (!lock.Take(error)) return -1;
+    return Range_Of(in, st.Data_Root);
 }
 
 QString Last_New_IN_Error() {
     return State().Slot<IN_State>().Last_Error;
 }
 
+bool Use_IN_Range(qint64 range) {
+    if (range < IN_Range_First || range > IN_Range_Last) return false;
+    App_State& st = State();
+    IN_State& in = st.Slot<IN_State>();
+    List_Lock lock(in.Lock, st.Data_Root + QStringLiteral("IN.KV1"));
+    QString error;
+    if (!lock.Take(error)) return false;
+    const QString place = Place_Of(st.Data_Root);
+    if (Stored_Range(st.Data_Root, place) >= 0) return false;
+    return Store_Range(in, st.Data_Root, place, range);
+}
+
 bool Append_Issued(const QStringList& ins, const QStringList& info_lines) {
     if (ins.isEmpty()) return true;
     const QString root = State().Data_Root;
     const QString list_path = root + QStringLiteral("IN.KV1");
-    List_Lock lock(list_path);
+    List_Lock lock(State().Slot<IN_State>().Lock, list_path);
     QString error;
     return lock.Take(error) &&
            Module_IO::Write_File(list_path, ins.join(QStringLiteral("\r\n")), true) &&

@@ -8,7 +8,6 @@
 #include "core/module_base64.h"
 #include "core/module_dates.h"
 #include "core/module_fun_helpers.h"
-#include "core/module_in.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
@@ -135,7 +134,8 @@ Creation Create_Waiting_Patient(const Waiting_Entry& entry, const QDateTime& now
     // no database or be lost with the table.
     if (Module_DB::Current_DB().DB_Pin.isEmpty() || Module_DB::Is_Loading()) return result;
     if (Made_Before(entry.id)) return result;
-    const QString pin = Module_Fun::New_IN(QStringLiteral("patient id from waiting room"));
+    const QString pin =
+        Module_Profile::New_Patient_PIN(QStringLiteral("patient id from waiting room"));
     if (pin.isEmpty()) {
         result.Failure = QStringLiteral("No new patient number could be taken.");
         return result;

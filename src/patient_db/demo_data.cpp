@@ -51,7 +51,11 @@ const char* const Teeth[] = {"11", "16", "21", "26", "36", "46", "14.15", "31.32
 // nothing else allocates meanwhile).
 class Numbers {
   public:
-    bool Start() {
+    // The same seed gives the same numbers: a new data root takes a range of the seed's.
+    bool Start(quint64 seed) {
+        (void)Module_Fun::Use_IN_Range(
+            Module_Fun::IN_Range_First +
+            qint64(seed % quint64(Module_Fun::IN_Range_Last - Module_Fun::IN_Range_First + 1)));
         const QString first = Module_Fun::New_IN(QStringLiteral("user id"));
         const QString prefix = State().Settings.vostid + QLatin1Char('0');
         if (!first.startsWith(prefix)) return false;
@@ -440,7 +444,7 @@ Result Build(const Options& options) {
     Module_Fun::Load_Info_Settings();
 
     Numbers ids;
-    if (!ids.Start()) {
+    if (!ids.Start(options.Seed)) {
         out.Error = QStringLiteral("No unique number could be taken.");
         return out;
     }

@@ -29,6 +29,11 @@ enum class Save_Result {
     // again from the file (a removed patient leaves the table once the save has returned),
     // and the refusal shown.
     Changed_Elsewhere,
+    // The service took the file, but while its upload waited the companion agent brought in
+    // another desk's change or removal of the patient: the local file is left as the agent
+    // wrote it, the record is read from it (a removed patient leaves the table once the save
+    // has returned), and the user told.
+    Overtaken,
     Not_Stored,  // a database kind that stores nothing
 };
 

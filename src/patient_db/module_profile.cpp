@@ -1,9 +1,12 @@
 #include "patient_db/module_profile.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 #include "core/app_state.h"
 #include "core/module_dates.h"
+#include "core/module_in.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/patient_db_state.h"
 
@@ -27,6 +30,28 @@ int Add_Patient_Slot() {
 
 void Erase_Patient_Array() {
     Module_DB::DB_State().Patient_Array.Clear();
+}
+
+QString New_Patient_PIN(const QString& description) {
+    Patient_DB_State& st = Module_DB::DB_State();
+    const Current_Database& db = st.Current;
+    // The service is asked before the list of numbers is locked: its answer may take a while.
+    QSet<QString> on_service;
+    if (db.DB_Type == QLatin1String("cloud") && !db.DB_Pin.isEmpty() && st.Get_Cloud_List) {
+        const QString answer = st.Get_Cloud_List(db.DB_Pin);
+        if (!answer.startsWith(QLatin1String("error")) &&
+            !answer.startsWith(QLatin1String("empty"))) {
+            static const QRegularExpression separators(QStringLiteral("[;#,\\s]+"));
+            for (const QString& pin : answer.split(separators, Qt::SkipEmptyParts))
+                on_service.insert(pin);
+        }
+    }
+    const QString folder = db.DB_Folder;
+    return Module_Fun::New_IN(description, [&](const QString& pin) {
+        if (st.Patient_Array.Find(pin) >= 0 || on_service.contains(pin)) return true;
+        return !folder.isEmpty() && (QFileInfo::exists(folder + pin + QStringLiteral(".kv1")) ||
+                                     QFileInfo::exists(folder + pin + QStringLiteral(".KV1")));
+    });
 }
 
 QString Patient_Age_Icon(const QString& age, const QString& gender, int size) {

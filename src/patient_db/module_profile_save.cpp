@@ -43,19 +43,8 @@ void Restore_Record(const QString& PIN, const Class_Patient_Info& before) {
 }
 
 // The removal's write, then the reload that leaves the patient out. False when the
-// removed file was not stored: nothing else happens then, unless the removal was made
-// elsewhere (the file is already removed on disk, so the reload still leaves it out).
-bool Remove_And_Reopen(const QString& PIN, bool Refresh, bool Made_Elsewhere) {
-    // A removal made elsewhere that is already in the file is taken as it is: writing it
-    // again would replace the remover's record with this desk's copy.
-    if (Made_Elsewhere) {
-        const Class_Patient_Info* p = Record_Of(PIN);
-        if (p &&
-            Module_DB::Stored_File_State(*p, p->Patient_FN) == Module_DB::Stored_File::Removed) {
-            if (Refresh) Reopen_After_Removal();
-            return true;
-        }
-    }
+// removed file was not stored: nothing else happens then.
+bool Remove_And_Reopen(const QString& PIN, bool Refresh) {
     Busy(true);
     Module_DB::Save_Result result;
     {
@@ -67,8 +56,7 @@ bool Remove_And_Reopen(const QString& PIN, bool Refresh, bool Made_Elsewhere) {
     if (!stored) {
         Busy(false);
         Show_Failure(result);
-        if (!Made_Elsewhere) return false;
-        Busy(true);
+        return false;
     }
     if (Refresh) Reopen_After_Removal();
     Busy(false);
@@ -147,11 +135,20 @@ bool Remove_Patient_Profile(const QString& PIN, bool Refresh) {
         Module_DB::Run_After_Save([PIN, Refresh] { (void)Remove_Patient_Profile(PIN, Refresh); });
         return false;
     }
-    return Remove_And_Reopen(PIN, Refresh, false);
+    return Remove_And_Reopen(PIN, Refresh);
 }
 
 void Apply_Removed_Profile(const QString& PIN, bool Refresh) {
-    Module_DB::Run_After_Save([PIN, Refresh] { (void)Remove_And_Reopen(PIN, Refresh, true); });
+    // The remover's file is in the folder as the agent fetched it and stays so: writing or
+    // sending it again would put this desk's copy and name in the place of the remover's.
+    Module_DB::Run_After_Save([PIN, Refresh] {
+        if (Refresh) {
+            Reopen_After_Removal();
+            return;
+        }
+        const int slot = Patient_Index_By_PIN(PIN).toInt();
+        if (slot >= 0) Module_DB::DB_State().Patient_Array.Erase(slot);
+    });
 }
 
 }  // namespace Module_Profile

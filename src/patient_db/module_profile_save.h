@@ -41,9 +41,10 @@ bool Remove_Patient_Profile(const QString& PIN, bool Refresh);
 // What follows a stored removal: "0" to server/Last_Check.KV1, the windows above the main
 // window closed, the search emptied and the open database read again.
 void Reopen_After_Removal();
-// The same for a removal already made elsewhere (a removed file from the server): no lock
-// check, and the reload follows even when the write failed. It waits while a patient file
-// is being stored.
+// A removal already made elsewhere (a removed file from the server): applied on this desk
+// only, nothing written or sent. With refresh the open database is read again as after a
+// removal; without, the patient leaves the table. It waits while a patient file is being
+// stored.
 void Apply_Removed_Profile(const QString& PIN, bool Refresh);
 
 // After patient files of the open database changed on disk: the windows above the main

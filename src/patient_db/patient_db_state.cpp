@@ -18,6 +18,7 @@ Patient_DB_State::Patient_DB_State() {
     Now = [] { return QDateTime::currentDateTime(); };
     Upload_Patient_Info = &Module_Call_Server::Upload_Patient_Info;
     Upload_Patient_Info_Related = &Module_Call_Server::Upload_Patient_Info_Related;
+    Get_Cloud_List = &Module_Call_Server::Get_Cloud_List;
     Set_Patient_Note = &Module_Call_Server::Set_Patient_Note;
     Show_Input_Box = [](const QString&, const QString&, const QString&, const QString& cancel_value,
                         const QString&, const QString&, const QString&,

@@ -72,6 +72,8 @@ struct Patient_DB_State {
     // by default.
     std::function<QString(const QString& text, bool show_messages)> Upload_Patient_Info;
     std::function<QString(const QString& text, bool show_messages)> Upload_Patient_Info_Related;
+    // The PINs the web service holds for a cloud database ("a;b;c", "empty" or "error: ...").
+    std::function<QString(const QString& db_id)> Get_Cloud_List;
     // A note about a patient to the partner of a related database; "0" when sent.
     std::function<QString(const QString& db_pin, const QString& related_to,
                           const QString& related_db_id, const QString& pin, const QString& note,

@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_cmd.h"
+#include "core/module_fun.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_hash.h"
 #include "core/module_in.h"
@@ -295,6 +296,52 @@ void Refuse_Changed_Elsewhere(const QString& slot, const QString& path, Stored_F
     if (box) (void)box(Translate(QStringLiteral("Not saved,")), text, 2, 0);
 }
 
+// What the companion agent left in the patient file while this desk's upload waited.
+enum class Delivery {
+    None,     // nothing, our own save fetched back, or nothing a desk could have saved
+    Change,   // a whole patient file of this patient and database: another desk's change
+    Removal,  // a removed profile
+};
+
+Delivery Delivered_During_Upload(const R& rec, const QString& path, const QString& text,
+                                 const QString& pin, const QString& db_in) {
+    bool read = false;
+    const QByteArray bytes = Read_Stored_Bytes(path, &read);
+    if (!read) return Delivery::None;
+    const File_Digest now = File_Digest::Of(bytes);
+    if (now == rec.File_Data || now == text) return Delivery::None;
+    if (bytes.startsWith("removed")) return Delivery::Removal;
+    // A file cut short or of another database is no change another desk made: the text the
+    // service took goes over it.
+    const QString file = Module_IO::From_File_Bytes(bytes);
+    const auto tag = [&file](const char* name) {
+        return Module_IO::Get_Tag_Value(file, QString::fromLatin1(name), QString());
+    };
+    bool unsealed = false;
+    if (tag("file_type") != QLatin1String("patient_info") || tag("pin") != pin ||
+        tag("db_in") != db_in || !Module_Fun::Verify_Seal(file, QString(), &unsealed) || unsealed)
+        return Delivery::None;
+    return Delivery::Change;
+}
+
+void Show_Overtaken(Delivery delivery) {
+    using Module_LNG::Translate;
+    const auto& box = DB_State().Show_MSG;
+    if (!box) return;
+    const QString text =
+        delivery == Delivery::Removal
+            ? QStringLiteral(
+                  "Your change was sent to the server, but this patient was removed at "
+                  "another desk after your save.")
+            : QStringLiteral(
+                  "Your change was sent to the server, but another desk's change of "
+                  "this patient came in after your save.");
+    (void)box(Translate(QStringLiteral("Warning,")),
+              Translate(text) + CRLF +
+                  Translate(QStringLiteral("The patient is shown as the server sent it.")),
+              2, 0);
+}
+
 struct Composed {
     QString Text;
     QString Old_Log;  // the record's change log before this write's entry
@@ -515,6 +562,14 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
     const auto write = [](const QString& path, const QString& content, bool append) {
         return Module_IO::Write_File(path, content, append);
     };
+    // The change-log line of a stored change; true when written or not needed.
+    const auto log_change = [&] {
+        return reason.isEmpty() ||
+               write(st.Data_Root + QStringLiteral("files/change_log.kv1"),
+                     QStringLiteral("profile_change#") + pin + QLatin1Char('#') + c.Now_Text +
+                         QLatin1Char('#') + reason,
+                     true);
+    };
     // Once the patient file holds the change the save is stored; what fails after it is
     // named to the user.
     QStringList missing;
@@ -550,6 +605,21 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
             return Save_Result::Upload_Failed;
         }
         const QStringList marks = answer.split(QLatin1Char(','));
+        // The agent may have brought in another desk's change of this patient meanwhile: the
+        // file it fetched is not written over with this desk's older text.
+        const Delivery delivery =
+            rec ? Delivered_During_Upload(*rec, own_file, text, pin, c.DB_In) : Delivery::None;
+        if (delivery != Delivery::None) {
+            rec->Change_Log = c.Old_Log;
+            if (delivery == Delivery::Change)
+                (void)Read_Patient_File(Module_Profile::Patient_Index_By_PIN(pin), own_file,
+                                        QString());
+            else
+                Run_After_Save([] { Module_Profile::Reopen_Open_DB(); });
+            (void)log_change();  // the service did take the change
+            Show_Overtaken(delivery);
+            return Save_Result::Overtaken;
+        }
         if (rec) {
             rec->Cloud_Last_Change_Server = marks.value(0);
             rec->Cloud_Last_Change = marks.value(1);
@@ -565,11 +635,7 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
         }
     }
 
-    if (!reason.isEmpty() && !write(st.Data_Root + QStringLiteral("files/change_log.kv1"),
-                                    QStringLiteral("profile_change#") + pin + QLatin1Char('#') +
-                                        c.Now_Text + QLatin1Char('#') + reason,
-                                    true))
-        missing << QStringLiteral("Saved, but the change log could not be written.");
+    if (!log_change()) missing << QStringLiteral("Saved, but the change log could not be written.");
     if (missing.isEmpty()) return Save_Result::Stored;
     if (dbs.Show_MSG) {
         QStringList lines;

@@ -5,7 +5,6 @@
 
 #include "core/app_state.h"
 #include "core/module_dates.h"
-#include "core/module_in.h"
 #include "core/module_io.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_db.h"
@@ -25,7 +24,7 @@ Class_Patient_Info* Record_Of(const QString& PIN) {
 }  // namespace
 
 QString Add_New_Patient_Record() {
-    const QString pin = Module_Fun::New_IN(QStringLiteral("new patient"));
+    const QString pin = New_Patient_PIN(QStringLiteral("new patient"));
     if (pin.isEmpty()) return {};
     Class_Patient_Info& p = *Patient(Add_Patient_Slot());
     p.Reset_All();

@@ -9,6 +9,7 @@
 #include "core/module_base64.h"
 #include "core/module_fun.h"
 #include "core/module_hash.h"
+#include "core/module_in.h"
 #include "core/module_io.h"
 #include "core/module_settings.h"
 #include "temp_data_root.h"
@@ -360,10 +361,16 @@ TEST_F(Info_File, Catalogues_Absent_Present_And_Fallback) {
     ASSERT_TRUE(Save_Info_Settings());
     const QString text = QString::fromUtf8(root.Get("Info.KV1"));
     EXPECT_TRUE(text.contains("<procedures>" + Fallback_Procedures() + "</procedures>"));
-    // Each save without laboratories takes another number: 5501, then 5503.
-    EXPECT_TRUE(text.contains("<lab>" + Stored("Default LAB") + "#5503###</lab>"))
+    // Each save without laboratories takes another number: the data root's first, then its
+    // second.
+    const qint64 low = Module_Fun::IN_Range() * Module_Fun::IN_Range_Size;
+    const QString first = "550" + QString::number(low + 1),
+                  second = "550" + QString::number(low + 2);
+    EXPECT_TRUE(text.contains("<lab>" + Stored("Default LAB") + "#" + second + "###</lab>"))
         << text.toStdString();
-    EXPECT_TRUE(root.Get("IN_Info.KV1").endsWith("5501 default lab id\r\n5503 default lab id\r\n"));
+    EXPECT_TRUE(
+        root.Get("IN_Info.KV1")
+            .endsWith((first + " default lab id\r\n" + second + " default lab id\r\n").toUtf8()));
 
     Load_Info_Settings();
     ASSERT_EQ(s.Proc_Name_List.ListCount(), 33);

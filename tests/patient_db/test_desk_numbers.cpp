@@ -25,6 +25,8 @@
 #include "patient_fixture.h"
 #include "qt_print.h"
 #include "temp_data_root.h"
+#include "web_client/web_client_state.h"
+#include "web_service_double.h"
 
 namespace F = Patient_Fixture;
 
@@ -222,6 +224,59 @@ TEST(Two_Desks, A_Snapshot_Is_Never_Written_Over) {
     EXPECT_EQ(root.Get("db_recover/" + first), first_text);
     EXPECT_EQ(root.Get("db_recover/" + second), root.Get("DB/5502/5503.kv1"));
     EXPECT_NE(first_text, root.Get("DB/5502/5503.kv1"));
+}
+
+}  // namespace
+
+namespace {
+
+// A new patient's PIN is held nowhere this desk can see: in the table (a patient received
+// from another desk, or one not saved yet), as a file of the database folder (a removed
+// profile, a file the agent brought in) or, for a cloud database, on the service. The
+// number found so is skipped and not put on the list; one the service cannot be asked
+// about still is by the table and the folder.
+TEST(Two_Desks, A_New_Patients_PIN_Is_Held_Nowhere_The_Desk_Can_See) {
+    enum class Held { Table, Folder, Service, Folder_Service_Down, Nowhere_Local };
+    for (const Held held : {Held::Table, Held::Folder, Held::Service, Held::Folder_Service_Down,
+                            Held::Nowhere_Local}) {
+        SCOPED_TRACE(int(held));
+        Temp_Data_Root root;
+        const bool local = held == Held::Nowhere_Local;
+        F::Prepare(root.Path(), local ? "local" : "cloud");
+        Web_Service_Double service;
+        service.Use_As_Server();
+        State().Settings.vostid = service.Snapshot().Vostid;
+        State().Settings.upload_pw = service.Snapshot().Upload_PW;
+        Web_State().Probe_Address = service.Base_Url();
+        const qint64 low = Module_Fun::IN_Range() * Module_Fun::IN_Range_Size;
+        const QString next = "10000" + QString::number(low + 1);
+        const QString after = "10000" + QString::number(low + 2);
+        switch (held) {
+            case Held::Table:
+                Module_Profile::Patient(Module_Profile::Add_Patient_Slot())->Patient_PIN = next;
+                break;
+            case Held::Folder_Service_Down:
+                service.Set_Reply("Get_Cloud_List.php.php", 500, "down");
+                [[fallthrough]];
+            case Held::Folder:
+                root.Put("DB/5502/" + next + ".kv1", "removed<removed_profile_info/>\r\n");
+                break;
+            case Held::Service:
+                service.Edit([&](Web_Service_Double::Service_State& s) {
+                    s.Patients.append({"5502", next, "<pin>" + next + "</pin>", "1", "x"});
+                });
+                break;
+            case Held::Nowhere_Local:
+                break;
+        }
+        const QString pin = Module_Profile::New_Patient_PIN("new patient");
+        EXPECT_EQ(pin, local ? next : after);
+        const QString list = QString::fromUtf8(root.Get("IN.KV1"));
+        EXPECT_TRUE(list.endsWith("\r\n" + pin + "\r\n"));
+        if (!local) EXPECT_FALSE(list.contains(next + "\r\n"));
+        // Only a cloud database asks the service.
+        EXPECT_EQ(service.Requests_To("Get_Cloud_List.php.php").isEmpty(), local);
+    }
 }
 
 }  // namespace

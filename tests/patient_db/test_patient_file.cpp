@@ -8,6 +8,7 @@
 #include "core/module_base64.h"
 #include "core/module_fun.h"
 #include "core/module_hash.h"
+#include "core/module_in.h"
 #include "core/module_io.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
@@ -31,6 +32,8 @@ class Patient_File_Test : public ::testing::Test {
   protected:
     void SetUp() override {
         F::Prepare(Root.Path());
+        // A range of its own for the data root, so the golden file's numbers are the same.
+        ASSERT_TRUE(Module_Fun::Use_IN_Range(100000));
         State().Plain_Message = [this](const QString& m) { Messages << m; };
     }
     QString Patient_File() const { return Root.File("DB/5502/5503.kv1"); }
@@ -132,7 +135,7 @@ TEST_F(Patient_File_Test, Change_Log_Grows_One_Entry_Per_Write) {
     ASSERT_EQ(entries.size(), 2);
     const QStringList first = entries[0].split(';');
     ASSERT_EQ(first.size(), 8);
-    EXPECT_EQ(first[0], "5503_20260314092653_5508");
+    EXPECT_EQ(first[0], "5503_20260314092653_55010000000000001");
     EXPECT_EQ(first[7], "");  // an empty reason still adds an entry
     EXPECT_TRUE(entries[1].startsWith("5503_20260314092653_"));
     EXPECT_NE(entries[1].section(';', 0, 0), first[0]);  // same second, another change

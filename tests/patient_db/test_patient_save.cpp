@@ -51,7 +51,9 @@ TEST_F(Patient_Save_Test, Local_Save_Writes_File_Snapshot_Queue_And_Log_Of_One_C
     Open("local");
     ASSERT_EQ(Module_DB::Write_Patient_File(F::PIN, true, "visit_change"), Save_Result::Stored);
     const QByteArray file = Root.Get("DB/5502/5503.kv1");
-    const QString change_id = "20260314092653_5508";
+    // The fixed moment and the number the save took, the last on the list.
+    const QString change_id =
+        "20260314092653_" + QString::fromUtf8(Root.Get("IN.KV1")).trimmed().section("\r\n", -1);
     ASSERT_EQ(Snapshots(), QStringList{"5503_" + change_id + ".kv1"});
     EXPECT_EQ(Root.Get("db_recover/5503_" + change_id + ".kv1"), file);
     // 09:26:53.25 is 34,013.25 seconds after midnight.

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -155,6 +156,8 @@ struct Web_Service_Double::Impl {
         Reply Answer;
     };
     std::map<QString, QList<Nth_Reply>> Forced_Nth;
+    std::map<QString, int> Hold_Left;  // page -> requests still to pass before the held one
+    int Held = 0;                      // answers held back now
     std::map<QString, Handler> Pages;
 
     Impl();
@@ -347,6 +350,13 @@ void Web_Service_Double::Impl::Serve(const httplib::Request& req, httplib::Respo
         reply = {200, S.Library_Documents.value(r.Page.mid(Library_Files_Folder.size()))};
     } else {
         reply = {404, "not found"};
+    }
+    if (auto hold = Hold_Left.find(r.Page); hold != Hold_Left.end() && hold->second-- == 0) {
+        Hold_Left.erase(hold);
+        ++Held;
+        Wake.notify_all();
+        Wake.wait(lock, [this] { return Stopping || Held == 0; });
+        if (Stopping) return;
     }
     res.status = reply.Status;
     res.set_content(reply.Body.toStdString(), "text/html; charset=utf-8");
@@ -865,6 +875,25 @@ void Web_Service_Double::Clear_Replies() {
     std::lock_guard<std::mutex> lock(D->Mutex);
     D->Forced.clear();
     D->Forced_Nth.clear();
+}
+
+void Web_Service_Double::Hold_Reply_On(const QString& page, int n) {
+    std::lock_guard<std::mutex> lock(D->Mutex);
+    D->Hold_Left[page] = n - 1;
+}
+
+bool Web_Service_Double::Wait_Held(int ms) {
+    std::unique_lock<std::mutex> lock(D->Mutex);
+    return D->Wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return D->Held > 0; });
+}
+
+void Web_Service_Double::Release_Held() {
+    {
+        std::lock_guard<std::mutex> lock(D->Mutex);
+        D->Held = 0;
+        D->Hold_Left.clear();
+    }
+    D->Wake.notify_all();
 }
 
 void Web_Service_Double::Set_Never_Answer(bool on) {

@@ -118,6 +118,12 @@ class Web_Service_Double {
     // body; the others are served as usual. Cleared by Clear_Replies too.
     void Set_Reply_On(const QString& page, int n, int status, const QByteArray& body);
     void Clear_Replies();
+    // The n-th request to the page from now on (1 for the next) is served, so the service
+    // holds what it sent, but its answer waits until Release_Held: an upload the service has
+    // taken while the program still waits for it. Wait_Held waits up to ms for that request.
+    void Hold_Reply_On(const QString& page, int n);
+    bool Wait_Held(int ms);
+    void Release_Held();
     // Requests are read and recorded but never answered while this is on.
     void Set_Never_Answer(bool on);
 
