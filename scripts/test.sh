@@ -7,7 +7,7 @@ timed setup bash "$repo/scripts/setup.sh"
 
 build="$repo/build-test"
 timed configure cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DVOSTRIKA_SANITIZE=ON >/dev/null
+    -DVOSTRIKA_SANITIZE=ON -DVOSTRIKA_UNITY=ON >/dev/null
 timed build cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
