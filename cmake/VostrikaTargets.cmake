@@ -27,6 +27,39 @@ function(vostrika_pch target header kind)
     endif()
 endfunction()
 
+# Unity build (VOSTRIKA_UNITY): the sources of a target are compiled in groups of up to
+# VOSTRIKA_UNITY_SIZE, so the headers and the inline code they share are compiled once per
+# group. unity_groups.py groups only sources whose file-scope names cannot meet (a name of one
+# used by the other), so a group compiles to the same program as its sources alone; the others
+# are compiled on their own. The groups are made when CMake runs: a name added later that
+# meets one of its group shows as a redefinition until CMake runs again.
+function(vostrika_unity target)
+    if(NOT VOSTRIKA_UNITY)
+        return()
+    endif()
+    get_target_property(srcs ${target} SOURCES)
+    set(cpps "")
+    foreach(src ${srcs})
+        if(src MATCHES "\\.cpp$")
+            cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+            list(APPEND cpps ${src})
+        endif()
+    endforeach()
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity_groups.cmake)
+    execute_process(
+        COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py
+                ${VOSTRIKA_UNITY_SIZE} ${out} ${VOSTRIKA_UNITY_NAMESPACES} -- ${cpps}
+        RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "Grouping the sources of ${target} for the unity build failed")
+    endif()
+    include(${out})
+    foreach(group ${VOSTRIKA_UNITY_GROUPS})
+        set_source_files_properties(${${group}} PROPERTIES UNITY_GROUP ${group})
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 # vostrika_library(<name> [DEPS <targets...>])
 # Takes every .cpp/.h below the current folder, except those of a subfolder that is a
 # library of its own (has its own CMakeLists.txt).
@@ -51,7 +84,19 @@ function(vostrika_library name)
     vostrika_warnings(${name})
     vostrika_pch_kind(kind ${ARG_DEPS})
     set_target_properties(${name} PROPERTIES VOSTRIKA_PCH_KIND ${kind})
+    vostrika_coverage(${name} ${kind})
     vostrika_pch(${name} vostrika_pch.h ${kind})
+    vostrika_unity(${name})
+endfunction()
+
+# In a sanitizer build that also builds the fuzz targets, the logic kind (every library a
+# fuzz target links, and the programs sharing its precompiled header) is compiled with
+# libFuzzer's coverage; the other kinds are not, which spares most of the build the extra
+# instrumentation. The fuzz targets' logic files of window folders get it in fuzz/.
+function(vostrika_coverage target kind)
+    if(VOSTRIKA_FUZZ_IN_TESTS AND kind STREQUAL "logic")
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
 endfunction()
 
 # vostrika_pch_kind(<out> <targets linked...>)
@@ -74,6 +119,7 @@ endfunction()
 # A program of the libraries (benchmark, fuzz target, tool) takes its kind's header.
 function(vostrika_program_pch target)
     vostrika_pch_kind(kind ${ARGN})
+    vostrika_coverage(${target} ${kind})
     vostrika_pch(${target} vostrika_pch.h ${kind})
 endfunction()
 
@@ -109,6 +155,7 @@ function(vostrika_test folder)
     target_link_libraries(${exe} PRIVATE test_support ${ARG_DEPS})
     vostrika_warnings(${exe})
     vostrika_pch(${exe} vostrika_test_pch.h tests)
+    vostrika_unity(${exe})
     # Tests run without the position-independent start-up of a large sanitizer program:
     # its millions of relocations cost more than most tests.
     target_link_options(${exe} PRIVATE -no-pie)
