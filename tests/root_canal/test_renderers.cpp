@@ -459,7 +459,7 @@ TEST(Endo_Chart_Model, A_Tooth_Is_Drawn_Again_When_Its_Record_Or_Renderer_Change
     chart.Tooth(16).Marker("MB2")->Top += 30;
     chart.ApplyEndo();
     EXPECT_EQ(same_as_new(), QString());
-    // A renderer put in its place runs on every redraw, from the design state.
+    // A renderer put in its place runs on every redraw, from the laid-out controls (`Design`).
     int runs = 0;
     chart.Renderers[size_t(slot)] = [&runs](Chart_Model&, Endo_Tooth_Controls& t, const QString&) {
         ++runs;
