@@ -7,7 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QThread>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "core/app_state.h"
 #include "core/class_my_list.h"
@@ -132,6 +137,96 @@ class Folder_Reader {
     int Fd;
 };
 
+// Reads the files of the list in order on a thread of its own, a few files ahead of the
+// table, and does there the work that needs no table (Patient_Bytes_Ahead): the loading
+// then waits on the disk and the seal digests only while the first file comes in. On a
+// machine of one processor, or when no thread can be had, each file is read when asked for.
+class Files_Ahead {
+  public:
+    struct File {
+        bool Read = false;
+        QByteArray Original;  // the bytes as read, when they are to be copied
+        Patient_File_Ahead Ahead;
+    };
+
+    Files_Ahead(const Folder_Reader& reader, const QStringList& names, bool keep_original)
+        : Reader(reader), Names(names), Keep_Original(keep_original) {
+        if (names.size() < 2 || QThread::idealThreadCount() < 2) return;
+        try {
+            Worker = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~Files_Ahead() {
+        if (!Worker.joinable()) return;
+        {
+            const std::lock_guard lock(Mutex);
+            Stop = true;
+        }
+        Changed.notify_all();
+        Worker.join();
+    }
+    Files_Ahead(const Files_Ahead&) = delete;
+    Files_Ahead& operator=(const Files_Ahead&) = delete;
+
+    // The next file of the list.
+    File Next() {
+        if (!Worker.joinable()) return Get(Taken++);
+        std::unique_lock lock(Mutex);
+        Changed.wait(lock, [this] { return !Ready.empty(); });
+        File f = std::move(Ready.front());
+        Ready.pop_front();
+        Ready_Bytes -= Size_Of(f);
+        lock.unlock();
+        Changed.notify_all();
+        return f;
+    }
+
+  private:
+    // Read ahead at most this many files and bytes (one file always).
+    static constexpr size_t Most_Files = 32;
+    static constexpr qsizetype Most_Bytes = 64 << 20;
+
+    static qsizetype Size_Of(const File& f) { return f.Ahead.Bytes.size() + f.Original.size(); }
+
+    File Get(qsizetype i) const {
+        File f;
+        QByteArray bytes;
+        f.Read = Reader.Read(Names[i], bytes);
+        if (Keep_Original) f.Original = bytes;
+        f.Ahead = Patient_Bytes_Ahead(std::move(bytes));
+        return f;
+    }
+
+    void Run() {
+        for (qsizetype i = 0; i < Names.size(); ++i) {
+            File f = Get(i);
+            const qsizetype size = Size_Of(f);
+            std::unique_lock lock(Mutex);
+            Changed.wait(lock, [this] {
+                return Stop || Ready.empty() ||
+                       (Ready.size() < Most_Files && Ready_Bytes < Most_Bytes);
+            });
+            if (Stop) return;
+            Ready.push_back(std::move(f));
+            Ready_Bytes += size;
+            lock.unlock();
+            Changed.notify_all();
+        }
+    }
+
+    const Folder_Reader& Reader;
+    const QStringList Names;
+    const bool Keep_Original;
+    qsizetype Taken = 0;  // without the thread
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    std::deque<File> Ready;
+    qsizetype Ready_Bytes = 0;
+    bool Stop = false;
+    std::thread Worker;  // last: it starts once the rest is set
+};
+
 // The plain files of a folder in name order.
 QStringList Files_Of(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -170,20 +265,25 @@ void Load_Names(const QString& folder, const QStringList& files, const Class_My_
         if (name.endsWith(QLatin1String("_server_note.kv1"))) notes.insert(name);
     const Folder_Reader reader(folder);
     const int total = names.ListCount();
+    const QStringList list = [&names, total] {
+        QStringList out;
+        out.reserve(total);
+        for (int i = 0; i < total; ++i) out << names.List(i);
+        return out;
+    }();
+    Files_Ahead ahead(reader, list, !copy_to.isEmpty());
     int counter = 0;
     size_t retired = 0;
     for (int i = 0; i < total; ++i) {
-        // One old record goes before each file is read, oldest first: the new record, file
-        // text first, then takes the memory it leaves, low in the heap.
+        // One old record goes before each file is loaded, oldest first: the new record then
+        // takes the memory it leaves, low in the heap.
         if (retired < st.Retired.size()) st.Retired[retired++].reset();
-        const QString path = folder + names.List(i);
-        QByteArray bytes;
-        const bool read = reader.Read(names.List(i), bytes);
-        if (read && !copy_to.isEmpty())
-            (void)Module_IO::Write_File_Bytes(copy_to + names.List(i), bytes);
-        if (bytes.startsWith("removed")) continue;
+        Files_Ahead::File file = ahead.Next();
+        if (file.Read && !copy_to.isEmpty())
+            (void)Module_IO::Write_File_Bytes(copy_to + list[i], file.Original);
+        if (file.Ahead.Removed) continue;
         const int slot = Module_Profile::Add_Patient_Slot();
-        (void)Read_Patient_Bytes(slot, path, QString(), std::move(bytes), &notes);
+        (void)Read_Patient_Ahead(slot, folder + list[i], QString(), std::move(file.Ahead), &notes);
         ++counter;
         if (counter % 10 == 0) {
             if (st.Label_Splash_PRG) st.Label_Splash_PRG(counter, total);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "patient_db/plain_value.h"
+
 class Class_Patient_Info;
 
 // The patient file (DB/<database id>/<PIN>.kv1): one sealed line of header, header digest,
@@ -87,6 +89,23 @@ int Read_Patient_Text(int slot, const QString& Path, const QString& DB_ID, const
 // files suffice), so the server note beside the file is found without asking the file
 // system.
 int Read_Patient_Bytes(int slot, const QString& Path, const QString& DB_ID, QByteArray bytes,
+                       const QSet<QString>* folder_files = nullptr);
+// A patient file's bytes made ready for Read_Patient_Ahead with the work that needs no
+// patient table done already, so that it can be done on another thread while the table
+// loads the file before it.
+struct Patient_File_Ahead {
+    QByteArray Bytes;      // normalised as Read_Patient_Bytes normalises, line feeds removed
+    File_Digest Digest;    // of the normalised bytes, line feeds kept
+    bool Removed = false;  // a removed profile
+    // Where the seal element that closes the bytes starts (-1: none closes them), and the
+    // seal digest of the text before it.
+    qsizetype Seal_From = -1;
+    QByteArray Seal_Digest;
+};
+// Thread-safe: touches nothing but the bytes.
+Patient_File_Ahead Patient_Bytes_Ahead(QByteArray bytes);
+// Read_Patient_Bytes on bytes made ready by Patient_Bytes_Ahead.
+int Read_Patient_Ahead(int slot, const QString& Path, const QString& DB_ID, Patient_File_Ahead file,
                        const QSet<QString>* folder_files = nullptr);
 // The file's bytes normalised as Read_File normalises its text with both flags; "" for a
 // missing or unreadable file, read then false.

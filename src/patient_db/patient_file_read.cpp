@@ -1069,17 +1069,21 @@ QString Server_Note_Path(const QString& path) {
     return base + QStringLiteral("_server_note.kv1");
 }
 
-// Whether the seal digest (Module_Hash::Hash_Text, empty salt) of the text whose UTF-8
-// bytes these are is the lower-case hexadecimal digest given, taken on the bytes: the text
-// followed by its length number (Length_Number: seven times its byte count plus thirteen).
-bool Seal_Matches(QCryptographicHash& md5, QByteArrayView utf8, QByteArrayView hex) {
+// The seal digest (Module_Hash::Hash_Text, empty salt) of the text whose UTF-8 bytes these
+// are, taken on the bytes: the text followed by its length number (Length_Number: seven
+// times its byte count plus thirteen). Valid until the hash is used again.
+QByteArrayView Seal_Digest(QCryptographicHash& md5, QByteArrayView utf8) {
     md5.reset();
     md5.addData(utf8);
     char number[24];
     const auto end =
         std::to_chars(number, number + sizeof number, 7 * qint64(utf8.size()) + 13).ptr;
     md5.addData(QByteArrayView(number, end - number));
-    const QByteArrayView digest = md5.resultView();
+    return md5.resultView();
+}
+
+// Whether the seal is the digest in lower-case hexadecimal.
+bool Seal_Matches(QByteArrayView digest, QByteArrayView hex) {
     if (hex.size() != 2 * digest.size()) return false;
     static constexpr char Digits[] = "0123456789abcdef";
     for (qsizetype i = 0; i < digest.size(); ++i) {
@@ -1087,6 +1091,26 @@ bool Seal_Matches(QCryptographicHash& md5, QByteArrayView utf8, QByteArrayView h
         if (hex[2 * i] != Digits[byte >> 4] || hex[2 * i + 1] != Digits[byte & 15]) return false;
     }
     return true;
+}
+
+// The work on a normalised file that needs no table. The seal is taken to close the file,
+// as it nearly always does; the reader checks that its index agrees before it trusts it.
+Patient_File_Ahead Ahead_Of(QByteArray file) {
+    Patient_File_Ahead a;
+    a.Removed = file.startsWith("removed");
+    if (a.Removed) return a;
+    a.Digest = File_Digest::Of(file);
+    if (file.contains('\n')) file.replace('\n', QByteArray());
+    if (file.endsWith("</hash>")) {
+        const qsizetype from = file.lastIndexOf("<hash>");
+        if (from >= 0) {
+            QCryptographicHash md5(QCryptographicHash::Md5);
+            a.Seal_Digest = Seal_Digest(md5, QByteArrayView(file).first(from)).toByteArray();
+            a.Seal_From = from;
+        }
+    }
+    a.Bytes = std::move(file);
+    return a;
 }
 
 // The text without its seal element, as Remove_Tag gives it: every copy of
@@ -1127,12 +1151,11 @@ bool Same_DB(QByteArrayView file_db, const QString& db_id) {
 }
 
 // Loads the file into the slot; the record keeps the digest of its bytes as its File_Data.
-int Load_Record(int slot, const QString& Path, const QString& DB_ID, const QByteArray& file,
+int Load_Record(int slot, const QString& Path, const QString& DB_ID, Patient_File_Ahead file,
                 const QSet<QString>* folder_files) {
     if (slot < 0 || slot >= Module_Profile::Patient_Count()) return 0;
-    if (file.startsWith("removed")) return 0;
-    QByteArray bytes = file;
-    if (bytes.contains('\n')) bytes.replace('\n', QByteArray());
+    if (file.Removed) return 0;
+    const QByteArray& bytes = file.Bytes;
     const Elements e(bytes, Cache());
     if (e.View("file_type") != "patient_info") return 1;
     if (!Same_DB(e.View("db_in"), DB_ID.isEmpty() ? Current_DB().DB_Pin : DB_ID) &&
@@ -1143,14 +1166,20 @@ int Load_Record(int slot, const QString& Path, const QString& DB_ID, const QByte
     if (seal.isEmpty()) Module_Fun::Show_Plain_Message(QStringLiteral("empty patient hash"));
     QByteArray buffer;
     const QByteArrayView unsealed = Without_Seal(bytes, e, seal, buffer);
-    const bool seal_wrong = !seal.isEmpty() && !Seal_Matches(Cache().Md5, unsealed, seal);
+    bool seal_wrong = false;
+    if (!seal.isEmpty()) {
+        const bool ahead = file.Seal_From >= 0 && unsealed.data() == bytes.constData() &&
+                           unsealed.size() == file.Seal_From;
+        seal_wrong = !Seal_Matches(
+            ahead ? QByteArrayView(file.Seal_Digest) : Seal_Digest(Cache().Md5, unsealed), seal);
+    }
     if (seal_wrong) Module_Fun::Show_Plain_Message(QStringLiteral("error patient hash"));
 
     auto& table = DB_State().Patient_Array;
     const bool fresh = !table[size_t(slot)];
     R& r = *Module_Profile::Patient(slot);
     if (!fresh) r.Reset_All();  // a new record is empty already
-    r.File_Data = File_Digest::Of(file);
+    r.File_Data = file.Digest;
     r.Patient_FN = Path;
     // Every read decides it afresh: a file saved since (with a new seal) no longer raises the
     // patient window's seal alert, and one without a seal does not raise it.
@@ -1201,13 +1230,22 @@ int Read_Patient_File(const QString& Slot, const QString& Path, const QString& D
 }
 
 int Read_Patient_Text(int slot, const QString& Path, const QString& DB_ID, const QString& data) {
-    return Load_Record(slot, Path, DB_ID, Module_IO::To_File_Bytes(data), nullptr);
+    return Load_Record(slot, Path, DB_ID, Ahead_Of(Module_IO::To_File_Bytes(data)), nullptr);
 }
 
 int Read_Patient_Bytes(int slot, const QString& Path, const QString& DB_ID, QByteArray bytes,
                        const QSet<QString>* folder_files) {
+    return Load_Record(slot, Path, DB_ID, Patient_Bytes_Ahead(std::move(bytes)), folder_files);
+}
+
+Patient_File_Ahead Patient_Bytes_Ahead(QByteArray bytes) {
     Normalize(bytes);
-    return Load_Record(slot, Path, DB_ID, bytes, folder_files);
+    return Ahead_Of(std::move(bytes));
+}
+
+int Read_Patient_Ahead(int slot, const QString& Path, const QString& DB_ID, Patient_File_Ahead file,
+                       const QSet<QString>* folder_files) {
+    return Load_Record(slot, Path, DB_ID, std::move(file), folder_files);
 }
 
 QByteArray Read_Stored_Bytes(const QString& path, bool* read) {

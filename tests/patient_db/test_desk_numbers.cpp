@@ -273,7 +273,9 @@ TEST(Two_Desks, A_New_Patients_PIN_Is_Held_Nowhere_The_Desk_Can_See) {
         EXPECT_EQ(pin, local ? next : after);
         const QString list = QString::fromUtf8(root.Get("IN.KV1"));
         EXPECT_TRUE(list.endsWith("\r\n" + pin + "\r\n"));
-        if (!local) EXPECT_FALSE(list.contains(next + "\r\n"));
+        if (!local) {
+            EXPECT_FALSE(list.contains(next + "\r\n"));
+        }
         // Only a cloud database asks the service.
         EXPECT_EQ(service.Requests_To("Get_Cloud_List.php.php").isEmpty(), local);
     }
