@@ -381,6 +381,7 @@ TEST(Clock, Date_Keeps_The_Order_Of_Its_Parts_In_Both_Directions) {
         "Wednesday 16/" + december + "/2026",  // the weekday untranslated, the month in Arabic
         wednesday + " 16/" + december + "/2026",
         "2026/" + december + "/16",
+        "2026/Dec/16",  // a short month name the language leaves in English
         "Wednesday 16 December 2026",
         wednesday + " 16 " + QString::fromUtf8("كانون الأول") + " 2026",
     };

@@ -20,16 +20,27 @@ inline bool Reads_In_Order(const QString& text, const QFont& font, Qt::LayoutDir
     const auto kind = [](QChar c) {
         return c.isDigit() ? 1 : (c.isLetter() || c.isMark()) ? 2 : 0;
     };
-    std::vector<double> x;  // the middle of the first character of each piece
+    // Where each piece stands: the mean of the cursor places inside it. The place before a
+    // piece's first character is no measure: after an isolate's opening mark, Qt puts it at
+    // the paragraph's edge.
+    std::vector<double> x;
     for (int i = 0; i < text.size();) {
         const int k = kind(text[i]);
         if (k == 0) {
             ++i;
             continue;
         }
-        x.push_back(
-            (line.cursorToX(i, QTextLine::Leading) + line.cursorToX(i, QTextLine::Trailing)) / 2);
+        const int from = i;
         while (i < text.size() && kind(text[i]) == k) ++i;
+        if (i - from == 1) {
+            x.push_back((line.cursorToX(from, QTextLine::Leading) +
+                         line.cursorToX(from, QTextLine::Trailing)) /
+                        2);
+            continue;
+        }
+        double sum = 0;
+        for (int c = from + 1; c < i; ++c) sum += line.cursorToX(c);
+        x.push_back(sum / (i - from - 1));
     }
     bool rising = true, falling = true;
     for (size_t i = 1; i < x.size(); ++i) {
