@@ -137,10 +137,11 @@ class Folder_Reader {
     int Fd;
 };
 
-// Reads the files of the list in order on a thread of its own, a few files ahead of the
-// table, and does there the work that needs no table (Patient_Bytes_Ahead): the loading
-// then waits on the disk and the seal digests only while the first file comes in. On a
-// machine of one processor, or when no thread can be had, each file is read when asked for.
+// Reads the files of the list on two threads of their own, a few files ahead of the table,
+// and does there the work that needs no table (Patient_Bytes_Ahead): the loading then waits
+// on the disk and the seal digests only while the first files come in. Each thread takes
+// every second file. On a machine of one processor, or when no thread can be had, each file
+// is read when asked for.
 class Files_Ahead {
   public:
     struct File {
@@ -153,39 +154,42 @@ class Files_Ahead {
         : Reader(reader), Names(names), Keep_Original(keep_original) {
         if (names.size() < 2 || QThread::idealThreadCount() < 2) return;
         try {
-            Worker = std::thread([this] { Run(); });
+            for (size_t lane = 0; lane < Lane_Count; ++lane)
+                Workers[lane] = std::thread([this, lane] { Run(lane); });
+            Threaded = true;
         } catch (const std::system_error&) {
+            Stop_Workers();
         }
     }
-    ~Files_Ahead() {
-        if (!Worker.joinable()) return;
-        {
-            const std::lock_guard lock(Mutex);
-            Stop = true;
-        }
-        Changed.notify_all();
-        Worker.join();
-    }
+    ~Files_Ahead() { Stop_Workers(); }
     Files_Ahead(const Files_Ahead&) = delete;
     Files_Ahead& operator=(const Files_Ahead&) = delete;
 
     // The next file of the list.
     File Next() {
-        if (!Worker.joinable()) return Get(Taken++);
+        const qsizetype i = Taken++;
+        if (!Threaded) return Get(i);
+        Lane& lane = Lane_Of[size_t(i) % Lane_Count];
         std::unique_lock lock(Mutex);
-        Changed.wait(lock, [this] { return !Ready.empty(); });
-        File f = std::move(Ready.front());
-        Ready.pop_front();
-        Ready_Bytes -= Size_Of(f);
+        Changed.wait(lock, [&lane] { return !lane.Ready.empty(); });
+        File f = std::move(lane.Ready.front());
+        lane.Ready.pop_front();
+        lane.Bytes -= Size_Of(f);
         lock.unlock();
         Changed.notify_all();
         return f;
     }
 
   private:
-    // Read ahead at most this many files and bytes (one file always).
-    static constexpr size_t Most_Files = 32;
-    static constexpr qsizetype Most_Bytes = 64 << 20;
+    static constexpr size_t Lane_Count = 2;
+    // Each thread reads ahead at most this many files and bytes (one file always).
+    static constexpr size_t Most_Files = 16;
+    static constexpr qsizetype Most_Bytes = 32 << 20;
+
+    struct Lane {
+        std::deque<File> Ready;
+        qsizetype Bytes = 0;
+    };
 
     static qsizetype Size_Of(const File& f) { return f.Ahead.Bytes.size() + f.Original.size(); }
 
@@ -198,33 +202,45 @@ class Files_Ahead {
         return f;
     }
 
-    void Run() {
-        for (qsizetype i = 0; i < Names.size(); ++i) {
+    void Run(size_t lane_index) {
+        Lane& lane = Lane_Of[lane_index];
+        for (qsizetype i = qsizetype(lane_index); i < Names.size(); i += qsizetype(Lane_Count)) {
             File f = Get(i);
             const qsizetype size = Size_Of(f);
             std::unique_lock lock(Mutex);
-            Changed.wait(lock, [this] {
-                return Stop || Ready.empty() ||
-                       (Ready.size() < Most_Files && Ready_Bytes < Most_Bytes);
+            Changed.wait(lock, [this, &lane] {
+                return Stop || lane.Ready.empty() ||
+                       (lane.Ready.size() < Most_Files && lane.Bytes < Most_Bytes);
             });
             if (Stop) return;
-            Ready.push_back(std::move(f));
-            Ready_Bytes += size;
+            lane.Ready.push_back(std::move(f));
+            lane.Bytes += size;
             lock.unlock();
             Changed.notify_all();
         }
     }
 
+    void Stop_Workers() {
+        {
+            const std::lock_guard lock(Mutex);
+            Stop = true;
+        }
+        Changed.notify_all();
+        for (std::thread& w : Workers)
+            if (w.joinable()) w.join();
+        Threaded = false;
+    }
+
     const Folder_Reader& Reader;
     const QStringList Names;
     const bool Keep_Original;
-    qsizetype Taken = 0;  // without the thread
+    qsizetype Taken = 0;
+    bool Threaded = false;
     std::mutex Mutex;
     std::condition_variable Changed;
-    std::deque<File> Ready;
-    qsizetype Ready_Bytes = 0;
+    Lane Lane_Of[Lane_Count];
     bool Stop = false;
-    std::thread Worker;  // last: it starts once the rest is set
+    std::thread Workers[Lane_Count];
 };
 
 // The plain files of a folder in name order.
