@@ -3,6 +3,7 @@
 #include <QDate>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/class_my_list.h"
 #include "core/module_base64.h"
@@ -18,12 +19,8 @@ namespace {
 const QString One = QStringLiteral("1");
 const QString Zero = QStringLiteral("0");
 
-Script_Value Text(const QString& s) {
-    return Script_Value::From_Text(s);
-}
-
-QString Arg_Text(const Script_Value& v) {
-    return v.Is_Text() ? v.Text_Value() : v.To_String();
+Script_Value Text(QString s) {
+    return Script_Value::From_Text(std::move(s));
 }
 
 // A whole number as the program passes it (a number or a numeric text); nullopt for an
@@ -205,10 +202,10 @@ QString Compare_Visit(const Class_Patient_Info& r, int index, Visit_Value value,
     switch (value) {
         case Visit_Value::Date:
         case Visit_Value::App_Date:
-            return Date_Between(x, Arg_Text(from), Arg_Text(to));
+            return Date_Between(x, Script_Text(from), Script_Text(to));
         case Visit_Value::Time:
         case Visit_Value::App_Time:
-            return Time_Between(x, Arg_Text(from), Arg_Text(to));
+            return Time_Between(x, Script_Text(from), Script_Text(to));
         case Visit_Value::Pay:
             return Num_Between(Text(x), from, to);
     }
@@ -304,16 +301,18 @@ Search_Host::Search_Host(Class_My_List& results, Search_Bar& bar) {
     });
     h.Add_Function(
         QStringLiteral("Base64_Decode_String_Local"), 1,
-        [](Script_Args a, QString&) { return Text(Module_Base64::Base64_Decode(Arg_Text(a[0]))); },
+        [](Script_Args a, QString&) {
+            return Text(Module_Base64::Base64_Decode(Script_Text(a[0])));
+        },
         true);
     h.Add_Function(QStringLiteral("LookFor"), 2, [](Script_Args a, QString&) {
-        return Text(Look_For(Arg_Text(a[0]), Arg_Text(a[1])));
+        return Text(Look_For(Script_Text(a[0]), Script_Text(a[1])));
     });
     h.Add_Function(QStringLiteral("DateBetween"), 3, [](Script_Args a, QString&) {
-        return Text(Date_Between(Arg_Text(a[0]), Arg_Text(a[1]), Arg_Text(a[2])));
+        return Text(Date_Between(Script_Text(a[0]), Script_Text(a[1]), Script_Text(a[2])));
     });
     h.Add_Function(QStringLiteral("TimeBetween"), 3, [](Script_Args a, QString&) {
-        return Text(Time_Between(Arg_Text(a[0]), Arg_Text(a[1]), Arg_Text(a[2])));
+        return Text(Time_Between(Script_Text(a[0]), Script_Text(a[1]), Script_Text(a[2])));
     });
     h.Add_Function(QStringLiteral("NumBetween"), 3,
                    [](Script_Args a, QString&) { return Text(Num_Between(a[0], a[1], a[2])); });

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "core/module_base64.h"
 #include "platform/script/script_host.h"
@@ -253,12 +254,8 @@ double Bound_Of(const Script_Value& v, bool& ok) {
     return d;
 }
 
-Script_Value Text(const QString& s) {
-    return Script_Value::From_Text(s);
-}
-
-QString Arg_Text(const Script_Value& v) {
-    return v.Is_Text() ? v.Text_Value() : v.To_String();
+Script_Value Text(QString s) {
+    return Script_Value::From_Text(std::move(s));
 }
 
 const char* const Field_Functions[12] = {
@@ -335,23 +332,25 @@ void Register(Script_Host& host, const Table& table, Run_State& state) {
     });
     host.Add_Function(
         "Base64_Decode_String_Local", 1,
-        [](Script_Args a, QString&) { return Text(Module_Base64::Base64_Decode(Arg_Text(a[0]))); },
+        [](Script_Args a, QString&) {
+            return Text(Module_Base64::Base64_Decode(Script_Text(a[0])));
+        },
         true);
     host.Add_Function("LookFor", 2, [](Script_Args a, QString&) {
-        return Text(Look_For(Arg_Text(a[0]), Arg_Text(a[1])));
+        return Text(Look_For(Script_Text(a[0]), Script_Text(a[1])));
     });
     host.Add_Function("DateBetween", 3, [](Script_Args a, QString&) {
-        return Text(Date_Between(Arg_Text(a[0]), Arg_Text(a[1]), Arg_Text(a[2])));
+        return Text(Date_Between(Script_Text(a[0]), Script_Text(a[1]), Script_Text(a[2])));
     });
     host.Add_Function("TimeBetween", 3, [](Script_Args a, QString&) {
-        return Text(Time_Between(Arg_Text(a[0]), Arg_Text(a[1]), Arg_Text(a[2])));
+        return Text(Time_Between(Script_Text(a[0]), Script_Text(a[1]), Script_Text(a[2])));
     });
     host.Add_Function("NumBetween", 3, [](Script_Args a, QString&) {
         bool lo_ok = false, hi_ok = false;
         const double lo = Bound_Of(a[1], lo_ok);
         const double hi = Bound_Of(a[2], hi_ok);
         if (!lo_ok || !hi_ok) return Text(Zero);
-        return Text(Num_Between(Arg_Text(a[0]), lo, hi));
+        return Text(Num_Between(Script_Text(a[0]).Get(), lo, hi));
     });
     for (int field = 0; field < 12; ++field) {
         host.Add_Function(
@@ -378,8 +377,8 @@ void Register(Script_Host& host, const Table& table, Run_State& state) {
     for (const Visit_Kind& v : Visit_Kinds) {
         const int value = v.Value;
         host.Add_Function(QLatin1String(v.Keyword), 4, [t, value](Script_Args a, QString&) {
-            return Text(Visit_Test(*t, Whole_Of(a[0]), value, Whole_Of(a[1]), Arg_Text(a[2]),
-                                   Arg_Text(a[3])));
+            return Text(Visit_Test(*t, Whole_Of(a[0]), value, Whole_Of(a[1]), Script_Text(a[2]),
+                                   Script_Text(a[3])));
         });
     }
     Script_Object& bar = host.Add_Object("Label_Prg");

@@ -290,6 +290,16 @@ TEST(Script_Language, Signs_And_For_Counters_In_Programs) {
          {"AbC,abc,abc,AbC,4e"}},
         {"Log \"a\" = \"a\", \"a\" <> \"A\", \"a\" = \"A\", \"\" = unset, \"1\" = 1",
          {"True,True,False,True,True"}},
+        // Arguments are handed to the host where they lie: the same variable twice, a
+        // result assigned back to the variable it was made from, a literal read as a
+        // number round after round.
+        {"x = \"a\"\nx = Plain(x) & Plain(x)\nLog x, x, Plain(x)\n"
+         "for i = 1 to 2\nLog Twice(\" 2\")\nnext",
+         {"aa,aa,aa", "4", "4"}},
+        // A comparison as a condition decides as the Boolean it gives would.
+        {"if \"1\" = 1 then\nLog 1\nend if\nif unset < \"a\" then\nLog 2\nend if\n"
+         "if 2 > \"10\" then\nLog 3\nend if\nif \"2\" > \"10\" then\nLog 4\nend if",
+         {"1", "2", "4"}},
     };
     for (const Case& c : cases) {
         Fixture_Host f;

@@ -55,8 +55,9 @@ struct Rule {
 
 QString Call(const Script_Host_Function* f, std::initializer_list<Script_Value> args) {
     QString error;
-    const std::vector<Script_Value> v(args);
-    const Script_Value r = f->Call(Script_Args(v.data(), v.size()), error);
+    std::vector<const Script_Value*> items;
+    for (const Script_Value& a : args) items.push_back(&a);
+    const Script_Value r = f->Call(Script_Args(items.data(), items.size()), error);
     return r.Is_Text() ? r.Text_Value() : r.To_String();
 }
 

@@ -4,12 +4,41 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "platform/script/script_value.h"
 
-using Script_Args = std::span<const Script_Value>;
+// The arguments of a host call. Each one is handed over where it lies (a literal, a
+// variable, a result kept for the run), so passing it copies no text.
+class Script_Args {
+  public:
+    Script_Args() = default;
+    Script_Args(const Script_Value* const* items, size_t count) : Items(items), Count(count) {}
+
+    size_t size() const { return Count; }
+    bool empty() const { return Count == 0; }
+    const Script_Value& operator[](size_t i) const { return *Items[i]; }
+
+    class Iterator {
+      public:
+        explicit Iterator(const Script_Value* const* at) : At(at) {}
+        const Script_Value& operator*() const { return **At; }
+        Iterator& operator++() {
+            ++At;
+            return *this;
+        }
+        bool operator==(const Iterator&) const = default;
+
+      private:
+        const Script_Value* const* At;
+    };
+    Iterator begin() const { return Iterator(Items); }
+    Iterator end() const { return Iterator(Items + Count); }
+
+  private:
+    const Script_Value* const* Items = nullptr;
+    size_t Count = 0;
+};
 // A host function: its arguments as values, its result as a value. Setting the error text
 // raises a run-time error that stops the script.
 using Script_Function = std::function<Script_Value(Script_Args args, QString& error)>;

@@ -39,15 +39,13 @@ Script_Value From_Whole(qint64 v) {
     return Script_Value::From_Double(double(v));
 }
 
+Q_NEVER_INLINE bool Real_Fault(double v, QString& error) {
+    error = std::isnan(v) ? QStringLiteral("Invalid procedure call or argument") : Overflow();
+    return false;
+}
+
 bool Real_Result(double v, Script_Value& out, QString& error) {
-    if (std::isnan(v)) {
-        error = QStringLiteral("Invalid procedure call or argument");
-        return false;
-    }
-    if (std::isinf(v)) {
-        error = Overflow();
-        return false;
-    }
+    if (!std::isfinite(v)) return Real_Fault(v, error);
     out = Script_Value::From_Double(v);
     return true;
 }
@@ -253,24 +251,12 @@ bool Apply(Binary op, const Script_Value& a, bool a_hard, const Script_Value& b,
             return true;
         }
         case Binary::Eq:
-        case Binary::Ne: {
-            // Two texts are equal or not without ranking them.
-            const bool equal = a.Is_Text() && b.Is_Text() ? a.Text_Value() == b.Text_Value()
-                                                          : Compare(a, a_hard, b, b_hard) == 0;
-            out = Script_Value::From_Bool(equal == (op == Binary::Eq));
-            return true;
-        }
+        case Binary::Ne:
         case Binary::Lt:
-            out = Script_Value::From_Bool(Compare(a, a_hard, b, b_hard) < 0);
-            return true;
         case Binary::Gt:
-            out = Script_Value::From_Bool(Compare(a, a_hard, b, b_hard) > 0);
-            return true;
         case Binary::Le:
-            out = Script_Value::From_Bool(Compare(a, a_hard, b, b_hard) <= 0);
-            return true;
         case Binary::Ge:
-            out = Script_Value::From_Bool(Compare(a, a_hard, b, b_hard) >= 0);
+            out = Script_Value::From_Bool(Comparison(op, a, a_hard, b, b_hard));
             return true;
         case Binary::And:
         case Binary::Or: {
@@ -288,6 +274,29 @@ bool Apply(Binary op, const Script_Value& a, bool a_hard, const Script_Value& b,
         }
     }
     error = Type_Mismatch();
+    return false;
+}
+
+bool Comparison(Binary op, const Script_Value& a, bool a_hard, const Script_Value& b, bool b_hard) {
+    switch (op) {
+        case Binary::Eq:
+        case Binary::Ne: {
+            // Two texts are equal or not without ranking them.
+            const bool equal = a.Is_Text() && b.Is_Text() ? a.Text_Value() == b.Text_Value()
+                                                          : Compare(a, a_hard, b, b_hard) == 0;
+            return equal == (op == Binary::Eq);
+        }
+        case Binary::Lt:
+            return Compare(a, a_hard, b, b_hard) < 0;
+        case Binary::Gt:
+            return Compare(a, a_hard, b, b_hard) > 0;
+        case Binary::Le:
+            return Compare(a, a_hard, b, b_hard) <= 0;
+        case Binary::Ge:
+            return Compare(a, a_hard, b, b_hard) >= 0;
+        default:
+            break;
+    }
     return false;
 }
 

@@ -20,7 +20,7 @@ namespace {
 constexpr qint64 Text_Budget = qint64(1) << 26;
 constexpr int Small_Args = 8;
 
-// Room for the arguments of a call; only as many are made as the call has.
+// Room for the arguments a call computes; only as many are made as it needs.
 class Small_Arg_List {
   public:
     Small_Arg_List() {}
@@ -34,7 +34,6 @@ class Small_Arg_List {
         new (&Values[Made]) Script_Value();
         return Values[Made++];
     }
-    const Script_Value* Data() const { return Values; }
 
   private:
     union {
@@ -108,6 +107,8 @@ class Runner {
     // The value of an expression. Constants, variables and results kept for the run are
     // handed out where they lie; anything else is computed into tmp.
     const Script_Value& Eval(int index, Script_Value& tmp) {
+        // A small dispatch: each kind's work has its own routine, so a call saves no more
+        // than that kind needs.
         const Expr& x = P.Exprs[size_t(index)];
         switch (x.Kind) {
             case Op::Constant:
@@ -115,92 +116,137 @@ class Runner {
             case Op::Variable:
                 return Vars[size_t(x.Index)];
             case Op::Call:
-                return Cached_Or(x, tmp, [&](Script_Value& out) { Eval_Call(x, out); });
             case Op::Lower:
-                return Cached_Or(x, tmp, [&](Script_Value& out) {
-                    Script_Value a;
-                    const Script_Value& v = Eval(x.A, a);
-                    // A text made for this call alone is lower-cased in place.
-                    if (&v == &a && a.Is_Text())
-                        out = Script_Value::From_Text(a.Take_Text().toLower());
-                    else
-                        Script_Ops::Lower_Case(v, out, Error);
-                    Charge_Text(out);
-                });
-            case Op::Property: {
-                QString error;
-                tmp = P.Properties[size_t(x.Index)]->Get(error);
-                if (!error.isEmpty()) Raise(error);
-                return tmp;
-            }
-            case Op::Negate: {
-                Script_Value a;
-                if (!Script_Ops::Negate(Eval(x.A, a), tmp, Error)) Raise(Error);
-                return tmp;
-            }
-            case Op::Not: {
-                Script_Value a;
-                if (!Script_Ops::Not(Eval(x.A, a), tmp, Error)) Raise(Error);
-                return tmp;
-            }
-            case Op::Binary: {
-                Script_Value a_tmp;
-                Script_Value b_tmp;
-                const Script_Value& a = Eval(x.A, a_tmp);
-                const Script_Value& b = Eval(x.B, b_tmp);
-                if (!Script_Ops::Apply(x.Operator, a, P.Exprs[size_t(x.A)].Hard, b,
-                                       P.Exprs[size_t(x.B)].Hard, tmp, Error))
-                    Raise(Error);
-                if (x.Operator == Script_Ops::Binary::Concat || tmp.Is_Text()) Charge_Text(tmp);
-                return tmp;
-            }
+                return x.Cache < 0 ? Compute(x, tmp) : Kept(x);
+            case Op::Property:
+                return Eval_Property(x, tmp);
+            case Op::Negate:
+            case Op::Not:
+                return Eval_Unary(x, tmp);
+            case Op::Binary:
+                return Eval_Binary(x, tmp);
             case Op::Fail:
                 Raise(P.Messages[size_t(x.Index)]);
         }
         Raise(QStringLiteral("Internal error"));
     }
 
-    template <class F>
-    const Script_Value& Cached_Or(const Expr& x, Script_Value& tmp, F compute) {
-        if (x.Cache < 0) {
-            compute(tmp);
-            return tmp;
-        }
+    // A call or LCase into out.
+    Script_Value& Compute(const Expr& x, Script_Value& out) {
+        if (x.Kind == Op::Call) return Eval_Call(x, out);
+        return Eval_Lower(x, out);
+    }
+
+    // The result of a call with the same result all run long, made on first use.
+    Q_NEVER_INLINE const Script_Value& Kept(const Expr& x) {
         const size_t slot = size_t(x.Cache);
         if (!Cached[slot]) {
-            compute(Cache[slot]);
+            Compute(x, Cache[slot]);
             Cached[slot] = 1;
         }
         return Cache[slot];
     }
 
-    Q_NEVER_INLINE void Eval_Call(const Expr& x, Script_Value& result) {
+    Q_NEVER_INLINE Script_Value& Eval_Lower(const Expr& x, Script_Value& out) {
+        Script_Value a;
+        const Script_Value& v = Operand(x.A, a);
+        // A text made for this call alone is lower-cased in place.
+        if (&v == &a && a.Is_Text())
+            out = Script_Value::From_Text(a.Take_Text().toLower());
+        else
+            Script_Ops::Lower_Case(v, out, Error);
+        Charge_Text(out);
+        return out;
+    }
+
+    Q_NEVER_INLINE Script_Value& Eval_Property(const Expr& x, Script_Value& out) {
+        QString error;
+        out = P.Properties[size_t(x.Index)]->Get(error);
+        if (!error.isEmpty()) Raise(error);
+        return out;
+    }
+
+    Q_NEVER_INLINE Script_Value& Eval_Unary(const Expr& x, Script_Value& out) {
+        Script_Value a;
+        const Script_Value& v = Operand(x.A, a);
+        if (!(x.Kind == Op::Negate ? Script_Ops::Negate(v, out, Error)
+                                   : Script_Ops::Not(v, out, Error)))
+            Raise(Error);
+        return out;
+    }
+
+    Q_NEVER_INLINE Script_Value& Eval_Binary(const Expr& x, Script_Value& out) {
+        Script_Value a_tmp;
+        Script_Value b_tmp;
+        const Script_Value& a = Operand(x.A, a_tmp);
+        const Script_Value& b = Operand(x.B, b_tmp);
+        if (!Script_Ops::Apply(x.Operator, a, P.Exprs[size_t(x.A)].Hard, b,
+                               P.Exprs[size_t(x.B)].Hard, out, Error))
+            Raise(Error);
+        if (x.Operator == Script_Ops::Binary::Concat || out.Is_Text()) Charge_Text(out);
+        return out;
+    }
+
+    // Literals and variables, the most common operands, are handed out without a call of
+    // Eval.
+    const Script_Value& Operand(int index, Script_Value& tmp) {
+        const Expr& x = P.Exprs[size_t(index)];
+        if (x.Kind == Op::Constant) return P.Constants[size_t(x.Index)];
+        if (x.Kind == Op::Variable) return Vars[size_t(x.Index)];
+        return Eval(index, tmp);
+    }
+
+    // An argument where it lies; one computed for the call is made in the place room()
+    // gives.
+    template <class Room>
+    const Script_Value* Arg(int index, Room room) {
+        const Expr& a = P.Exprs[size_t(index)];
+        if (a.Kind == Op::Constant) return &P.Constants[size_t(a.Index)];
+        if (a.Kind == Op::Variable) return &Vars[size_t(a.Index)];
+        return &Eval(index, room());
+    }
+
+    Q_NEVER_INLINE Script_Value& Eval_Call(const Expr& x, Script_Value& result) {
         const Script_Host_Function& f = *P.Functions[size_t(x.Index)];
         QString error;
+        const int* arg = P.Args.data() + x.First_Arg;
         if (x.Arg_Count <= Small_Args) {
-            Small_Arg_List args;
+            Small_Arg_List room;
+            const Script_Value* items[Small_Args];
             for (int i = 0; i < x.Arg_Count; ++i)
-                Eval_Into(P.Args[size_t(x.First_Arg + i)], args.Add());
-            result = f.Call(Script_Args(args.Data(), size_t(x.Arg_Count)), error);
+                items[i] = Arg(arg[i], [&]() -> Script_Value& { return room.Add(); });
+            result = f.Call(Script_Args(items, size_t(x.Arg_Count)), error);
         } else {
-            std::vector<Script_Value> args(size_t(x.Arg_Count));
-            for (int i = 0; i < x.Arg_Count; ++i)
-                Eval_Into(P.Args[size_t(x.First_Arg + i)], args[size_t(i)]);
-            result = f.Call(Script_Args(args.data(), args.size()), error);
+            std::vector<Script_Value> room(size_t(x.Arg_Count));
+            std::vector<const Script_Value*> items(size_t(x.Arg_Count));
+            for (size_t i = 0; i < items.size(); ++i)
+                items[i] = Arg(arg[i], [&]() -> Script_Value& { return room[i]; });
+            result = f.Call(Script_Args(items.data(), items.size()), error);
         }
         if (!error.isEmpty()) Raise(error);
+        return result;
     }
 
     // The value of an expression in a place of its own.
     void Eval_Into(int index, Script_Value& place) {
-        const Script_Value& v = Eval(index, place);
+        const Script_Value& v = Operand(index, place);
         if (&v != &place) place = v;
     }
 
+    // A comparison, the usual condition, gives its outcome without making a Boolean.
     bool Condition(int expr) {
+        const Expr& x = P.Exprs[size_t(expr)];
+        if (x.Kind == Op::Binary && Script_Ops::Is_Comparison(x.Operator)) {
+            Script_Value a_tmp;
+            Script_Value b_tmp;
+            const Script_Value& a = Operand(x.A, a_tmp);
+            const Script_Value& b = Operand(x.B, b_tmp);
+            return Script_Ops::Comparison(x.Operator, a, P.Exprs[size_t(x.A)].Hard, b,
+                                          P.Exprs[size_t(x.B)].Hard);
+        }
         Script_Value tmp;
         bool b = false;
-        if (!Eval(expr, tmp).To_Bool(b)) Raise(QStringLiteral("Type mismatch"));
+        if (!Operand(expr, tmp).To_Bool(b)) Raise(QStringLiteral("Type mismatch"));
         return b;
     }
 
@@ -220,7 +266,7 @@ class Runner {
         switch (s.Kind) {
             case Stmt_Op::Assign_Variable: {
                 Script_Value tmp;
-                const Script_Value& v = Eval(s.Value, tmp);
+                const Script_Value& v = Operand(s.Value, tmp);
                 if (&v == &tmp)
                     Vars[size_t(s.Target)] = std::move(tmp);
                 else
@@ -229,7 +275,7 @@ class Runner {
             }
             case Stmt_Op::Assign_Property: {
                 Script_Value tmp;
-                const Script_Value& v = Eval(s.Value, tmp);
+                const Script_Value& v = Operand(s.Value, tmp);
                 QString error;
                 P.Properties[size_t(s.Target)]->Set(v, error);
                 if (!error.isEmpty()) Raise(error);
@@ -258,7 +304,7 @@ class Runner {
         Script_Value start;
         Eval_Into(s.Value, start);
         Script_Value limit;
-        const double stop = Number(Eval(s.Limit, limit));
+        const double stop = Number(Operand(s.Limit, limit));
         (void)Number(start);
         Script_Value& counter = Vars[size_t(s.Target)];
         counter = start;

@@ -4,34 +4,6 @@
 #include <cmath>
 #include <utility>
 
-Script_Value Script_Value::From_Bool(bool value) {
-    Script_Value v;
-    v.Value_Type = Type::Boolean;
-    v.Whole = value ? 1 : 0;
-    return v;
-}
-
-Script_Value Script_Value::From_Long(qint32 value) {
-    Script_Value v;
-    v.Value_Type = Type::Long;
-    v.Whole = value;
-    return v;
-}
-
-Script_Value Script_Value::From_Double(double value) {
-    Script_Value v;
-    v.Value_Type = Type::Double;
-    v.Real = value;
-    return v;
-}
-
-Script_Value Script_Value::From_Text(QString text) {
-    Script_Value v;
-    v.Value_Type = Type::String;
-    v.Text = std::move(text);
-    return v;
-}
-
 QString Script_Value::Take_Text() {
     QString text = std::move(Text);
     *this = Script_Value();
@@ -54,43 +26,25 @@ QString Script_Value::To_String() const {
     return {};
 }
 
-bool Script_Value::To_Double(double& out) const {
-    switch (Value_Type) {
-        case Type::Empty:
-            out = 0;
-            return true;
-        case Type::Boolean:
-            out = Whole != 0 ? -1 : 0;
-            return true;
-        case Type::Long:
-            out = double(Whole);
-            return true;
-        case Type::Double:
-            out = Real;
-            return true;
-        case Type::String:
-            if (Whole == 0) Whole = Parse_Number(Text, Real) ? 1 : 2;
-            if (Whole != 1) return false;
-            out = Real;
-            return true;
-    }
-    return false;
+bool Script_Value::Text_Double(double& out) const {
+    if (Whole == 0) Whole = Parse_Number(Text, Real) ? 1 : 2;
+    if (Whole != 1) return false;
+    out = Real;
+    return true;
 }
 
-bool Script_Value::To_Bool(bool& out) const {
-    if (Value_Type == Type::String) {
-        const QStringView t = QStringView(Text).trimmed();
-        if (t.compare(u"true", Qt::CaseInsensitive) == 0) {
-            out = true;
-            return true;
-        }
-        if (t.compare(u"false", Qt::CaseInsensitive) == 0) {
-            out = false;
-            return true;
-        }
+bool Script_Value::Text_Bool(bool& out) const {
+    const QStringView t = QStringView(Text).trimmed();
+    if (t.compare(u"true", Qt::CaseInsensitive) == 0) {
+        out = true;
+        return true;
+    }
+    if (t.compare(u"false", Qt::CaseInsensitive) == 0) {
+        out = false;
+        return true;
     }
     double d = 0;
-    if (!To_Double(d)) return false;
+    if (!Text_Double(d)) return false;
     out = d != 0;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <utility>
 
 // One value of the script language, as VBScript keeps it: Empty, Boolean, Long (32-bit),
 // Double or String. Copying is cheap (texts are shared).
@@ -10,10 +11,31 @@ class Script_Value {
     enum class Type : unsigned char { Empty, Boolean, Long, Double, String };
 
     Script_Value() = default;
-    static Script_Value From_Bool(bool value);
-    static Script_Value From_Long(qint32 value);
-    static Script_Value From_Double(double value);
-    static Script_Value From_Text(QString text);
+    // Inline: every operator makes its result with these.
+    static Script_Value From_Bool(bool value) {
+        Script_Value v;
+        v.Value_Type = Type::Boolean;
+        v.Whole = value ? 1 : 0;
+        return v;
+    }
+    static Script_Value From_Long(qint32 value) {
+        Script_Value v;
+        v.Value_Type = Type::Long;
+        v.Whole = value;
+        return v;
+    }
+    static Script_Value From_Double(double value) {
+        Script_Value v;
+        v.Value_Type = Type::Double;
+        v.Real = value;
+        return v;
+    }
+    static Script_Value From_Text(QString text) {
+        Script_Value v;
+        v.Value_Type = Type::String;
+        v.Text = std::move(text);
+        return v;
+    }
 
     Type Kind() const { return Value_Type; }
     bool Is_Empty() const { return Value_Type == Type::Empty; }
@@ -35,10 +57,34 @@ class Script_Value {
     QString To_String() const;
     // The number the value stands for in arithmetic; false where VBScript raises
     // "Type mismatch" (a text that is no number).
-    bool To_Double(double& out) const;
+    bool To_Double(double& out) const {
+        switch (Value_Type) {
+            case Type::Empty:
+                out = 0;
+                return true;
+            case Type::Boolean:
+                out = Whole != 0 ? -1 : 0;
+                return true;
+            case Type::Long:
+                out = double(Whole);
+                return true;
+            case Type::Double:
+                out = Real;
+                return true;
+            case Type::String:
+                return Text_Double(out);
+        }
+        return false;
+    }
     // CBool: numbers are true when not 0, texts "True"/"False" or numbers; false where
     // VBScript raises "Type mismatch".
-    bool To_Bool(bool& out) const;
+    bool To_Bool(bool& out) const {
+        if (Value_Type == Type::String) return Text_Bool(out);
+        double d = 0;
+        (void)To_Double(d);
+        out = d != 0;
+        return true;
+    }
 
     // Whether the text is a number as VBScript reads one in an English locale (blanks
     // around it, a sign, digits with "," grouping and a decimal point, an exponent, or &H
@@ -52,6 +98,11 @@ class Script_Value {
     bool Same_As(const Script_Value& other) const;
 
   private:
+    // To_Double and To_Bool of a String; numbers are read inline, the calls a run makes
+    // most.
+    bool Text_Double(double& out) const;
+    bool Text_Bool(bool& out) const;
+
     Type Value_Type = Type::Empty;
     // Boolean (0 or 1) and Long. For a String, what reading it as a number gave, kept
     // because loops read the same text again and again: 0 not yet read, 1 a number (in
@@ -59,4 +110,22 @@ class Script_Value {
     mutable qint64 Whole = 0;
     mutable double Real = 0;
     QString Text;
+};
+
+// A value as a text, as CStr writes it, for a host function that reads its argument as
+// one: a text is used where it lies, so no text is copied.
+class Script_Text {
+  public:
+    explicit Script_Text(const Script_Value& v)
+        : Made(v.Is_Text() ? QString() : v.To_String()),
+          Text(v.Is_Text() ? v.Text_Value() : Made) {}
+    Script_Text(const Script_Text&) = delete;
+    Script_Text& operator=(const Script_Text&) = delete;
+
+    const QString& Get() const { return Text; }
+    operator const QString&() const { return Text; }
+
+  private:
+    QString Made;
+    const QString& Text;
 };
