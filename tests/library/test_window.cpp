@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -326,8 +327,7 @@ TEST_F(Library_Window, Download_Opens_The_Page_And_The_Added_Book_Gets_Its_Check
     QDir().mkpath(Root.File("in"));
     ASSERT_EQ(QProcess::execute("curl", {"-s", "-f", "-o", file, address}), 0);
     Script.Then("QFileDialog", [&](QWidget* d) {
-        // Typed as a user would: selectFile does not reach a dialog still reading its folder.
-        d->findChild<QLineEdit*>("fileNameEdit")->setText(file);
+        Type_File_Name(static_cast<QFileDialog*>(d), file);
         QMetaObject::invokeMethod(d, "accept");
     });
     Click(w->Label_Backup_Now_Over);

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -41,6 +43,12 @@ void When_Modal(std::function<void(QWidget*)> action, const char* class_name) {
         }
     });
     timer->start(10);
+}
+
+void Type_File_Name(QFileDialog* dialog, const QString& path) {
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(path);
 }
 
 bool Wait_Until(const std::function<bool()>& done, int ms) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QFileDialog;
 class QPoint;
 class QWidget;
 class Temp_Data_Root;
@@ -11,6 +12,10 @@ class Temp_Data_Root;
 // once it is up; a window that never shows fails the test and the open modal window is
 // closed so the test cannot hang.
 void When_Modal(std::function<void(QWidget*)> action, const char* class_name = nullptr);
+
+// Puts the path in a file dialog's name box, as a user types it: selectFile leaves the box
+// alone once it has the focus, which it may take while the dialog still reads its folder.
+void Type_File_Name(QFileDialog* dialog, const QString& path);
 
 // Lets the windows' deferred work run until the condition holds; false after ms.
 bool Wait_Until(const std::function<bool()>& done, int ms = 15000);

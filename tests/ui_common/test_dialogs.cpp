@@ -37,7 +37,7 @@ TEST(Common_Dialogs, Open_And_Save) {
             EXPECT_EQ(d->windowTitle(), "Choose a picture");
             EXPECT_EQ(d->fileMode(), QFileDialog::ExistingFile);
             EXPECT_EQ(d->parentWidget(), &owner);
-            d->selectFile(root.File("in/photo.jpg"));
+            Type_File_Name(d, root.File("in/photo.jpg"));
             static_cast<QDialog*>(d)->accept();
         },
         "QFileDialog");
@@ -53,7 +53,7 @@ TEST(Common_Dialogs, Open_And_Save) {
         [&](QWidget* w) {
             auto* d = qobject_cast<QFileDialog*>(w);
             EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
-            d->selectFile(root.File("report"));
+            Type_File_Name(d, root.File("report"));
             static_cast<QDialog*>(d)->accept();
         },
         "QFileDialog");
@@ -71,7 +71,7 @@ TEST(Common_Dialogs, Open_And_Save) {
     When_Modal(
         [&](QWidget* w) {
             auto* d = qobject_cast<QFileDialog*>(w);
-            d->selectFile(root.File("db.qb1"));
+            Type_File_Name(d, root.File("db.qb1"));
             static_cast<QDialog*>(d)->accept();
         },
         "QFileDialog");

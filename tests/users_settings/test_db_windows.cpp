@@ -80,11 +80,7 @@ class DB_Windows : public Users_Test {
             auto* d = static_cast<QFileDialog*>(w);
             // The program's name as everywhere else (import and export alike).
             EXPECT_EQ(d->windowTitle(), "Vostrika database");
-            // The name box, as a user types it: selectFile does not reach a dialog whose
-            // folder is still being read.
-            auto* name = d->findChild<QLineEdit*>("fileNameEdit");
-            ASSERT_NE(name, nullptr);
-            name->setText(path);
+            Type_File_Name(d, path);
             static_cast<QDialog*>(d)->accept();
         });
     }
