@@ -15,6 +15,7 @@ bool Class_String_List::AddItem(const QString& value) {
         Set_List(Count, value);
     }
     ++Count;
+    Changed = Fresh_Stamp();
     return true;
 }
 
@@ -33,6 +34,7 @@ void Class_String_List::Set_List(int index, const QString& text) {
         Slots.resize(index + 1);
     }
     Slots[index] = text;
+    Changed = Fresh_Stamp();
 }
 
 void Class_String_List::RemoveItem(int index) {
@@ -44,11 +46,13 @@ void Class_String_List::RemoveItem(int index) {
     for (int j = from; j < new_count; ++j) Set_List(j, List(j + 1));
     Set_List(new_count, QString());
     Count = new_count;
+    Changed = Fresh_Stamp();
 }
 
 void Class_String_List::Clear() {
     Slots.clear();
     Count = 0;
+    Changed = Fresh_Stamp();
 }
 
 bool Class_String_List::CopyToMyList(Class_String_List& other) const {

@@ -3,11 +3,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/stamp.h"
+
 // A list of texts with a fixed capacity. Slots beyond the count may hold text written
 // directly with Set_List; they count for FastArraySearch and ListArray, not as items.
 class Class_String_List {
   public:
     explicit Class_String_List(int capacity) : Capacity(capacity) {}
+    // Copies only: a list moved from would keep its stamp without its texts.
+    Class_String_List(const Class_String_List&) = default;
+    Class_String_List& operator=(const Class_String_List&) = default;
 
     int Capacity_Of() const { return Capacity; }
     int ListCount() const { return Count; }
@@ -28,12 +33,15 @@ class Class_String_List {
     int FastArraySearch(const QString& phrase) const;
     // First item equal to the phrase ignoring case; -1 when none.
     int Search_For(const QString& phrase) const;
+    // Fresh after every change of the count or a slot; a copy takes it with the texts.
+    quint64 Stamp() const { return Changed; }
 
   private:
     int Capacity;
     int Count = 0;
     // Slots 0 .. Slots.size()-1; higher slots are empty.
     QStringList Slots;
+    quint64 Changed = Fresh_Stamp();
 };
 
 class Class_My_List : public Class_String_List {

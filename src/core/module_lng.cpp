@@ -8,6 +8,7 @@
 #include "core/class_my_list.h"
 #include "core/module_base64.h"
 #include "core/module_io.h"
+#include "core/stamp.h"
 
 namespace Module_LNG {
 
@@ -24,6 +25,8 @@ struct LNG_State {
     // while loading: lowered text -> answer of the first entry that may give one.
     QHash<QString, QString> Forward;
     QHash<QString, QString> Back;
+    // Fresh whenever a translation, the direction or the code may have changed.
+    quint64 Changed = Fresh_Stamp();
 };
 
 LNG_State& LNG() {
@@ -35,6 +38,7 @@ void Empty_Vocabulary(LNG_State& st) {
     st.Translations.Clear();
     st.Forward.clear();
     st.Back.clear();
+    st.Changed = Fresh_Stamp();
 }
 
 // Ordinary files of lng/ under the data root, sorted by name.
@@ -78,8 +82,13 @@ QString LNG_Code() {
     return LNG().Code;
 }
 
+quint64 LNG_Stamp() {
+    return LNG().Changed;
+}
+
 bool Parse_Vocabulary(const QString& vocabulary) {
     LNG_State& st = LNG();
+    st.Changed = Fresh_Stamp();
     const QStringList entries = vocabulary.split(QLatin1Char('$'));
     for (qsizetype i = 1; i < entries.size(); ++i) {
         const QString& entry = entries[i];
@@ -108,6 +117,7 @@ int LNG_Load(const QString& code) {
         st.Right_To_Left = false;
         st.Is_English = true;
         st.Code = QStringLiteral("en");
+        st.Changed = Fresh_Stamp();
         return result;
     };
     if (code.isEmpty() || code == QLatin1String("en")) return english(0);
@@ -130,6 +140,7 @@ int LNG_Load(const QString& code) {
     // in force all the same, so the window still takes its direction.
     Parse_Vocabulary(Tag(file, "vocabulary"));
     st.Is_English = false;
+    st.Changed = Fresh_Stamp();
     return 0;
 }
 
@@ -149,6 +160,7 @@ void Translation_Off(bool empty_vocabulary) {
     LNG_State& st = LNG();
     st.Is_English = true;
     st.Right_To_Left = false;
+    st.Changed = Fresh_Stamp();
     if (empty_vocabulary) Empty_Vocabulary(st);
 }
 

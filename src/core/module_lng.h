@@ -17,6 +17,9 @@ bool LNG_Is_English();
 bool LNG_Right_To_Left();
 // Code of the active language in lower case; "en" once English was chosen, "" before.
 QString LNG_Code();
+// Fresh after every change of the vocabulary, the language or its direction: a text worked
+// out from translations can be kept while this stays the same.
+quint64 LNG_Stamp();
 
 // Loads the language of that code: 0 loaded (or English for "en" and ""), 1 its file has
 // a version other than "1", 2 no language file has that code. On 1 and 2 the program is

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <optional>
 
 #include "core/module_fun_helpers.h"
 #include "core/module_io.h"
@@ -56,52 +58,75 @@ Report Build_Report(const QString& from, const QString& to,
     const QDate first = Day_Of(from), last = Day_Of(to);
     if (!first.isValid() || !last.isValid() || last < first) return out;
     const qint64 base = first.toJulianDay();
-    std::vector<Day_Count> days(size_t(last.toJulianDay() - base + 1));
+    // One count past the days takes every visit and appointment outside them, so the pass
+    // over the visits does not branch on where each date falls.
+    const size_t day_count = size_t(last.toJulianDay() - base + 1);
+    std::vector<Day_Count> days(day_count + 1);
+    Day_Count* const outside = &days[day_count];
     const auto slot_of_day = [&](const QDate& d) -> Day_Count* {
-        if (!d.isValid() || d < first || d > last) return nullptr;
+        if (!d.isValid() || d < first || d > last) return outside;
         return &days[size_t(d.toJulianDay() - base)];
     };
     // Nearly every stored date is "yyyy/mm/dd": it is placed by its digits alone, without
     // making a date of it.
     const int first_key = first.year() * 10000 + first.month() * 100 + first.day();
     const int last_key = last.year() * 10000 + last.month() * 100 + last.day();
-    // The day of each yyyymmdd of the range (-1 for one that names no day), unless the range
-    // spans so many years that the table would be large.
+    // The day of each yyyymmdd of the range, then one entry for any other key: the count
+    // outside for a key that names no day of the range. None when the range spans so many
+    // years that the table would be large.
     std::vector<int> day_of_key;
     if (last_key - first_key < 1000000) {
-        day_of_key.assign(size_t(last_key - first_key + 1), -1);
-        for (size_t i = 0; i < days.size(); ++i) {
+        day_of_key.assign(size_t(last_key - first_key + 2), int(day_count));
+        for (size_t i = 0; i < day_count; ++i) {
             const QDate d = first.addDays(qint64(i));
             day_of_key[size_t(d.year() * 10000 + d.month() * 100 + d.day() - first_key)] = int(i);
         }
     }
-    const auto slot = [&](const QString& stored) -> Day_Count* {
-        const int key = YMD_Key(stored);
-        if (key < 0) return slot_of_day(Day_Of(stored));
-        if (key < first_key || key > last_key) return nullptr;
-        if (day_of_key.empty()) return slot_of_day(Day_Of_Key(key));
-        const int i = day_of_key[size_t(key - first_key)];
-        return i < 0 ? nullptr : &days[size_t(i)];
+    const auto slot_of_key = [&](int key) -> Day_Count* {
+        if (day_of_key.empty())
+            return key < first_key || key > last_key ? outside : slot_of_day(Day_Of_Key(key));
+        const size_t at = std::min(size_t(unsigned(key - first_key)), day_of_key.size() - 1);
+        return &days[size_t(day_of_key[at])];
+    };
+    const auto slot = [&](const QString& date) -> Day_Count* {
+        const int key = YMD_Key(date);
+        return key < 0 ? slot_of_day(Day_Of(date)) : slot_of_key(key);
+    };
+    // A stored date written "yyyy/mm/dd" that names a day is what the getter gives back, so
+    // it is placed without a copy; any other text goes through the getter's reading.
+    using Visit_Column = Class_Patient_Info::Visit_Column;
+    const auto stored_slot = [&](const Class_Patient_Info* r, Visit_Column column,
+                                 int v) -> Day_Count* {
+        const QString& stored = r->Stored_Visit(column, v);
+        if (stored.isEmpty()) return outside;
+        if (const int key = YMD_Key(stored);
+            key >= 0 && QDate::isValid(key / 10000, key / 100 % 100, key % 100))
+            return slot_of_key(key);
+        return slot(r->Get_Visit(column, v));
     };
     const int patients = Module_Profile::Patient_Count();
     for (int p = 0; p < patients; ++p) {
         if (progress && p % 256 == 0) progress(p, patients);
         const Class_Patient_Info* r = Module_Profile::Patient(p);
         if (!r) continue;
-        const int visits = r->Get_Visit_Count().toInt();
+        const int visits = r->Visit_Count();
         for (int v = 0; v < visits; ++v) {
-            if (Day_Count* c = slot(r->Get_Visit_Date(v))) {
-                ++c->Visits;
-                const QString pay = r->Get_Visit_Pay(v);
-                if (pay != QLatin1String("0")) {
-                    c->Income += Money::Read_Or_Zero(pay);
-                    c->Income = c->Income.Rounded();
-                }
+            Day_Count* const c = stored_slot(r, Visit_Column::Date, v);
+            ++c->Visits;
+            if (c != outside) {
+                // The getter reads a payment that is no number as "0", which adds nothing;
+                // reading the stored text once tells both.
+                const QString& pay = r->Stored_Visit(Visit_Column::Pay, v);
+                if (!pay.isEmpty() && pay != QLatin1String("0"))
+                    if (const std::optional<Money> amount = Money::Read(pay)) {
+                        c->Income += *amount;
+                        c->Income = c->Income.Rounded();
+                    }
             }
-            if (Day_Count* c = slot(r->Get_Visit_Next(v))) ++c->Appointments;
+            ++stored_slot(r, Visit_Column::Next, v)->Appointments;
         }
     }
-    for (size_t i = 0; i < days.size(); ++i) {
+    for (size_t i = 0; i < day_count; ++i) {
         const Day_Count& c = days[i];
         if (c.Visits == 0 && c.Appointments == 0 && c.Income.Is_Zero()) continue;
         out.Visits += c.Visits;

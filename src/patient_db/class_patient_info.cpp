@@ -252,8 +252,10 @@ bool Class_Patient_Info::Has_Visit(int index) const {
 }
 
 QString Class_Patient_Info::Get_Visit_Count() const {
-    return QString::number(Visits.size());
+    return QString::number(Visit_Count());
 }
+
+const QString Class_Patient_Info::No_Text;
 
 int Class_Patient_Info::Get_Visit_Index_By_IN(const QString& Visit_IN) const {
     if (Visit_IN.isEmpty()) return -1;

@@ -210,6 +210,15 @@ class Class_Patient_Info {
 
     // Visits. A position outside the visits reads "" and stores nothing.
     QString Get_Visit_Count() const;
+    int Visit_Count() const { return int(Visits.size()); }
+    // A column as stored, before the reading rules of Get_Visit: for a pass over every visit
+    // that reads most texts as they are.
+    const QString& Stored_Visit(Visit_Column column, int Visit_Index) const {
+        if (Visit_Index < 0 || size_t(Visit_Index) >= Visits.size() ||
+            column == Visit_Column::Count)
+            return No_Text;
+        return Visits[size_t(Visit_Index)].Col[size_t(column)];
+    }
     // The position of the visit whose IN equals it exactly; -1 when none or for "".
     int Get_Visit_Index_By_IN(const QString& Visit_IN) const;
     // The next-appointment date ("yyyy/mm/dd") set at the last visit; "" when none.
@@ -685,6 +694,7 @@ class Class_Patient_Info {
         QString Name, Note, Icon;
     };
     bool Has_Visit(int index) const;
+    static const QString No_Text;
 
     std::vector<Visit_Row> Visits;
     std::vector<Deal_Row> Deals;

@@ -14,7 +14,8 @@ namespace Module_Sel_Proc {
 bool Listed_For(const QString& show_in, const QString& kind);
 
 // The catalogue names listed for the kind, in catalogue order, translated; sorted
-// (Module_Arrange::Sort_Order, ascending) when asked.
+// (Module_Arrange::Sort_Order, ascending) when asked. Kept from one call to the next while
+// the names, the show-in codes and the language stay as they were.
 QStringList Procedure_Entries(const Practice_Settings& s, const QString& kind, bool sorted);
 
 }  // namespace Module_Sel_Proc

@@ -8,7 +8,9 @@
 #include <QTest>
 
 #include "core/app_state.h"
+#include "core/module_base64.h"
 #include "core/module_hash.h"
+#include "core/module_lng.h"
 #include "core/practice_settings.h"
 #include "ui_test_support.h"
 #include "users_settings/form_msg_pw_login.h"
@@ -86,6 +88,44 @@ TEST_F(Sel_Proc, Kind_Filter_Compares_The_Whole_Show_In_Text) {
     Set_Catalogue({"Only visits", "100"});
     Form_Sel_Proc empty;
     EXPECT_EQ(empty.Combo_Proc->count(), 0);
+}
+
+TEST_F(Sel_Proc, Each_Opening_Lists_The_Catalogue_And_Language_As_They_Are_Now) {
+    Set_Catalogue({"Crown", "111", "Bridge", "111", "Inlay", "0"});
+    Practice_Settings& s = State().Settings;
+    const auto opened = [](const char* kind) {
+        Visits().Sel_Proc_Kind = kind;
+        Form_Sel_Proc w;
+        return Entries(w.Combo_Proc);
+    };
+    EXPECT_EQ(opened("visit"), QStringList({"Bridge", "Crown"}));
+    EXPECT_EQ(opened("lab"), QStringList({"Bridge", "Crown"}));
+    // Each change after an opening shows at the next one, whatever the kind asked before.
+    s.Proc_Name_List.Set_List(1, "Abutment");
+    EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Crown"}));
+    s.Proc_Show_In_List.Set_List(2, "100");
+    EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Crown", "Inlay"}));
+    EXPECT_EQ(opened("lab"), QStringList({"Abutment", "Crown"}));
+    (void)s.Proc_Name_List.AddItem("Veneer");
+    (void)s.Proc_Show_In_List.AddItem("111");
+    EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Crown", "Inlay", "Veneer"}));
+    s.Proc_Name_List.RemoveItem(0);
+    s.Proc_Show_In_List.RemoveItem(0);
+    EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Inlay", "Veneer"}));
+    // A catalogue put in place whole, as loading the settings does, and one put back.
+    const Practice_Settings before = s;
+    Set_Catalogue({"Zed", "111"});
+    EXPECT_EQ(opened("visit"), QStringList({"Zed"}));
+    s = before;
+    EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Inlay", "Veneer"}));
+    // A language taken up, a word added to it, then English again.
+    Use_Language({"Veneer", "Facette"});
+    EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Facette", "Inlay"}));
+    ASSERT_TRUE(Module_LNG::Parse_Vocabulary("$" + Module_Base64::Base64_Encode("Inlay", false) +
+                                             "#" + Module_Base64::Base64_Encode("Onlay", false)));
+    EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Facette", "Onlay"}));
+    ASSERT_EQ(Module_LNG::LNG_Load("en"), 0);
+    EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Inlay", "Veneer"}));
 }
 
 TEST_F(Sel_Proc, Digits_From_The_Procedure_Box_And_Tooth_Boxes_Reach_The_Chart_Not_The_Note) {
