@@ -105,13 +105,22 @@ int main(int argc, char** argv) {
     }
     Generate();
     QString ours_text, floor_text;
-    qint64 floor = -1, ours = -1;
+    qint64 floor = -1, ours = -1, first = -1, first_floor = -1;
     for (int round = 0; round < Rounds; ++round) {
         const qint64 f = Floor(floor_text);
         const qint64 o = Ours(ours_text);
+        if (round == 0) {
+            first = o;
+            first_floor = f;
+        }
         floor = floor < 0 ? f : std::min(floor, f);
         ours = ours < 0 ? o : std::min(ours, o);
     }
+    // The picker keeps its sorted catalogue from one opening to the next: the first opening
+    // after the catalogue or the language changed also sorts it.
+    std::printf("first opening after a change: %.1f ms, floor %.1f ms, ratio %.2f\n",
+                double(first) / 1e6, double(first_floor) / 1e6,
+                double(first) / double(first_floor));
     std::printf("procedures: %d, typed \"%s\": picker shows \"%s\", floor finds \"%s\"\n",
                 Procedures, qPrintable(Typed), qPrintable(ours_text), qPrintable(floor_text));
     std::printf("picker: %.1f ms, floor: %.1f ms (best of %d)\n", double(ours) / 1e6,
