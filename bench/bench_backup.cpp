@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_demo.h"
+#include "bench_measure.h"
 #include "core/app_state.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_db.h"
@@ -29,22 +30,6 @@ namespace {
 
 constexpr int Patients = 30000;
 constexpr int Rounds = 5;
-
-qint64 Median(std::vector<qint64> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// A value of /proc/self/status in bytes ("VmRSS", "VmHWM").
-qint64 Status_Bytes(const char* name) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray key = QByteArray(name) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ')[0].toLongLong() * 1024;
-    return 0;
-}
 
 // The peak resident size starts again from the current one.
 void Reset_Peak() {

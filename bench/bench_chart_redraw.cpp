@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench_measure.h"
 #include "endo_full_chart.h"
 #include "root_canal/chart_model.h"
 #include "root_canal/endo_design.h"
@@ -19,11 +20,6 @@ namespace {
 
 constexpr int Rounds = 15;
 constexpr int Per_Round = 40;
-
-qint64 Median(std::vector<qint64> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // A chart picture of the real size and format: the teeth as outlined shapes.
 QImage Chart_Picture() {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench_measure.h"
 #include "core/app_state.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
@@ -18,11 +19,6 @@ namespace {
 
 constexpr int Lines = 100000;
 constexpr int Rounds = 2000;
-
-qint64 Median(std::vector<qint64> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 bool Put(const QString& path, const QByteArray& bytes) {
     QFile f(path);

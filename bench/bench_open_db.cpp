@@ -17,6 +17,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench_measure.h"
 #include "core/app_state.h"
 #include "patient_db/demo_data.h"
 #include "patient_db/module_db.h"
@@ -27,21 +28,6 @@ namespace {
 
 constexpr int Rounds = 5;
 constexpr qsizetype Huge_Bytes = 16 << 20;
-
-qint64 Median(std::vector<qint64> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Resident set size of the process, in bytes.
-qint64 Resident_Bytes() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ')[0].toLongLong() * 1024;
-    return 0;
-}
 
 // Heap bytes in use.
 qint64 Heap_Bytes() {
@@ -62,13 +48,13 @@ Memory Measure_Memory(const QString& folder, const QString& db_id) {
     out.File_Bytes = double(disk) / double(names.size());
     Module_DB::Clear_DB();
     malloc_trim(0);
-    const qint64 rss_before = Resident_Bytes(), heap_before = Heap_Bytes();
+    const qint64 rss_before = Status_Bytes("VmRSS"), heap_before = Heap_Bytes();
     if (Module_DB::Open_DB(db_id, true, false) != Module_DB::DB_Opened ||
         Module_Profile::Patient_Count() != names.size())
         std::fprintf(stderr, "open_db: the database did not open whole\n");
     malloc_trim(0);
     const int patients = Module_Profile::Patient_Count();
-    out.Resident_Per_Patient = double(Resident_Bytes() - rss_before) / patients;
+    out.Resident_Per_Patient = double(Status_Bytes("VmRSS") - rss_before) / patients;
     out.Heap_Per_Patient = double(Heap_Bytes() - heap_before) / patients;
     return out;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench_measure.h"
 #include "core/app_state.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
@@ -19,11 +20,6 @@
 namespace {
 
 constexpr int Rounds = 15;
-
-qint64 Median(std::vector<qint64> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void Fill(Class_Patient_Info& p) {
     p.Patient_PIN = QStringLiteral("1001");
