@@ -156,7 +156,6 @@ class Files_Ahead {
         try {
             for (size_t lane = 0; lane < Lane_Count; ++lane)
                 Workers[lane] = std::thread([this, lane] { Run(lane); });
-            Threaded = true;
         } catch (const std::system_error&) {
             Stop_Workers();
         }
@@ -168,7 +167,7 @@ class Files_Ahead {
     // The next file of the list.
     File Next() {
         const qsizetype i = Taken++;
-        if (!Threaded) return Get(i);
+        if (!Workers[0].joinable()) return Get(i);  // no thread could be had, or none was asked
         Lane& lane = Lane_Of[size_t(i) % Lane_Count];
         std::unique_lock lock(Mutex);
         Changed.wait(lock, [&lane] { return !lane.Ready.empty(); });
@@ -228,14 +227,12 @@ class Files_Ahead {
         Changed.notify_all();
         for (std::thread& w : Workers)
             if (w.joinable()) w.join();
-        Threaded = false;
     }
 
     const Folder_Reader& Reader;
     const QStringList Names;
     const bool Keep_Original;
     qsizetype Taken = 0;
-    bool Threaded = false;
     std::mutex Mutex;
     std::condition_variable Changed;
     Lane Lane_Of[Lane_Count];
@@ -261,6 +258,13 @@ Class_My_List Kept_Names(const QStringList& files, int* left_out = nullptr) {
     return names;
 }
 
+QStringList Items_Of(const Class_My_List& names) {
+    QStringList out;
+    out.reserve(names.ListCount());
+    for (int i = 0; i < names.ListCount(); ++i) out << names.List(i);
+    return out;
+}
+
 // Says how many patient files the table could not take, once it is loaded.
 void Tell_Left_Out() {
     const Patient_DB_State& st = DB_State();
@@ -281,12 +285,7 @@ void Load_Names(const QString& folder, const QStringList& files, const Class_My_
         if (name.endsWith(QLatin1String("_server_note.kv1"))) notes.insert(name);
     const Folder_Reader reader(folder);
     const int total = names.ListCount();
-    const QStringList list = [&names, total] {
-        QStringList out;
-        out.reserve(total);
-        for (int i = 0; i < total; ++i) out << names.List(i);
-        return out;
-    }();
+    const QStringList list = Items_Of(names);
     Files_Ahead ahead(reader, list, !copy_to.isEmpty());
     int counter = 0;
     size_t retired = 0;
@@ -396,10 +395,7 @@ QString DB_Name_By_Pin(const QString& db_pin) {
 // ---- Opening ----
 
 QStringList Patient_File_Names(const QString& folder, int* left_out) {
-    const Class_My_List names = Kept_Names(Files_Of(folder), left_out);
-    QStringList out;
-    for (int i = 0; i < names.ListCount(); ++i) out << names.List(i);
-    return out;
+    return Items_Of(Kept_Names(Files_Of(folder), left_out));
 }
 
 int Load_DB_Patients(const QString& folder) {
