@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "core/module_base64.h"
 #include "core/module_fun.h"
 #include "core/module_io.h"
+#include "patient_db/module_patient_file.h"
 #include "patient_db/patient_db_state.h"
 #include "web_client/module_call_server.h"
 
@@ -106,13 +108,16 @@ bool Is_Safe_Name(const QString& name) {
 
 QList<Planned_File> Plan_Files(const Recovered_Data& data) {
     QList<Planned_File> files;
-    const auto put = [&files](const QString& path, const QString& text) {
-        for (Planned_File& f : files) {
-            if (f.Path == path) {
-                f.Text = text;
-                return;
-            }
+    // Where each path stands in the list, so a practice of many patients is planned in one
+    // pass.
+    QHash<QString, qsizetype> at;
+    const auto put = [&files, &at](const QString& path, const QString& text) {
+        const auto found = at.constFind(path);
+        if (found != at.cend()) {
+            files[*found].Text = text;
+            return;
         }
+        at.insert(path, files.size());
         files.append({path, text});
     };
     put(QStringLiteral("IN.KV1"), data.IN_Text);
@@ -243,7 +248,7 @@ QString Recover_Email(const QString& email, const QString& auth, const Progress&
         const QString text = Module_Base64::Base64_Decode(reply.trimmed());
         // Every patient file ends in its end marker: a reply cut short is no patient file,
         // and resealed it would pass for a whole one.
-        if (!text.contains(QLatin1String("<end_of_file>"))) return Unreadable;
+        if (!Module_DB::Has_End_Mark(text)) return Unreadable;
         data.Patients += text;
         if (progress.Pause) progress.Pause(0.4);
     }
