@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<qint64> ours, floor;
+    std::vector<qint64> ours, floor, planning;
     QElapsedTimer t;
     for (int r = 0; r < Rounds; ++r) {
         const QString round = dir.filePath(QStringLiteral("round_%1/").arg(r));
@@ -84,7 +84,9 @@ int main(int argc, char** argv) {
         floor.push_back(t.nsecsElapsed());
         State().Data_Root = ours_root;
         t.start();
-        const QString failure = AR::Write_Files(AR::Plan_Files(data));
+        const QList<AR::Planned_File> files = AR::Plan_Files(data);
+        planning.push_back(t.nsecsElapsed());
+        const QString failure = AR::Write_Files(files);
         ours.push_back(t.nsecsElapsed());
         if (!floor_ok || !failure.isEmpty()) {
             std::fprintf(stderr, "recover: the files were not written (%s)\n", qPrintable(failure));
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
     const double ours_ms = double(Median(ours)) / 1e6, floor_ms = double(Median(floor)) / 1e6;
     std::printf("recover %d patients: %.1f ms (%d files)\n", patients, ours_ms,
                 int(planned.size()));
+    std::printf("recover planning (in the above): %.1f ms\n", double(Median(planning)) / 1e6);
     std::printf("recover floor: %.1f ms\n", floor_ms);
     std::printf("recover ratio: %.2f\n", ours_ms / floor_ms);
     return 0;
