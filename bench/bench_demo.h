@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "patient_db/demo_data.h"
+#include "patient_db/module_profile.h"
 
 // The demo practice of that many patients in the folder, as of the day; false (and why on
 // stderr) when it could not be made.
@@ -18,4 +19,19 @@ inline bool Build_Demo_Practice(const QTemporaryDir& dir, int patients, const QD
     const Demo_Data::Result demo = Demo_Data::Build(options);
     if (!demo.Ok) std::fprintf(stderr, "%s: %s\n", topic, qPrintable(demo.Error));
     return demo.Ok;
+}
+
+// A folder for a benchmark's files: in memory (/dev/shm) where the machine has it.
+inline QString Bench_Base() {
+    return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                     : QDir::tempPath();
+}
+
+// The demo practice built with its database loaded, exactly that many patients in the table.
+inline bool Build_Loaded_Demo(const QTemporaryDir& dir, int patients, const QDate& today,
+                              const char* topic) {
+    if (!Build_Demo_Practice(dir, patients, today, topic)) return false;
+    if (Module_Profile::Patient_Count() == patients) return true;
+    std::fprintf(stderr, "%s: the demo has %d patients\n", topic, Module_Profile::Patient_Count());
+    return false;
 }

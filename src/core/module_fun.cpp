@@ -1,5 +1,7 @@
 #include "core/module_fun.h"
 
+#include <QCryptographicHash>
+
 #include "core/module_hash.h"
 #include "core/module_io.h"
 
@@ -25,8 +27,17 @@ QString Seal_Hash(const QString& text) {
     QString out = Module_IO::Remove_Tag(text, QStringLiteral("hash"));
     out.remove(QLatin1Char('\r'));
     out.remove(QLatin1Char('\n'));
-    return out + QStringLiteral("<hash>") + Module_Hash::Hash_Text(out, QString()) +
-           QStringLiteral("</hash>");
+    // Hash_Text with an empty salt, the text turned into bytes once (files of megabytes are
+    // sealed in bulk by a recovery or an import).
+    QByteArray bytes = Module_IO::To_File_Bytes(out);
+    bytes += QByteArray::number(Module_Hash::Length_Number_Of_Size(bytes.size()));
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+    bytes.clear();
+    out.reserve(out.size() + 13 + digest.size());
+    out += QStringLiteral("<hash>");
+    out += QLatin1StringView(digest);
+    out += QStringLiteral("</hash>");
+    return out;
 }
 
 bool Verify_Seal(const QString& text, const QString& suffix, bool* empty_seal) {

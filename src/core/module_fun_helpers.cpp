@@ -13,6 +13,7 @@
 
 #include "core/app_state.h"
 #include "core/module_dates.h"
+#include "core/module_io.h"
 #include "core/module_lng.h"
 
 namespace Module_Fun {
@@ -457,6 +458,15 @@ QString Split_Field(const QString& text, const QString& delimiter, int position,
 QString Queue_Seconds(const QTime& time) {
     const float seconds = float(time.msecsSinceStartOfDay()) / 1000.0f;
     return QString::number(double(seconds), 'g', 7);
+}
+
+QString DB_Info_Pin(const QString& info_text) {
+    const QString pin = Module_IO::Get_Tag_Value(info_text, QStringLiteral("pin"), QString());
+    for (const QChar c : pin)
+        if (c == QLatin1Char('#') || c == QLatin1Char(';') || c == QLatin1Char('\r') ||
+            c == QLatin1Char('\n'))
+            return {};
+    return pin;
 }
 
 QString File_Signature(const QString& path) {

@@ -80,6 +80,11 @@ QString Split_Field(const QString& text, const QString& delimiter, int position,
 // figure of up to seven significant digits ("45296.52").
 QString Queue_Seconds(const QTime& time);
 
+// The `pin` of a database's info file: the id its patient files are queued and logged
+// under. "" (no id) when it holds "#", ";", CR or LF, which would split an upload-queue or
+// change-log line into forged fields.
+QString DB_Info_Pin(const QString& info_text);
+
 // The first four bytes of the file as four characters (NUL for missing bytes).
 QString File_Signature(const QString& path);
 // The byte at the 1-based position; 0 for a position that is empty, no number, before

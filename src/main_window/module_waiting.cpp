@@ -15,7 +15,6 @@
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
-#include "users_settings/waiting_room_login.h"
 
 namespace Module_Waiting {
 
@@ -48,6 +47,12 @@ QString Patient_Name(const QString& pin) {
     const Class_Patient_Info* p = index >= 0 ? Module_Profile::Patient(index) : nullptr;
     return p ? p->Patient_ID_Complete_Name()
              : Module_LNG::Translate(QStringLiteral("Unknown patient"));
+}
+
+// The entry id as the patient file gives it back: Note_Internal is stored text, whose
+// reading drops outer blanks, so an id is compared and kept in that form.
+QString Stored_Id(const QString& entry_id) {
+    return Module_Base64::Base64_Decode(Module_Base64::Base64_Encode(entry_id, false));
 }
 
 bool Made_Before(const QString& entry_id) {
@@ -133,7 +138,8 @@ Creation Create_Waiting_Patient(const Waiting_Entry& entry, const QDateTime& now
     // A record made while no database is open, or while one is read in, would belong to
     // no database or be lost with the table.
     if (Module_DB::Current_DB().DB_Pin.isEmpty() || Module_DB::Is_Loading()) return result;
-    if (Made_Before(entry.id)) return result;
+    const QString id = Stored_Id(entry.id);
+    if (id.isEmpty() || Made_Before(id)) return result;
     const QString pin =
         Module_Profile::New_Patient_PIN(QStringLiteral("patient id from waiting room"));
     if (pin.isEmpty()) {
@@ -147,7 +153,7 @@ Creation Create_Waiting_Patient(const Waiting_Entry& entry, const QDateTime& now
     const App_State& st = State();
     const New_Person p = Decode_New_Person(entry.data);
     r->Patient_PIN = pin;
-    r->Note_Internal = entry.id;
+    r->Note_Internal = id;
     r->Patient_ID_Create_date = Module_Fun::Date_Time_Text(QStringLiteral("\r\n"), now);
     r->Patient_ID_Create_VostID = st.Settings.vostid;
     r->Patient_ID_Create_VostID_Name = st.Settings.name;
@@ -178,13 +184,6 @@ Creation Create_Waiting_Patient(const Waiting_Entry& entry, const QDateTime& now
         Module_DB::Write_Patient_File(pin, true, QStringLiteral("id_change"));
     if (!Module_DB::Is_Stored(saved)) result.Failure = Module_DB::Save_Failure_Text(saved);
     return result;
-}
-
-QString Waiting_Room_Link() {
-    const App_State& st = State();
-    return Module_Users::Waiting_Room_Page() + QStringLiteral("index.php?vostid=") +
-           st.Settings.vostid + QStringLiteral("&user=") +
-           Module_Base64::Base64_Encode(st.User.Name, true);
 }
 
 }  // namespace Module_Waiting

@@ -57,7 +57,10 @@ struct Creation {
     bool Created = false;  // a slot was added to the patient table
     QString Failure;       // English; why the record could not be made or saved
 };
-// Nothing when a record carries the entry id in Note_Internal already, or while no
+// The entry id is kept in Note_Internal as its stored text reads back (outer blanks
+// dropped) and compared in that form, so a reload finds the record made before; an id of
+// blanks alone names no entry and makes no record. Nothing when a record carries the entry
+// id in Note_Internal already, or while no
 // database is open or one is loading. Otherwise a new slot filled from the particulars
 // (an age that is not a number counts as 32) is written with the reason "id_change".
 Creation Create_Waiting_Patient(const Waiting_Entry& entry,

@@ -18,6 +18,7 @@
 #include "core/class_my_list.h"
 #include "core/module_cmd.h"
 #include "core/module_fun.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_hash.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
@@ -315,6 +316,7 @@ void Load_Names(const QString& folder, const QStringList& files, const Class_My_
 void Clear_Current_Values() {
     DB_State().Value_Cache.reset();
     DB_State().Left_Out = 0;
+    DB_State().Wrong_PIN_Told.clear();
     Current_Database& db = Current_DB();
     const QString sn = db.DB_Flash_SN;
     const QString copy = db.DB_Local_Copy_Folder;
@@ -354,7 +356,9 @@ QString DB_Type_By_Index(int index) {
 }
 
 QString DB_Pin_By_Index(int index) {
-    return Element_By_Index(index, "pin");
+    const QStringList entries = DB_Listing();
+    if (index < 0 || index >= entries.size()) return {};
+    return Module_Fun::DB_Info_Pin(Info_Of(entries[index]));
 }
 
 QString DB_Access_By_Index(int index, const QString& user_pin) {
@@ -370,7 +374,7 @@ QString DB_Access_By_Index(int index, const QString& user_pin) {
 QString DB_Index_By_Pin(const QString& db_pin) {
     const QStringList entries = DB_Listing();
     for (int i = 0; i < entries.size(); ++i) {
-        const QString pin = Info_Value(Info_Of(entries[i]), "pin");
+        const QString pin = Module_Fun::DB_Info_Pin(Info_Of(entries[i]));
         if (!pin.isEmpty() && pin == db_pin) return QString::number(i);
     }
     return QStringLiteral("-1");
@@ -379,14 +383,14 @@ QString DB_Index_By_Pin(const QString& db_pin) {
 QString DB_Folder_By_Pin(const QString& db_pin) {
     QString found;
     for (const QString& entry : DB_Listing())
-        if (Info_Value(Info_Of(entry), "pin") == db_pin) found = entry;
+        if (Module_Fun::DB_Info_Pin(Info_Of(entry)) == db_pin) found = entry;
     return found;
 }
 
 QString DB_Name_By_Pin(const QString& db_pin) {
     for (const QString& entry : DB_Listing()) {
         const QString info = Info_Of(entry);
-        const QString pin = Info_Value(info, "pin");
+        const QString pin = Module_Fun::DB_Info_Pin(info);
         if (!pin.isEmpty() && pin == db_pin) return Info_Value(info, "name");
     }
     return {};
@@ -463,7 +467,8 @@ int Open_DB(const QString& DB_ID, bool Reload, bool Notify) {
         Run_After_Save([DB_ID, Reload, Notify] { (void)Open_DB(DB_ID, Reload, Notify); });
         return DB_Busy_Saving;
     }
-    const QString folder = DB_Folder_By_Pin(DB_ID);
+    // A database without an id (none, or one refused) has nothing to queue its files under.
+    const QString folder = DB_ID.isEmpty() ? QString() : DB_Folder_By_Pin(DB_ID);
     if (folder.isEmpty()) return DB_Not_Found;
     const QString user = State().User.PIN;
     if (!Has_DB_Permission(folder, user)) return DB_No_Permission;
@@ -494,7 +499,7 @@ int Open_DB(const QString& DB_ID, bool Reload, bool Notify) {
         Current_Database& db = st.Current;
         db.DB_Info_Text = info;
         db.DB_Name = Info_Value(info, "name");
-        db.DB_Pin = Info_Value(info, "pin");
+        db.DB_Pin = Module_Fun::DB_Info_Pin(info);
         db.DB_Type = Info_Value(info, "type");
         db.DB_Related_Type = Info_Value(info, "related_type");
         db.DB_Related_To = Info_Value(info, "related_to");

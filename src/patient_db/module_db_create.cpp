@@ -395,11 +395,15 @@ int Import_DB(const QString& Path) {
         const QString file = Module_Base64::Base64_Decode(item);
         const QString pin = Module_IO::Get_Tag_Value(file, QStringLiteral("pin"), QString());
         // A PIN names the file: only digits, so no item can reach outside the folder.
-        if (file.isEmpty() || !Is_Digits(pin) ||
-            !Module_IO::Write_File(folder + pin + QStringLiteral(".kv1"), Restamp(file, id, name),
-                                   false)) {
+        if (file.isEmpty() || !Is_Digits(pin)) {
             whole = false;
+            continue;
         }
+        const QString path = folder + pin + QStringLiteral(".kv1");
+        // One whose later `pin` names another patient is damaged: said and left out, as the
+        // opening would leave it out.
+        if (!Check_Named_PIN(path, file)) continue;
+        if (!Module_IO::Write_File(path, Restamp(file, id, name), false)) whole = false;
     }
     return whole ? Import_Done : Import_Write_Error;
 }

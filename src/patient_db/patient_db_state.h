@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -50,6 +51,9 @@ struct Patient_DB_State {
     // Patient files of the open database's folder that the table could not take (it holds
     // at most 30,001): said at opening, and by a backup or export of the database.
     int Left_Out = 0;
+    // Paths of patient files refused for holding another patient's PIN that were already
+    // said while this database is open; emptied when a database is opened or cleared.
+    QSet<QString> Wrong_PIN_Told;
     // Set while the server-change file is being applied, so a timer does not start again.
     bool Applying_Server_Changes = false;
     // Patient files being stored right now (a save runs window events while it uploads).

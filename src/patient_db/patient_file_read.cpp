@@ -16,6 +16,7 @@
 #include "core/module_cmd.h"
 #include "core/module_hash.h"
 #include "core/module_io.h"
+#include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
@@ -698,8 +699,10 @@ void Set_Identity(Identity_Names::Kind kind, int index, QByteArrayView value, co
 }
 
 // The header and identity elements piece by piece in file order (the text split at every
-// "><"), so the last occurrence of a name wins.
-void Read_Identity(QByteArrayView all, const Elements& e, R& r) {
+// "><"), each whole one handed to set(kind, index, value), so the last occurrence of a name
+// wins.
+template <typename Set>
+void For_Each_Identity(QByteArrayView all, Set&& set) {
     static const Identity_Names known;
     for (qsizetype from = 0;;) {
         // The piece runs to the next "><"; its name to its first ">".
@@ -724,7 +727,7 @@ void Read_Identity(QByteArrayView all, const Elements& e, R& r) {
                         Same(rest.sliced(cut + 2), name);
                 if (whole) value = rest.first(cut);
             }
-            if (whole) Set_Identity(found.What, found.Index, value, e, r);
+            if (whole) set(found.What, found.Index, value);
         }
         if (sep < 0) break;
     }
@@ -734,11 +737,12 @@ void Read_Identity(QByteArrayView all, const Elements& e, R& r) {
 // scan found where pieces start. A piece is the name alone (an empty element) when "<"
 // follows its tag; else it runs to the next "><", and is whole when it is
 // "name>value</name" without another ">".
-void Read_Identity_Elements(qsizetype limit, const Elements& e, R& r) {
+template <typename Set>
+void For_Each_Identity_Element(qsizetype limit, const Elements& e, Set&& set) {
     const QByteArrayView all = e.All();
     for (const Load_Cache::Identity_At& at : e.Scratch().Identity_Elements) {
         if (at.Gt + 1 < limit && all[at.Gt + 1] == '<') {
-            Set_Identity(Identity_Names::Kind(at.Kind), at.Index, QByteArrayView(), e, r);
+            set(Identity_Names::Kind(at.Kind), at.Index, QByteArrayView());
             continue;
         }
         if (at.Next < 0 || at.Next >= limit) continue;
@@ -747,8 +751,34 @@ void Read_Identity_Elements(qsizetype limit, const Elements& e, R& r) {
         // Closed by its own tag, which "<" follows (a text cut off in a tag is not regular).
         const qsizetype end = at.Next + 2 + (at.Gt - at.Name_At);  // the closing tag's ">"
         const bool whole = at.Closed && end + 1 < limit && all[end + 1] == '<';
-        if (whole) Set_Identity(Identity_Names::Kind(at.Kind), at.Index, value, e, r);
+        if (whole) set(Identity_Names::Kind(at.Kind), at.Index, value);
     }
+}
+
+// The header and identity elements of the text without its seal (unsealed), each handed to
+// set as the identity loops do.
+template <typename Set>
+void Identity_Pieces(QByteArrayView unsealed, const Elements& e, Set&& set) {
+    // The seal's element closes the text nearly always: what is left of it is the start.
+    if (e.Regular && unsealed.data() == e.All().data())
+        For_Each_Identity_Element(unsealed.size(), e, set);
+    else
+        For_Each_Identity(unsealed, set);
+}
+
+void Read_Identity(QByteArrayView unsealed, const Elements& e, R& r) {
+    Identity_Pieces(unsealed, e, [&e, &r](Identity_Names::Kind kind, int index, QByteArrayView v) {
+        Set_Identity(kind, index, v, e, r);
+    });
+}
+
+// The PIN the record takes from the file (null when no whole `pin` element is there).
+QByteArrayView Pin_Of(QByteArrayView unsealed, const Elements& e) {
+    QByteArrayView pin;
+    Identity_Pieces(unsealed, e, [&pin](Identity_Names::Kind kind, int, QByteArrayView v) {
+        if (kind == Identity_Names::Kind::Pin) pin = v.isNull() ? QByteArrayView("") : v;
+    });
+    return pin;
 }
 
 QString IN_Text(QByteArrayView in) {
@@ -1150,6 +1180,44 @@ bool Same_DB(QByteArrayView file_db, const QString& db_id) {
     return file.trimmed().toLower() == db_id.trimmed().toLower();
 }
 
+// The digits of a path whose file name is "<digits>.kv1" (extension in any case): the PIN
+// the file is named by. Empty for any other name.
+QStringView Named_PIN(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QStringView name = QStringView(path).sliced(slash + 1);
+    if (name.size() <= 4 || name.last(4).compare(QLatin1String(".kv1"), Qt::CaseInsensitive) != 0)
+        return {};
+    const QStringView digits = name.chopped(4);
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return {};
+    return digits;
+}
+
+// Whether the file's PIN, as the record would hold it and the table would look it up
+// (trimmed), is the one its name gives.
+bool Same_PIN(QByteArrayView pin, QStringView named) {
+    if (pin.size() == named.size()) {  // nearly always the very digits
+        qsizetype i = 0;
+        while (i < pin.size() && char16_t(static_cast<unsigned char>(pin[i])) == named[i].unicode())
+            ++i;
+        if (i == pin.size()) return true;
+    }
+    return Plain_Text(Module_IO::From_File_Bytes(pin)).trimmed() == named;
+}
+
+// A patient file of another patient's PIN, said once for each file while a database is open
+// (700 server changes for it give one message).
+void Report_Wrong_PIN(const QString& path, QByteArrayView pin) {
+    Patient_DB_State& st = DB_State();
+    if (st.Wrong_PIN_Told.contains(path)) return;
+    st.Wrong_PIN_Told.insert(path);
+    const QString held = Plain_Text(Module_IO::From_File_Bytes(pin)).trimmed();
+    Module_Fun::Show_Plain_Message(
+        Module_LNG::Translate(QStringLiteral("A damaged patient file was not loaded: %1 holds "
+                                             "the PIN \"%2\" instead of its own."))
+            .arg(QFileInfo(path).fileName(), held));
+}
+
 // Loads the file into the slot; the record keeps the digest of its bytes as its File_Data.
 int Load_Record(int slot, const QString& Path, const QString& DB_ID, Patient_File_Ahead file,
                 const QSet<QString>* folder_files) {
@@ -1163,9 +1231,18 @@ int Load_Record(int slot, const QString& Path, const QString& DB_ID, Patient_Fil
         return 2;
 
     const QByteArrayView seal = e.View("hash");
-    if (seal.isEmpty()) Module_Fun::Show_Plain_Message(QStringLiteral("empty patient hash"));
     QByteArray buffer;
     const QByteArrayView unsealed = Without_Seal(bytes, e, seal, buffer);
+    // A file named by a PIN holds that patient, or the table would take it for another one.
+    const QStringView named = Named_PIN(Path);
+    if (!named.isEmpty()) {
+        const QByteArrayView pin = Pin_Of(unsealed, e);
+        if (!Same_PIN(pin, named)) {
+            Report_Wrong_PIN(Path, pin);
+            return 3;
+        }
+    }
+    if (seal.isEmpty()) Module_Fun::Show_Plain_Message(QStringLiteral("empty patient hash"));
     bool seal_wrong = false;
     if (!seal.isEmpty()) {
         const bool ahead = file.Seal_From >= 0 && unsealed.data() == bytes.constData() &&
@@ -1185,11 +1262,7 @@ int Load_Record(int slot, const QString& Path, const QString& DB_ID, Patient_Fil
     // patient window's seal alert, and one without a seal does not raise it.
     r.Hash_Error = seal_wrong;
 
-    // The seal's element closes the text nearly always: what is left of it is the start.
-    if (e.Regular && unsealed.data() == bytes.constData())
-        Read_Identity_Elements(unsealed.size(), e, r);
-    else
-        Read_Identity(unsealed, e, r);
+    Read_Identity(unsealed, e, r);
     Reserve_Groups(r, Part_Count(e.View("visit_in"), ';'), Part_Count(e.View("deal_in"), ';'),
                    Part_Count(e.View("att_in"), ';'), Part_Count(e.View("tag"), '#'));
     bool whole = Read_Visits(e, r);
@@ -1231,6 +1304,36 @@ int Read_Patient_File(const QString& Slot, const QString& Path, const QString& D
 
 int Read_Patient_Text(int slot, const QString& Path, const QString& DB_ID, const QString& data) {
     return Load_Record(slot, Path, DB_ID, Ahead_Of(Module_IO::To_File_Bytes(data)), nullptr);
+}
+
+QString Patient_File_PIN(const QString& text) {
+    QByteArray bytes = Module_IO::To_File_Bytes(text);
+    Normalize(bytes);
+    if (bytes.contains('\n')) bytes.replace('\n', QByteArray());
+    const Elements e(bytes, Cache());
+    QByteArray buffer;
+    const QByteArrayView unsealed = Without_Seal(bytes, e, e.View("hash"), buffer);
+    return Plain_Text(Module_IO::From_File_Bytes(Pin_Of(unsealed, e))).trimmed();
+}
+
+bool Has_End_Mark(const QString& text) {
+    static const QString end = QStringLiteral("<end_of_file>");
+    const qsizetype at = text.lastIndexOf(end);
+    if (at < 0) return false;
+    const QStringView rest = QStringView(text).sliced(at + end.size()).trimmed();
+    if (rest.isEmpty()) return true;
+    // Only the seal may follow, whole.
+    return rest.startsWith(QLatin1String("<hash>")) && rest.endsWith(QLatin1String("</hash>")) &&
+           rest.size() >= 13 && !rest.sliced(6, rest.size() - 13).contains(QLatin1Char('<'));
+}
+
+bool Check_Named_PIN(const QString& Path, const QString& text) {
+    const QStringView named = Named_PIN(Path);
+    if (named.isEmpty()) return true;
+    const QString pin = Patient_File_PIN(text);
+    if (pin == named) return true;
+    Report_Wrong_PIN(Path, Module_IO::To_File_Bytes(pin));
+    return false;
 }
 
 int Read_Patient_Bytes(int slot, const QString& Path, const QString& DB_ID, QByteArray bytes,

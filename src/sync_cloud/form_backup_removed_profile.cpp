@@ -141,10 +141,11 @@ void Form_Backup_Removed_Profile::Recover_Click() {
     if (result != Recover_Result::Recovered) {
         const QString text = Failure_Text(result);
         if (text.isEmpty()) return;  // shown already
-        Module_Forms::Show_Message(result == Recover_Result::Unreadable
-                                       ? QStringLiteral("Something went wrong,")
-                                       : QStringLiteral("Error,"),
-                                   {text}, 2);
+        Module_Forms::Show_Message(
+            result == Recover_Result::Unreadable || result == Recover_Result::Damaged
+                ? QStringLiteral("Something went wrong,")
+                : QStringLiteral("Error,"),
+            {text}, 2);
         return;
     }
     if (!open_db) {

@@ -1,17 +1,27 @@
 #include "sync_cloud/module_account_recover.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_fun.h"
 #include "core/module_io.h"
+#include "patient_db/module_patient_file.h"
 #include "patient_db/patient_db_state.h"
 #include "web_client/module_call_server.h"
 
@@ -73,8 +83,73 @@ bool Keep_Copy(const QString& file, const QString& copy) {
     return !ec || QFile::copy(file, copy);
 }
 
+QString Folder_Of(const QString& path) {
+    return path.left(path.lastIndexOf(QLatin1Char('/')));
+}
+
+// A file of the stage, which nothing reads before it is moved: written whole here and
+// synced with the rest of the stage (Sync_Stage) before any is moved, so the move (a rename)
+// puts a whole file under the target's name, as a write through a temporary file beside the
+// target would.
+bool Write_Stage_File(const QString& path, const QString& text) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    const QByteArray bytes = Module_IO::To_File_Bytes(text + QStringLiteral("\r\n"));
+    const bool ok = f.write(bytes) == bytes.size() && f.flush();
+    f.close();
+    return ok && f.error() == QFileDevice::NoError;
+}
+
+// Every file written on the stage's file system on the disk: one call for the whole stage
+// instead of one per file.
+bool Sync_Stage(const QString& stage) {
+    const int fd = ::open(QFile::encodeName(stage).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 QString Without_Trailing_CRLF(const QString& text) {
     return text.endsWith(QLatin1String("\r\n")) ? text.chopped(2) : text;
+}
+
+// One patient text's file: DB/<db_in>/<pin>.kv1, resealed; no path when it names none.
+Planned_File Patient_File(const QString& text) {
+    const QString pin = Module_IO::Get_Tag_Value(text, QStringLiteral("pin"), QString());
+    const QString db = Module_IO::Get_Tag_Value(text, QStringLiteral("db_in"), QString());
+    // A PIN names the file: only digits, as a database import takes them, so no patient
+    // can replace the database's info.kv1 or another file beside it.
+    if (!Module_DB::Is_Digits(pin) || !Is_Safe_Name(db)) return {};
+    return {QStringLiteral("DB/") + db + QLatin1Char('/') + pin + QStringLiteral(".kv1"),
+            Module_Fun::Seal_Hash(text)};
+}
+
+// Patient_File of every text, in their order. A seal costs more than writing its file, so
+// a large practice's are made on the machine's processors side by side; each text is read
+// and each result written by one thread only.
+std::vector<Planned_File> Patient_Files(const QStringList& texts) {
+    const qsizetype count = texts.size();
+    std::vector<Planned_File> out(static_cast<size_t>(count));
+    constexpr qsizetype Batch = 64;
+    std::atomic<qsizetype> next{0};
+    const auto run = [&texts, &out, &next, count] {
+        for (qsizetype from = next.fetch_add(Batch); from < count; from = next.fetch_add(Batch))
+            for (qsizetype i = from; i < std::min(count, from + Batch); ++i)
+                out[size_t(i)] = Patient_File(texts[i]);
+    };
+    std::vector<std::thread> helpers;
+    const unsigned lanes = std::min(std::thread::hardware_concurrency(), 8u);
+    if (count > Batch) {
+        try {
+            for (unsigned k = 1; k < lanes; ++k) helpers.emplace_back(run);
+        } catch (const std::system_error&) {
+            // Fewer helpers: the work is shared among those that started.
+        }
+    }
+    run();
+    for (std::thread& h : helpers) h.join();
+    return out;
 }
 
 // The rule every request follows: a status other than 200, an empty body or a body that
@@ -106,13 +181,16 @@ bool Is_Safe_Name(const QString& name) {
 
 QList<Planned_File> Plan_Files(const Recovered_Data& data) {
     QList<Planned_File> files;
-    const auto put = [&files](const QString& path, const QString& text) {
-        for (Planned_File& f : files) {
-            if (f.Path == path) {
-                f.Text = text;
-                return;
-            }
+    // Where each path stands in the list, so a practice of many patients is planned in one
+    // pass.
+    QHash<QString, qsizetype> at;
+    const auto put = [&files, &at](const QString& path, const QString& text) {
+        const auto found = at.constFind(path);
+        if (found != at.cend()) {
+            files[*found].Text = text;
+            return;
         }
+        at.insert(path, files.size());
         files.append({path, text});
     };
     put(QStringLiteral("IN.KV1"), data.IN_Text);
@@ -128,15 +206,8 @@ QList<Planned_File> Plan_Files(const Recovered_Data& data) {
                 Without_Trailing_CRLF(item.Text));
         }
     }
-    for (const QString& text : data.Patients) {
-        const QString pin = Module_IO::Get_Tag_Value(text, QStringLiteral("pin"), QString());
-        const QString db = Module_IO::Get_Tag_Value(text, QStringLiteral("db_in"), QString());
-        // A PIN names the file: only digits, as a database import takes them, so no patient
-        // can replace the database's info.kv1 or another file beside it.
-        if (!Module_DB::Is_Digits(pin) || !Is_Safe_Name(db)) continue;
-        put(QStringLiteral("DB/") + db + QLatin1Char('/') + pin + QStringLiteral(".kv1"),
-            Module_Fun::Seal_Hash(text));
-    }
+    for (Planned_File& patient : Patient_Files(data.Patients))
+        if (!patient.Path.isEmpty()) put(patient.Path, patient.Text);
     return files;
 }
 
@@ -149,19 +220,35 @@ QString Write_Files(const QList<Planned_File>& files) {
     if (!stage.isValid()) return Write_Failed;
     const QString fresh = stage.path() + QStringLiteral("/new/");
     const QString kept = stage.path() + QStringLiteral("/old/");
+    // Each folder is made (and looked at) once, however many files go into it.
+    QSet<QString> staged;
     for (const Planned_File& f : files) {
         const QString path = fresh + f.Path;
-        if (!QDir().mkpath(QFileInfo(path).path()) || !Module_IO::Write_File(path, f.Text, false))
-            return Write_Failed;
+        const QString folder = Folder_Of(path);
+        if (!staged.contains(folder)) {
+            if (!QDir().mkpath(folder)) return Write_Failed;
+            staged.insert(folder);
+        }
+        if (!Write_Stage_File(path, f.Text)) return Write_Failed;
     }
+    if (!Sync_Stage(stage.path())) return Write_Failed;
 
     std::vector<Moved> moved;
     QStringList made;
+    QSet<QString> ready, created;  // folders there for the move; those it made
     for (const Planned_File& f : files) {
         const QString target = root + f.Path;
+        const QString folder = Folder_Of(target);
         Moved m{target, QString()};
-        bool ok = Make_Folders(root, QFileInfo(target).path(), made);
-        if (ok && QFileInfo(target).exists()) {
+        bool ok = true;
+        if (!ready.contains(folder)) {
+            const qsizetype before = made.size();
+            ok = Make_Folders(root, folder, made);
+            for (qsizetype i = before; i < made.size(); ++i) created.insert(made[i]);
+            ready.insert(folder);
+        }
+        // A folder made just now holds only files moved in by this run, each path once.
+        if (ok && !created.contains(folder) && QFileInfo::exists(target)) {
             m.Backup = kept + f.Path;
             ok = QFileInfo(target).isFile() && Keep_Copy(target, m.Backup);
         }
@@ -243,7 +330,7 @@ QString Recover_Email(const QString& email, const QString& auth, const Progress&
         const QString text = Module_Base64::Base64_Decode(reply.trimmed());
         // Every patient file ends in its end marker: a reply cut short is no patient file,
         // and resealed it would pass for a whole one.
-        if (!text.contains(QLatin1String("<end_of_file>"))) return Unreadable;
+        if (!Module_DB::Has_End_Mark(text)) return Unreadable;
         data.Patients += text;
         if (progress.Pause) progress.Pause(0.4);
     }

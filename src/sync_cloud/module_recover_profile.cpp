@@ -34,6 +34,24 @@ QString DB_Folder(int db_index) {
     return folder.isEmpty() ? QString() : Module_DB::DB_Root() + folder + QLatin1Char('/');
 }
 
+// Removes every element of the name, whatever its value; false when one is not whole (no
+// closing tag, or a tag inside its value).
+bool Remove_Every(QString& text, const QString& name) {
+    const QString open = QLatin1Char('<') + name + QLatin1Char('>');
+    const QString close = QStringLiteral("</") + name + QLatin1Char('>');
+    for (qsizetype at = text.indexOf(open); at >= 0; at = text.indexOf(open, at)) {
+        const qsizetype end = text.indexOf(close, at + open.size());
+        if (end < 0) return false;
+        // The mark holds elements of its own: only the seal's value is flat.
+        const QStringView value =
+            QStringView(text).sliced(at + open.size(), end - at - open.size());
+        if (value.contains(open)) return false;
+        if (name == QLatin1String("hash") && value.contains(QLatin1Char('<'))) return false;
+        text.remove(at, end + close.size() - at);
+    }
+    return !text.contains(close);
+}
+
 bool Append_Line(const QString& relative, const QString& line) {
     return Module_IO::Write_File(State().Data_Root + relative, line, true);
 }
@@ -76,9 +94,24 @@ QString Details_Text(const Removed_Profile& p) {
 
 QString Unmarked_Text(const QString& marked) {
     if (!marked.startsWith(Mark)) return {};
-    const QString text =
-        Module_IO::Remove_Tag(marked, QStringLiteral("removed_profile_info")).mid(Mark.size());
-    return text.isEmpty() ? QString() : Module_Fun::Seal_Hash(text);
+    // A profile removed again after an earlier removal carries a mark per removal: every
+    // one goes, or the file stays removed.
+    QString text = marked;
+    // The seal drops line breaks: gone first, they cannot join pieces into a stray element.
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    while (text.startsWith(Mark)) text.remove(0, Mark.size());
+    // Every mark element goes, and every seal element, not only copies of the first: a
+    // stray seal left in the text would be taken for the seal and the new one not match.
+    // One that is not whole leaves no telling where the file starts or ends.
+    if (!Remove_Every(text, QStringLiteral("removed_profile_info")) ||
+        !Remove_Every(text, QStringLiteral("hash")))
+        return {};
+    while (text.startsWith(Mark)) text.remove(0, Mark.size());
+    // A file cut short has lost its end mark (and its seal): sealed again, it would pass
+    // for a whole one.
+    if (!Module_DB::Has_End_Mark(text)) return {};
+    return Module_Fun::Seal_Hash(text);
 }
 
 bool Is_Open_DB(int db_index) {
@@ -90,6 +123,9 @@ QString Failure_Text(Recover_Result result) {
     switch (result) {
         case Recover_Result::Unreadable:
             return QStringLiteral("Cann't recover this profile!");
+        case Recover_Result::Damaged:
+            return QStringLiteral(
+                "This removed profile is damaged or incomplete, so it was not recovered.");
         case Recover_Result::Not_Supported:
             return QStringLiteral("Recovering profiles is not supported for this database.");
         case Recover_Result::Write_Failed:
@@ -120,10 +156,11 @@ Recover_Result Recover_Profile(int db_index, const QString& path) {
         !name.endsWith(QLatin1String(".kv1"), Qt::CaseInsensitive))
         return Recover_Result::Unreadable;
     const QString pin = name.left(name.size() - 4);
-    const QString text = Unmarked_Text(Module_IO::Read_File(path, true, true));
-    if (!Module_DB::Is_Digits(pin) || text.isEmpty() ||
-        Module_IO::Get_Tag_Value(text, QStringLiteral("pin"), QString()) != pin)
-        return Recover_Result::Unreadable;
+    const QString marked = Module_IO::Read_File(path, true, true);
+    if (!Module_DB::Is_Digits(pin) || !marked.startsWith(Mark)) return Recover_Result::Unreadable;
+    const QString text = Unmarked_Text(marked);
+    // The patient the reader would take from it, or the file would be refused at opening.
+    if (text.isEmpty() || Module_DB::Patient_File_PIN(text) != pin) return Recover_Result::Damaged;
 
     QStringList missing;
     {
@@ -141,7 +178,9 @@ Recover_Result Recover_Profile(int db_index, const QString& path) {
         if (!Module_IO::Write_File(path, text, false)) return Recover_Result::Write_Failed;
         if (kind == QLatin1String("local")) {
             const QDateTime now = Record_Values::Now();
-            if (!Append_Line(QStringLiteral("server/to_upload.kv1"),
+            // A database whose id was refused has none to queue the file under.
+            if (db_id.isEmpty() ||
+                !Append_Line(QStringLiteral("server/to_upload.kv1"),
                              QStringLiteral("p#") + db_id + QLatin1Char('#') + pin +
                                  QLatin1Char('#') + Module_DB::Queue_Time(now)))
                 missing << QStringLiteral("Saved, but the upload list could not be written.");

@@ -25,12 +25,15 @@ QString Row_Text(const Removed_Profile& p);
 // The three lines of the details label (name; removal date and how long ago; who removed).
 QString Details_Text(const Removed_Profile& p);
 
-// The patient file behind the mark, sealed again; "" when the text carries no mark.
+// The patient file behind the mark, sealed again: every removal mark and every seal element
+// taken off first. "" when the text carries no mark, a mark or seal element is not whole, or
+// the file lacks its end mark (cut short).
 QString Unmarked_Text(const QString& marked);
 
 enum class Recover_Result {
     Recovered,      // the file is unmarked (and queued where the kind asks)
-    Unreadable,     // empty, no longer marked, or not this file's patient: nothing written
+    Unreadable,     // empty or no longer marked: nothing written
+    Damaged,        // cut short, a mark or seal not whole, or another patient's: nothing written
     Not_Supported,  // removable, local-partner or unknown kind: nothing written
     Upload_Failed,  // the service did not take it ("cann't write to the server" shown)
     Write_Failed,   // the file could not be replaced: nothing after it was written

@@ -7,6 +7,7 @@
 
 #include "core/app_state.h"
 #include "core/module_fun.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
@@ -141,7 +142,7 @@ DB_Settings Load_DB_Settings(int index) {
     };
     db.Name = value("name");
     db.Type = value("type");
-    db.Pin = value("pin");
+    db.Pin = Module_Fun::DB_Info_Pin(text);
     db.Owner = value("owner");
     db.Related_Type = value("related_type");
     db.Related_To = value("related_to");

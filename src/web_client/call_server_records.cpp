@@ -145,7 +145,11 @@ bool Queue_All_Patient_Files() {
             Module_IO::Read_File(dbs + folder + QStringLiteral("/info.kv1"), true, true);
         const QString type = Module_IO::Get_Tag_Value(info, QStringLiteral("type"), QString());
         if (type != QLatin1String("local") && type != QLatin1String("cloud")) continue;
-        const QString db_id = Module_IO::Get_Tag_Value(info, QStringLiteral("pin"), QString());
+        const QString db_id = Module_Fun::DB_Info_Pin(info);
+        if (db_id.isEmpty()) {  // no id a queue line could name
+            all = false;
+            continue;
+        }
         const QStringList pins = Patient_File_PINs(dbs + folder);
         const QString seconds = Module_Fun::Queue_Seconds(QTime::currentTime());
         for (int k = 0; k < pins.size(); ++k) {

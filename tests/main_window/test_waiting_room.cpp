@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -506,6 +507,33 @@ TEST_F(Waiting_Room, Automatic_Records_For_New_Persons) {
     State().User.Waiting_Add_New = 0;
     Put_List(Item("n4", "n", Person("Omid", "Saberi", "male", "50")));
     EXPECT_EQ(Module_Profile::Patient_Count(), before + 3);
+}
+
+TEST_F(Waiting_Room, An_Entry_Id_With_Blanks_Makes_Its_Record_Once_Across_Reloads) {
+    State().User.Waiting_Add_New = 1;
+    const int before = Module_Profile::Patient_Count();
+    // The record keeps the id as its patient file gives it back; an id of blanks names no
+    // entry and makes nothing.
+    const auto files = [] {
+        return QDir(Module_DB::Current_DB().DB_Folder).entryList({"*.kv1"}, QDir::Files).size();
+    };
+    const qsizetype files_before = files();
+    // (The list's own outer blanks go when it is decoded: the blank id is not its first.)
+    Put_List(Item("n6  ", "n", Person("Omid", "Saberi", "male", "50")) + "#" +
+             Item(" n5", "n", Person("Sara", "Karimi", "female", "30")) + "#" +
+             Item("   ", "n", Person("Mina", "Rahimi", "female", "20")));
+    ASSERT_EQ(Module_Profile::Patient_Count(), before + 2);
+    EXPECT_EQ(Module_Profile::Patient(before)->Note_Internal, "n6");
+    EXPECT_EQ(Module_Profile::Patient(before + 1)->Note_Internal, "n5");
+    for (int reload = 0; reload < 3; ++reload) {
+        SCOPED_TRACE(reload);
+        ASSERT_EQ(Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, true),
+                  Module_DB::DB_Opened);
+        Main->Refresh_Waiting();
+        EXPECT_EQ(Module_Profile::Patient_Count(), before + 2);
+        EXPECT_EQ(files(), files_before + 2);
+    }
+    EXPECT_EQ(Row_Names().size(), 3);  // every entry still shown
 }
 
 TEST_F(Waiting_Room, Twelve_Rows_Scroll) {

@@ -220,8 +220,9 @@ class Reader_Paths_Test : public ::testing::Test {
         State().Plain_Message = [](const QString&) {};
         State().User.Title_Note = QStringLiteral("Remark:");
     }
+    // Named by no PIN: the texts hold PIN 5503 or none.
     QString Put(const QString& text) {
-        const QString name = QStringLiteral("DB/5502/%1.kv1").arg(++Files);
+        const QString name = QStringLiteral("DB/5502/case_%1.kv1").arg(++Files);
         Root.Put(name, text.toUtf8());
         return Root.File(name);
     }

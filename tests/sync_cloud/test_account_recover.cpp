@@ -217,6 +217,14 @@ TEST_F(Recover_Test, A_Failure_Anywhere_Changes_No_File) {
                                   whole.left(whole.size() / 8 * 4));
          },
          "error: the server sent data that cannot be read"},
+        // Cut inside the seal after the end mark: resealed, it would pass for whole.
+        {"second patient's seal cut short",
+         [&] {
+             Service.Set_Reply_On(
+                 "recover/Get_Patient_Item.php", 2, 200,
+                 Module_Base64::Base64_Encode(Patient("100008", "12").chopped(9), false).toUtf8());
+         },
+         "error: the server sent data that cannot be read"},
     };
     const QMap<QString, QByteArray> before = Files_Below(Root.Path());
     const QStringList folders = Folders_Below(Root.Path());

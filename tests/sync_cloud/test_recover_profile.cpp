@@ -15,6 +15,7 @@
 #include "patient_db/demo_data.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_db_create.h"
+#include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/module_profile_save.h"
 #include "patient_db/patient_db_state.h"
@@ -245,17 +246,72 @@ TEST_F(Recover_Profile_Test, A_File_That_Is_Not_Its_Patients_Or_No_Longer_Marked
     w.show();
     ASSERT_EQ(w.List1->count(), 3);
     Root.Put("DB/8830/" + Pin + ".kv1", Sealed.toUtf8());
+    QStringList shown;
     for (int row = 0; row < 3; ++row) {
         Script.Messages.clear();
         w.List1->setCurrentRow(row);
         QTest::mouseClick(w.Label_Download_Now_Over, Qt::LeftButton);
-        EXPECT_EQ(Shown(), QStringList{"Something went wrong,|Cann't recover this profile!"})
-            << row;
+        ASSERT_EQ(Shown().size(), 1) << row;
+        shown << Shown();
     }
+    shown.sort();
+    const QString damaged =
+        "Something went wrong,|This removed profile is damaged or incomplete, "
+        "so it was not recovered.";
+    EXPECT_EQ(shown, QStringList(
+                         {"Something went wrong,|Cann't recover this profile!", damaged, damaged}));
     EXPECT_EQ(File("8830", "31"), Marked);
     EXPECT_EQ(File("8830", Pin), Sealed);
     EXPECT_FALSE(Line_File("server/to_upload.kv1").contains("p#8830#"));
     EXPECT_FALSE(Line_File("files/change_log.kv1").contains("profile_recover#"));
+}
+
+TEST_F(Recover_Profile_Test, Damaged_Removed_Profiles_Come_Back_Whole_Or_Not_At_All) {
+    const int index = Add_DB("8840", "local");
+    const QString mark =
+        Marked.section("</removed_profile_info>", 0, 0) + "</removed_profile_info>";
+    const QString body = Sealed;
+    QString stray = body;
+    stray.replace("</header>", "<hash>0123456789abcdef0123456789abcdef</hash></header>");
+    const struct {
+        const char* name;
+        QString text;
+        bool recovered;
+    } cases[] = {
+        {"marked twice", mark + mark + body, true},
+        {"marked twice, the second mark without its info", mark + "removed" + body, true},
+        {"a stray seal inside", mark + stray, true},
+        {"cut in the contents", mark + body.left(body.size() / 2), false},
+        {"cut after the end mark, the seal half there",
+         mark + body.left(body.indexOf("<hash>") + 10), false},
+        {"a mark not closed", "removed<removed_profile_info>" + body, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = Root.File("DB/8840/" + Pin + ".kv1");
+        Root.Put("DB/8840/" + Pin + ".kv1", c.text.toUtf8());
+        const Recover_Result result = Recover_Profile(index, file);
+        const QString after = File("8840", Pin);
+        if (!c.recovered) {
+            EXPECT_EQ(result, Recover_Result::Damaged);
+            EXPECT_EQ(after, c.text);  // nothing written
+            continue;
+        }
+        ASSERT_EQ(result, Recover_Result::Recovered);
+        EXPECT_FALSE(after.startsWith("removed"));
+        EXPECT_FALSE(after.contains("removed_profile_info"));
+        EXPECT_EQ(after.count("<hash>"), 1);
+        EXPECT_TRUE(Module_Fun::Verify_Seal(after, QString()));
+        // The patient reader takes it back whole (as a file of the database it was removed
+        // from): no seal message, the patient is there.
+        Plain.clear();
+        const int slot = Module_Profile::Add_Patient_Slot();
+        ASSERT_EQ(Module_DB::Read_Patient_File(QString::number(slot), file, Open_ID), 0);
+        EXPECT_EQ(Plain, QStringList());
+        EXPECT_EQ(Module_Profile::Patient(slot)->Patient_PIN.Get(), Pin);
+        EXPECT_EQ(Module_Profile::Patient(slot)->Patient_ID_Complete_Name(), Name);
+        EXPECT_FALSE(Module_Profile::Patient(slot)->Hash_Error);
+    }
 }
 
 TEST_F(Recover_Profile_Test, No_Database_And_No_Profiles) {

@@ -288,8 +288,11 @@ TEST_F(DB_Windows, Import_Shows_Each_Result_And_Lists_The_New_Local_Database) {
         {export_head + "<hash>00</hash>", 5, false},
         {Module_DB::DB_Export_Text(info, {}), 6, true},
         {Module_DB::DB_Export_Text(info, {"<pin>12a</pin>"}), 7, false},
-        {Module_DB::DB_Export_Text(info, {Module_Fun::Seal_Hash("<pin>41</pin><name>x</name>")}), 0,
-         false},
+        // (The PIN after the file type, where the reader takes it.)
+        {Module_DB::DB_Export_Text(
+             info, {Module_Fun::Seal_Hash("<file_type>patient_info</file_type><pin>41</pin>"
+                                          "<name>x</name>")}),
+         0, false},
     };
     Form_Sel_DB picker;
     picker.Show_New();

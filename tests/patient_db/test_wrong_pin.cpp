@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "core/app_state.h"
+#include "core/module_fun.h"
+#include "core/module_fun_helpers.h"
+#include "core/module_io.h"
+#include "db_fixture.h"
+#include "patient_db/class_patient_info.h"
+#include "patient_db/module_db.h"
+#include "patient_db/module_db_create.h"
+#include "patient_db/module_patient_file.h"
+#include "patient_db/module_profile.h"
+#include "patient_db/module_server_change.h"
+#include "patient_db/patient_db_state.h"
+#include "patient_fixture.h"
+#include "temp_data_root.h"
+
+namespace F = Patient_Fixture;
+namespace D = DB_Fixture;
+using namespace Module_DB;
+
+namespace {
+
+// Database 5502 on the prepared data root, and Lina's file (PIN 5503) as the writer makes it.
+class Wrong_PIN_Test : public ::testing::Test {
+  protected:
+    Wrong_PIN_Test() {
+        F::Prepare(Root.Path());
+        Service.Use();
+        QDir().mkpath(Root.File("tmp"));
+        Lina = QString::fromUtf8(D::Patient_File(Root, "5503", "Lina")).trimmed();
+    }
+    void Open(const QString& type) {
+        D::Put_Info(Root, "5502", D::Info("5502", type));
+        ASSERT_EQ(Open_DB("5502", true, false), DB_Opened);
+    }
+    // Lina's file with one change, sealed again.
+    QByteArray Lina_With(const QString& from, const QString& to) const {
+        return (Module_Fun::Seal_Hash(QString(Lina).replace(from, to)) + "\r\n").toUtf8();
+    }
+    QByteArray Lina_As_Written() const { return (Lina + "\r\n").toUtf8(); }
+    static QString Refused(const QString& file, const QString& held) {
+        return "A damaged patient file was not loaded: " + file + " holds the PIN \"" + held +
+               "\" instead of its own.";
+    }
+
+    Temp_Data_Root Root;
+    D::Service Service;  // an import creates its database on the service first
+    D::Shown Shown;
+    QString Lina;
+};
+
+}  // namespace
+
+TEST_F(Wrong_PIN_Test, A_File_Named_By_One_PIN_Holding_Another_Is_Refused_By_Every_Reader) {
+    const struct {
+        const char* name;
+        QString file;  // Lina's file under this name
+        QByteArray content;
+        QString message;  // "" when the file loads
+    } cases[] = {
+        {"another patient's PIN", "5504", Lina_As_Written(), Refused("5504.kv1", "5503")},
+        {"no PIN", "5505", Lina_With("<pin>5503</pin>", ""), Refused("5505.kv1", "")},
+        {"a second PIN, the one the reader takes", "5503",
+         Lina_With("</contents>", "<pin>5601</pin></contents>"), Refused("5503.kv1", "5601")},
+        {"its own PIN with blanks around it", "5503",
+         Lina_With("<pin>5503</pin>", "<pin> 5503 </pin>"), ""},
+        {"extension in capitals", "5503", Lina_As_Written(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = c.file + (QString(c.name).contains("capitals") ? ".KV1" : ".kv1");
+        const QString loads = c.message.isEmpty() ? "5503" : "";
+
+        // At opening: the damaged file keeps an empty slot, said once.
+        QDir(Root.File("DB/5502")).removeRecursively();
+        Root.Put("DB/5502/" + name, c.content);
+        Shown.Plain.clear();
+        Open("local");
+        ASSERT_EQ(Module_Profile::Patient_Count(), 1);
+        EXPECT_EQ(Module_Profile::Patient(0)->Patient_PIN.Get().trimmed(), loads);
+        EXPECT_EQ(Shown.Plain, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+
+        // At a server change: no row for it, and one already there keeps what it held.
+        QDir(Root.File("DB/5502")).removeRecursively();
+        Root.Put("DB/5502/5503.kv1", Lina.toUtf8());
+        Open("cloud");
+        Module_Profile::Patient(0)->Patient_ID_First_Name = "Held";
+        Root.Put("DB/5502/" + name, c.content);
+        Shown.Plain.clear();
+        for (int i = 0; i < 3; ++i) (void)Apply_Server_Change("patient-cloud;5502;" + c.file);
+        EXPECT_EQ(D::Table_PINs().size(), 1);
+        EXPECT_EQ(Shown.Plain, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        if (c.file == "5503") {
+            EXPECT_EQ(Module_Profile::Patient(0)->Patient_ID_First_Name,
+                      c.message.isEmpty() ? "Lina" : "Held");
+        }
+    }
+}
+
+TEST_F(Wrong_PIN_Test, An_Imported_Item_Whose_Later_PIN_Names_Another_Patient_Is_Left_Out) {
+    const QString omar = QString::fromUtf8(D::Patient_File(Root, "5700", "Omar")).trimmed();
+    const QString forged =
+        Module_Fun::Seal_Hash(QString(omar).replace("</contents>", "<pin>5503</pin></contents>"));
+    Root.Put("tmp/in.qb1", DB_Export_Text(D::Info("5502", "local"), {Lina, forged}).toUtf8());
+    EXPECT_EQ(Import_DB(Root.File("tmp/in.qb1")), Import_Done);
+    QString id;
+    for (int i = 0; i < DB_Count(); ++i)
+        if (DB_Pin_By_Index(i) != "5502") id = DB_Pin_By_Index(i);
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(QDir(Root.File("DB/" + id)).entryList(QDir::Files),
+              QStringList({"5503.kv1", "info.kv1"}));
+    EXPECT_EQ(Shown.Plain, QStringList{Refused("5700.kv1", "5503")});
+    // The database opens with Lina once.
+    Shown.Plain.clear();
+    ASSERT_EQ(Open_DB(id, true, false), DB_Opened);
+    EXPECT_EQ(D::Table_PINs(), QStringList{"5503"});
+}
+
+TEST_F(Wrong_PIN_Test, Seven_Hundred_Changes_For_One_PIN_Give_One_Row_And_One_File) {
+    Root.Put("DB/5502/5503.kv1", Lina.toUtf8());
+    Open("cloud");
+    // 5600's file holds Lina's PIN; 5700 is a patient new to the table.
+    Root.Put("DB/5502/5600.kv1", Lina.toUtf8());
+    Root.Put("DB/5502/5700.kv1", D::Patient_File(Root, "5700", "Omar"));
+    QByteArray lines;
+    for (int i = 0; i < 700; ++i) lines += "patient-cloud;5502;5600\r\npatient-cloud;5502;5700\r\n";
+    Root.Put("server/server_change.kv1", lines);
+    QList<int> results;
+    ASSERT_TRUE(Apply_Server_Change_File([&results](int r) { results << r; }));
+    ASSERT_EQ(results.size(), 1400);
+    EXPECT_EQ(results.count(Change_Added), 1);
+    EXPECT_EQ(results.count(Change_Reloaded), 699);
+    EXPECT_EQ(D::Table_PINs(), QStringList({"5503", "5700"}));
+    EXPECT_EQ(QDir(Root.File("DB/5502")).entryList(QDir::Files),
+              QStringList({"5503.kv1", "5600.kv1", "5700.kv1", "info.kv1"}));
+    EXPECT_EQ(Shown.Plain, QStringList{Refused("5600.kv1", "5503")});
+    // Opened again, the damaged file is said again, once.
+    Shown.Plain.clear();
+    ASSERT_EQ(Open_DB("5502", true, false), DB_Opened);
+    EXPECT_EQ(Shown.Plain, QStringList{Refused("5600.kv1", "5503")});
+    EXPECT_EQ(D::Table_PINs(), QStringList({"5503", "", "5700"}));
+}
+
+TEST_F(Wrong_PIN_Test, A_Database_Id_That_Would_Split_A_Queue_Line_Is_No_Id) {
+    // (A CR never reaches the id: files are read without them.)
+    Clear_DB();
+    for (const char* id : {"55#02", "55;02", "55\n02"}) {
+        SCOPED_TRACE(QString(id).toStdString());
+        QDir(Root.File("DB")).removeRecursively();
+        // As a copied or hand-made file may hold it: unsealed, the line break kept.
+        D::Put_Info(Root, "5502",
+                    QString("<file_type>vostrika_db_info</file_type><file_version>1</file_version>"
+                            "<name>Main</name><type>local</type><pin>") +
+                        id + "</pin><per_5501>1111111111111111111</per_5501>");
+        EXPECT_EQ(Module_Fun::DB_Info_Pin(
+                      Module_IO::Read_File(Root.File("DB/5502/info.kv1"), true, true)),
+                  "");
+        EXPECT_EQ(DB_Pin_By_Index(0), "");
+        EXPECT_EQ(DB_Index_By_Pin(id), "-1");
+        EXPECT_EQ(Open_DB(id, true, false), DB_Not_Found);
+        EXPECT_EQ(Open_DB("", true, false), DB_Not_Found);
+    }
+    EXPECT_EQ(Current_DB().DB_Pin, "");  // none was opened
+    D::Put_Info(Root, "5502", D::Info("5502", "local"));
+    EXPECT_EQ(DB_Pin_By_Index(0), "5502");
+}
