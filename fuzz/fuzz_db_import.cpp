@@ -4,48 +4,30 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 
 #include "core/app_state.h"
 #include "core/module_fun.h"
 #include "core/module_io.h"
+#include "fuzz_support.h"
 #include "patient_db/module_db_create.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
-#include "web_client/web_client_state.h"
+#include "web_service_account.h"
 #include "web_service_double.h"
-
-namespace {
-const QString& Root() {
-    static QTemporaryDir dir;
-    static const QString root = dir.path() + QStringLiteral("/");
-    return root;
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Web_Service_Double service;
-    const QString root = Root();
-    QDir(root).removeRecursively();
-    for (const char* f : {"DB", "users/0", "db_recover", "server", "files"})
-        QDir().mkpath(root + QString::fromLatin1(f));
+    QDir(Fuzz_Data_Root()).removeRecursively();
+    const QString root = Fuzz_Data_Root({"DB", "users/0", "db_recover", "server", "files"});
     Reset_State();
     State().Data_Root = root;
     State().User.PIN = QStringLiteral("0");
     State().Plain_Message = [](const QString&) {};
-    Practice_Settings& s = State().Settings;
-    const Web_Service_Double::Service_State account = service.Snapshot();
-    s.vostid = account.Vostid;
-    s.upload_pw = account.Upload_PW;
-    s.http_connect = 3000;
-    s.http_receive = 3000;
-    service.Use_As_Server();
+    Use_Service_Account(service);
     service.Clear_Requests();
-    Web_State().Probe_Address = service.Base_Url();
-    Web_State().Warning_Box = [](const QString&) {};
     Module_DB::DB_State().Show_MSG = [](const QString&, const QString&, int, int) { return 1; };
 
     QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));

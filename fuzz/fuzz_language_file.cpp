@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 
@@ -11,21 +10,10 @@
 #include "core/class_my_list.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
-
-namespace {
-const QString& Root() {
-    static QTemporaryDir dir;
-    static const QString root = [] {
-        const QString r = dir.path() + QStringLiteral("/");
-        QDir().mkpath(r + QStringLiteral("lng"));
-        return r;
-    }();
-    return root;
-}
-}  // namespace
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString root = Root();
+    const QString root = Fuzz_Data_Root({"lng"});
     Reset_State();
     State().Data_Root = root;
     {

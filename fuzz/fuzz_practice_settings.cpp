@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 
@@ -11,17 +10,10 @@
 #include "core/module_fun.h"
 #include "core/module_io.h"
 #include "core/module_settings.h"
-
-namespace {
-const QString& Root() {
-    static QTemporaryDir dir;
-    static const QString root = dir.path() + QStringLiteral("/");
-    return root;
-}
-}  // namespace
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString root = Root();
+    const QString root = Fuzz_Data_Root();
     QDir(root).removeRecursively();
     QDir().mkpath(root);
     Reset_State();
