@@ -27,7 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     State().User.PIN = QStringLiteral("0");
     State().Plain_Message = [](const QString&) {};
     Use_Service_Account(service);
+    // What the service keeps of earlier runs is dropped, so a long run stays small.
     service.Clear_Requests();
+    service.Edit([](Web_Service_Double::Service_State& s) {
+        s.Databases.clear();
+        s.Users.clear();
+    });
     Module_DB::DB_State().Show_MSG = [](const QString&, const QString&, int, int) { return 1; };
 
     QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -157,15 +157,19 @@ void Read_Labs(Practice_Settings& s, QString element, Left_Out& out) {
     }
 }
 
-void Read_Diseases(Practice_Settings& s, QString element, Left_Out& out) {
+// A list that yields nothing is stored as an empty element, which reads as the default: so
+// it reads as the default here already.
+void Read_Diseases(Practice_Settings& s, const QString& element, Left_Out& out) {
     s.Disease_List.Clear();
-    if (element.isEmpty()) element = Default_Diseases();
     const QStringList items = element.split(QLatin1Char(','));
     for (int i = 0; i < items.size(); ++i) {
         const QString name = Plain(Field(items, i, "disease", &out));
         if (name.isEmpty()) continue;
         if (!s.Disease_List.AddItem(name)) break;
     }
+    if (s.Disease_List.ListCount() == 0)
+        for (const QString& item : Default_Diseases().split(QLatin1Char(',')))
+            (void)s.Disease_List.AddItem(Plain(item));
 }
 
 void Read_Payers(Practice_Settings& s, const QString& element, Left_Out& out) {
@@ -186,15 +190,15 @@ void Read_Payers(Practice_Settings& s, const QString& element, Left_Out& out) {
     }
 }
 
-void Read_Pay_Methods(Practice_Settings& s, QString element, Left_Out& out) {
+void Read_Pay_Methods(Practice_Settings& s, const QString& element, Left_Out& out) {
     s.Pay_Method_List.Clear();
-    if (element.isEmpty()) element = Stored(QStringLiteral("Cash"));
     for (const QString& record : element.split(QLatin1Char('#'))) {
         const QStringList f{record.section(QLatin1Char(';'), 0, 0)};
         const QString name = Plain(Field(f, 0, "payment_methods", &out));
         if (name.isEmpty()) continue;
         if (!s.Pay_Method_List.AddItem(name)) break;
     }
+    if (s.Pay_Method_List.ListCount() == 0) (void)s.Pay_Method_List.AddItem(QStringLiteral("Cash"));
 }
 
 QString Write_Procedures(const Practice_Settings& s) {
