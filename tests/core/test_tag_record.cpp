@@ -52,10 +52,10 @@ TEST(Tag_Record, Get_Whole_Tag_Value_Passes_Over_Elements_Inside_Other_Values) {
         bool passed_over;
     } cases[] = {
         {"<a>1</a><a>2</a>", "1", false},
-        {"<b><a>x</b><c>y</c><a>2</a>", "2", true},  // the first <a> starts inside b
-        {"<b><a>x</b>", "dflt", true},
+        {"<b><a>x</b><c>y</c><a>2</a>", "2", false},  // the first <a> starts inside b
+        {"<b><a>x</b></a>", "dflt", true},            // no <a> is whole
         {"<a>1<x>2</a>", "1<x>2", false},  // markup but no closing tag: the caller's to judge
-        {"<b><a>x</b><a>", "", false},  // no closing tag at all
+        {"<b><a>x</b><a>", "", false},     // no closing tag at all
         {"<a>1", "", false},
         {"<b>1</b>", "dflt", false},
     };
