@@ -583,6 +583,12 @@ void Load_Info_Settings() {
 
     // The catalogues leave out single values that hold markup, not the whole list.
     Read_Procedures(s, raw("procedures", QString()), &left_out);
+    // A catalogue without a named procedure is saved as the fallback list: so it reads as
+    // that list here already, and the next reading finds what this one took.
+    bool named = false;
+    for (int i = 0; i < s.Proc_Name_List.ListCount() && !named; ++i)
+        named = !s.Proc_Name_List.List(i).isEmpty();
+    if (!named) Read_Procedures(s, Fallback_Procedures());
     Read_Labs(s, raw("lab", QString()), left_out);
     Read_Diseases(s, raw("disease", QString()), left_out);
     Read_Payers(s, raw("fin", QString()), left_out);
