@@ -507,8 +507,11 @@ TEST_F(Info_File, Load_And_Save_Leave_A_Written_File_As_It_Was) {
         "<vostid>55</vostid><name>Clinic</name><login_pw> pw </login_pw>"
         "<mobile_country_code></mobile_country_code><disease>" +
         Stored("a") + ",,***," + Stored("b") + "</disease><payment_methods>" + Stored("Card") +
-        "#!!!#" + Stored("Cheque") + "</payment_methods>");
+        "#!!!#" + Stored("Cheque") + "</payment_methods><procedures>!!!#5;#2</procedures>");
     Load_Info_Settings();
+    // No procedure has a name: the catalogue reads as the list a save stores for it.
+    ASSERT_EQ(S().Proc_Name_List.ListCount(), 33);
+    EXPECT_EQ(S().Proc_Name_List.List(0), "Open access");
     EXPECT_EQ(Items(S().Disease_List), (QStringList{"a", "b"}));
     EXPECT_EQ(Items(S().Pay_Method_List), (QStringList{"Card", "Cheque"}));
     ASSERT_TRUE(Save_Info_Settings());
