@@ -25,8 +25,10 @@ for t in $targets; do
     corpus="$build/corpus/$name"
     mkdir -p "$corpus"
     seeds="$repo/fuzz/seeds/${name#fuzz_}"
+    dict="$seeds.dict"  # element names and separators of the file a target reads, if any
     echo "fuzz: $name for ${per}s"
     if ! "$t" -max_total_time="$per" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+        $( [ -f "$dict" ] && echo "-dict=$dict" ) \
         "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) >"$build/$name.log" 2>&1; then
         tail -n 60 "$build/$name.log"
         echo "fuzz: $name FAILED"

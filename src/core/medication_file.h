@@ -24,6 +24,12 @@ struct Med_File {
     // as contra_med and range blocks past the last one read, in file order: written back as
     // they came.
     QStringList Other_Elements;
+    // Read only: the value of the first contra_med element ("" when none), which the
+    // loader takes; it is written back among the other elements.
+    QString Contra_Med;
+    // Read only: the elements whose value the file cannot hold (markup in a flat value, a
+    // range block holding more than its three elements), each named once; left out.
+    QStringList Left_Out;
 };
 
 namespace Module_Med_File {
@@ -33,8 +39,9 @@ inline constexpr int Max_Ranges = 21;
 
 enum class Check { Ok, Not_Medication, Wrong_Version };
 
-// Reads a file's text as Module_IO::Read_File gives it with both flags. An absent or empty
-// range block is skipped, so a gap in the numbering closes up.
+// Reads a file's text as Module_IO::Read_File gives it with both flags: the elements of the
+// file itself, the first of each name; an element nested in another one's value is not read.
+// An absent or empty range block is skipped, so a gap in the numbering closes up.
 Check Parse(const QString& text, Med_File& out);
 
 // The file's text: one element a line (CR LF), each range block after an empty line, then

@@ -1,4 +1,5 @@
 #include "core/module_io.h"
+#include "core/module_io_values.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -201,6 +202,31 @@ QString Get_Tag_Value(const QString& text, const QString& name, const QString& d
     return Module_Fun::Get_Text_Between(text, QLatin1Char('<') + name + QLatin1Char('>'),
                                         QStringLiteral("</") + name + QLatin1Char('>'),
                                         default_value);
+}
+
+bool Holds_Markup(QStringView value) {
+    return value.contains(QLatin1Char('<')) || value.contains(QLatin1Char('>'));
+}
+
+QString Get_Whole_Tag_Value(const QString& text, const QString& name, const QString& default_value,
+                            bool* passed_over) {
+    if (passed_over) *passed_over = false;
+    const QString opening = QLatin1Char('<') + name + QLatin1Char('>');
+    const QString closing = QStringLiteral("</") + name + QLatin1Char('>');
+    qsizetype start = text.indexOf(opening);
+    if (start < 0) return default_value;
+    bool crossed = false;
+    while (start >= 0) {
+        const qsizetype value_start = start + opening.size();
+        const qsizetype end = text.indexOf(closing, value_start);
+        if (end < 0) break;
+        if (text.indexOf(QStringLiteral("</"), value_start) == end)
+            return text.mid(value_start, end - value_start);
+        crossed = true;
+        start = text.indexOf(opening, value_start);
+    }
+    if (passed_over) *passed_over = crossed;
+    return crossed ? default_value : QString();
 }
 
 QString Get_Tag_Value_From_File(const QString& path, const QString& name,

@@ -16,6 +16,7 @@
 #include "core/module_fun.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
+#include "core/module_io_values.h"
 
 namespace Module_Fun {
 
@@ -91,7 +92,25 @@ void Add_Column(Class_My_List& column, const QString& value) {
     (void)column.AddItem(value);
 }
 
-void Read_Procedures(Practice_Settings& s, QString element) {
+// What a reading left out: the names of the elements that held a value the file cannot hold
+// as it stands, each named once.
+struct Left_Out {
+    QStringList Names;
+    void Add(const QString& name) {
+        if (!Names.contains(name)) Names << name;
+    }
+};
+
+// One value of a list element, "" when it holds markup: written back as it stands it would
+// end its element early at the next reading.
+QString Field(const QStringList& fields, int i, const char* element, Left_Out* out) {
+    const QString value = Field(fields, i);
+    if (!Module_IO::Holds_Markup(value)) return value;
+    if (out) out->Add(QString::fromLatin1(element));
+    return {};
+}
+
+void Read_Procedures(Practice_Settings& s, QString element, Left_Out* out = nullptr) {
     Class_My_List* rest[] = {&s.Proc_LAB_List, &s.Proc_LAB_Way_List, &s.Proc_LAB_ID_List,
                              &s.Proc_LAB_Price_List, &s.Proc_LAB_For_All_List};
     s.Proc_Name_List.Clear();
@@ -100,73 +119,86 @@ void Read_Procedures(Practice_Settings& s, QString element) {
     for (Class_My_List* c : rest) c->Clear();
     s.Proc_Show_In_List.Clear();
     if (element.isEmpty()) element = Default_Procedures();
+    const auto field = [out](const QStringList& f, int i) {
+        return Field(f, i, "procedures", out);
+    };
     // Every piece is a procedure, an empty one too (it has no name and is not written back).
     for (const QString& record : element.split(QLatin1Char(';'))) {
         const QStringList f = record.split(QLatin1Char('#'));
-        if (!s.Proc_Name_List.AddItem(Plain(Field(f, 0)))) break;
+        if (!s.Proc_Name_List.AddItem(Plain(field(f, 0)))) break;
         // Prices are money: read as every amount is, so "1e2" or "1,000" is none.
-        const QString price = Field(f, 1);
+        const QString price = field(f, 1);
         Add_Column(s.Proc_Price_List,
                    price.isEmpty() || Money::Is_Number(price) ? price : QStringLiteral("0"));
         Add_Column(s.Proc_Price_For_All_List,
-                   Field(f, 2) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
-        for (int i = 0; i < 5; ++i) Add_Column(*rest[i], Field(f, 3 + i));
-        const QString show = Field(f, 8);
+                   field(f, 2) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
+        for (int i = 0; i < 5; ++i) Add_Column(*rest[i], field(f, 3 + i));
+        const QString show = field(f, 8);
         Add_Column(s.Proc_Show_In_List, Is_Number(show) ? show : QStringLiteral("111"));
     }
 }
 
-void Read_Labs(Practice_Settings& s, QString element) {
+void Read_Labs(Practice_Settings& s, QString element, Left_Out& out) {
     s.LAB_Name_List.Clear();
     s.LAB_ID_List.Clear();
     s.LAB_Phone_List.Clear();
     s.LAB_Email_List.Clear();
     s.LAB_MSG_List.Clear();
     if (element.isEmpty()) element = Stored(QStringLiteral("unknown")) + QStringLiteral("#0");
+    const auto field = [&out](const QStringList& f, int i) { return Field(f, i, "lab", &out); };
     for (const QString& record : element.split(QLatin1Char(';'))) {
         if (record.isEmpty()) continue;
         const QStringList f = record.split(QLatin1Char('#'));
-        if (!s.LAB_Name_List.AddItem(Plain(Field(f, 0)))) break;
-        Add_Column(s.LAB_ID_List, Field(f, 1));
-        Add_Column(s.LAB_Phone_List, Field(f, 2));
-        Add_Column(s.LAB_Email_List, Field(f, 3));
-        Add_Column(s.LAB_MSG_List, Plain(Field(f, 4)));
+        if (!s.LAB_Name_List.AddItem(Plain(field(f, 0)))) break;
+        Add_Column(s.LAB_ID_List, field(f, 1));
+        Add_Column(s.LAB_Phone_List, field(f, 2));
+        Add_Column(s.LAB_Email_List, field(f, 3));
+        Add_Column(s.LAB_MSG_List, Plain(field(f, 4)));
     }
 }
 
-void Read_Diseases(Practice_Settings& s, QString element) {
+// A list that yields nothing is stored as an empty element, which reads as the default: so
+// it reads as the default here already.
+void Read_Diseases(Practice_Settings& s, const QString& element, Left_Out& out) {
     s.Disease_List.Clear();
-    if (element.isEmpty()) element = Default_Diseases();
-    for (const QString& item : element.split(QLatin1Char(','))) {
-        if (item.isEmpty()) continue;
-        if (!s.Disease_List.AddItem(Plain(item))) break;
+    const QStringList items = element.split(QLatin1Char(','));
+    for (int i = 0; i < items.size(); ++i) {
+        const QString name = Plain(Field(items, i, "disease", &out));
+        if (name.isEmpty()) continue;
+        if (!s.Disease_List.AddItem(name)) break;
     }
+    if (s.Disease_List.ListCount() == 0)
+        for (const QString& item : Default_Diseases().split(QLatin1Char(',')))
+            (void)s.Disease_List.AddItem(Plain(item));
 }
 
-void Read_Payers(Practice_Settings& s, const QString& element) {
+void Read_Payers(Practice_Settings& s, const QString& element, Left_Out& out) {
     s.Payer_ID_List.Clear();
     s.Payer_Name_List.Clear();
     s.Payer_Mobile_List.Clear();
     s.Payer_Telephone_List.Clear();
     s.Payer_Email_List.Clear();
     if (element.isEmpty()) return;
+    const auto field = [&out](const QStringList& f, int i) { return Field(f, i, "fin", &out); };
     for (const QString& record : element.split(QLatin1Char('#'))) {
         const QStringList f = (record + QStringLiteral(";;;;")).split(QLatin1Char(';'));
-        if (!s.Payer_ID_List.AddItem(f[0])) break;
-        Add_Column(s.Payer_Name_List, Plain(f[1]));
-        Add_Column(s.Payer_Mobile_List, Plain(f[2]));
-        Add_Column(s.Payer_Telephone_List, Plain(f[3]));
-        Add_Column(s.Payer_Email_List, Plain(f[4]));
+        if (!s.Payer_ID_List.AddItem(field(f, 0))) break;
+        Add_Column(s.Payer_Name_List, Plain(field(f, 1)));
+        Add_Column(s.Payer_Mobile_List, Plain(field(f, 2)));
+        Add_Column(s.Payer_Telephone_List, Plain(field(f, 3)));
+        Add_Column(s.Payer_Email_List, Plain(field(f, 4)));
     }
 }
 
-void Read_Pay_Methods(Practice_Settings& s, QString element) {
+void Read_Pay_Methods(Practice_Settings& s, const QString& element, Left_Out& out) {
     s.Pay_Method_List.Clear();
-    if (element.isEmpty()) element = Stored(QStringLiteral("Cash"));
     for (const QString& record : element.split(QLatin1Char('#'))) {
-        if (record.isEmpty()) continue;
-        if (!s.Pay_Method_List.AddItem(Plain(record.section(QLatin1Char(';'), 0, 0)))) break;
+        const QStringList f{record.section(QLatin1Char(';'), 0, 0)};
+        const QString name = Plain(Field(f, 0, "payment_methods", &out));
+        if (name.isEmpty()) continue;
+        if (!s.Pay_Method_List.AddItem(name)) break;
     }
+    if (s.Pay_Method_List.ListCount() == 0) (void)s.Pay_Method_List.AddItem(QStringLiteral("Cash"));
 }
 
 QString Write_Procedures(const Practice_Settings& s) {
@@ -469,10 +501,12 @@ void Copy_Payers(const Practice_Settings& from, Practice_Settings& to) {
 }
 
 QString Initial_Admin_Hash() {
-    return Module_IO::Get_Tag_Value_From_File(
-               State().Data_Root + QStringLiteral("files/install.kv1"), QStringLiteral("admin_hsh"),
-               QString())
-        .trimmed();
+    const QString hash =
+        Module_IO::Get_Tag_Value_From_File(State().Data_Root + QStringLiteral("files/install.kv1"),
+                                           QStringLiteral("admin_hsh"), QString())
+            .trimmed();
+    // Stored in Info.KV1 as it stands, so it must be a value that file can hold.
+    return Module_IO::Holds_Markup(hash) ? QString() : hash;
 }
 
 void Load_Info_Settings() {
@@ -490,8 +524,27 @@ void Load_Info_Settings() {
         Show_Plain_Message(QStringLiteral("error The data has been changed illegally."));
         return;
     }
-    const auto get = [&text](const char* name, const QString& default_value = QString()) {
-        return Module_IO::Get_Tag_Value(text, QString::fromLatin1(name), default_value);
+    // Each value is read once here as the file can hold it: line breaks, which the writer
+    // removes, are dropped, and a value holding markup is left out (its default), so what a
+    // save writes reads back as it was taken. An element that starts inside another one's
+    // value is not taken for it.
+    Left_Out left_out;
+    const auto raw = [&](const char* name, const QString& default_value) {
+        bool passed_over = false;
+        QString v = Module_IO::Get_Whole_Tag_Value(text, QString::fromLatin1(name), default_value,
+                                                   &passed_over);
+        if (passed_over) left_out.Add(QString::fromLatin1(name));
+        v.remove(QLatin1Char('\n'));
+        return v;
+    };
+    // An empty value reads as its default too: the writer leaves it out, so the next
+    // reading would find it absent.
+    const auto get = [&](const char* name, const QString& default_value = QString()) {
+        const QString v = raw(name, default_value);
+        if (v.isEmpty()) return default_value;
+        if (!Module_IO::Holds_Markup(v)) return v;
+        left_out.Add(QString::fromLatin1(name));
+        return default_value;
     };
 
     s.vostid = get("vostid");
@@ -528,13 +581,24 @@ void Load_Info_Settings() {
     s.backup_local_path = Plain(get("backup_local_path"));
     if (hooks.Set_Look_For_Timer_Delay) hooks.Set_Look_For_Timer_Delay(s.main_look_for_timer_delay);
 
-    Read_Procedures(s, get("procedures"));
-    Read_Labs(s, get("lab"));
-    Read_Diseases(s, get("disease"));
-    Read_Payers(s, get("fin"));
-    Read_Pay_Methods(s, get("payment_methods"));
+    // The catalogues leave out single values that hold markup, not the whole list.
+    Read_Procedures(s, raw("procedures", QString()), &left_out);
+    // A catalogue without a named procedure is saved as the fallback list: so it reads as
+    // that list here already, and the next reading finds what this one took.
+    bool named = false;
+    for (int i = 0; i < s.Proc_Name_List.ListCount() && !named; ++i)
+        named = !s.Proc_Name_List.List(i).isEmpty();
+    if (!named) Read_Procedures(s, Fallback_Procedures());
+    Read_Labs(s, raw("lab", QString()), left_out);
+    Read_Diseases(s, raw("disease", QString()), left_out);
+    Read_Payers(s, raw("fin", QString()), left_out);
+    Read_Pay_Methods(s, raw("payment_methods", QString()), left_out);
 
     if (s.admin_hsh.isEmpty()) s.admin_hsh = Initial_Admin_Hash();
+    if (!left_out.Names.isEmpty())
+        Show_Plain_Message(QStringLiteral("Some practice settings held text that cannot be "
+                                          "stored and were left out: ") +
+                           left_out.Names.join(QStringLiteral(", ")));
 }
 
 bool Save_Info_Settings() {

@@ -118,6 +118,7 @@ bool Form_Presc_Details::Load_Med_Details(const QString& file_name) {
         F::Error(error);
         return false;
     }
+    if (!error.isEmpty()) F::Error(error);
     Text_Name->setText(Med.Name);
     Text_Type->setText(Med.Type);
     Text_Dose->setText(Med.Dose);

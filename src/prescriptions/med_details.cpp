@@ -83,6 +83,11 @@ Load_Result Load(const QString& file_name, Med_Details& out, QString& error) {
     if (!file.Contra_Age_Less.isEmpty()) Split_Age(file.Contra_Age_Less, out.Less, out.Less_Reason);
     if (!file.Contra_Age_More.isEmpty()) Split_Age(file.Contra_Age_More, out.More, out.More_Reason);
     out.Other_Elements = file.Other_Elements;
+    if (!file.Left_Out.isEmpty())
+        error = QStringLiteral(
+                    "Some values of this medication file could not be read and "
+                    "were left out: ") +
+                file.Left_Out.join(QStringLiteral(", "));
     return Load_Result::Ok;
 }
 

@@ -25,7 +25,9 @@ enum class Load_Result { Ok, No_Number, Not_Medication, Wrong_Version };
 
 // A new medication under a new record number followed by ".kv1" (the number stays used
 // whether or not it is saved), or the medication of that file inside med/; its texts are
-// shown translated. On an error the message to show comes back in error.
+// shown translated. On an error the message to show comes back in error; on Ok, error holds
+// the notice to show when values the file cannot hold were left out (the next save drops
+// them), else "".
 Load_Result Load(const QString& file_name, Med_Details& out, QString& error);
 
 // The list texts of a weight-range row and a contraindication row, translated.

@@ -57,8 +57,7 @@ void Med_Load_All() {
         m.Add_Contra_Age_Less(file.Contra_Age_Less);
         m.Add_Contra_Age_More(file.Contra_Age_More);
         (void)m.Add_Contra_Health(file.Contra_Health);
-        (void)m.Add_Contra_Med(
-            Module_IO::Get_Tag_Value(text, QStringLiteral("contra_med"), QString()));
+        (void)m.Add_Contra_Med(file.Contra_Med);
         for (const Med_File_Range& r : file.Ranges)
             (void)m.Add_Med(r.Kg_Min, r.Kg_Max, Module_Base64::Base64_Decode(r.Usage));
     }

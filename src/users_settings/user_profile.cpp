@@ -5,6 +5,7 @@
 #include "core/module_base64.h"
 #include "core/module_hash.h"
 #include "core/module_io.h"
+#include "core/module_io_values.h"
 #include "platform/secret_store.h"
 
 namespace Module_Users {
@@ -62,9 +63,10 @@ class Field_Reader {
   public:
     explicit Field_Reader(const QString& text) : Text(text) {}
 
+    // A value holding markup cannot be written back, so it reads as absent.
     QString Plain(const char* name, const QString& absent = QString()) const {
         const QString v = Module_IO::Get_Tag_Value(Text, QString::fromLatin1(name), QString());
-        return v.isEmpty() ? absent : v;
+        return v.isEmpty() || Module_IO::Holds_Markup(v) ? absent : v;
     }
     QString Stored(const char* name, const QString& absent = QString()) const {
         const QString v = Module_Base64::Base64_Decode(Plain(name));

@@ -11,6 +11,7 @@
 #include "core/module_hash.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
+#include "core/module_io_values.h"
 #include "core/module_settings.h"
 #include "temp_data_root.h"
 
@@ -402,7 +403,8 @@ TEST_F(Info_File, Bad_Catalogue_Entries) {
     EXPECT_EQ(Items(s.LAB_Name_List), (QStringList{"L1", "", "L2"}));
     EXPECT_EQ(Items(s.LAB_ID_List), (QStringList{"", "9", "3"}));
     EXPECT_EQ(Items(s.LAB_MSG_List), (QStringList{"", "", ""}));
-    EXPECT_EQ(Items(s.Disease_List), (QStringList{"a", "", "b"}));
+    // An item that decodes to nothing is no disease: it would not be written back.
+    EXPECT_EQ(Items(s.Disease_List), (QStringList{"a", "b"}));
     EXPECT_EQ(Items(s.Payer_ID_List), (QStringList{"p1", "", "p3"}));
     EXPECT_EQ(Items(s.Payer_Name_List), (QStringList{"One", "", ""}));
     EXPECT_EQ(Items(s.Payer_Mobile_List), (QStringList{"", "", "m"}));
@@ -415,6 +417,112 @@ TEST_F(Info_File, Bad_Catalogue_Entries) {
     EXPECT_EQ(Items(s.Proc_Name_List), (QStringList{"Short", "Priced", "Free"}));
     EXPECT_EQ(Items(s.LAB_Name_List), (QStringList{"L1", "L2"}));
     EXPECT_EQ(s.Payer_ID_List.ListCount(), 3);
+}
+
+// Files from elsewhere whose values hold markup: each value is left out once at reading with
+// a message naming its element, the rest is read as it stands, and what the first save writes
+// reads back and saves again byte for byte.
+TEST_F(Info_File, Values_Holding_Markup_Are_Left_Out_Once) {
+    const QString lab =
+        "<lab>" + Stored("Lab One") + "#5#0100#lab@x.org#" + Stored("Dear") + "</lab>";
+    const QString proc = "<procedures>" + Stored("Crown") + "#20#1#1#to#5#8#1#111;" +
+                         Stored("Filling") + "#10#0</procedures>";
+    const struct {
+        const char* Case;
+        QString Body;
+        QStringList Left_Out;
+    } cases[] = {
+        {"clean",
+         "<vostid>55</vostid><phone>0100</phone>" + proc + lab + "<fin>p1;" + Stored("Payer") +
+             "</fin>",
+         {}},
+        // The laboratory list must not start inside the phone and swallow the catalogue.
+        {"phone holds a lab tag", "<phone><lab>x</phone>" + proc + lab, {"phone"}},
+        {"a procedure's laboratory fields hold tags",
+         "<procedures>" + Stored("Crown") + "#20#1#1#<lab>#5<b>#8#1#111;" + Stored("Filling") +
+             "#10#0</procedures>" + lab,
+         {"procedures"}},
+        {"a laboratory's phone holds a lab tag",
+         "<lab>" + Stored("Lab One") + "#5#<lab>#lab@x.org#" + Stored("Dear") + "</lab>" + proc,
+         {"lab"}},
+        {"a payer id holds markup",
+         proc + lab + "<fin><i>;" + Stored("Payer") + "#p2;" + Stored("Two") + "</fin>",
+         {"fin"}},
+        {"stored text holding markup",
+         "<currency><b></currency>" + proc + lab + "<disease>" + Stored("asthma") + ",<x>y" +
+             "</disease>",
+         {"currency", "disease"}},
+        // An element found only inside another one's value is not there.
+        {"nested element",
+         "<name><vostid>9</vostid></name><email>a@b.c</email>" + proc + lab,
+         {"name"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        State().Settings = Practice_Settings();
+        Messages.clear();
+        Put_Sealed(c.Body);
+        Load_Info_Settings();
+        const Practice_Settings& s = S();
+        if (c.Left_Out.isEmpty())
+            EXPECT_TRUE(Messages.isEmpty());
+        else
+            EXPECT_EQ(Messages, QStringList{"Some practice settings held text that cannot be "
+                                            "stored and were left out: " +
+                                            c.Left_Out.join(", ")});
+        // What the file rightly holds is read whole.
+        if (QString(c.Case) != "a procedure's laboratory fields hold tags") {
+            EXPECT_EQ(Items(s.Proc_Name_List), (QStringList{"Crown", "Filling"}));
+            EXPECT_EQ(Items(s.Proc_LAB_ID_List), (QStringList{"5", ""}));
+        } else {
+            EXPECT_EQ(Items(s.Proc_LAB_Way_List), (QStringList{"", ""}));
+            EXPECT_EQ(Items(s.Proc_LAB_ID_List), (QStringList{"", ""}));
+            EXPECT_EQ(Items(s.Proc_LAB_Price_List), (QStringList{"8", ""}));
+        }
+        EXPECT_EQ(Items(s.LAB_Name_List), QStringList{"Lab One"});
+        EXPECT_EQ(Items(s.LAB_ID_List), QStringList{"5"});
+        for (const Class_My_List* column : {&s.LAB_Phone_List, &s.Payer_ID_List})
+            for (int i = 0; i < column->ListCount(); ++i)
+                EXPECT_FALSE(Module_IO::Holds_Markup(column->List(i)));
+        EXPECT_FALSE(Module_IO::Holds_Markup(s.phone + s.name + s.vostid));
+
+        ASSERT_TRUE(Save_Info_Settings());
+        const QByteArray first = root.Get("Info.KV1");
+        EXPECT_EQ(QString::fromUtf8(first).count("<lab>"), 1);
+        Messages.clear();
+        Load_Info_Settings();
+        EXPECT_TRUE(Messages.isEmpty());
+        ASSERT_TRUE(Save_Info_Settings());
+        EXPECT_EQ(root.Get("Info.KV1"), first);
+    }
+    // The nested case reads the account the other element held, as every reader of the
+    // file finds it first; a payer whose id was left out keeps its other fields.
+    EXPECT_EQ(S().vostid, "9");
+    EXPECT_EQ(S().email, "a@b.c");
+}
+
+// A file written here reads and saves again unchanged, byte for byte.
+TEST_F(Info_File, Load_And_Save_Leave_A_Written_File_As_It_Was) {
+    Put_Sealed(
+        "<vostid>55</vostid><name>Clinic</name><login_pw> pw </login_pw>"
+        "<mobile_country_code></mobile_country_code><disease>" +
+        Stored("a") + ",,***," + Stored("b") + "</disease><payment_methods>" + Stored("Card") +
+        "#!!!#" + Stored("Cheque") + "</payment_methods><procedures>!!!#5;#2</procedures>");
+    Load_Info_Settings();
+    // No procedure has a name: the catalogue reads as the list a save stores for it.
+    ASSERT_EQ(S().Proc_Name_List.ListCount(), 33);
+    EXPECT_EQ(S().Proc_Name_List.List(0), "Open access");
+    EXPECT_EQ(Items(S().Disease_List), (QStringList{"a", "b"}));
+    EXPECT_EQ(Items(S().Pay_Method_List), (QStringList{"Card", "Cheque"}));
+    ASSERT_TRUE(Save_Info_Settings());
+    const QByteArray first = root.Get("Info.KV1");
+    for (int round = 0; round < 2; ++round) {
+        State().Settings = Practice_Settings();
+        Load_Info_Settings();
+        ASSERT_TRUE(Save_Info_Settings());
+        EXPECT_EQ(root.Get("Info.KV1"), first);
+    }
+    EXPECT_TRUE(Messages.isEmpty());
 }
 
 TEST_F(Info_File, Broken_Seal_Is_Not_Read_And_The_File_Is_Kept) {

@@ -6,6 +6,7 @@
 
 #include "core/module_fun.h"
 #include "core/module_io.h"
+#include "core/module_io_values.h"
 #include "qt_print.h"
 #include "temp_data_root.h"
 
@@ -41,6 +42,33 @@ TEST(Tag_Record, Get_Tag_Value_Cases) {
                   QString::fromUtf8(c.expected))
             << c.text;
     }
+}
+
+// The value a reader of a file from elsewhere takes: never part of another element.
+TEST(Tag_Record, Get_Whole_Tag_Value_Passes_Over_Elements_Inside_Other_Values) {
+    struct Case {
+        const char* text;
+        const char* expected;
+        bool passed_over;
+    } cases[] = {
+        {"<a>1</a><a>2</a>", "1", false},
+        {"<b><a>x</b><c>y</c><a>2</a>", "2", false},  // the first <a> starts inside b
+        {"<b><a>x</b></a>", "dflt", true},            // no <a> is whole
+        {"<a>1<x>2</a>", "1<x>2", false},  // markup but no closing tag: the caller's to judge
+        {"<b><a>x</b><a>", "", false},     // no closing tag at all
+        {"<a>1", "", false},
+        {"<b>1</b>", "dflt", false},
+    };
+    for (const Case& c : cases) {
+        bool passed_over = !c.passed_over;
+        EXPECT_EQ(Get_Whole_Tag_Value(QString::fromUtf8(c.text), "a", "dflt", &passed_over),
+                  QString::fromUtf8(c.expected))
+            << c.text;
+        EXPECT_EQ(passed_over, c.passed_over) << c.text;
+    }
+    EXPECT_TRUE(Holds_Markup(u"a<b"));
+    EXPECT_TRUE(Holds_Markup(u">"));
+    EXPECT_FALSE(Holds_Markup(u"a#b;c"));
 }
 
 TEST(Tag_Record, Set_Tag_Value_Cases) {

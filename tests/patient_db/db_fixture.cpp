@@ -9,7 +9,7 @@
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
 #include "patient_fixture.h"
-#include "web_client/web_client_state.h"
+#include "web_service_account.h"
 
 namespace DB_Fixture {
 
@@ -69,16 +69,7 @@ Shown::Shown() {
 }
 
 void Service::Use() const {
-    Practice_Settings& s = State().Settings;
-    const Web_Service_Double::Service_State account = Double.Snapshot();
-    s.vostid = account.Vostid;
-    s.upload_pw = account.Upload_PW;
-    s.http_connect = 3000;
-    s.http_receive = 3000;
-    Double.Use_As_Server();
-    Web_Client_State& w = Web_State();
-    w.Probe_Address = Double.Base_Url();
-    w.Warning_Box = [](const QString&) {};
+    Use_Service_Account(Double);
 }
 
 }  // namespace DB_Fixture

@@ -122,6 +122,89 @@ TEST_F(Med_Details_Files, Foreign_Files_Are_Refused_And_A_New_Medication_Takes_A
     EXPECT_FALSE(D::Save(m));
 }
 
+// Medication files from elsewhere with values the format cannot hold: the editor and the
+// catalogue read the file's own elements, each first of its name, leave out what holds markup
+// (the editor says which), and what the first save writes reads and saves again unchanged.
+TEST_F(Med_Details_Files, Damaged_Values_Are_Left_Out_Once_And_Saves_Agree) {
+    const auto block = [](int n, const QString& inside) {
+        return QString("<num_%1>%2</num_%1>").arg(n).arg(inside);
+    };
+    const QString range = "<kg_min>10</kg_min><kg_max>20</kg_max><usage>" + S("Twice") + "</usage>";
+    const QString head = "<file_type>medication</file_type><file_version>1</file_version>";
+    const struct {
+        const char* Case;
+        QString Body;
+        QString Left_Out;
+        int Ranges;
+        const char* Name;
+    } cases[] = {
+        {"clean",
+         "<name>" + S("Calm") + "</name>" + block(0, range) + "<note>kept</note>" +
+             block(22, range),
+         "", 1, "Calm"},
+        {"a name holding tags", "<name><b>" + S("x") + "</b></name>" + block(0, range), "name", 1,
+         ""},
+        {"a range nested in the type",
+         "<name>" + S("Calm") + "</name><type>" + block(0, range) + "</type>", "type", 0, "Calm"},
+        {"a range nested in another element",
+         "<name>" + S("Calm") + "</name><note>" + block(3, range) + "</note>" + block(0, range),
+         "note", 1, "Calm"},
+        {"a block holding another block",
+         "<name>" + S("Calm") + "</name>" + block(0, "<kg_min>1</kg_min>" + block(1, range)) +
+             block(2, range),
+         "num_0", 1, "Calm"},
+        {"a usage holding tags",
+         "<name>" + S("Calm") + "</name>" +
+             block(0, "<kg_min>1</kg_min><kg_max>2</kg_max><usage><i>a</i></usage>") +
+             block(1, range),
+         "num_0", 1, "Calm"},
+        {"kilograms that would split a row",
+         "<name>" + S("Calm") + "</name>" +
+             block(0, "<kg_min>1;2</kg_min><kg_max>3</kg_max><usage>" + S("u") + "</usage>"),
+         "num_0", 0, "Calm"},
+        {"contraindications holding tags",
+         "<name>" + S("Calm") + "</name><contra_health>" + S("asthma") + ";" + S("r") +
+             "<x></contra_health><contra_med><a>W;B</contra_med>" + block(0, range),
+         "contra_health, contra_med", 1, "Calm"},
+        // Each first one counts; a second name is never read, and a cut tag is passed over.
+        {"repeated and cut elements",
+         "<name>" + S("Calm") + "</name><name>" + S("Other") + "</name><dose" + block(0, range), "",
+         1, "Calm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Put("m.kv1", head + c.Body);
+        Module_Med::Med_Load_All();
+        ASSERT_EQ(Module_Med::Med_Count(), 1);
+        EXPECT_EQ(Module_Med::Med_Name(0), c.Name);
+        EXPECT_EQ(Module_Med::Med(0).Get_Med_Name_Count(), c.Ranges);
+
+        Med_Details m;
+        QString message;
+        ASSERT_EQ(D::Load("m.kv1", m, message), D::Load_Result::Ok);
+        EXPECT_EQ(message, QString(c.Left_Out).isEmpty()
+                               ? QString()
+                               : "Some values of this medication file could not be read and "
+                                 "were left out: " +
+                                     QString(c.Left_Out));
+        EXPECT_EQ(m.Usage_Rows.size(), c.Ranges);
+        ASSERT_TRUE(D::Save(m));
+        const QByteArray first = Root.Get("med/m.kv1");
+        EXPECT_FALSE(first.contains("<i>") || first.contains("<b>") || first.contains("<x>"));
+
+        Module_Med::Med_Load_All();
+        EXPECT_EQ(Module_Med::Med_Name(0), c.Name);
+        EXPECT_EQ(Module_Med::Med(0).Get_Med_Name_Count(), c.Ranges);
+        Med_Details again;
+        ASSERT_EQ(D::Load("m.kv1", again, message), D::Load_Result::Ok);
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(again.Usage_Rows, m.Usage_Rows);
+        EXPECT_EQ(again.Other_Elements, m.Other_Elements);
+        ASSERT_TRUE(D::Save(again));
+        EXPECT_EQ(Root.Get("med/m.kv1"), first);
+    }
+}
+
 TEST(Med_Details, Save_Checks_In_Order) {
     const struct {
         const char *Name, *Less, *More, *Message;

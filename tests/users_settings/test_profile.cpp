@@ -307,6 +307,26 @@ TEST_F(Profile_File, Empty_Values_Are_Left_Out_And_Read_With_Their_Defaults) {
     EXPECT_EQ(none.theme_main_clock_show, "1");
 }
 
+// A profile from elsewhere whose values hold markup: they read as absent, so the profile saves
+// and reads back as it was taken.
+TEST_F(Profile_File, Values_Holding_Markup_Read_As_Absent_And_The_Profile_Saves) {
+    const QString text =
+        "<pin>1007</pin><mobile><b>0912</b></mobile><lng_code>fr<x></lng_code>"
+        "<email>ana@clinic.com</email><name>" +
+        Module_Base64::Base64_Encode("Ana", false) +
+        "</name><theme><i>2</theme><currency_format>#,##0</currency_format>";
+    const User_Profile p = Module_Users::Read_User_Profile(text);
+    EXPECT_EQ(p.mobile, "");
+    EXPECT_EQ(p.lng_code, "ar");
+    EXPECT_EQ(p.theme, "0");
+    EXPECT_EQ(p.name, "Ana");
+    EXPECT_EQ(p.currency_format, "#,##0");
+    const QString written = Module_Users::User_File_Text("1007", p, "55");
+    ASSERT_FALSE(written.isEmpty());
+    const User_Profile back = Module_Users::Read_User_Profile(written);
+    EXPECT_EQ(Module_Users::User_File_Text("1007", back, "55"), written);
+}
+
 TEST_F(Profile_File, An_Older_Stored_Text_Password_Reads_And_Is_Protected_On_The_Next_Save) {
     Put_Profile("1008", F("pin", "1008") + F("name", Module_Base64::Base64_Encode("Old", false)) +
                             F("email_pw", Module_Base64::Base64_Encode("legacy pw", false)));

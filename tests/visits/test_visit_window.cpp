@@ -28,7 +28,7 @@
 #include "visits/form_patient_visit.h"
 #include "visits/form_sel_proc.h"
 #include "visits_fixture.h"
-#include "web_client/web_client_state.h"
+#include "web_service_account.h"
 #include "web_service_double.h"
 
 using Column = Class_Patient_Info::Proc_Column;
@@ -418,15 +418,7 @@ namespace {
 
 TEST_F(Visit_Window, An_Upload_The_Service_Refuses_Keeps_The_Editor_Open) {
     Web_Service_Double service;
-    Practice_Settings& s = State().Settings;
-    const Web_Service_Double::Service_State account = service.Snapshot();
-    s.vostid = account.Vostid;
-    s.upload_pw = account.Upload_PW;
-    s.http_connect = 3000;
-    s.http_receive = 3000;
-    service.Use_As_Server();
-    Web_State().Probe_Address = service.Base_Url();
-    Web_State().Warning_Box = [](const QString&) {};
+    Use_Service_Account(service);
     service.Set_Reply("UploadPatientInfo.php", 200, "error: not taken");
     Module_DB::Current_DB().DB_Type = "cloud";
     Form_Patient_Visit w;

@@ -1,0 +1,67 @@
+// The whole-database import on arbitrary container text, sealed as an export seals it: every
+// patient file it writes reads back sealed, and loads as the patient-file reader takes it.
+// The new database is announced to the web-service double on 127.0.0.1.
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/app_state.h"
+#include "core/module_fun.h"
+#include "core/module_io.h"
+#include "fuzz_support.h"
+#include "patient_db/module_db_create.h"
+#include "patient_db/module_patient_file.h"
+#include "patient_db/module_profile.h"
+#include "patient_db/patient_db_state.h"
+#include "web_service_account.h"
+#include "web_service_double.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Web_Service_Double service;
+    QDir(Fuzz_Data_Root()).removeRecursively();
+    const QString root = Fuzz_Data_Root({"DB", "users/0", "db_recover", "server", "files"});
+    Reset_State();
+    State().Data_Root = root;
+    State().User.PIN = QStringLiteral("0");
+    State().Plain_Message = [](const QString&) {};
+    Use_Service_Account(service);
+    // What the service keeps of earlier runs is dropped, so a long run stays small.
+    service.Clear_Requests();
+    service.Edit([](Web_Service_Double::Service_State& s) {
+        s.Databases.clear();
+        s.Users.clear();
+    });
+    Module_DB::DB_State().Show_MSG = [](const QString&, const QString&, int, int) { return 1; };
+
+    QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    // Mostly a sealed export, so the reading goes past the head and the seal.
+    if (size % 5 != 0)
+        text = Module_Fun::Seal_Hash(
+            QStringLiteral(
+                "<file_type>vostrika_db_export</file_type><file_version>1</file_version>") +
+            text);
+    const QString path = root + QStringLiteral("import.kv1");
+    if (!Module_IO::Write_File(path, text, false)) return 0;
+    const int result = Module_DB::Import_DB(path);
+    if (result < Module_DB::Import_Done || result > Module_DB::Import_Write_Error) __builtin_trap();
+
+    const QDir db_root(Module_DB::DB_Root());
+    for (const QString& id : db_root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir folder(db_root.filePath(id));
+        for (const QString& name : folder.entryList({QStringLiteral("*.kv1")}, QDir::Files)) {
+            const QString file = folder.filePath(name);
+            QString written = Module_IO::Read_File(file, true, true);
+            // A removed profile is sealed behind its removal mark.
+            const QString mark = QStringLiteral("</removed_profile_info>");
+            if (written.startsWith(QLatin1String("removed")) && written.contains(mark))
+                written = written.mid(written.indexOf(mark) + mark.size());
+            if (!Module_Fun::Verify_Seal(written, QString())) __builtin_trap();
+            const int slot = Module_Profile::Add_Patient_Slot();
+            const int read = Module_DB::Read_Patient_File(QString::number(slot), file, id);
+            if (read < 0 || read > 2) __builtin_trap();
+        }
+    }
+    return 0;
+}
