@@ -11,7 +11,7 @@
 #include "core/app_state.h"
 #include "core/module_fun.h"
 #include "core/module_io.h"
-#include "fuzz_root.h"
+#include "fuzz_support.h"
 #include "sync_cloud/module_account_recover.h"
 
 namespace {

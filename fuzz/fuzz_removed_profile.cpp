@@ -8,7 +8,7 @@
 #include "core/app_state.h"
 #include "core/module_fun.h"
 #include "core/module_io.h"
-#include "fuzz_root.h"
+#include "fuzz_support.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
@@ -16,14 +16,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Reset_State();
-    State().Data_Root = Fuzz_Root();
+    State().Data_Root = Fuzz_Data_Root();
     State().User.PIN = QStringLiteral("0");
     int messages = 0;
     State().Plain_Message = [&messages](const QString&) { ++messages; };
     Current_Database& db = Module_DB::Current_DB();
     db.DB_Pin = QStringLiteral("5502");
     db.DB_Type = QStringLiteral("local");
-    db.DB_Folder = Fuzz_Root() + QStringLiteral("DB/5502/");
+    db.DB_Folder = Fuzz_Data_Root() + QStringLiteral("DB/5502/");
 
     // As the window reads the file: CRs and the final line break gone.
     const QString marked = Module_IO::From_File_Bytes(Module_DB::Normalized_Bytes(
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The patient reader takes the seal as the one written.
     const int slot = Module_Profile::Add_Patient_Slot();
     const int result =
-        Module_DB::Read_Patient_Text(slot, Fuzz_Root() + QStringLiteral("x.kv1"), QString(), text);
+        Module_DB::Read_Patient_Text(slot, Fuzz_Data_Root() + QStringLiteral("x.kv1"), QString(), text);
     if (result == 0 && messages != 0) __builtin_trap();
     return 0;
 }

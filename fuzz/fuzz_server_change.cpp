@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "core/app_state.h"
-#include "fuzz_root.h"
+#include "fuzz_support.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/module_server_change.h"

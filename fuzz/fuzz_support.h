@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
@@ -16,4 +18,19 @@ inline QString Fuzz_Data_Root(std::initializer_list<const char*> folders = {}) {
     const QString root = dir.path() + QStringLiteral("/");
     for (const char* f : folders) QDir().mkpath(root + QString::fromLatin1(f));
     return root;
+}
+
+// The fuzz run's data root, emptied before an input where a target wants no file of the last
+// one, with the folders named below it.
+inline QString Fuzz_Fresh_Root(std::initializer_list<const char*> folders) {
+    const QString root = Fuzz_Data_Root();
+    QDir(root).removeRecursively();
+    QDir().mkpath(root);
+    for (const char* f : folders) QDir().mkpath(root + QString::fromLatin1(f));
+    return root;
+}
+
+inline void Fuzz_Put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }

@@ -8,7 +8,7 @@
 
 #include "core/app_state.h"
 #include "core/module_fun.h"
-#include "fuzz_root.h"
+#include "fuzz_support.h"
 #include "main_window/module_waiting.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_profile.h"
