@@ -40,6 +40,7 @@
 #include "ui_common/module_gdi.h"
 #include "ui_common/show_msg.h"
 #include "ui_common/theme_run_script.h"
+#include "ui_common/window_launchers.h"
 #include "users_settings/key_codes.h"
 #include "users_settings/module_users.h"
 #include "users_settings/users_state.h"
@@ -92,6 +93,11 @@ Form_Main::Form_Main(Form_Main_Start* start) : QWidget(nullptr), Start_Form(star
         Set_Loading_Progress(total > 0 ? double(done) / total : 0.0);
     };
     db.Refresh_Main_Window = [this] { Refresh_Main_Window(); };
+    db.DB_Loaded = [this] {
+        if (State().Settings.backup_start_at_startup == QLatin1String("1") &&
+            Launchers().Backup_Open_DB)
+            Timer_Backup->start();
+    };
     // Loading a user translates, themes and refreshes this window.
     Users_State& users = Module_Users::Users();
     users.Main_Reset_Default_LNG = [this] { Reset_Default_LNG(); };
@@ -120,6 +126,7 @@ Form_Main::~Form_Main() {
     db.Show_Loading_DB_End = nullptr;
     db.Label_Splash_PRG = nullptr;
     db.Refresh_Main_Window = nullptr;
+    db.DB_Loaded = nullptr;
     Users_State& users = Module_Users::Users();
     users.Main_Reset_Default_LNG = nullptr;
     users.Main_Translate_Form = nullptr;
@@ -254,6 +261,7 @@ void Form_Main::Build_Timers() {
     Timer_Resize_Force = Make_Timer(this, "Timer_Resize_Force", 100);
     Timer_Command = Make_Timer(this, "Timer_Command", 1);
     Timer_Recover = Make_Timer(this, "Timer_Recover", 100);
+    Timer_Backup = Make_Timer(this, "Timer_Backup", 100);
     Timer_Text_LookFor = Make_Timer(this, "Timer_Text_LookFor", Main_State().Look_For_Timer_Delay);
     Timer_Text_LookFor->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &Form_Main::Timer1_Tick);
@@ -267,6 +275,7 @@ void Form_Main::Build_Timers() {
     });
     connect(Timer_Command, &QTimer::timeout, this, &Form_Main::Timer_Command_Tick);
     connect(Timer_Recover, &QTimer::timeout, this, &Form_Main::Timer_Recover_Tick);
+    connect(Timer_Backup, &QTimer::timeout, this, &Form_Main::Timer_Backup_Tick);
     Timer1->start();
     Timer_UPDT->start();
     Timer_Start->start();
@@ -686,6 +695,47 @@ void Form_Main::Timer_Recover_Tick() {
     Busy(true);
     (void)Module_Call_Server::Change_Upload_PW();
     Busy(false);
+}
+
+void Form_Main::Timer_Backup_Tick() {
+    // The database is drawn first; a login, a load or another backup under way waits.
+    if (!isVisible() || Picture_Splash_Over->isVisible() || Logging_In || Backup_Running) return;
+    Timer_Backup->stop();
+    Run_Load_Backup();
+}
+
+void Form_Main::Run_Load_Backup() {
+    const auto backup = Launchers().Backup_Open_DB;
+    if (!backup || Module_DB::Current_DB().DB_Pin.isEmpty()) return;
+    Backup_Running = true;
+    Set_Splash_Theme_Picture(QStringLiteral("database_restore"));
+    Set_Status_Text(QString());
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Label_Splash_PRG, Label_Splash_Continue, Label_Splash_URL,
+                                         Label_User_Login_Admin, Picture_User_Sel_Frame})
+        w->hide();
+    Label_Splash_Stat->show();
+    Picture_Splash_Over->show();
+    Form_Resize_Fun();
+    Picture_Splash_Over->repaint();
+    // The procedure gives a status per patient: the panel is drawn again only when it
+    // changes.
+    QPointer<Form_Main> self(this);
+    QString shown;
+    backup([this, &self, &shown](const QString& status) {
+        if (!self || status == shown) return;
+        shown = status;
+        Set_Status_Text(Framed(status));
+        Form_Resize_Fun();
+        Picture_Splash_Over->repaint();
+    });
+    if (!self) return;
+    // The outcome stays a moment, then the window is back as it was.
+    Module_Start::Start_Wait(0.7, false);
+    Backup_Running = false;
+    Picture_Splash_Over->hide();
+    Label_User_Login_Admin->show();
+    Set_Splash_Theme_Picture(QStringLiteral("logo"));
 }
 
 void Form_Main::mousePressEvent(QMouseEvent* event) {

@@ -39,6 +39,9 @@ class Form_Main : public QWidget {
     void Set_User_Header(const QString& pin, const QString& name);
     // Renews the upload password once the splash has gone (after an account recovery).
     void Start_Recover_Timer();
+    // The whole-database backup a load asks for when the practice wants one at every load:
+    // run once the splash has gone, its progress on the splash panel.
+    void Run_Load_Backup();
 
     // Controls and timers by their control names, for the other parts of the window and
     // for tests.
@@ -88,6 +91,7 @@ class Form_Main : public QWidget {
     QTimer* Timer_Resize_Force;
     QTimer* Timer_Command;
     QTimer* Timer_Recover;
+    QTimer* Timer_Backup;        // the backup a database load asked for, once the splash has gone
     QTimer* Timer_Text_LookFor;  // the patient search's delay after typing
 
     // Where the start-up stands, for the parts of the window and for tests.
@@ -308,6 +312,7 @@ class Form_Main : public QWidget {
     void Timer_Resize_Tick();
     void Timer_Command_Tick();
     void Timer_Recover_Tick();
+    void Timer_Backup_Tick();
     void Continue_Click();
     void Login_Step();
     void Login_Tile(int index, bool single_profile);
@@ -328,6 +333,7 @@ class Form_Main : public QWidget {
     bool Blocked = false;
     bool Logging_In = false;
     bool Splash_Ended_Once = false;
+    bool Backup_Running = false;
     bool Theme_Applied = false;
     bool Shift_Held = false;
     int Clock_Last_Hour = 0;

@@ -247,14 +247,14 @@ QStringList Files_Of(const QString& folder) {
 }
 
 // The patient files among the names, at most as many as the table holds; the further
-// ones are counted.
-Class_My_List Kept_Names(const QStringList& files, int* left_out = nullptr) {
+// ones go to left_out.
+Class_My_List Kept_Names(const QStringList& files, QStringList* left_out = nullptr) {
     Class_My_List names;
-    if (left_out) *left_out = 0;
+    if (left_out) left_out->clear();
     for (const QString& name : files) {
         if (!name.endsWith(QLatin1String(".kv1"), Qt::CaseInsensitive)) continue;
         if (!Is_Digits(name.chopped(4))) continue;
-        if (!names.AddItem(name) && left_out) ++*left_out;  // the table holds no more
+        if (!names.AddItem(name) && left_out) *left_out << name;  // the table holds no more
     }
     return names;
 }
@@ -269,9 +269,9 @@ QStringList Items_Of(const Class_My_List& names) {
 // Says how many patient files the table could not take, once it is loaded.
 void Tell_Left_Out() {
     const Patient_DB_State& st = DB_State();
-    if (st.Left_Out <= 0 || !st.Show_MSG) return;
+    if (st.Left_Out.isEmpty() || !st.Show_MSG) return;
     (void)st.Show_MSG(Module_LNG::Translate(QStringLiteral("Not every patient was loaded,")),
-                      Left_Out_Text(st.Left_Out), 2, 0);
+                      Left_Out_Text(int(st.Left_Out.size())), 2, 0);
 }
 
 // Loads the patient files of the list, read from the folder, into new slots; the
@@ -315,7 +315,7 @@ void Load_Names(const QString& folder, const QStringList& files, const Class_My_
 // drive's serial and local copy kept.
 void Clear_Current_Values() {
     DB_State().Value_Cache.reset();
-    DB_State().Left_Out = 0;
+    DB_State().Left_Out.clear();
     DB_State().Wrong_PIN_Told.clear();
     Current_Database& db = Current_DB();
     const QString sn = db.DB_Flash_SN;
@@ -398,7 +398,7 @@ QString DB_Name_By_Pin(const QString& db_pin) {
 
 // ---- Opening ----
 
-QStringList Patient_File_Names(const QString& folder, int* left_out) {
+QStringList Patient_File_Names(const QString& folder, QStringList* left_out) {
     return Items_Of(Kept_Names(Files_Of(folder), left_out));
 }
 
@@ -445,7 +445,7 @@ bool Is_Loading() {
 }
 
 int Patients_Left_Out() {
-    return DB_State().Left_Out;
+    return int(DB_State().Left_Out.size());
 }
 
 QString Left_Out_Text(int count) {
@@ -453,8 +453,8 @@ QString Left_Out_Text(int count) {
     return Module_LNG::Translate(
                QStringLiteral("Patient files of this database that were not loaded: %1. The "
                               "patient list takes at most %2 patients; the others are not shown "
-                              "or searched, and a backup or export of this database leaves "
-                              "them out."))
+                              "or searched, but a backup or export of this database still "
+                              "holds them."))
         .arg(count)
         .arg(Class_My_List::Max_Items);
 }
@@ -544,6 +544,7 @@ int Open_DB(const QString& DB_ID, bool Reload, bool Notify) {
         Call(st.Refresh_Main_Window);
     }
     Call(st.Show_Loading_DB_End);
+    if (Notify && result == DB_Opened) Call(st.DB_Loaded);
     return result;
 }
 

@@ -58,8 +58,8 @@ int Open_DB(const QString& DB_ID, bool Reload, bool Notify);
 
 // The names <digits>.kv1 (extension in any case) among the plain files of the folder, in
 // name order: the files the loader takes for patient files, at most 30,001; left_out, when
-// given, counts the further ones.
-QStringList Patient_File_Names(const QString& folder, int* left_out = nullptr);
+// given, gets the further ones.
+QStringList Patient_File_Names(const QString& folder, QStringList* left_out = nullptr);
 
 // Fills the patient table from a database folder (ending with "/"): every file named
 // <digits>.kv1 (extension in any case), in name order, but removed profiles; at most
@@ -80,8 +80,7 @@ bool Is_Loading();
 
 // The patient files of the open database's folder that the table could not take.
 int Patients_Left_Out();
-// What is said of them, translated: at opening, and in a backup or export that leaves them
-// out. "" for none.
+// What is said of them at opening, translated. "" for none.
 QString Left_Out_Text(int count);
 
 }  // namespace Module_DB

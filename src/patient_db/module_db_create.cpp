@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QSet>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
@@ -186,21 +187,26 @@ Container_Outcome Write_Container_File(const QString& path, const QString& info_
     return out;
 }
 
-// An export that was written but is not whole says so; true when written.
+// An export that was written but is not whole says so, and one of files the table did not
+// load says how many; true when written.
 bool Report_Export(const Container_Outcome& out) {
     if (!out.Written) {
         Show_Error(QStringLiteral("The export file could not be written."));
         return false;
     }
     const QString missing = out.Not_Whole_Text();
+    const QString note = out.Left_Out_Note();
     const Patient_DB_State& st = DB_State();
-    if (!missing.isEmpty() && st.Show_MSG)
-        (void)st.Show_MSG(Module_LNG::Translate(QStringLiteral("Warning,")),
-                          Module_LNG::Translate(QStringLiteral(
-                              "The export was written, but it does not hold the whole "
-                              "database.")) +
-                              CRLF + missing,
+    if (!st.Show_MSG) return true;
+    using Module_LNG::Translate;
+    if (!missing.isEmpty())
+        (void)st.Show_MSG(Translate(QStringLiteral("Warning,")),
+                          Translate(QStringLiteral(
+                              "The export was written, but it does not hold the whole database.")) +
+                              CRLF + missing + (note.isEmpty() ? QString() : CRLF + note),
                           2, 0);
+    else if (!note.isEmpty())
+        (void)st.Show_MSG(Translate(QStringLiteral("Not every patient was loaded,")), note, 2, 0);
     return true;
 }
 
@@ -284,11 +290,14 @@ QString Container_Outcome::Not_Whole_Text() const {
                                           "in it: %1 (PIN %2)."))
                      .arg(Unreadable.size())
                      .arg(Unreadable.join(QStringLiteral(", ")));
-    if (Left_Out > 0)
-        parts << Translate(QStringLiteral("Patient files of this database that were not loaded, "
-                                          "so they are not in it: %1."))
-                     .arg(Left_Out);
     return parts.join(QLatin1Char(' '));
+}
+
+QString Container_Outcome::Left_Out_Note() const {
+    if (Left_Out <= 0) return {};
+    return Module_LNG::Translate(QStringLiteral("Patient files of this database that were not "
+                                                "loaded, and are in it all the same: %1."))
+        .arg(Left_Out);
 }
 
 Container_Outcome Write_Open_DB_Container(const QString& Path,
@@ -296,13 +305,11 @@ Container_Outcome Write_Open_DB_Container(const QString& Path,
     const Patient_DB_State& st = DB_State();
     QList<Container_Entry> entries;
     QString info;
-    int left_out = 0;
     // The table's files are listed first: events may change the table while the container
     // is built.
     if (!st.Current.DB_Pin.isEmpty()) {  // none open: the empty container
         info = st.Current.DB_Info_Text;
-        left_out = st.Left_Out;
-        entries.reserve(qsizetype(st.Patient_Array.size()));
+        entries.reserve(qsizetype(st.Patient_Array.size() + st.Left_Out.size()));
         for (const auto& record : st.Patient_Array) {
             Container_Entry e;
             if (record) {
@@ -316,9 +323,18 @@ Container_Outcome Write_Open_DB_Container(const QString& Path,
             }
             entries << e;
         }
+        // The files the table could not take are the database's all the same: restoring the
+        // container must lose nobody. One that reached the table meanwhile is there already.
+        QSet<QString> listed;
+        if (!st.Left_Out.isEmpty())
+            for (const Container_Entry& e : entries) listed.insert(e.Path);
+        for (const QString& name : st.Left_Out) {
+            const QString path = st.Current.DB_Folder + name;
+            if (!listed.contains(path)) entries << Container_Entry{name.chopped(4), path, true};
+        }
     }
     Container_Outcome out = Write_Container_File(Path, info, entries, progress);
-    out.Left_Out = left_out;
+    out.Left_Out = int(st.Left_Out.size());
     return out;
 }
 
@@ -347,12 +363,13 @@ bool Export_DB(const QString& DB_ID, const QString& Path) {
     }
     const QString dir = DB_Root() + folder + QLatin1Char('/');
     QList<Container_Entry> entries;
-    int left_out = 0;
-    for (const QString& name : Patient_File_Names(dir, &left_out))
-        entries << Container_Entry{name.chopped(4), dir + name, true};
+    QStringList left_out;
+    QStringList names = Patient_File_Names(dir, &left_out);
+    names += left_out;  // beyond what a table takes, but the database's all the same
+    for (const QString& name : names) entries << Container_Entry{name.chopped(4), dir + name, true};
     Container_Outcome out = Write_Container_File(
         Path, Module_IO::Read_File(dir + QStringLiteral("info.kv1"), true, true), entries, {});
-    out.Left_Out = left_out;
+    out.Left_Out = int(left_out.size());
     return Report_Export(out);
 }
 

@@ -48,26 +48,31 @@ QString DB_Code(const QString& First, const QString& Second);
 QString DB_Export_Text(const QString& Info_Text, const QStringList& Patient_Files);
 
 // Writes the container of a database's folder (its info file and every patient file,
-// removed profiles included, as many as the table would take) to the path. Shows "An
-// unexpected error occurred," when the id has no folder or the file cannot be written,
-// "need permission" when the user may not use the database, and what it lacks when not
-// whole; true when written.
+// removed profiles included, also those beyond what the table would take) to the path.
+// Shows "An unexpected error occurred," when the id has no folder or the file cannot be
+// written, "need permission" when the user may not use the database, what it lacks when
+// not whole and how many files a table would not load; true when written.
 bool Export_DB(const QString& DB_ID, const QString& Path);
 // What a container written from the open database holds against the database itself.
 struct Container_Outcome {
     bool Written = false;    // the file holds the whole container (else it is as it was)
     QStringList Unreadable;  // PINs of stored patients whose file was gone or unreadable
-    int Left_Out = 0;        // patient files of the folder that the table could not take
+    // Patient files of the folder that the table could not take: in the container all the
+    // same.
+    int Left_Out = 0;
     // "" when the container holds the whole database; else what it lacks, translated, in
     // one line.
     QString Not_Whole_Text() const;
+    // "" when the table took every patient file; else how many it did not load, translated.
+    QString Left_Out_Note() const;
 };
 // The one way a container of the open database is made (its backup and its export): its
 // info text as read at opening and, for every slot of the patient table in order, the
 // patient file as it is on disk now; a slot without a stored file (a new patient not yet
-// saved, an empty slot) is an empty item. Written whole or not at all; progress(i, n) runs
-// before slot i and may run window events (the table is listed first). With no database
-// open: the empty container.
+// saved, an empty slot) is an empty item. Then the patient files of the folder that the
+// table could not take, in name order, as they are on disk now. Written whole or not at
+// all; progress(i, n) runs before item i and may run window events (the table is listed
+// first). With no database open: the empty container.
 Container_Outcome Write_Open_DB_Container(const QString& Path,
                                           const std::function<void(int, int)>& progress);
 // The container of the open database (Write_Open_DB_Container), with window events

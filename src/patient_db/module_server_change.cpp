@@ -1,6 +1,7 @@
 #include "patient_db/module_server_change.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "core/app_state.h"
@@ -75,7 +76,7 @@ int Apply_Server_Note(const QString& db_id, const QString& pin) {
     if (note.isEmpty()) return Change_None;
     record->Cloud_Server_Note = note;
     record->Fast_Search_Srtring_Create();  // the note is part of the search text
-    if (Unshown_Server_Note())
+    if (State().User.Noti_Server_Note_Enabled && Unshown_Server_Note())
         Noti_Add(7, Module_LNG::Translate(QStringLiteral("Note sent via server")),
                  QStringLiteral("msg_info"), QStringLiteral("0"), 5, QStringLiteral("server_note"));
     return Change_Note;
@@ -120,7 +121,9 @@ bool Apply_Server_Change_File(const std::function<void(int result)>& after_line)
     const QString file = server + QStringLiteral("server_change.kv1");
     const QString aside = server + QStringLiteral("server_change_applying.kv1");
     if (!QFile::exists(aside)) {
-        if (!QFile::exists(file)) return true;
+        // An empty file may be one the agent has just made and is about to write its line
+        // into: it stays, unread, for the next call.
+        if (QFileInfo(file).size() == 0) return true;
         if (!QFile::rename(file, aside)) return false;
     }
     const Applying_Mark mark;

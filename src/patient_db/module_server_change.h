@@ -23,8 +23,9 @@ int Apply_Server_Change(const QString& line);
 
 // The main loop's share: renames server/server_change.kv1 aside (so lines the agent
 // appends meanwhile start a new file), applies its non-empty lines in order, calling
-// after_line with each result, and deletes it. A file left aside by an interrupted run is
-// applied first. False, with the file left for the next call, while a database is loading,
+// after_line with each result, and deletes it. An empty file is left as it is (the agent
+// may be about to write into it). A file left aside by an interrupted run is applied
+// first. False, with the file left for the next call, while a database is loading,
 // a patient file is being stored or the file is already being applied.
 bool Apply_Server_Change_File(const std::function<void(int result)>& after_line = {});
 

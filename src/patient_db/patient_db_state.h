@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -48,9 +49,10 @@ struct Patient_DB_State {
     // Set while Open_DB rebuilds the table (window events run meanwhile): nothing else may
     // change the table until it is cleared again.
     bool Loading = false;
-    // Patient files of the open database's folder that the table could not take (it holds
-    // at most 30,001): said at opening, and by a backup or export of the database.
-    int Left_Out = 0;
+    // The names of the patient files of the open database's folder that the table could not
+    // take (it holds at most 30,001), in name order: said at opening; a backup or export
+    // of the database takes them from the folder.
+    QStringList Left_Out;
     // Paths of patient files refused for holding another patient's PIN that were already
     // said while this database is open; emptied when a database is opened or cleared.
     QSet<QString> Wrong_PIN_Told;
@@ -104,6 +106,9 @@ struct Patient_DB_State {
     // Lets window events run during a long load (QCoreApplication::processEvents).
     std::function<void()> Do_Events;
     std::function<void()> Refresh_Main_Window;
+    // A database opened whole with its notifications (Open_DB with Notify), after its loading
+    // overlay has ended.
+    std::function<void()> DB_Loaded;
     // Laboratory and recall notifications; one notification per patient with a server note.
     std::function<void()> Noti_Analyse_DB;
     std::function<void()> Noti_Add_Server_Notes;

@@ -104,16 +104,13 @@ void Form_Backup::Save_Click() {
     if (Module_Forms::Save_Edited(edited, &Copy_Backup_Settings)) accept();
 }
 
-void Form_Backup::Backup_Now_Click() {
-    if (Running) return;  // the upload handles events: a second click waits for the first
-    Running = true;
+Module_Backup::Backup_Outcome Form_Backup::Run_Backup(
+    const QString& folder, const std::function<void(const QString& status)>& show_status,
+    double pause_scale) {
     Module_Backup::Backup_Hooks hooks;
-    hooks.Status = [this](const QString& text) {
-        Label_Backup_Now_Stat->setText(text);
-        Label_Backup_Now_Stat->repaint();
-    };
-    hooks.Pause = [this](double seconds) {
-        Module_Date::Wait_Seconds(seconds * Pause_Scale, false);
+    hooks.Status = show_status;
+    hooks.Pause = [pause_scale](double seconds) {
+        if (pause_scale > 0) Module_Date::Wait_Seconds(seconds * pause_scale, false);
     };
     hooks.Busy = [](bool on) {
         if (on)
@@ -121,7 +118,19 @@ void Form_Backup::Backup_Now_Click() {
         else
             QApplication::restoreOverrideCursor();
     };
-    (void)Module_Backup::Backup_Now(hooks);
+    return Module_Backup::Backup_Now(hooks, folder);
+}
+
+void Form_Backup::Backup_Now_Click() {
+    if (Running) return;  // the upload handles events: a second click waits for the first
+    Running = true;
+    (void)Run_Backup(
+        Label_Path->text(),
+        [this](const QString& text) {
+            Label_Backup_Now_Stat->setText(text);
+            Label_Backup_Now_Stat->repaint();
+        },
+        Pause_Scale);
     // A waiting upload may have gone out even when this run's own did not.
     Label_Upload_Date->setText(Module_Backup::Upload_Date_Text());
     Running = false;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
+#include "sync_cloud/module_backup.h"
 #include "users_settings/form_users_common.h"
 
 class QCheckBox;
@@ -20,8 +22,14 @@ class Form_Backup : public QDialog {
     void Choose_Folder();
     // The settings from the window into Info.KV1, then the window closes.
     void Save_Click();
-    // The backup procedure with the folder stored, not the one shown.
+    // The backup procedure with the folder the window shows, chosen or stored.
     void Backup_Now_Click();
+    // The backup procedure with that folder, its status texts shown through show_status, its
+    // pauses scaled (0: none) and the hourglass while it runs; the window's button and the
+    // backup at each database load both run it.
+    static Module_Backup::Backup_Outcome Run_Backup(
+        const QString& folder, const std::function<void(const QString& status)>& show_status,
+        double pause_scale);
 
     QLabel *Label_Upload_Date, *Label1, *Label2, *Label_Path, *Label4, *Label_Backup_Now_Over,
         *Label_Backup_Now_Stat, *Shape2;

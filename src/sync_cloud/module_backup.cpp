@@ -120,6 +120,10 @@ QString Upload_Date_Text() {
 }
 
 Backup_Outcome Backup_Now(const Backup_Hooks& hooks) {
+    return Backup_Now(hooks, State().Settings.backup_local_path);
+}
+
+Backup_Outcome Backup_Now(const Backup_Hooks& hooks, const QString& Local_Folder) {
     const auto status = [&hooks](const QString& text) {
         if (hooks.Status) hooks.Status(text);
     };
@@ -135,7 +139,7 @@ Backup_Outcome Backup_Now(const Backup_Hooks& hooks) {
     pause(0.3);
     // Offline, a backup folder still gets its copy; the upload waits for the next online run.
     const bool online = Module_Check::Is_Internet_Connected();
-    const QString folder = State().Settings.backup_local_path;
+    const QString& folder = Local_Folder;
     if (!online && (folder.isEmpty() || !Module_Fun::Folder_Exists(folder))) {
         status(Translate(folder.isEmpty() ? QStringLiteral("No internet connection")
                                           : Offline_No_Folder));
@@ -161,9 +165,13 @@ Backup_Outcome Backup_Now(const Backup_Hooks& hooks) {
     pause(0.7);
     if (!made.Written) return failed();
     out.Not_Whole = made.Not_Whole_Text();
-    // What a status that reports the backup adds when the backup lacks patients.
-    const auto whole_or_not = [&out](const QString& text) {
-        return out.Not_Whole.isEmpty() ? text : text + QLatin1Char(' ') + out.Not_Whole;
+    // What a status that reports the backup adds: the patients it lacks, and how many of
+    // the patients it holds the table did not load.
+    const QString left_out = made.Left_Out_Note();
+    const auto with_notes = [&out, &left_out](QString text) {
+        for (const QString& note : {out.Not_Whole, left_out})
+            if (!note.isEmpty()) text += QLatin1Char(' ') + note;
+        return text;
     };
     out.Container = path;
     if (!folder.isEmpty() && Module_Fun::Folder_Exists(folder) &&
@@ -176,7 +184,7 @@ Backup_Outcome Backup_Now(const Backup_Hooks& hooks) {
         if (!Store_Waiting_Names(Waiting_Names() << QFileInfo(path).fileName())) return failed();
         out.Waiting = true;
         busy(false);
-        status(whole_or_not(Translate(Saved_Waiting)));
+        status(with_notes(Translate(Saved_Waiting)));
         return out;
     }
 
@@ -191,10 +199,10 @@ Backup_Outcome Backup_Now(const Backup_Hooks& hooks) {
     }
     out.Uploaded = true;
     Record_Upload();
-    status(out.Not_Whole.isEmpty()
-               ? Translate(QStringLiteral("Done."))
-               : whole_or_not(Translate(QStringLiteral(
-                     "Uploaded, but this backup does not hold the whole database:"))));
+    status(with_notes(out.Not_Whole.isEmpty()
+                          ? Translate(QStringLiteral("Done."))
+                          : Translate(QStringLiteral(
+                                "Uploaded, but this backup does not hold the whole database:"))));
     return out;
 }
 

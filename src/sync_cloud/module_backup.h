@@ -39,13 +39,16 @@ struct Backup_Outcome {
 
 // Probes the connection, writes the container of the open database as it is stored now
 // (Module_DB::Write_Open_DB_Container) as files/upload/db_<IN>.kv1, copies it into
-// the stored backup folder when that folder exists, uploads it and on "0" records the time.
+// the backup folder given ("" for none) when that folder exists, uploads it and on "0"
+// records the time.
 // A container or copy that cannot be written ends with "error cann't write on hard disk"
 // and nothing is sent. The last status is the result: "Done.", the tool's output, or the
 // failure.
 // Offline with an existing backup folder the container and its copy are written all the
 // same and wait ("backup_waiting"); the next online run sends every waiting container
 // before its own. Offline without a folder nothing is written.
+Backup_Outcome Backup_Now(const Backup_Hooks& hooks, const QString& Local_Folder);
+// The same with the practice's stored backup folder (backup_local_path).
 Backup_Outcome Backup_Now(const Backup_Hooks& hooks);
 
 // ---- The service's backup list ----

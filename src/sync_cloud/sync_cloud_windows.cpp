@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "core/app_state.h"
+
 #include "sync_cloud/form_account_recover.h"
 #include "sync_cloud/form_backup.h"
 #include "sync_cloud/form_backup_download.h"
@@ -50,6 +52,9 @@ void Install() {
     l.Form_Backup = [] {
         Form_Backup window(QApplication::activeWindow());
         window.exec();
+    };
+    l.Backup_Open_DB = [](const std::function<void(const QString& status)>& show_status) {
+        (void)Form_Backup::Run_Backup(State().Settings.backup_local_path, show_status, 0);
     };
     l.Form_Backup_Download = [] {
         Form_Backup_Download window(QApplication::activeWindow());

@@ -64,6 +64,11 @@ struct Window_Launchers {
     // The whole medication catalogue, no patient, nothing added to a prescription.
     std::function<void()> Form_Presc_All;
     std::function<void()> Form_Backup;
+    // The whole-database backup of the backup window's "Create backup now and upload", with
+    // the stored backup folder and its status texts shown through the function given;
+    // returns when it has ended.
+    std::function<void(const std::function<void(const QString& status)>& show_status)>
+        Backup_Open_DB;
     std::function<void()> Form_Backup_Download;
     // The removed patient profiles of the database at that picker row.
     std::function<void(int db_index)> Form_Backup_Removed_Profile;

@@ -1,5 +1,6 @@
 #include <unistd.h>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLockFile>
@@ -16,6 +17,8 @@
 #include "main_window/main_window_state.h"
 #include "main_window/module_instance.h"
 #include "main_window/module_noti.h"
+#include "patient_db/class_patient_info.h"
+#include "patient_db/module_profile.h"
 #include "platform/settings_store.h"
 #include "start_fixture.h"
 #include "ui_test_support.h"
@@ -249,6 +252,40 @@ TEST_F(Start_Test, Main_Loop_Runs_Under_A_Modal_Window) {
     EXPECT_EQ(Module_Noti::Noti().Noti_Text.List(0), "Backup done");
     EXPECT_EQ(Module_Noti::Noti().Noti_Kind.List(0), "7");
     EXPECT_FALSE(main->Label_Date_Show->text().isEmpty());
+}
+
+TEST_F(Start_Test, An_Empty_Change_File_Waits_For_The_Line_The_Agent_Writes_Next) {
+    ASSERT_NO_FATAL_FAILURE(Put_Demo_Practice(2));
+    Form_Main* main = Start_Logged_In();
+    ASSERT_NE(main, nullptr);
+    const QString pin = Module_Profile::Patient(0)->Patient_PIN.Get();
+    Root.Put("DB/" + Demo.DB_ID + "/" + pin + "_server_note.kv1", "Please call the lab\r\n");
+    State().User.Noti_Server_Note_Enabled = false;
+    const auto note_notifications = [] {
+        int count = 0;
+        for (int i = 0; i < Module_Noti::Noti_Count(); ++i)
+            if (Module_Noti::Noti().Noti_Key.List(i) == "7") ++count;
+        return count;
+    };
+
+    // The agent has made the file and not yet written its line: ticks pass it by.
+    const QString file = Root.File("server/server_change.kv1");
+    Root.Put("server/server_change.kv1", "");
+    QTest::qWait(1300);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(Root.File("server/server_change_applying.kv1")));
+    EXPECT_EQ(Module_Profile::Patient(0)->Cloud_Server_Note, "");
+
+    // Its line follows: the next tick applies it and the file goes.
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(("server_note;" + Demo.DB_ID + ";" + pin + "\r\n").toUtf8());
+    }
+    ASSERT_TRUE(Wait_Until([&file] { return !QFileInfo::exists(file); }));
+    EXPECT_EQ(Module_Profile::Patient(0)->Cloud_Server_Note, "Please call the lab");
+    // The user switched server-note notifications off.
+    EXPECT_EQ(note_notifications(), 0);
 }
 
 TEST_F(Start_Test, Update_Notice_Appears_Once_The_Splash_Has_Ended) {

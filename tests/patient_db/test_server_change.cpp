@@ -230,4 +230,32 @@ TEST_F(Server_Change_Test, Lines_The_Agent_Writes_Meanwhile_Are_Not_Lost) {
     EXPECT_EQ(results, QList<int>({Change_Reloaded, 0, Change_Reloaded}));
     EXPECT_FALSE(Exists("server/server_change.kv1"));
     ASSERT_TRUE(Apply_Server_Change_File(note));  // no file: nothing to do
+
+    // A file the agent has made but not yet written into is neither read nor deleted: the
+    // line it writes next is applied by the next call.
+    results.clear();
+    Root.Put("server/server_change.kv1", "");
+    ASSERT_TRUE(Apply_Server_Change_File(note));
+    EXPECT_TRUE(results.isEmpty());
+    EXPECT_TRUE(Exists("server/server_change.kv1"));
+    EXPECT_FALSE(Exists("server/server_change_applying.kv1"));
+    ASSERT_TRUE(Module_IO::Write_File(Root.File("server/server_change.kv1"),
+                                      "patient-cloud;5502;5503", true));
+    ASSERT_TRUE(Apply_Server_Change_File(note));
+    EXPECT_EQ(results, QList<int>{Change_Reloaded});
+    EXPECT_FALSE(Exists("server/server_change.kv1"));
+}
+
+TEST_F(Server_Change_Test, A_Server_Note_Notifies_Only_While_The_Users_Switch_Is_On) {
+    Open("local", {{"5503", File("5503", "Lina")}});
+    Root.Put("DB/5502/5503_server_note.kv1", "Please call the lab\r\n");
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        Notes.clear();
+        State().User.Noti_Server_Note_Enabled = on;
+        // The note is attached either way; only the notification follows the switch.
+        EXPECT_EQ(Apply_Server_Change("server_note;5502;5503"), Change_Note);
+        EXPECT_EQ(Module_Profile::Patient(0)->Cloud_Server_Note, "Please call the lab");
+        EXPECT_EQ(Notes.size(), on ? 1 : 0);
+    }
 }

@@ -1,5 +1,6 @@
 // The whole-database backup (container, local copy, upload through the real transfer tool)
 // and the service's backup list, through the web-service double.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "cloud_fixture.h"
 #include "core/app_state.h"
@@ -33,9 +35,11 @@
 #include "patient_db/patient_db_state.h"
 #include "platform/settings_store.h"
 #include "read_only_folder.h"
+#include "start_fixture.h"
 #include "sync_cloud/form_backup.h"
 #include "sync_cloud/form_backup_download.h"
 #include "sync_cloud/module_backup.h"
+#include "sync_cloud/sync_cloud_windows.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
 #include "web_client/web_client_state.h"
@@ -470,28 +474,46 @@ TEST_F(Backup_Test, A_Database_Of_More_Patient_Files_Than_The_Table_Takes_Says_S
     EXPECT_EQ(Module_DB::Patients_Left_Out(), 1);
     EXPECT_EQ(Plain, QStringList("Not every patient was loaded,\r\nPatient files of this database "
                                  "that were not loaded: 1. The patient list takes at most 30001 "
-                                 "patients; the others are not shown or searched, and a backup or "
-                                 "export of this database leaves them out."));
+                                 "patients; the others are not shown or searched, but a backup "
+                                 "or export of this database still holds them."));
 
-    const QString lacking =
-        "Patient files of this database that were not loaded, so they are not in it: 1.";
+    // The backup holds every file of the folder and says how many the table did not load.
+    const QString note =
+        "Patient files of this database that were not loaded, and are in it all the same: 1.";
     const Backup_Outcome out = Run();
     EXPECT_TRUE(out.Uploaded);
-    EXPECT_EQ(Statuses.last(),
-              "Uploaded, but this backup does not hold the whole database: " + lacking);
-    EXPECT_EQ(Items_Of(out.Container).size(), Class_My_List::Max_Items);
+    EXPECT_EQ(out.Not_Whole, "");
+    EXPECT_EQ(Statuses.last(), "Done. " + note);
+    const QStringList items = Items_Of(out.Container);
+    ASSERT_EQ(items.size(), files);
+    EXPECT_EQ(Module_IO::Get_Tag_Value(items.last(), "pin", ""),
+              QString::number(100000 + files - 1));
+    // Restored, it loses nobody: the import, a reader of its own, writes every file.
+    const QStringList before = [] {
+        QStringList all;
+        for (int i = 0; i < Module_DB::DB_Count(); ++i) all << Module_DB::DB_Folder_By_Index(i);
+        return all;
+    }();
+    ASSERT_EQ(Module_DB::Import_DB(out.Container), Module_DB::Import_Done);
+    QString imported;
+    for (int i = 0; i < Module_DB::DB_Count(); ++i)
+        if (!before.contains(Module_DB::DB_Folder_By_Index(i)))
+            imported = Module_DB::DB_Folder_By_Index(i);
+    ASSERT_FALSE(imported.isEmpty());
+    QStringList beyond;
+    EXPECT_EQ(Module_DB::Patient_File_Names(Root.File("DB/" + imported + "/"), &beyond).size() +
+                  beyond.size(),
+              files);
 
-    // The export of the table and the export of the folder say the same.
-    const QString warning =
-        "Warning,\r\nThe export was written, but it does not hold the whole database.\r\n" +
-        lacking;
+    // The export of the table and the export of the folder hold them too, and say so.
     for (const bool loaded : {true, false}) {
         SCOPED_TRACE(loaded);
         Plain.clear();
         const QString path = Root.File("tmp/large.qb1");
         EXPECT_TRUE(loaded ? Module_DB::Export_Loaded_DB(id, path, false)
                            : Module_DB::Export_DB(id, path));
-        EXPECT_EQ(Plain, QStringList(warning));
+        EXPECT_EQ(Plain, QStringList("Not every patient was loaded,\r\n" + note));
+        EXPECT_EQ(Items_Of(path).size(), files);
     }
 }
 
@@ -739,6 +761,68 @@ TEST_F(Backup_Test, Offline_A_Missing_Unwritable_Or_Full_Folder_Leaves_Nothing) 
     EXPECT_EQ(Sent(Upload_Page), 0);
 }
 
+TEST_F(Backup_Test, Offline_The_Window_Backs_Up_Into_The_Folder_It_Shows) {
+    Web_State().Probe_Address = "http://127.0.0.1:1/";
+    State().Settings.backup_local_path = "";
+    const auto picked = [this] {
+        return QDir(Root.File("picked")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    };
+    const auto waiting = [] {
+        return Settings_Store::Get_Setting("Vostrika2", "Vostrika2", "backup_waiting");
+    };
+    auto w = Open_Backup();
+    QDir().mkpath(Root.File("picked"));
+    Pick_Folder(Root.File("picked"));
+    QTest::mouseClick(w->Label_Path, Qt::LeftButton);
+
+    // Chosen, not saved: the container goes there and its upload waits.
+    QTest::mouseClick(w->Label_Backup_Now_Over, Qt::LeftButton);
+    EXPECT_EQ(w->Label_Backup_Now_Stat->text(), Saved_Waiting);
+    ASSERT_EQ(Upload_Folder().size(), 1);
+    const QString name = Upload_Folder()[0];
+    EXPECT_EQ(picked(), QStringList{name});
+    EXPECT_EQ(Root.Get("picked/" + name), Root.Get("files/upload/" + name));
+    EXPECT_EQ(waiting(), name);
+    EXPECT_EQ(State().Settings.backup_local_path, "");
+
+    // Room for the numbers a backup takes, not for its container.
+    const qint64 room = std::max(QFileInfo(Root.File("IN.KV1")).size(),
+                                 QFileInfo(Root.File("IN_Info.KV1")).size()) +
+                        4096;
+    ASSERT_GT(QFileInfo(Root.File("picked/" + name)).size(), room);
+    const struct {
+        const char* name;
+        bool folder_there;
+        const char* status;
+    } cases[] = {
+        {"the folder shown has vanished", false,
+         "No internet connection, and the backup folder was not found: nothing was saved."},
+        {"the disk fills up during the write", true, "error cann't write on hard disk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Root.File("picked")).removeRecursively();
+        if (c.folder_there) QDir().mkpath(Root.File("picked"));
+        {
+            std::optional<Full_Disk> full;
+            if (c.folder_there) full.emplace(room);
+            QTest::mouseClick(w->Label_Backup_Now_Over, Qt::LeftButton);
+        }
+        EXPECT_EQ(w->Label_Backup_Now_Stat->text(), c.status);
+        // Nothing half-written, here or there; the earlier backup still waits.
+        EXPECT_TRUE(picked().isEmpty());
+        EXPECT_EQ(QDir(Root.File("files/upload")).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{name});
+        EXPECT_EQ(waiting(), name);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    // The window still answers: Save stores the folder shown.
+    QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(State().Settings.backup_local_path, Root.File("picked/"));
+    EXPECT_EQ(Sent(Upload_Page), 0);
+}
+
 TEST_F(Backup_Test, A_Transfer_Tool_That_Cannot_Run_Is_A_Failed_Upload) {
     Web_State().Transfer_Tool = Root.File("files/curl/no-curl");
     const Backup_Outcome out = Run();
@@ -762,14 +846,15 @@ TEST_F(Backup_Test, The_Window_Edits_And_Stores_The_Two_Settings) {
     EXPECT_EQ(w->Label_Ok->text(), "Save");
     Save_Screenshot(w.get(), "backup");
 
-    // A folder picked but not saved receives no copy of a backup made meanwhile.
+    // A folder picked but not saved is the one a backup made meanwhile copies into; it is
+    // stored only by Save.
     QDir().mkpath(Root.File("picked"));
     Pick_Folder(Root.File("picked"));
     QTest::mouseClick(w->Label_Path, Qt::LeftButton);
     EXPECT_EQ(w->Label_Path->text(), Root.File("picked/"));
     QTest::mouseClick(w->Label_Backup_Now_Over, Qt::LeftButton);
     EXPECT_EQ(w->Label_Backup_Now_Stat->text(), "Done.");
-    EXPECT_TRUE(QDir(Root.File("picked")).isEmpty());
+    EXPECT_EQ(QDir(Root.File("picked")).entryList(QDir::Files), Upload_Folder());
     EXPECT_EQ(State().Settings.backup_local_path, "");
 
     // Escape keeps what is stored; a cancelled dialog keeps the folder shown.
@@ -796,9 +881,9 @@ TEST_F(Backup_Test, The_Window_Edits_And_Stores_The_Two_Settings) {
     w = Open_Backup();
     EXPECT_FALSE(w->Check1->isChecked());
     EXPECT_EQ(w->Label_Path->text(), Root.File("picked/"));
-    // The stored folder now gets the copy.
+    // The stored folder gets the copy as well.
     QTest::mouseClick(w->Label_Backup_Now_Over, Qt::LeftButton);
-    EXPECT_EQ(QDir(Root.File("picked")).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(Root.File("picked")).entryList(QDir::Files).size(), 2);
     w->Check1->setChecked(true);
     QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
     Module_Fun::Load_Info_Settings();
@@ -957,4 +1042,112 @@ TEST_F(Backup_Test, Screenshot_Backup_List_Right_To_Left) {
     EXPECT_EQ(w->windowTitle(), "تنزيل نسخة احتياطية");
     EXPECT_TRUE(w->Combo1->itemText(0).startsWith("أُنشئت نسخة احتياطية في 2024/01/02"));
     Save_Screenshot(w.get(), "backup_download_rtl");
+}
+
+// ---- The backup at every database load ----
+
+namespace {
+
+// The demo practice started and logged in with the backup at every load ticked (as the demo
+// has it), the real transfer tool, and every stamp taken at one moment, so two containers of
+// one database agree byte for byte. Each status of a backup is kept with whether the main
+// window showed it.
+class Load_Backup_Test : public Start_Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Put_Demo_Practice(5));
+        ASSERT_EQ(State().Settings.backup_start_at_startup, "1");
+        Root.Put("files/curl/curl", "#!/bin/sh\nexec curl \"$@\"\n");
+        QFile::setPermissions(Root.File("files/curl/curl"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Module_DB::DB_State().Now = [] { return QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)); };
+        Sync_Cloud_Windows::Install();
+        const auto backup = Launchers().Backup_Open_DB;
+        ASSERT_TRUE(backup);
+        Launchers().Backup_Open_DB = [this, backup](const auto& show_status) {
+            Seen.clear();
+            backup([this, &show_status](const QString& status) {
+                show_status(status);
+                const bool shown = Main && Main->Picture_Splash_Over->isVisible() &&
+                                   Main->Label_Splash_Stat->text() == "  " + status + "  ";
+                Seen << status + (shown ? "" : " (not shown)");
+            });
+        };
+    }
+    QStringList Containers() const {
+        return QDir(Root.File("files/upload")).entryList({"db_*.kv1"}, QDir::Files, QDir::Name);
+    }
+    // The database loaded again as the database picker loads it; the containers written
+    // once the window answers again.
+    QStringList Load_Again(int expected) {
+        EXPECT_EQ(Module_DB::Open_DB(Demo.DB_ID, true, true), Module_DB::DB_Opened);
+        EXPECT_TRUE(Wait_Until([&] {
+            return int(Containers().size()) == expected && Past_Splash(Main) && !Seen.isEmpty();
+        }));
+        QTest::qWait(300);  // and no second one
+        return Containers();
+    }
+
+    QStringList Seen;
+};
+
+}  // namespace
+
+TEST_F(Load_Backup_Test, Each_Load_Writes_What_Create_Backup_Now_Writes) {
+    ASSERT_NE(Start_Logged_In(), nullptr);
+    ASSERT_TRUE(Wait_Until([this] { return Containers().size() == 1 && Past_Splash(Main); }));
+    // Its progress on the main window, patient by patient, and the window back at once.
+    EXPECT_EQ(Seen.value(0), "Check internet connection...");
+    EXPECT_TRUE(Seen.contains("Reading Info (0)"));
+    EXPECT_TRUE(Seen.contains("Reading Info (80)"));
+    EXPECT_EQ(Seen.last(), "Done.");
+    EXPECT_TRUE(Seen.filter("(not shown)").isEmpty()) << Seen.join("|").toStdString();
+    const QString first = Containers()[0];
+    const QByteArray bytes = Root.Get("files/upload/" + first);
+    ASSERT_EQ(Service.Snapshot().Backups.size(), 1);
+    EXPECT_EQ(Service.Snapshot().Backups[0].Bytes, bytes);
+    EXPECT_TRUE(Stamp.match(Last_Upload()).hasMatch());
+    EXPECT_TRUE(Plain.isEmpty()) << Plain.join("|").toStdString();
+
+    // "Create backup now and upload" writes the same bytes.
+    {
+        Form_Backup w(Main);
+        w.Pause_Scale = 0;
+        w.show();
+        QTest::mouseClick(w.Label_Backup_Now_Over, Qt::LeftButton);
+        EXPECT_EQ(w.Label_Backup_Now_Stat->text(), "Done.");
+    }
+    QStringList now = Containers();
+    ASSERT_EQ(now.size(), 2);
+    now.removeAll(first);
+    EXPECT_EQ(Root.Get("files/upload/" + now[0]), bytes);
+
+    // Each load writes one more, the same again.
+    const QStringList before = Containers();
+    now = Load_Again(3);
+    ASSERT_EQ(now.size(), 3);
+    for (const QString& name : before) now.removeAll(name);
+    EXPECT_EQ(Root.Get("files/upload/" + now.value(0)), bytes);
+    EXPECT_EQ(Service.Snapshot().Backups.size(), 3);
+
+    // Offline: the copy in the backup folder, and its upload waits.
+    QDir().mkpath(Root.File("copies"));
+    State().Settings.backup_local_path = Root.File("copies");
+    Web_State().Probe_Address = "http://127.0.0.1:1/";
+    now = Load_Again(4);
+    EXPECT_EQ(Seen.last(),
+              "Saved in the backup folder. The upload waits for an internet connection.");
+    const QStringList copies = QDir(Root.File("copies")).entryList(QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(Root.Get("copies/" + copies[0]), bytes);
+    EXPECT_EQ(Settings_Store::Get_Setting("Vostrika2", "Vostrika2", "backup_waiting"), copies[0]);
+
+    // Not ticked: a load writes none.
+    State().Settings.backup_start_at_startup = "0";
+    Seen.clear();
+    EXPECT_EQ(Module_DB::Open_DB(Demo.DB_ID, true, true), Module_DB::DB_Opened);
+    ASSERT_TRUE(Wait_Until([this] { return Past_Splash(Main); }));
+    QTest::qWait(300);
+    EXPECT_EQ(Containers().size(), 4);
+    EXPECT_TRUE(Seen.isEmpty());
 }
