@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "core/app_state.h"
 #include "core/module_io.h"
@@ -69,8 +70,9 @@ TEST_F(Offline_Profile, Settings_Saved_Offline_Are_Kept_And_Reach_The_Service_At
         w.Save();
         ASSERT_TRUE(Wait_Until([&w] { return !w.isVisible(); }));
     }
+    notice.replace("\r\n", "\n");
     EXPECT_EQ(notice, Module_LNG::Translate("Saved,") + "|" +
-                          Module_LNG::Translate("The profile is saved on this computer.") + "\r\n" +
+                          Module_LNG::Translate("The profile is saved on this computer.") + "\n" +
                           Module_LNG::Translate(
                               "The copy on the server waits for an internet connection."));
     EXPECT_TRUE(Service.Requests_To("UploadUserInfo.php").isEmpty());

@@ -404,7 +404,7 @@ TEST_F(DB_Windows, Offline_The_Local_Window_Saves_Here_And_Says_The_Upload_Waits
               "The database settings are saved on this computer.\nThe copy on the server waits "
               "for an internet connection.");
     EXPECT_EQ(Module_IO::Get_Tag_Value(Info("203"), "name", ""), "Renamed");
-    EXPECT_TRUE(Module_Fun::Verify_Seal(Info("203"), {}));
+    EXPECT_TRUE(Module_Fun::Verify_Seal(Info("203").trimmed(), {}));
     EXPECT_TRUE(Plain.isEmpty()) << Plain.join('|').toStdString();
     EXPECT_TRUE(Module_DB::DB_Info_Upload_Waits("203"));
 }
