@@ -89,6 +89,7 @@ Info_Store_Result Store_Info_File(const QString& kind, const QString& relative_p
         }
         if (!Module_IO::Write_File(path, text, false)) return out;
         out.How = Info_Stored::Uploaded;
+        Send_Waiting_Info();
         return out;
     }
 
