@@ -209,6 +209,8 @@ void Form_Main_First::Next_User() {
             Translate(QStringLiteral("An unexpected error occurred during change user profile.")));
         return;
     }
+    if (Module_Users::Profile_Upload_Waits(u.PIN))
+        Module_Users::Show_Upload_Waiting(QStringLiteral("The profile is saved on this computer."));
     State().User.Name = Text_User_Name->text();
     if (Main) Main->Set_User_Header(u.PIN, u.Name);
     Steps->setCurrentWidget(Picture_Admin);

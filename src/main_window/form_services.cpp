@@ -44,7 +44,13 @@ void Install_Program_Services() {
     Module_Fun::Install_Plain_Message();
 
     Core_Hooks& core = Hooks();
-    core.Change_Upload_PW = [] { return Module_Call_Server::Change_Upload_PW(); };
+    // The start-up's one moment with the service: the key renewed, then what waited for a
+    // connection (profiles, database info files) sent with it.
+    core.Change_Upload_PW = [] {
+        const bool renewed = Module_Call_Server::Change_Upload_PW();
+        Module_Call_Server::Send_Waiting_Info();
+        return renewed;
+    };
     core.Set_Look_For_Timer_Delay = [](int ms) { Main_State().Look_For_Timer_Delay = ms; };
 
     Web_Client_State& web = Web_State();

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 #include "core/app_state.h"
@@ -53,13 +54,16 @@ QString Create_DB(const QString& type, const QString& description, const QString
     }
     const QString info = New_DB_Info_Text(name, type, id, user_pin, related_type, related_to,
                                           related_db_id, related_code);
-    const QString answer = Module_Call_Server::Upload_User_Info(QStringLiteral("db"), info);
-    if (answer != QLatin1String("0")) {
-        Failed_DB_Info(answer);
+    // A local database's info file is written here even offline (its upload then waits);
+    // a cloud or related one only once the service has taken it.
+    const QString folder = DB_Root() + id;
+    if (!Is_Plain_Name(id) || QFileInfo::exists(folder) ||
+        !QDir().mkpath(folder + QStringLiteral("/att"))) {
+        Failed_DB_Info(QStringLiteral("the database folder could not be written"));
         return {};
     }
-    if (!Make_DB_Folder(id, info)) {
-        Failed_DB_Info(QStringLiteral("the database folder could not be written"));
+    if (!Store_DB_Info(id, info)) {
+        (void)QDir(folder).removeRecursively();
         return {};
     }
     return id;
@@ -266,13 +270,39 @@ bool Set_DB_User_Permission(const QString& DB_ID, const QString& User_PIN,
     if (text.isEmpty()) return false;
     text = Module_IO::Set_Tag_Value(text, QStringLiteral("per_") + Plain_Text(User_PIN),
                                     Plain_Text(Permission), false);
-    text = Module_Fun::Seal_Hash(text);
-    const QString answer = Module_Call_Server::Upload_User_Info(QStringLiteral("db"), text);
-    if (answer != QLatin1String("0")) {
-        Failed_DB_Info(answer);
-        return false;
-    }
-    return Module_IO::Write_File(Info_Path(DB_ID), text, false);
+    return Store_DB_Info(DB_ID, Module_Fun::Seal_Hash(text));
+}
+
+QString DB_Info_Path(const QString& DB_ID) {
+    return QStringLiteral("DB/") + DB_ID + QStringLiteral("/info.kv1");
+}
+
+bool DB_Info_Lives_Here(const QString& Type) {
+    return Type == QLatin1String("local") || Type == QLatin1String("flash");
+}
+
+QString Store_DB_Info_Answer(const QString& DB_ID, const QString& Info_Text) {
+    using Module_Call_Server::Info_Stored;
+    const QString not_written = QStringLiteral("the information file could not be written");
+    if (!Is_Plain_Name(DB_ID)) return not_written;
+    const bool here =
+        DB_Info_Lives_Here(Module_IO::Get_Tag_Value(Info_Text, QStringLiteral("type"), QString()));
+    const Module_Call_Server::Info_Store_Result stored = Module_Call_Server::Store_Info_File(
+        QStringLiteral("db"), DB_Info_Path(DB_ID), Info_Text, here);
+    if (stored.How == Info_Stored::Uploaded || stored.How == Info_Stored::Waiting)
+        return QStringLiteral("0");
+    return stored.How == Info_Stored::Refused ? stored.Answer : not_written;
+}
+
+bool Store_DB_Info(const QString& DB_ID, const QString& Info_Text) {
+    const QString answer = Store_DB_Info_Answer(DB_ID, Info_Text);
+    if (answer == QLatin1String("0")) return true;
+    Failed_DB_Info(answer);
+    return false;
+}
+
+bool DB_Info_Upload_Waits(const QString& DB_ID) {
+    return Module_Call_Server::Info_File_Waits(DB_Info_Path(DB_ID));
 }
 
 QString DB_Code(const QString& First, const QString& Second) {

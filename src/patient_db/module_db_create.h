@@ -21,9 +21,23 @@ QString New_DB_Info_Text(const QString& DB_Name, const QString& DB_Type, const Q
 // Creates DB/<id>/ and DB/<id>/att/ and writes the info file; false when it could not.
 [[nodiscard]] bool Make_DB_Folder(const QString& DB_ID, const QString& Info_Text);
 
-// A new database: an id from New_IN, its info file uploaded first (kind "db") and, on the
-// service's "0", its folder and info file written. The new id, or "" when nothing was
-// created (the plain message "failed to write db info" and the answer were shown).
+// "DB/<id>/info.kv1", the info file's path under the data root.
+QString DB_Info_Path(const QString& DB_ID);
+// True for the kinds whose info file lives on this computer ("local", "flash"): written
+// here even when the service cannot be reached, the upload then waiting.
+bool DB_Info_Lives_Here(const QString& Type);
+// Stores the sealed info text of the database (kind "db") through
+// Module_Call_Server::Store_Info_File, the kind named in the text deciding whether its
+// upload may wait. "0" when stored, else the service's answer or the reason; nothing shown.
+QString Store_DB_Info_Answer(const QString& DB_ID, const QString& Info_Text);
+// The same, false with "failed to write db info" and the answer shown.
+bool Store_DB_Info(const QString& DB_ID, const QString& Info_Text);
+// True when the info file is stored here and its copy on the service waits.
+bool DB_Info_Upload_Waits(const QString& DB_ID);
+
+// A new database: an id from New_IN, its folder and info file stored (Store_DB_Info: a
+// local one also offline). The new id, or "" when nothing was created (the plain message
+// "failed to write db info" and the answer were shown).
 QString Create_Local_DB(const QString& DB_Name, const QString& User_PIN);
 QString Create_Cloud_DB(const QString& DB_Name, const QString& User_PIN);
 // The link values are written only when given (the database picker gives none).
@@ -31,8 +45,8 @@ QString Create_Related_DB(const QString& DB_Name, const QString& User_PIN,
                           const QString& Related_Type, const QString& Related_To,
                           const QString& Related_DB_Id, const QString& Related_Code);
 
-// Sets per_<User_PIN> of the database's info file, reseals it, uploads it and writes it
-// on the service's "0". False when the file is missing or empty, or the service refused
+// Sets per_<User_PIN> of the database's info file, reseals it and stores it
+// (Store_DB_Info). False when the file is missing or empty, or the service refused
 // ("failed to write db info" and the answer shown), or the file could not be written.
 bool Set_DB_User_Permission(const QString& DB_ID, const QString& User_PIN,
                             const QString& Permission);

@@ -14,6 +14,7 @@
 #include "core/app_state.h"
 #include "core/module_cmd.h"
 #include "core/module_lng.h"
+#include "patient_db/module_db_create.h"
 #include "patient_db/patient_db_state.h"
 #include "ui_common/common_dialogue.h"
 #include "ui_common/form_controls.h"
@@ -159,6 +160,9 @@ void Form_DB_Set_Common::Save() {
         return;
     }
     DB = changed;
+    if (Module_DB::DB_Info_Upload_Waits(DB.ID))
+        Module_Users::Show_Upload_Waiting(
+            QStringLiteral("The database settings are saved on this computer."));
     accept();
 }
 

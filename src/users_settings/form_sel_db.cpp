@@ -22,6 +22,7 @@
 #include "users_settings/module_users.h"
 #include "users_settings/users_launchers.h"
 #include "users_settings/users_state.h"
+#include "web_client/module_call_server.h"
 
 namespace {
 constexpr int List_Width = 380;
@@ -39,10 +40,14 @@ struct Wait_Cursor {
     Wait_Cursor& operator=(const Wait_Cursor&) = delete;
 };
 
-void Created() {
-    Module_Users::Show_Message(QStringLiteral("Done,"),
-                               {QStringLiteral("The database has been created successfully")}, 1,
-                               State().Settings.msg_auto_hide_delay);
+// The id of the new database, "" when not known.
+void Created(const QString& id) {
+    QStringList lines = {QStringLiteral("The database has been created successfully")};
+    // Offline a local database is written here; the notice then stays until it is read.
+    const bool waits = !id.isEmpty() && Module_DB::DB_Info_Upload_Waits(id);
+    if (waits) lines << Module_Call_Server::Info_Waiting_Text();
+    Module_Users::Show_Message(QStringLiteral("Done,"), lines, 1,
+                               waits ? 0 : State().Settings.msg_auto_hide_delay);
 }
 }  // namespace
 
@@ -218,7 +223,7 @@ void Form_Sel_DB::Create_DB() {
             result = Module_DB::Import_DB(path);
         }
         if (result == Module_DB::Import_Done) {
-            Created();
+            Created(QString());
         } else {
             Module_Users::Show_Message(QStringLiteral("An unexpected error occurred.,"),
                                        {QStringLiteral("The database was not imported."),
@@ -269,7 +274,7 @@ void Form_Sel_DB::Create_DB() {
             id = Module_DB::Create_Related_DB(name, user, QString(), QString(), QString(),
                                               QString());
     }
-    if (!id.isEmpty()) Created();
+    if (!id.isEmpty()) Created(id);
     Load_DB_List();
 }
 

@@ -699,6 +699,15 @@ void Form_Set_User::Load_User_File(const QString& pin) {
     Check_Reception_Select->setChecked(f.Reception_Select);
     Check_Reception_Profile->setChecked(f.Reception_Profile);
     Check_Reception_AddNew->setChecked(f.Reception_AddNew);
+    // A stored password this computer cannot open shows empty; the box says so, and the
+    // save keeps it unless a new one is typed.
+    const std::pair<const char*, QLineEdit*> secrets[] = {
+        {"email_pw", Text_Email_PW}, {"bulk_sms_pw", Text_SMS_PW}, {"rpwh", Text_Reception_PW}};
+    for (const auto& [name, box] : secrets)
+        box->setPlaceholderText(
+            f.Unreadable.contains(QString::fromLatin1(name))
+                ? Tr(QStringLiteral("Saved, but it could not be read on this computer"))
+                : QString());
     Set_PW(f.PWH);
     Set_Day_Combo(Combo_Noti_Recieve_Days, f.Noti_Late_Days);
     Check_Noti_Recieve->setChecked(f.Noti_Late);
@@ -828,6 +837,8 @@ void Form_Set_User::Save() {
     QApplication::restoreOverrideCursor();
     // A profile that was not written keeps the window open as typed.
     if (result != 0) return;
+    if (Module_Users::Profile_Upload_Waits(f.PIN))
+        Module_Users::Show_Upload_Waiting(QStringLiteral("The profile is saved on this computer."));
     accept();
 }
 

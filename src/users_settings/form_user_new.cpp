@@ -226,10 +226,12 @@ void Form_User_New::Create() {
             2);
         return;
     }
-    Module_Users::Show_Message(
-        QStringLiteral("Done,"),
-        {QStringLiteral("The new user profile has been created successfully.")}, 1,
-        State().Settings.msg_auto_hide_delay);
+    QStringList done = {QStringLiteral("The new user profile has been created successfully.")};
+    // Offline the profile is written here; the notice then stays until it is read.
+    const bool waits = Module_Users::Profile_Upload_Waits(pin);
+    if (waits) done << Module_Call_Server::Info_Waiting_Text();
+    Module_Users::Show_Message(QStringLiteral("Done,"), done, 1,
+                               waits ? 0 : State().Settings.msg_auto_hide_delay);
     accept();
 }
 

@@ -210,11 +210,7 @@ bool Is_Remote_ID(const QString& id) {
 }
 
 QString Save_Info(const QString& db_id, const QString& text) {
-    const QString answer = Module_Call_Server::Upload_User_Info(QStringLiteral("db"), text);
-    if (answer != QLatin1String("0")) return answer;
-    if (!Module_DB::Is_Plain_Name(db_id) || !Module_IO::Write_File(Info_Path(db_id), text, false))
-        return QStringLiteral("the information file could not be written");
-    return answer;
+    return Module_DB::Store_DB_Info_Answer(db_id, text);
 }
 
 // ---- Export, removal, synchronisation ----

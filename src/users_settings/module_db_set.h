@@ -69,8 +69,9 @@ QString Check_Link_Field(const QString& value);
 // A remote database id names the element ac_<id>: digits only.
 bool Is_Remote_ID(const QString& id);
 
-// Uploads the text (kind "db") and, on the service's "0", writes it as the info file of
-// the database. "0" when saved; else the text shown after "failed to write db info".
+// Stores the text as the info file of the database (Module_DB::Store_DB_Info_Answer: a
+// local one also offline, its upload waiting). "0" when saved; else the text shown after
+// "failed to write db info".
 QString Save_Info(const QString& db_id, const QString& text);
 
 // ---- Export, removal, synchronisation ----

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTime>
 
 #include "core/app_state.h"
@@ -141,6 +142,19 @@ QString User_File(const QString& pin) {
     return Users_Folder() + pin + QStringLiteral("/user_info.kv1");
 }
 
+QString Profile_Path(const QString& pin) {
+    return QStringLiteral("users/") + pin + QStringLiteral("/user_info.kv1");
+}
+
+bool Profile_Upload_Waits(const QString& pin) {
+    return Module_Call_Server::Info_File_Waits(Profile_Path(pin));
+}
+
+void Show_Upload_Waiting(const QString& saved_line) {
+    Show_Message(QStringLiteral("Saved,"), {saved_line, Module_Call_Server::Info_Waiting_Text()},
+                 3);
+}
+
 int Show_Message(const QString& title, const QStringList& lines, int icon_kind, int auto_close_ms) {
     QStringList shown;
     for (const QString& line : lines) shown << Module_LNG::Translate(line);
@@ -169,12 +183,18 @@ int Save_User(const QString& pin, bool new_profile, const User_Profile& profile)
         !Module_DB::Set_DB_User_Permission(profile.default_db, pin, Full_Access))
         return 1;
 
-    if (Module_Call_Server::Upload_User_Info(QStringLiteral("user"), text) != QLatin1String("0"))
-        return failed();
-
+    // Written here even when the service cannot be reached (its upload then waits); a
+    // service that answers and refuses leaves everything as it was.
     const QString folder = Users_Folder() + pin + QLatin1Char('/');
+    const bool folder_was_there = QFileInfo(folder).isDir();
     if (new_profile) (void)QDir().mkpath(folder);
-    if (!Module_IO::Write_File(User_File(pin), text, false)) return failed();
+    const Module_Call_Server::Info_Store_Result stored =
+        Module_Call_Server::Store_Info_File(QStringLiteral("user"), Profile_Path(pin), text, true);
+    if (stored.How != Module_Call_Server::Info_Stored::Uploaded &&
+        stored.How != Module_Call_Server::Info_Stored::Waiting) {
+        if (new_profile && !folder_was_there) (void)QDir().rmdir(folder);
+        return failed();
+    }
     // The picture only once the profile is there.
     if (new_profile && !QFile::exists(folder + QStringLiteral("user_img.png")))
         (void)QFile::copy(State().Data_Root + QStringLiteral("icons/user.png"),

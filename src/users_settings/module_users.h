@@ -16,10 +16,18 @@ namespace Module_Users {
 // data root + "users/".
 QString Users_Folder();
 QString User_File(const QString& pin);
+// "users/<PIN>/user_info.kv1", the profile's path under the data root.
+QString Profile_Path(const QString& pin);
+// True when the profile is stored here and its copy on the service waits for a connection.
+bool Profile_Upload_Waits(const QString& pin);
+// "Saved," with the line given and that the copy on the server waits (translated).
+void Show_Upload_Waiting(const QString& saved_line);
 
 // Writes one profile: the database grant of a new profile, the upload to the web service,
-// then (only after the service took it) the folder, the file and, for a new profile, the
-// default picture. 0 when saved, 1 when nothing was written (the messages shown). The
+// then the folder, the file and, for a new profile, the default picture. A service that
+// cannot be reached leaves the profile written here and its upload waiting
+// (Profile_Upload_Waits); one that answers and refuses leaves everything as it was. 0 when
+// saved, 1 when nothing was written (the messages shown). The
 // administrator has no profile: "0" is refused. A new profile gets full access to its
 // default database unless it holds an entry there already; saving never changes an
 // existing profile's access.

@@ -139,7 +139,10 @@ Fields Fields_From_Text(const QString& text, Fields f) {
     const auto secret = [&get, &f](const char* name) {
         bool failed = false;
         const QString v = Module_Users::Read_Protected(get(name), &failed);
-        if (failed) f.Unreadable << QString::fromLatin1(name);
+        if (failed) {
+            f.Unreadable << QString::fromLatin1(name);
+            f.Unreadable_Stored.insert(QString::fromLatin1(name), get(name));
+        }
         return v;
     };
     // A check box cleared only by "0".
@@ -313,6 +316,8 @@ User_Profile Profile_From_Fields(const Fields& f) {
     p.theme_main_clock_show = Flag(f.Clock_Show);
     p.theme_main_logo_path = f.Logo_Path;
     p.kept_elements = f.Kept_Elements;
+    // What this computer could not read stays as stored unless a new one was typed.
+    p.kept_protected = f.Unreadable_Stored;
     return p;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -83,8 +84,10 @@ struct Fields {
 
     // Kept from the file for the save: the elements this window neither shows nor edits.
     QString Kept_Elements;
-    // Protected fields of the file that cannot be opened here.
+    // Protected fields of the file that cannot be opened here, and their stored form, which
+    // a save keeps while its box stays empty.
     QStringList Unreadable;
+    QMap<QString, QString> Unreadable_Stored;
 };
 
 // The window's lists (languages, e-mail templates, themes) and a profile file's values,

@@ -38,7 +38,13 @@ class Field_Writer {
     void Stored(const char* name, const QString& value) {
         Add(name, Module_Base64::Base64_Encode(value, false));
     }
-    void Protected(const char* name, const QString& value) {
+    void Protected(const char* name, const QString& value, const QMap<QString, QString>& kept) {
+        const QString stored = kept.value(QString::fromLatin1(name));
+        if (value.isEmpty() && !stored.isEmpty()) {
+            if (stored.contains(QLatin1Char('<')) || stored.contains(QLatin1Char('>'))) Ok = false;
+            Add(name, stored);
+            return;
+        }
         bool sealed = true;
         Add(name, Secret_Store::Protect(value, &sealed));
         if (!sealed) Ok = false;
@@ -123,16 +129,16 @@ QString User_File_Text(const QString& pin, const User_Profile& p, const QString&
     w.Stored("email_server", p.email_server);
     w.Plain("email_port", p.email_port);
     w.Stored("email_un", p.email_un);
-    w.Protected("email_pw", p.email_pw);
+    w.Protected("email_pw", p.email_pw, p.kept_protected);
     w.Plain("email_template_code", p.email_template_code);
     w.Stored("email_from", p.email_from);
     w.Stored("email_subject", p.email_subject);
     w.Stored("bulk_sms_server", p.bulk_sms_server);
     w.Stored("bulk_sms_un", p.bulk_sms_un);
-    w.Protected("bulk_sms_pw", p.bulk_sms_pw);
+    w.Protected("bulk_sms_pw", p.bulk_sms_pw, p.kept_protected);
     w.Plain("messages_templates", p.messages_templates);
     w.Plain("messages_auto", p.messages_auto);
-    w.Protected("rpwh", p.rpwh);
+    w.Protected("rpwh", p.rpwh, p.kept_protected);
     w.Plain("waiting_select", p.waiting_select);
     w.Plain("waiting_profile", p.waiting_profile);
     w.Number("waiting_add_new", p.waiting_add_new);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -65,6 +66,10 @@ struct User_Profile {
     // Whole elements of the file that the writer puts back as they are (a settings save
     // keeps the permission string and identity titles it does not edit); never read.
     QString kept_elements;
+    // Protected fields written back in their stored form, by field name ("email_pw",
+    // "bulk_sms_pw", "rpwh"): a value this computer cannot open stays as stored while the
+    // field's clear value is empty.
+    QMap<QString, QString> kept_protected;
 };
 
 namespace Module_Users {

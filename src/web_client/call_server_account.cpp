@@ -1,6 +1,11 @@
+#include <QFileInfo>
+#include <QTemporaryFile>
+
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_lng.h"
+#include "platform/secret_store.h"
+#include "platform/settings_store.h"
 #include "web_client/call_server_common.h"
 #include "web_client/module_call_server.h"
 #include "web_client/web_client_state.h"
@@ -12,6 +17,58 @@ namespace Module_Call_Server {
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
+
+// A renewed upload key the settings file could not take, kept in the per-user store (outside
+// the data root), sealed with this user's key, with the data root and account it is for.
+const QString Store_Name = QStringLiteral("Vostrika2");
+const QString Pending_Value = QStringLiteral("upload_pw_pending");
+
+QString Info_Settings_Path() {
+    return State().Data_Root + QStringLiteral("Info.KV1");
+}
+
+bool Save_Settings_File() {
+    const Web_Client_State& st = Web_State();
+    return st.Save_Info_Settings && st.Save_Info_Settings();
+}
+
+// Whether the settings file can be replaced now: not marked read-only, and a file of its
+// size and more can be written beside it (as the replacement is).
+bool Info_Settings_Storable() {
+    if (State().Data_Root.isEmpty()) return false;
+    const QFileInfo info(Info_Settings_Path());
+    if (info.exists() && (!info.isFile() || !(info.permissions() & QFileDevice::WriteOwner)))
+        return false;
+    QTemporaryFile trial(State().Data_Root + QStringLiteral(".Info.KV1.trial.XXXXXX"));
+    if (!trial.open()) return false;
+    const QByteArray room(qMax<qint64>(info.exists() ? info.size() : 0, 0) + 4096, ' ');
+    const bool ok = trial.write(room) == room.size() && trial.flush();
+    trial.close();
+    return ok;
+}
+
+QString Pending_Owner() {
+    return State().Data_Root + QLatin1Char('\n') + State().Settings.vostid + QLatin1Char('\n');
+}
+
+bool Keep_Pending_Upload_PW(const QString& pw) {
+    bool sealed = false;
+    const QString value = Secret_Store::Protect(Pending_Owner() + pw, &sealed);
+    return sealed && Settings_Store::Save_Setting(Store_Name, Store_Name, Pending_Value, value);
+}
+
+// A key kept at an earlier start for this data root and account replaces the one the file
+// holds (the service knows only the newer one), and is written into the file when it can be.
+void Recover_Pending_Upload_PW() {
+    const QString stored = Settings_Store::Get_Setting(Store_Name, Store_Name, Pending_Value);
+    if (stored.isEmpty()) return;
+    bool ok = false;
+    const QString plain = Secret_Store::Unprotect(stored, &ok);
+    const QString owner = Pending_Owner();
+    if (!ok || !plain.startsWith(owner) || plain.size() == owner.size()) return;
+    State().Settings.upload_pw = plain.mid(owner.size());
+    if (Save_Settings_File()) Settings_Store::Delete_Setting(Store_Name, Store_Name, Pending_Value);
+}
 const QString No_Internet_Box = QStringLiteral("No internet connection");
 
 bool Starts_Email(const QString& body) {
@@ -91,19 +148,25 @@ bool Send_Email_Auth_Code(const QString& email, const QString& pin) {
     return false;
 }
 
+Reply Send_User_Info(const QString& type, const QString& text) {
+    return Send(Query(QStringLiteral("UploadUserInfo.php"))
+                    .Account()
+                    .Add(QStringLiteral("type"), type)
+                    .Add(QStringLiteral("data"), Module_Base64::Base64_Encode(text, true)));
+}
+
+QString User_Info_Answer(const Reply& reply) {
+    const QString answer = Standard_Answer(reply);
+    if (answer == QLatin1String("0") || Is_Error(answer)) return answer;
+    return {};  // anything else never counts as stored
+}
+
 QString Upload_User_Info(const QString& type, const QString& text) {
     if (!Module_Check::Is_Internet_Connected()) {
         Show_Warning_Box(No_Internet_Box);
         return Error_No_Internet;
     }
-    const Reply r =
-        Send(Query(QStringLiteral("UploadUserInfo.php"))
-                 .Account()
-                 .Add(QStringLiteral("type"), type)
-                 .Add(QStringLiteral("data"), Module_Base64::Base64_Encode(text, true)));
-    const QString answer = Standard_Answer(r);
-    if (answer == QLatin1String("0") || Is_Error(answer)) return answer;
-    return {};  // anything else never counts as stored
+    return User_Info_Answer(Send_User_Info(type, text));
 }
 
 QString Remove_Col(const QString& pin) {
@@ -116,6 +179,9 @@ QString Remove_Col(const QString& pin) {
 }
 
 bool Change_Upload_PW() {
+    Recover_Pending_Upload_PW();
+    // The service forgets the old key once it gives a new one: ask only where it can be kept.
+    if (!Info_Settings_Storable()) return false;
     if (!Module_Check::Is_Internet_Connected()) return false;
     const Reply r = Send(Query(QStringLiteral("Change_Upload_PW.php")).Account());
     const QString body = r.Body.trimmed();
@@ -124,8 +190,21 @@ bool Change_Upload_PW() {
     const QString new_pw = body.mid(3);
     if (new_pw.isEmpty()) return false;  // never trade the key for nothing
     State().Settings.upload_pw = new_pw;
-    const Web_Client_State& st = Web_State();
-    return st.Save_Info_Settings && st.Save_Info_Settings();
+    if (Save_Settings_File()) return true;
+    // Kept in memory for this run; beside the data root for the next start.
+    const bool kept = Keep_Pending_Upload_PW(new_pw);
+    Show_Message(
+        Translate(QStringLiteral("Error,")),
+        Translate(QStringLiteral("The new server access key could not be written to the "
+                                 "settings file.")) +
+            CRLF +
+            Translate(kept ? QStringLiteral("It is kept on this computer and written at the next "
+                                            "start.")
+                           : QStringLiteral("Make the settings file writable, then use \"Reset "
+                                            "server access key\" in the security settings "
+                                            "before closing the program.")),
+        2, 0);
+    return false;
 }
 
 QString Set_Login_PW(const QString& l_pw) {

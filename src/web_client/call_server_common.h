@@ -42,6 +42,10 @@ QString Standard_Answer(const Reply& reply, const QString& empty_text = Error_Em
 // Probe, request, standard answer; offline gives "error: no internet connection".
 QString Standard_Call(const Query& query);
 
+// The UploadUserInfo.php request, and its answer as Upload_User_Info gives it.
+Reply Send_User_Info(const QString& type, const QString& text);
+QString User_Info_Answer(const Reply& reply);
+
 bool Is_Error(const QString& text);  // begins with "error:"
 // Only Base64 characters (standard alphabet) and white space; "#" too when allowed.
 bool Is_Base64_Text(const QString& text, bool allow_hash);

@@ -37,6 +37,43 @@ bool Send_Email_Auth_Code(const QString& email, const QString& pin);
 bool Send_Auth_Code_Recovery(const QString& email);
 // type "user" or "db"; "0" when the service stored the text.
 QString Upload_User_Info(const QString& type, const QString& text);
+// ---- Profiles and database info files the service keeps a copy of ----
+
+enum class Info_Stored {
+    Uploaded,     // the service took it, and the file is written here
+    Waiting,      // the service could not be reached: written here, its upload waits
+    Refused,      // the service answered without taking it (or, where it must, was not
+                  // reached): nothing written
+    Not_Written,  // the file could not be written here; nothing of it waits
+};
+struct Info_Store_Result {
+    Info_Stored How = Info_Stored::Not_Written;
+    // The service's answer when it refused, as Upload_User_Info gives it.
+    QString Answer;
+};
+// Stores the sealed text as the file at relative_path under the data root
+// ("users/<PIN>/user_info.kv1" kind "user", "DB/<id>/info.kv1" kind "db") and on the
+// service. Uploaded first and written only on the service's "0"; with may_wait, a service
+// that cannot be reached (offline, no answer, a reply cut short) leaves the file written here
+// and its upload waiting, without the "No internet connection" box. Without may_wait an
+// unreached service refuses as Upload_User_Info does. A waiting file is sent as it is stored
+// when its turn comes, so a newer save replaces the older one that waited.
+Info_Store_Result Store_Info_File(const QString& kind, const QString& relative_path,
+                                  const QString& text, bool may_wait);
+// Sends every waiting file as it is stored now, once the service can be reached; a file no
+// longer there is forgotten, one the service takes waits no more. Silent.
+void Send_Waiting_Info();
+// True when the upload of the file (path as for Store_Info_File) waits.
+bool Info_File_Waits(const QString& relative_path);
+// "The copy on the server waits for an internet connection." (English).
+QString Info_Waiting_Text();
+// The list of waiting files (upload_waiting.kv1 in the data root): one path a line. Lines
+// that name no profile or database info file are dropped, a path named twice is kept once.
+QStringList Parse_Waiting_List(const QString& text);
+QString Waiting_List_Text(const QStringList& paths);
+// "user" or "db" for the paths that may wait, else "".
+QString Waiting_Info_Kind(const QString& relative_path);
+
 // "0" when removed, "-1" offline, otherwise a failure text.
 QString Remove_Col(const QString& pin);
 // True when a new upload password was received and the settings file saved.

@@ -19,11 +19,14 @@
 #include "main_window/module_instance.h"
 #include "main_window/module_new_install.h"
 #include "patient_db/module_db.h"
+#include "patient_db/module_db_create.h"
 #include "patient_db/patient_db_state.h"
 #include "start_fixture.h"
+#include "ui_common/form_msg.h"
 #include "ui_test_support.h"
 #include "users_settings/module_users.h"
 #include "users_settings/user_profile.h"
+#include "web_client/web_client_state.h"
 
 namespace {
 
@@ -199,4 +202,53 @@ TEST_F(Start_Test, Empty_Data_Root_Sets_Up_Then_Runs_The_Wizard_Once) {
         [main] { return !main->Picture_Splash_Over->isVisible() && !main->Login_Running(); }));
     EXPECT_EQ(watch.Opened, 0);
     EXPECT_EQ(State().User.PIN, pin);
+}
+
+TEST_F(Start_Test, Offline_A_New_Installation_And_The_Wizard_Are_Written_Here_And_Sent_Later) {
+    Module_Fun::Init_App();
+    Web_State().Probe_Address = "http://127.0.0.1:1/";  // the service refuses connections
+    ASSERT_TRUE(Module_New_Install::Create_New_Installation(Owner(Service), {}));
+    ASSERT_EQ(Module_DB::DB_Count(), 1);
+    ASSERT_EQ(Module_Users::Users_Count(), 1);
+    const QString db_id = Module_DB::DB_Pin_By_Index(0);
+    const QString pin = Module_Users::User_Pin_At(0);
+    EXPECT_EQ(Module_Users::Check_User_File(pin, false), QString());
+    EXPECT_TRUE(Module_DB::DB_Info_Upload_Waits(db_id));
+    EXPECT_TRUE(Module_Users::Profile_Upload_Waits(pin));
+    EXPECT_EQ(Service.Count(), 0);
+
+    // The wizard's user step: stored here, and it says the upload waits.
+    State().User.PIN = pin;
+    Form_Main_First wizard(nullptr);
+    wizard.setWindowModality(Qt::NonModal);
+    wizard.show();
+    wizard.Text_User_Name->setText("ann_1");
+    QString notice;
+    When_Modal(
+        [&notice](QWidget* w) {
+            auto* box = static_cast<Form_MSG*>(w);
+            notice = box->Label_Title->text() + "|" + box->Label_Text->text();
+            box->Label1->click();
+        },
+        "Form_MSG");
+    QTest::mouseClick(wizard.Label_Next_UN, Qt::LeftButton);
+    EXPECT_EQ(wizard.Steps->currentWidget(), wizard.Picture_Admin);
+    EXPECT_TRUE(notice.startsWith("Saved,|The profile is saved on this computer."))
+        << notice.toStdString();
+    EXPECT_EQ(Module_Users::Read_User_Profile(
+                  Module_IO::Read_File(Module_Users::User_File(pin), true, true))
+                  .name,
+              "ann_1");
+    EXPECT_EQ(Service.Count(), 0);
+
+    // The next start that reaches the service sends both as stored.
+    Web_State().Probe_Address = Service.Base_Url();
+    Module_Fun::Init_App();
+    const Web_Service_Double::Service_State service = Service.Snapshot();
+    EXPECT_EQ(service.Users.value(pin),
+              Module_IO::Read_File(Module_Users::User_File(pin), true, true));
+    EXPECT_EQ(service.Databases.value(db_id),
+              Module_IO::Read_File(Root.File("DB/" + db_id + "/info.kv1"), true, true));
+    EXPECT_FALSE(Module_DB::DB_Info_Upload_Waits(db_id));
+    EXPECT_FALSE(Module_Users::Profile_Upload_Waits(pin));
 }

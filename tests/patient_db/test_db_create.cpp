@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
@@ -17,6 +18,7 @@
 #include "patient_db/patient_db_state.h"
 #include "patient_fixture.h"
 #include "temp_data_root.h"
+#include "web_client/module_call_server.h"
 #include "web_client/web_client_state.h"
 
 namespace F = Patient_Fixture;
@@ -113,6 +115,32 @@ TEST_F(DB_Create_Test, A_Refused_Or_Offline_Creation_Creates_Nothing) {
     EXPECT_EQ(Create_Cloud_DB("Clinic", "5501"), "");
     EXPECT_EQ(Shown.Plain, QStringList{"failed to write db info\r\nerror: no internet connection"});
     EXPECT_EQ(DB_Count(), before);
+}
+
+TEST_F(DB_Create_Test, Offline_A_Local_Database_And_Its_Permission_Entries_Are_Written_Here) {
+    Web_State().Probe_Address = "http://127.0.0.1:1/";  // the service refuses connections
+    const QString id = Create_Local_DB("Clinic", "5501");
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_TRUE(Shown.Plain.isEmpty());
+    EXPECT_EQ(Tag(Read("DB/" + id + "/info.kv1"), "per_5501"), "1111111111111111111");
+    EXPECT_TRUE(QFileInfo(Root.File("DB/" + id + "/att")).isDir());
+    EXPECT_TRUE(DB_Info_Upload_Waits(id));
+    ASSERT_TRUE(Set_DB_User_Permission(id, "5599", "1010101010101010101"));
+    const QString info = Read("DB/" + id + "/info.kv1");
+    EXPECT_EQ(Tag(info, "per_5599"), "1010101010101010101");
+    EXPECT_TRUE(Module_Fun::Verify_Seal(info, {}));
+    // A cloud database's entry still needs the service.
+    D::Put_Info(Root, "5530", D::Info("5530", "cloud"));
+    const QString cloud = Read("DB/5530/info.kv1");
+    EXPECT_FALSE(Set_DB_User_Permission("5530", "5599", "1"));
+    EXPECT_EQ(Read("DB/5530/info.kv1"), cloud);
+    EXPECT_EQ(Requests_To_Service(), 0);
+
+    // Reached again: the info file as stored now, once.
+    Service.Use();
+    Module_Call_Server::Send_Waiting_Info();
+    EXPECT_EQ(Service.Double.Snapshot().Databases.value(id), info);
+    EXPECT_FALSE(DB_Info_Upload_Waits(id));
 }
 
 TEST_F(DB_Create_Test, Permission_Entries_Are_Uploaded_Before_They_Are_Written) {

@@ -256,17 +256,44 @@ TEST_F(DB_Windows, Creation_Stops_On_Wrong_Password_Cancel_And_Bad_Names) {
         ASSERT_EQ(Script.Messages.size(), 1);
         EXPECT_EQ(Script.Messages[0].Title, "Invalid name");
     }
-    // A refusing service: its message, no new database.
+    // A cloud database needs the service: offline its message, no new database.
     Go_Offline();
+    Script.Password(Admin_Password());
+    Choose_Type(&Form_DB_Types::Label_Sel_Cloud);
+    Type_Input("offline");
+    picker.Create_DB();
+    EXPECT_EQ(Module_DB::DB_Count(), 0);
+    EXPECT_TRUE(Plain.last().startsWith("failed to write db info\r\nerror: no internet connection"))
+        << Plain.join('|').toStdString();
+    EXPECT_EQ(picker.Label_Over.size(), 1u);
+    EXPECT_FALSE(picker.Label_Over[0]->isVisible());
+
+    // A local one lives here: created offline, and the message says its upload waits.
+    Script.Messages.clear();
     Script.Password(Admin_Password());
     Choose_Type(&Form_DB_Types::Label_Sel_Local);
     Type_Input("offline");
     picker.Create_DB();
-    EXPECT_EQ(Module_DB::DB_Count(), 0);
-    EXPECT_TRUE(Plain.last().startsWith("failed to write db info"))
-        << Plain.join('|').toStdString();
-    EXPECT_EQ(picker.Label_Over.size(), 1u);
-    EXPECT_FALSE(picker.Label_Over[0]->isVisible());
+    ASSERT_EQ(Module_DB::DB_Count(), 1);
+    const QString id = Module_DB::DB_Pin_By_Index(0);
+    EXPECT_EQ(Script.Titles(), QStringList({"Done,"}));
+    EXPECT_EQ(Script.Messages.value(0).Text,
+              "The database has been created successfully\nThe copy on the server waits for an "
+              "internet connection.");
+    EXPECT_TRUE(Module_DB::DB_Info_Upload_Waits(id));
+    EXPECT_FALSE(Service.Snapshot().Databases.contains(id));
+
+    // Refused by the service: its message, nothing created.
+    Web_State().Probe_Address = Service.Base_Url();
+    Service.Set_Reply("UploadUserInfo.php", 200, "error: refused");
+    Script.Password(Admin_Password());
+    Choose_Type(&Form_DB_Types::Label_Sel_Local);
+    Type_Input("refused");
+    picker.Create_DB();
+    EXPECT_EQ(Module_DB::DB_Count(), 1);
+    EXPECT_EQ(Plain.last(), "failed to write db info\r\nerror: refused");
+    Service.Clear_Replies();
+    EXPECT_TRUE(Module_DB::DB_Info_Upload_Waits(id));
 }
 
 TEST_F(DB_Windows, Import_Shows_Each_Result_And_Lists_The_New_Local_Database) {
@@ -364,6 +391,25 @@ TEST_F(DB_Windows, Local_Save_Writes_Exactly_Its_Fields_Sealed_For_Opening) {
     EXPECT_EQ(Module_DB::Open_DB("201", true, false), Module_DB::DB_Opened);
     EXPECT_TRUE(Plain.isEmpty()) << Plain.join('|').toStdString();
     EXPECT_EQ(Module_DB::Current_DB().DB_Name, "Clinic two");
+}
+
+TEST_F(DB_Windows, Offline_The_Local_Window_Saves_Here_And_Says_The_Upload_Waits) {
+    Put_DB("203", "Clinic", "local", F("per_0", Full));
+    Form_DB_Set_Local w;
+    w.Load_DB_Set(Index("203"));
+    w.show();
+    Go_Offline();
+    w.Text_Name->setText("Renamed");
+    Click(w.Label_Ok);
+    ASSERT_TRUE(Wait_Until([&] { return !w.isVisible(); }));
+    EXPECT_EQ(Script.Titles(), QStringList({"Saved,"}));
+    EXPECT_EQ(Script.Messages.value(0).Text,
+              "The database settings are saved on this computer.\nThe copy on the server waits "
+              "for an internet connection.");
+    EXPECT_EQ(Module_IO::Get_Tag_Value(Info("203"), "name", ""), "Renamed");
+    EXPECT_TRUE(Module_Fun::Verify_Seal(Info("203").trimmed(), {}));
+    EXPECT_TRUE(Plain.isEmpty()) << Plain.join('|').toStdString();
+    EXPECT_TRUE(Module_DB::DB_Info_Upload_Waits("203"));
 }
 
 TEST_F(DB_Windows, Cloud_Window_Writes_Its_Type_And_Offline_Leaves_File_And_Window) {

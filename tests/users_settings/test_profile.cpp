@@ -7,10 +7,12 @@
 #include "core/module_base64.h"
 #include "core/module_hash.h"
 #include "core/module_io.h"
+#include "full_disk.h"
 #include "platform/secret_store.h"
 #include "users_fixture.h"
 #include "users_settings/module_users.h"
 #include "users_settings/user_profile.h"
+#include "web_client/web_client_state.h"
 
 namespace {
 
@@ -368,11 +370,50 @@ TEST_F(Profile_File, A_Refused_Save_Writes_Nothing) {
     EXPECT_FALSE(QFileInfo::exists(Root.File("users/1011")));
     Service.Clear_Replies();
 
-    Script.Messages.clear();
+    EXPECT_FALSE(Module_Users::Profile_Upload_Waits("1010"));
+}
+
+TEST_F(Profile_File, Unreached_The_Profile_Is_Written_Here_And_Its_Upload_Waits) {
+    ASSERT_EQ(Module_Users::Save_User("1010", true, Full_Profile()), 0);
+    User_Profile changed = Full_Profile();
+    changed.name = "Changed";
     Go_Offline();
-    EXPECT_EQ(Module_Users::Save_User("1010", false, changed), 1);
-    EXPECT_EQ(Warnings, QStringList({"No internet connection"}));
+    Service.Clear_Requests();
+    EXPECT_EQ(Module_Users::Save_User("1010", false, changed), 0);
+    EXPECT_EQ(Module_Users::Save_User("1011", true, changed), 0);
+    EXPECT_TRUE(Warnings.isEmpty());
+    EXPECT_TRUE(Script.Messages.isEmpty());  // the windows tell it
+    EXPECT_EQ(Module_Users::Read_User_Profile(
+                  Module_IO::Read_File(Root.File("users/1010/user_info.kv1"), true, true))
+                  .name,
+              "Changed");
+    EXPECT_TRUE(QFileInfo::exists(Root.File("users/1011/user_img.png")));
+    EXPECT_TRUE(Module_Users::Profile_Upload_Waits("1010"));
+    EXPECT_TRUE(Module_Users::Profile_Upload_Waits("1011"));
+    EXPECT_EQ(Service.Count(), 0);
+
+    // The next save that reaches the service sends both, each once.
+    Web_State().Probe_Address = Service.Base_Url();
+    changed.name = "Again";
+    EXPECT_EQ(Module_Users::Save_User("1010", false, changed), 0);
+    EXPECT_EQ(Service.Requests_To("UploadUserInfo.php").size(), 2);
+    EXPECT_EQ(Service.Snapshot().Users.value("1010"),
+              QString::fromUtf8(Root.Get("users/1010/user_info.kv1")).trimmed());
+    EXPECT_EQ(Service.Snapshot().Users.value("1011"),
+              QString::fromUtf8(Root.Get("users/1011/user_info.kv1")).trimmed());
+    EXPECT_FALSE(Module_Users::Profile_Upload_Waits("1010"));
+    EXPECT_FALSE(Module_Users::Profile_Upload_Waits("1011"));
+
+    // A full disk during the local write: nothing written, nothing waits.
+    Go_Offline();
+    const QByteArray before = Root.Get("users/1010/user_info.kv1");
+    {
+        const Full_Disk full(100);
+        EXPECT_EQ(Module_Users::Save_User("1010", false, Full_Profile()), 1);
+    }
+    EXPECT_EQ(Script.Titles(), QStringList({"Error,"}));
     EXPECT_EQ(Root.Get("users/1010/user_info.kv1"), before);
+    EXPECT_FALSE(Module_Users::Profile_Upload_Waits("1010"));
 }
 
 TEST_F(Profile_File, Unsafe_Profiles_Are_Refused_Before_Anything_Is_Sent) {

@@ -334,16 +334,74 @@ TEST_F(Set_User, Refused_Saves_Change_Nothing) {
         ASSERT_EQ(Script.Titles(), QStringList({c.Title})) << c.Name << c.Email;
         EXPECT_TRUE(w->isVisible());
     }
-    // Offline: Save_User's own message, the window stays as typed.
-    Go_Offline();
+    // Refused by the service: Save_User's own message, the window stays as typed.
+    Service.Set_Reply("UploadUserInfo.php", 200, "error: refused");
     Script.Messages.clear();
     w->Text_Email->setText(Email);
     w->Text_Email_Confirm->setText(Module_Users::Email_Auth_Code(Email, Pin));
     w->Save();
     EXPECT_EQ(Script.Titles(), QStringList({"Error,"}));
+    EXPECT_EQ(Script.Messages.value(0).Text, "Failed to write user info");
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->Text_Email->text(), Email);
     EXPECT_EQ(Root.Get("users/" + Pin + "/user_info.kv1"), before);
+    EXPECT_FALSE(Module_Users::Profile_Upload_Waits(Pin));
+}
+
+TEST_F(Set_User, Offline_The_Save_Is_Kept_Here_And_Says_The_Upload_Waits) {
+    Put_Profile(Pin, Full_Fields("en"));
+    const auto w = Open(Pin);
+    Go_Offline();
+    w->Text_Format_Date_Short->setText("dd-mm-yyyy");
+    w->Check_Vacation_Weekly[2]->setChecked(true);
+    w->Combo_LNG->setCurrentIndex(w->Combo_LNG->findText(QString::fromUtf8("العربية")));
+    w->Save();
+    ASSERT_TRUE(Wait_Until([&w] { return !w->isVisible(); }));
+    EXPECT_EQ(Script.Titles(), QStringList({"Saved,"}));
+    EXPECT_EQ(
+        Script.Messages.value(0).Text,
+        "The profile is saved on this computer.\nThe copy on the server waits for an internet "
+        "connection.");
+    EXPECT_TRUE(Warnings.isEmpty());
+    const QString text = File_Text();
+    EXPECT_EQ(Module_IO::Get_Tag_Value(text, "date_format_short", ""), "dd-mm-yyyy");
+    EXPECT_EQ(Module_IO::Get_Tag_Value(text, "vacation_monday", ""), "1");
+    EXPECT_EQ(Module_IO::Get_Tag_Value(text, "lng_code", ""), "ar");
+    EXPECT_EQ(Module_Users::Check_User_File(Pin, false), QString());
+    EXPECT_TRUE(Module_Users::Profile_Upload_Waits(Pin));
+    EXPECT_TRUE(Service.Requests_To("UploadUserInfo.php").isEmpty());
+}
+
+TEST_F(Set_User, A_Password_This_Computer_Cannot_Read_Stays_Stored_Unless_A_New_One_Is_Typed) {
+    Put_Profile(Pin, Full_Fields());
+    const QString sealed_mail = Module_IO::Get_Tag_Value(File_Text(), "email_pw", "");
+    const QString sealed_sms = Module_IO::Get_Tag_Value(File_Text(), "bulk_sms_pw", "");
+    // Sealed for another key: this computer's key is a new one now.
+    ASSERT_TRUE(QFile::remove(Secret_Store::Key_File()));
+    auto w = Open(Pin);
+    EXPECT_EQ(w->Text_Email_PW->text(), "");
+    EXPECT_EQ(w->Text_Email_PW->placeholderText(),
+              "Saved, but it could not be read on this computer");
+    EXPECT_EQ(w->Text_SMS_PW->placeholderText(),
+              "Saved, but it could not be read on this computer");
+    w->Text_Reception_PW->setText("new room");
+    w->Save();
+    ASSERT_TRUE(Wait_Until([&w] { return !w->isVisible(); }));
+    const QString text = File_Text();
+    EXPECT_EQ(Module_IO::Get_Tag_Value(text, "email_pw", ""), sealed_mail);
+    EXPECT_EQ(Module_IO::Get_Tag_Value(text, "bulk_sms_pw", ""), sealed_sms);
+    EXPECT_EQ(Module_Users::Read_Protected(Module_IO::Get_Tag_Value(text, "rpwh", "")), "new room");
+    EXPECT_EQ(Module_Users::Check_User_File(Pin, false), QString());
+
+    // A password typed replaces the one that could not be read.
+    w = Open(Pin);
+    EXPECT_EQ(w->Text_Reception_PW->placeholderText(), "");
+    w->Text_Email_PW->setText("typed");
+    w->Save();
+    ASSERT_TRUE(Wait_Until([&w] { return !w->isVisible(); }));
+    EXPECT_EQ(Module_Users::Read_Protected(Module_IO::Get_Tag_Value(File_Text(), "email_pw", "")),
+              "typed");
+    EXPECT_EQ(Module_IO::Get_Tag_Value(File_Text(), "bulk_sms_pw", ""), sealed_sms);
 }
 
 TEST_F(Set_User, The_Administrator_And_A_Missing_Profile_Are_Not_Saved) {
@@ -366,13 +424,13 @@ TEST_F(Set_User, A_New_Picture_Replaces_The_Old_One_Only_Once_The_Profile_Is_Wri
     const QString chosen = Root.File("chosen.png");
     ASSERT_TRUE(red.save(chosen));
 
-    Go_Offline();
+    Service.Set_Reply("UploadUserInfo.php", 200, "error: refused");
     auto w = Open(Pin);
     w->Label_User_Img_FN = chosen;
     w->Save();
     EXPECT_EQ(Root.Get("users/" + Pin + "/user_img.png"), "old");
 
-    Web_State().Probe_Address = Service.Base_Url();
+    Service.Clear_Replies();
     w->Save();
     ASSERT_TRUE(Wait_Until([&w] { return !w->isVisible(); }));
     EXPECT_EQ(QImage(Root.File("users/" + Pin + "/user_img.png")).pixelColor(0, 0),

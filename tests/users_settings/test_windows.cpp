@@ -361,3 +361,37 @@ TEST_F(Windows, New_User_Window_Asks_The_Service_For_The_Code) {
     Form_User_New second;
     EXPECT_NE(second.Label_PIN->text(), window.Label_PIN->text());
 }
+
+TEST_F(Windows, New_User_Window_Offline_Creates_The_Profile_And_Says_The_Upload_Waits) {
+    Form_User_New window;
+    window.show();
+    const QString pin = window.Label_PIN->text();
+    const auto create = [&](const QString& name) {
+        Script.Messages.clear();
+        window.Text_Name->setText(name);
+        window.Text_Email->setText("ana@clinic.com");
+        window.Text_Email_Confirm->setText(Module_Users::Email_Auth_Code("ana@clinic.com", pin));
+        QTest::mouseClick(window.Label_Ok, Qt::LeftButton);
+        return Wait_Until([this] { return !Script.Messages.isEmpty(); });
+    };
+    // Refused by the service: the messages, nothing written.
+    Service.Set_Reply("UploadUserInfo.php", 200, "error: refused");
+    ASSERT_TRUE(create("ana"));
+    EXPECT_EQ(Script.Titles(), QStringList({"Error,", "Error,"}));
+    EXPECT_EQ(Script.Messages[0].Text, "Failed to write user info");
+    EXPECT_FALSE(QFileInfo::exists(Root.File("users/" + pin)));
+    Service.Clear_Replies();
+
+    Go_Offline();
+    ASSERT_TRUE(create("ana"));
+    EXPECT_EQ(Script.Titles(), QStringList({"Done,"}));
+    EXPECT_EQ(Script.Messages[0].Text,
+              "The new user profile has been created successfully.\nThe copy on the server "
+              "waits for an internet connection.");
+    EXPECT_TRUE(Warnings.isEmpty());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(Module_Users::Check_User_File(pin, false), QString());
+    EXPECT_TRUE(QFileInfo::exists(Root.File("users/" + pin + "/user_img.png")));
+    EXPECT_TRUE(Module_Users::Profile_Upload_Waits(pin));
+    EXPECT_FALSE(Service.Snapshot().Users.contains(pin));
+}

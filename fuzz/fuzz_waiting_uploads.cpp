@@ -1,0 +1,31 @@
+// The list of uploads that wait for a connection, read from any text: only the paths of
+// profiles and database info files under their folders survive, each once, and writing the
+// list and reading it again gives the same list.
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+
+#include "web_client/module_call_server.h"
+
+namespace {
+
+void Check(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace Module_Call_Server;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QStringList paths = Parse_Waiting_List(text);
+    for (const QString& path : paths) {
+        Check(!Waiting_Info_Kind(path).isEmpty());
+        const QStringList parts = path.split(QLatin1Char('/'));
+        Check(parts.size() == 3 && !parts.contains(QStringLiteral("..")) &&
+              !parts.contains(QStringLiteral(".")));
+        Check(paths.count(path) == 1);
+    }
+    Check(Parse_Waiting_List(Waiting_List_Text(paths)) == paths);
+    return 0;
+}
