@@ -238,8 +238,9 @@ bool Form_SMS::eventFilter(QObject* watched, QEvent* event) {
             if (number.startsWith(QLatin1Char('*'))) {
                 Text_To->setText(number.mid(1));
                 To_As_Typed = true;
-            } else
+            } else {
                 Text_To->setText(Module_Fun::Intl_Phone_Number(number));
+            }
         }
     }
     return QDialog::eventFilter(watched, event);
