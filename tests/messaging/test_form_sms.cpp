@@ -133,18 +133,15 @@ TEST_F(Form_SMS_Test, ChatLinkNoProgramTakesItIsToldAndTheWindowStays) {
 }
 
 // A click-to-chat link reaches only an international number: the record's national one gets
-// the practice's country code (the demo's numbers "05..." with its prefix "05"); a number
+// the practice's country code (the demo practice's numbers are "05...", its prefix "05"); a number
 // typed with a leading "*" goes as typed; without a country code the number stays.
 TEST_F(Form_SMS_Test, ChatLinkCarriesTheInternationalNumber) {
     const Practice_Settings& s = State().Settings;
     ASSERT_EQ(s.mobile_country_code, QStringLiteral("966"));
     ASSERT_EQ(s.mobile_country_code_start_with, QStringLiteral("05"));
-    const QString demo = Patient(0).Patient_ID_Mobile.Get();
-    ASSERT_TRUE(demo.startsWith(QLatin1String("05"))) << demo.toStdString();
     const struct {
         QString Stored, Typed, Country, Link_Number;
     } cases[] = {
-        {demo, {}, "966", "966" + demo.mid(1)},
         {"0579000111", {}, "966", "966579000111"},
         {"579000111", {}, "966", "966579000111"},
         {"+966 57 900 0111", {}, "966", "966579000111"},
