@@ -74,7 +74,9 @@ QString Base64_Decode(const QString& stored) {
     if (stored.isEmpty()) return {};
     QByteArray bytes;
     if (!Decode_Strict(stored, &bytes)) return {};
-    QString text = UTF8_To_String(bytes, int(bytes.size()) - 1);
+    // Every byte is read: the appended blank goes with the trimming below, so a code made
+    // without it (as the web service may send one) reads as the same text.
+    QString text = UTF8_To_String(bytes, int(bytes.size()));
     // Only spaces are trimmed; other white space is part of the text.
     int a = 0, b = int(text.size());
     while (a < b && text[a] == QLatin1Char(' ')) ++a;

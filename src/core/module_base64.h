@@ -10,7 +10,8 @@ class QImage;
 namespace Module_Base64 {
 
 QString Base64_Encode(const QString& text, bool url_safe);
-// "" for "" and for anything that is not valid Base64.
+// The text without its outer spaces, so a code made without the appended blank reads as
+// the same text; "" for "" and for anything that is not valid Base64.
 QString Base64_Decode(const QString& stored);
 
 QByteArray String_To_UTF8(const QString& text);

@@ -157,7 +157,7 @@ Form_Main_First::Form_Main_First(Form_Main* main)
     setMinimumSize(520, 420);
 
     const Practice_Settings& s = State().Settings;
-    const QStringList zones = Module_Fun::Time_Zone_List();
+    const QStringList zones = Module_Fun::Time_Zone_List(s.time_zone);
     Combo_Region_TimeZone->addItems(zones);
     Combo_Region_TimeZone->setCurrentIndex(Module_Wizard::Time_Zone_Index(zones, s.time_zone));
     for (const QString& code : Module_Wizard::Currency_Codes())

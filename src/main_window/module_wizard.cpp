@@ -6,6 +6,7 @@
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "core/module_settings.h"
+#include "core/module_time_zones.h"
 #include "users_settings/module_users.h"
 #include "users_settings/settings_pages.h"
 
@@ -71,7 +72,7 @@ bool Store_User_Language(const QString& pin, const QString& code) {
 }
 
 int Time_Zone_Index(const QStringList& zones, const QString& stored_zone) {
-    return Module_Settings_Pages::Time_Zone_Index(zones, stored_zone);
+    return Module_Fun::Time_Zone_Index(zones, stored_zone);
 }
 
 void Ensure_Main_Lab() {

@@ -48,6 +48,9 @@ class Form_SMS : public QDialog {
 
   private:
     void Missing_Recipient(int channel);
+    // The recipient lost its "*" on leaving the box: the user wants it as typed, also in
+    // a click-to-chat link.
+    bool To_As_Typed = false;
 };
 
 namespace Module_Fun {

@@ -456,6 +456,9 @@ Result Build(const Options& options) {
     };
     Practice_Settings& s = st.Settings;
     Set_Labs(s, ids);
+    // The demo's mobile numbers are "05...": their national prefix, so a click-to-chat link
+    // reaches "9665...".
+    s.mobile_country_code_start_with = QStringLiteral("05");
     if (!options.Admin_Password.isEmpty())
         s.admin_hsh = Module_Hash::Hash_Text(options.Admin_Password, QString());
     if (!Module_Fun::Save_Info_Settings())

@@ -10,6 +10,7 @@
 #include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_db.h"
+#include "patient_db/module_fun_template.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
@@ -301,10 +302,11 @@ void Form_Patient_Profile::Add_Attachment() {
 void Form_Patient_Profile::Send_Message() {
     const auto& open = Launchers().Open_Message_Window;
     bool ok = false;
-    (void)Slot.toInt(&ok);
+    const int slot = Slot.toInt(&ok);
     if (!open || !ok) return;
     Picture_Over_Set->hide();
-    open(Slot, -1, QString(), State().User.Auto_Message_Reminder, false);
+    open(Slot, -1, QString(),
+         Module_Fun::Fill_Template(State().User.Auto_Message_Reminder, slot, -1), false);
 }
 
 void Form_Patient_Profile::Create_QR() {

@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/module_in.h"
 #include "core/module_lng.h"
+#include "patient_db/module_fun_template.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
 #include "patient_file/form_patient_common.h"
@@ -64,7 +65,9 @@ int New_Patient(QWidget* owner, const QString& prefill) {
     const Current_User& user = State().User;
     const QString slot = Patient_Index_By_PIN(pin);
     if (user.Auto_Messages_Enabled && open.Open_Message_Window && slot != QLatin1String("-1"))
-        open.Open_Message_Window(slot, -1, QString(), user.Auto_Message_New_Patient, false);
+        open.Open_Message_Window(
+            slot, -1, QString(),
+            Module_Fun::Fill_Template(user.Auto_Message_New_Patient, slot.toInt(), -1), false);
     return 0;
 }
 

@@ -77,6 +77,19 @@ bool Is_Snapshot_Name(const QString& name, const QString& PIN) {
            !name.contains(QLatin1Char('\\'));
 }
 
+// The change-log ids a snapshot's name may stand for, the likelier first: the name itself,
+// then, for a name the writer had to make spare ("_2", "_3", ...), the id without it.
+QStringList Snapshot_Ids(const QString& stem) {
+    QStringList ids{stem};
+    const qsizetype cut = stem.lastIndexOf(QLatin1Char('_'));
+    if (cut <= 0) return ids;
+    const QString spare = stem.mid(cut + 1);
+    bool ok = false;
+    const int n = spare.toInt(&ok);
+    if (ok && n >= 2 && spare == QString::number(n)) ids << stem.left(cut);
+    return ids;
+}
+
 Restore_Outcome Failure(Restore_Result result, const char* text) {
     return {result, QString::fromLatin1(text)};
 }
@@ -107,23 +120,30 @@ QList<Version> List_Versions(const QString& PIN) {
         if (!Same_DB(Module_IO::Get_Tag_Value(text, QStringLiteral("db_in"), {}), db)) continue;
         const QString log = Module_IO::Get_Tag_Value(text, QStringLiteral("change_log"), {});
         if (log.isEmpty()) continue;
-        const QString id = name.chopped(4);
         const QString semicolon = QStringLiteral(";");
-        for (const QString& entry : Module_DB::Split_Change_Log(log, PIN)) {
-            if (Module_Fun::Split_Field(entry, semicolon, 0, {}) != id) continue;
-            Version v;
-            v.Id = id;
-            v.File_Name = name;
-            v.Date = Module_Fun::Split_Field(entry, semicolon, 1, {});
-            v.Vostid = Module_Fun::Split_Field(entry, semicolon, 2, {});
-            v.User_PIN = Module_Fun::Split_Field(entry, semicolon, 4, {});
-            v.User_Name =
-                Module_Base64::Base64_Decode(Module_Fun::Split_Field(entry, semicolon, 6, {}));
-            // A reason may hold ";" itself (an attachment's file name): all of the rest.
-            v.Reason = entry.section(QLatin1Char(';'), 7);
-            out << v;
-            break;
+        const QStringList entries = Module_DB::Split_Change_Log(log, PIN);
+        QString id, entry;
+        for (const QString& candidate : Snapshot_Ids(name.chopped(4))) {
+            for (const QString& e : entries)
+                if (entry.isEmpty() && Module_Fun::Split_Field(e, semicolon, 0, {}) == candidate)
+                    entry = e;
+            if (!entry.isEmpty()) {
+                id = candidate;
+                break;
+            }
         }
+        if (entry.isEmpty()) continue;
+        Version v;
+        v.Id = id;
+        v.File_Name = name;
+        v.Date = Module_Fun::Split_Field(entry, semicolon, 1, {});
+        v.Vostid = Module_Fun::Split_Field(entry, semicolon, 2, {});
+        v.User_PIN = Module_Fun::Split_Field(entry, semicolon, 4, {});
+        v.User_Name =
+            Module_Base64::Base64_Decode(Module_Fun::Split_Field(entry, semicolon, 6, {}));
+        // A reason may hold ";" itself (an attachment's file name): all of the rest.
+        v.Reason = entry.section(QLatin1Char(';'), 7);
+        out << v;
     }
     return out;
 }

@@ -13,13 +13,11 @@ namespace {
 
 // The desktop answers at once whether some program took the file or link; when none did,
 // the user hears it, not only the error output.
-bool Open_Or_Tell(const QUrl& url, const QString& shown) {
+bool Open_Or_Tell(const QUrl& url, const QString& shown, const QString& no_program) {
     if (QDesktopServices::openUrl(url)) return true;
     using Module_LNG::Translate;
     Show_MSG(Translate(QStringLiteral("Error,")),
-             Translate(QStringLiteral("No program is set to open this file.")) +
-                 QStringLiteral("\r\n") + shown,
-             2);
+             Translate(no_program) + QStringLiteral("\r\n") + shown, 2);
     return false;
 }
 
@@ -42,12 +40,14 @@ bool Open_Web_Link(const QUrl& url) {
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return false;
-    return Open_Or_Tell(url, url.toString());
+    return Open_Or_Tell(url, url.toString(),
+                        QStringLiteral("No program is set to open web links."));
 }
 
 bool Open_With_Program(const QString& path) {
     if (path.isEmpty()) return false;
-    return Open_Or_Tell(QUrl::fromLocalFile(path), QDir::toNativeSeparators(path));
+    return Open_Or_Tell(QUrl::fromLocalFile(path), QDir::toNativeSeparators(path),
+                        QStringLiteral("No program is set to open this file."));
 }
 
 }  // namespace Module_Fun

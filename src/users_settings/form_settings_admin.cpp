@@ -38,9 +38,9 @@ Form_Settings_Admin::Form_Settings_Admin(QWidget* parent)
     Translate_Form();
     const Practice_Settings& s = State().Settings;
     // The wizard's list: one list of zones for the whole program.
-    const QStringList zones = Module_Fun::Time_Zone_List();
+    const QStringList zones = Module_Fun::Time_Zone_List(s.time_zone);
     Combo_TimeZone->addItems(zones);
-    Combo_TimeZone->setCurrentIndex(Module_Settings_Pages::Time_Zone_Index(zones, s.time_zone));
+    Combo_TimeZone->setCurrentIndex(Module_Fun::Time_Zone_Index(zones, s.time_zone));
     for (const QString& code : Module_Settings_Pages::Currency_Codes())
         Combo_Cur->addItem(Module_LNG::Translate(code));
     Module_Arrange::Sort_List(Combo_Cur, 0);

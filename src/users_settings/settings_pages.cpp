@@ -74,14 +74,6 @@ QStringList Currency_Codes() {
             "DKK", "NOK", "CZK", "SGD", "MXN", "PLN", "ZAR", "CNH"};
 }
 
-int Time_Zone_Index(const QStringList& zones, const QString& stored_zone) {
-    if (stored_zone.isEmpty()) return -1;
-    const QString wanted = stored_zone.toLower();
-    for (int i = 0; i < zones.size(); ++i)
-        if (zones[i].toLower().contains(wanted)) return i;
-    return -1;
-}
-
 bool Has_Angle_Bracket(const QString& text) {
     return text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>'));
 }

@@ -31,9 +31,6 @@ int Protocol_Index(const QString& stored);
 
 // The 41 currency codes offered, in English, in their stored order.
 QStringList Currency_Codes();
-// The first zone that contains the stored one, both lower-cased; -1 when the stored zone
-// is empty or none does.
-int Time_Zone_Index(const QStringList& zones, const QString& stored_zone);
 
 // ---- Shared ----
 

@@ -594,10 +594,14 @@ void Form_Patient_Visit::Lab_Click() {
     const bool exists = k >= 0 && size_t(k) < Work.Procs.size();
     const Visit_Editor::Draft_Proc none{};
     const Visit_Editor::Draft_Proc& p = exists ? Work.Procs[size_t(k)] : none;
+    // The laboratory's message fills the visit's codes from the stored visit; a new visit
+    // is not stored yet and has none.
+    const int slot = Patient_Slot();
+    const Class_Patient_Info* r = Module_Profile::Patient(slot);
+    const int visit = r && !Work.Is_New ? r->Get_Visit_Index_By_IN(Work.Visit_IN) : -1;
     Form_Patient_Visit_Proc_LAB dialog(this);
     dialog.Load_Order(p[size_t(Column::Name)], p[size_t(Column::note)], Label_Date->text(),
-                      Visit_Editor::Lab_Order_Of(p), p[size_t(Column::Lab_Name)], Patient_Slot(),
-                      -1);
+                      Visit_Editor::Lab_Order_Of(p), p[size_t(Column::Lab_Name)], slot, visit);
     dialog.exec();
     if (!Procedures().LAB_Proc_OK || !exists) return;
     Visit_Editor::Set_Lab_Order(Work.Procs[size_t(k)], dialog.Order());

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/current_user.h"
 #include "core/module_lng.h"
+#include "core/money.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/record_values.h"
 #include "patient_file/module_profile_ops.h"
@@ -284,8 +285,8 @@ QStringList Auto_Message_Templates(const Visit_Values& v) {
     const QString visit_template =
         v.Mode == Next_Mode::Appointment ? u.Auto_Message_Appointment : u.Auto_Message_New_Visit;
     if (!visit_template.isEmpty()) out << visit_template;
-    // Only a box holding exactly "0" means no payment ("0.00" proposes the message too).
-    if (v.Pay != QLatin1String("0") && !u.Auto_Message_Payment.isEmpty())
+    // A payment is an amount other than zero: "0.00" thanks nobody for paying.
+    if (!Money::Read_Or_Zero(v.Pay).Is_Zero() && !u.Auto_Message_Payment.isEmpty())
         out << u.Auto_Message_Payment;
     return out;
 }

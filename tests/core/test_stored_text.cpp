@@ -27,6 +27,26 @@ TEST(Stored_Text, Encoding_Cases) {
     }
 }
 
+// Codes as the web service may send them, without the appended blank, read as the same
+// text, the last letter whole (a name ending in a letter of two or four bytes too).
+TEST(Stored_Text, Codes_Without_The_Blank_Read_As_The_Same_Text) {
+    const QString texts[] = {
+        "Atlas.pxq",
+        "a",
+        QString::fromUtf8("\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7"),
+        QString::fromUtf8("smile \xf0\x9f\x98\x80"),
+        QString(100, 'q'),
+    };
+    for (const QString& t : texts) {
+        const QString bare = Bytes_To_Base64(t.toUtf8());
+        EXPECT_EQ(Base64_Decode(bare), t) << bare.toStdString();
+        EXPECT_EQ(Base64_Decode(bare), Base64_Decode(Base64_Encode(t, false)));
+    }
+    EXPECT_EQ(Base64_Decode("QXRsYXMucHhx"), "Atlas.pxq");
+    // One Base64 character is no code at all.
+    EXPECT_EQ(Base64_Decode("Q"), "");
+}
+
 TEST(Stored_Text, Line_Layout_Of_100_Letters) {
     const QString stored = Base64_Encode(QString(100, 'q'), false);
     ASSERT_EQ(stored.size(), 136 + 1);

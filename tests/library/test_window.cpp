@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/app_state.h"
+#include "core/module_base64.h"
 #include "core/module_lng.h"
 #include "library/form_library.h"
 #include "library/form_library_removed.h"
@@ -486,4 +487,41 @@ TEST_F(Library_Window, The_Settings_Tile_Opens_The_Window) {
     Launchers().Form_Library();
     EXPECT_TRUE(shown);
     Launchers().Form_Library = nullptr;
+}
+
+// The service may send its codes without the appended blank: each still reads as its whole
+// name, so its cover, its marks and its download page are that name's.
+TEST_F(Library_Window, Codes_Without_The_Blank_Give_The_Whole_Names) {
+    const QString arabic = QString::fromUtf8("\xd9\x85\xd8\xb1\xd8\xac\xd8\xb9.pxq");
+    const QStringList names = {"Atlas.pxq", arabic, "A"};
+    QStringList bare;
+    for (const QString& n : names) bare << Module_Base64::Bytes_To_Base64(n.toUtf8());
+    Service.Edit([&](Web_Service_Double::Service_State& s) {
+        s.Library_Catalogue = bare.join('#');
+        s.Library_Files["Atlas.pxq.b64"] = Doc_Builder::Picture(121, 161, Qt::red);
+        s.Library_Files[arabic + ".b64"] = Doc_Builder::Picture(121, 161, Qt::blue);
+        s.Library_Documents["Atlas.pxq"] = Doc_Builder::Book("Atlas");
+    });
+    auto w = Open();
+    Click(w->Image1);
+    ASSERT_EQ(w->Current_List, 0);
+    EXPECT_EQ(Captions(*w), QStringList({"Atlas", arabic.chopped(4), "A"}));
+    EXPECT_EQ(Cover_Requests(), QStringList({"Atlas.pxq.b64", arabic + ".b64", "A.b64"}));
+    EXPECT_TRUE(QFile::exists(Lib("Atlas.pxq.jpg")));
+    EXPECT_TRUE(QFile::exists(Lib(arabic + ".jpg")));
+    EXPECT_GT(w->Items[0].Image_Item->pixmap().toImage().pixelColor(70, 100).red(), 200);
+    EXPECT_GT(w->Items[1].Image_Item->pixmap().toImage().pixelColor(70, 100).blue(), 200);
+    EXPECT_EQ(w->Items[0].Tag, "Atlas.pxq");
+
+    ASSERT_EQ(Menu_Of(*w, 0), w->MNU_Fast_Down);
+    w->MNU_D_Download->trigger();
+    ASSERT_EQ(Urls.Opened.size(), 1);
+    EXPECT_EQ(Urls.Opened[0].toString(), Service.Base_Url() + "library/files/Atlas.pxq");
+
+    // The book of this PC under the whole name: its check mark in the catalogue.
+    Local_Book("Atlas.pxq");
+    Click(w->Label_List_OnServer);
+    EXPECT_TRUE(w->Items[0].Image_Ext->isVisible());
+    EXPECT_FALSE(w->Items[1].Image_Ext->isVisible());
+    EXPECT_EQ(Menu_Of(*w, 0), w->MNU_Fast);
 }

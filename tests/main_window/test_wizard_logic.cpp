@@ -11,6 +11,7 @@
 #include "core/module_time_zones.h"
 #include "main_window/module_wizard.h"
 #include "temp_data_root.h"
+#include "ui_test_support.h"
 #include "users_settings/module_users.h"
 
 using namespace Module_Wizard;
@@ -57,14 +58,33 @@ TEST(Wizard_Logic, User_Profile_Of_The_Step) {
     EXPECT_EQ(User_Step_Profile("ann", "pw", "", "", "11").pwh, Module_Hash::Hash_Text("pw", ""));
 }
 
+// The shipped list, as it stands: its 470 names in their groups, the two that are no IANA
+// names among them, whatever the machine's zone database holds.
 TEST(Wizard_Logic, Time_Zone_Preselection) {
+    Temp_Data_Root root;
+    EXPECT_EQ(Module_Fun::Time_Zone_List(), QStringList()) << "no list shipped";
+    EXPECT_EQ(Module_Fun::Time_Zone_List("Asia/Riyadh"), QStringList{"Asia/Riyadh"});
+    Install_Shipped(root, "files");
     const QStringList zones = Module_Fun::Time_Zone_List();
-    ASSERT_GT(zones.size(), 300);
-    EXPECT_TRUE(zones.first().startsWith("Africa/"));
-    EXPECT_TRUE(zones.last().startsWith("Atlantic/"));
+    ASSERT_EQ(zones.size(), 470);
+    EXPECT_EQ(zones.first(), "Africa/Abidjan");
+    EXPECT_EQ(zones.last(), "Atlantic/Stanley");
+    EXPECT_TRUE(zones.contains("Antarctica/Arctica"));
+    EXPECT_EQ(zones.indexOf("Indian/Pasific/Atlantic") + 1, zones.indexOf("Indian/Antananarivo"));
     EXPECT_EQ(zones.value(Time_Zone_Index(zones, "Cairo")), "Africa/Cairo");
+    EXPECT_EQ(zones.value(Time_Zone_Index(zones, "europe/istanbul")), "Europe/Istanbul");
     EXPECT_EQ(Time_Zone_Index(zones, ""), -1);
     EXPECT_EQ(Time_Zone_Index(zones, "Nowhere"), -1);
+    // A stored zone not in the list is offered at its end and selects itself.
+    for (const QString stored : {"Etc/UTC", "Nowhere"}) {
+        const QStringList offered = Module_Fun::Time_Zone_List(stored);
+        ASSERT_EQ(offered.size(), 471);
+        EXPECT_EQ(Time_Zone_Index(offered, stored), 470) << stored.toStdString();
+        EXPECT_EQ(offered.last(), stored);
+    }
+    // One that an entry contains selects that entry, as it always did.
+    EXPECT_EQ(Module_Fun::Time_Zone_List("x"), zones);
+    EXPECT_EQ(Module_Fun::Time_Zone_List("Africa/Cairo"), zones);
 }
 
 TEST(Wizard_Logic, Finish_Keeps_The_Currency_In_English) {

@@ -2,7 +2,9 @@
 // three ways of sending with their messages, the template picker and the screenshots.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -101,6 +103,7 @@ TEST_F(Form_SMS_Test, SmsAcceptedClosesRefusedStays) {
 }
 
 TEST_F(Form_SMS_Test, ChatLinkGoesToTheBrowser) {
+    Patient(Sara).Patient_ID_Mobile = QStringLiteral("00963944000111");
     Test_Url_Handler handler(false);
     Open(Sara, QStringLiteral("50% <b> & c"),
          [&](Form_SMS* w) { QTest::mouseClick(w->Label_Ok, Qt::LeftButton); });
@@ -111,6 +114,7 @@ TEST_F(Form_SMS_Test, ChatLinkGoesToTheBrowser) {
 }
 
 TEST_F(Form_SMS_Test, ChatLinkNoProgramTakesItIsToldAndTheWindowStays) {
+    Patient(Sara).Patient_ID_Mobile = QStringLiteral("+963944000111");
     Test_Url_Handler handler(true);
     bool open_after = false;
     Open(Sara, QStringLiteral("x"), [&](Form_SMS* w) {
@@ -123,9 +127,48 @@ TEST_F(Form_SMS_Test, ChatLinkNoProgramTakesItIsToldAndTheWindowStays) {
     ASSERT_EQ(Script.Messages.size(), 1);
     EXPECT_EQ(Script.Messages[0].Title, QStringLiteral("Error,"));
     const QString text = Script.Messages[0].Text;
-    EXPECT_TRUE(text.startsWith(QLatin1String("No program is set to open this file.")) &&
+    EXPECT_TRUE(text.startsWith(QLatin1String("No program is set to open web links.")) &&
                 text.contains(QLatin1String("https://wa.me/963944000111/?text=x")))
         << text.toStdString();
+}
+
+// A click-to-chat link reaches only an international number: the record's national one gets
+// the practice's country code (the demo practice's numbers are "05...", its prefix "05"); a number
+// typed with a leading "*" goes as typed; without a country code the number stays.
+TEST_F(Form_SMS_Test, ChatLinkCarriesTheInternationalNumber) {
+    const Practice_Settings& s = State().Settings;
+    ASSERT_EQ(s.mobile_country_code, QStringLiteral("966"));
+    ASSERT_EQ(s.mobile_country_code_start_with, QStringLiteral("05"));
+    const struct {
+        QString Stored, Typed, Country, Link_Number;
+    } cases[] = {
+        {"0579000111", {}, "966", "966579000111"},
+        {"579000111", {}, "966", "966579000111"},
+        {"+966 57 900 0111", {}, "966", "966579000111"},
+        {"00963944000111", {}, "966", "963944000111"},
+        {"966579000111", {}, "966", "966579000111"},
+        {"0579000111", "*0579000111", "966", "0579000111"},
+        {"0579000111", "0579000222", "966", "966579000222"},
+        {"0579000111", {}, "", "0579000111"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.Stored + " / " + c.Typed + " / " + c.Country).toStdString());
+        State().Settings.mobile_country_code = c.Country;
+        Patient(Sara).Patient_ID_Mobile = c.Stored;
+        Test_Url_Handler handler(false);
+        Open(Sara, QStringLiteral("hi"), [&](Form_SMS* w) {
+            if (!c.Typed.isEmpty()) {
+                w->Text_To->setText(c.Typed);
+                QFocusEvent out(QEvent::FocusOut);
+                QApplication::sendEvent(w->Text_To, &out);
+            }
+            QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
+            if (w->isVisible()) w->reject();
+        });
+        ASSERT_EQ(handler.Opened.size(), 1);
+        EXPECT_EQ(handler.Opened[0].toString(QUrl::FullyEncoded),
+                  "https://wa.me/" + c.Link_Number + "/?text=hi");
+    }
 }
 
 TEST_F(Form_SMS_Test, NoTemplatesToPickIsToldAndTheMessageStays) {

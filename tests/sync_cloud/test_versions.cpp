@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -217,6 +218,34 @@ TEST_F(Versions_Test, A_Restore_Is_A_Save_With_Its_Snapshot_Queue_And_Log_Lines)
     // The other patient and the other database are untouched.
     EXPECT_EQ(Record("123")->Patient_ID_First_Name, "Omar");
     EXPECT_TRUE(File_Of("12", DB_B).contains("patient_info"));
+}
+
+// The writer gives a snapshot a spare name ("_2") when its own is taken: it is still the
+// version of its own change-log entry, listed and restored as such.
+TEST_F(Versions_Test, A_Snapshot_Under_A_Spare_Name_Is_Listed_And_Restored) {
+    ASSERT_NO_FATAL_FAILURE(Three_Saves());
+    const QList<Version> before = List_Versions("12");
+    ASSERT_EQ(before.size(), 3);
+    const QString spare = before[0].Id + "_2.kv1";
+    ASSERT_TRUE(QFile::rename(Root.File("db_recover/" + before[0].File_Name),
+                              Root.File("db_recover/" + spare)));
+    // The name it would have had holds the other database's copy, which is no version here.
+    Root.Put("db_recover/" + before[0].File_Name, Root.Get("db_recover/" + B_Snapshot));
+    // A number that is no spare the writer gives is not taken for one.
+    Root.Put("db_recover/" + before[1].Id + "_02.kv1",
+             Root.Get("db_recover/" + before[1].File_Name));
+
+    const QList<Version> listed = List_Versions("12");
+    ASSERT_EQ(listed.size(), 3);
+    QStringList names;
+    for (const Version& v : listed) names << v.File_Name;
+    EXPECT_EQ(names, QStringList({spare, before[1].File_Name, before[2].File_Name}));
+    EXPECT_EQ(listed[0].Id, before[0].Id);
+    EXPECT_EQ(listed[0].Reason, "id_change");
+    EXPECT_EQ(Row_Text(listed[0]), Row_Text(before[0]));
+
+    EXPECT_EQ(Restore_Version("12", spare).Result, Restore_Result::Restored);
+    EXPECT_EQ(Record("12")->Patient_ID_First_Name, "Amal");
 }
 
 TEST_F(Versions_Test, A_Locked_Patient_Is_Refused_And_Nothing_Is_Written) {

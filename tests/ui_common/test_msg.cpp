@@ -250,7 +250,7 @@ TEST(Support, No_Program_For_A_File_Or_A_Link_Is_Said_With_Its_Path) {
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0], "Error,|No program is set to open this file.\n" + file);
     EXPECT_EQ(shown[1],
-              "Error,|No program is set to open this file.\nhttps://example.org/page?a=1");
+              "Error,|No program is set to open web links.\nhttps://example.org/page?a=1");
     // A program that takes them: no message.
     Test_Url_Handler viewer(false);
     EXPECT_TRUE(Module_Fun::Open_With_Program(file));

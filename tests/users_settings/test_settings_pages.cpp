@@ -237,6 +237,21 @@ TEST_F(Pages, Region_Sends_The_Zone_And_Stores_It) {
     EXPECT_EQ(Info("mobile_country_code"), "963");
 }
 
+// The shipped list as it stands, whatever the machine's zone database holds; a stored zone
+// that is not in it still selects itself and is sent again as it is.
+TEST_F(Pages, Region_Offers_The_Shipped_Zones_And_Keeps_A_Zone_Not_In_Them) {
+    State().Settings.time_zone = "Etc/UTC";
+    auto w = Open<Form_Settings_Admin>();
+    ASSERT_EQ(w->Combo_TimeZone->count(), 471);
+    EXPECT_EQ(w->Combo_TimeZone->itemText(0), "Africa/Abidjan");
+    EXPECT_EQ(w->Combo_TimeZone->findText("Indian/Pasific/Atlantic"), 404);
+    EXPECT_EQ(w->Combo_TimeZone->currentText(), "Etc/UTC");
+    w->Save();
+    ASSERT_EQ(Service.Requests_To("Set_timeZone.php").size(), 1);
+    EXPECT_EQ(Service.Requests_To("Set_timeZone.php")[0].Value("newtimezone"), "Etc_UTC");
+    EXPECT_EQ(State().Settings.time_zone, "Etc/UTC");
+}
+
 TEST_F(Pages, Region_Refuses_A_Long_Currency_And_Angle_Brackets) {
     auto w = Open<Form_Settings_Admin>();
     QStringList boxes;

@@ -339,8 +339,12 @@ TEST_F(Visit_Rules, Automatic_Messages_Follow_The_Template_Used_And_The_Amount) 
     EXPECT_EQ(E::Auto_Message_Templates(v), QStringList{});
     u.Auto_Message_Appointment = "booked";
     EXPECT_EQ(E::Auto_Message_Templates(v), QStringList{"booked"});
-    // Only exactly "0" is no payment: a zero with decimals still proposes the message.
-    v.Pay = "0.00";
+    // A payment is an amount other than zero, however the zero is written.
+    for (const char* zero : {"0.00", "-0", " 0.0 ", ""}) {
+        v.Pay = zero;
+        EXPECT_EQ(E::Auto_Message_Templates(v), QStringList{"booked"}) << zero;
+    }
+    v.Pay = "0.01";
     EXPECT_EQ(E::Auto_Message_Templates(v), (QStringList{"booked", "paid"}));
     u.Auto_Messages_Enabled = false;
     v.Pay = "3";

@@ -259,7 +259,7 @@ TEST_F(Visit_Window, New_Visit_Opens_Its_Automatic_Messages_After_Saving) {
         const char* Pay;
         int Messages;
     };
-    for (const Case c : {Case{"12.50", 2}, Case{"0", 1}, Case{"0.00", 2}}) {
+    for (const Case c : {Case{"12.50", 2}, Case{"0", 1}, Case{"0.00", 1}, Case{"-0.0", 1}}) {
         Sent.clear();
         Form_Patient_Visit w;
         Open(w, true);
