@@ -268,6 +268,8 @@ void Form_Att::Translate_Form() {
         if (!l->toolTip().isEmpty()) l->setToolTip(Translate(l->toolTip()));
     }
     for (QAction* a : MNU_Album->actions()) a->setText(Translate(a->text()));
+    // The caption under the add picture stays inside the window in any font and language.
+    Module_Fun::Fit_Label_In_Parent(Label_Add);
 }
 
 void Form_Att::Set_Patient(const QString& slot) {

@@ -88,8 +88,16 @@ Q_ALWAYS_INLINE bool Same(QByteArrayView a, QByteArrayView b) {
     return true;
 }
 
-inline bool Starts(QByteArrayView text, QByteArrayView prefix) {
-    return text.size() >= prefix.size() && Same(text.first(prefix.size()), prefix);
+// Against a fixed name the size is known where it is written: a plain compare of that many
+// bytes, which the compiler unrolls (and never reads the eight-byte path of a short name).
+template <size_t N>
+Q_ALWAYS_INLINE bool Same(QByteArrayView a, const char (&name)[N]) {
+    return size_t(a.size()) == N - 1 && std::memcmp(a.data(), name, N - 1) == 0;
+}
+
+template <size_t N>
+Q_ALWAYS_INLINE bool Starts(QByteArrayView text, const char (&prefix)[N]) {
+    return size_t(text.size()) >= N - 1 && std::memcmp(text.data(), prefix, N - 1) == 0;
 }
 
 }  // namespace

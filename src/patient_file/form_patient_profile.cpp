@@ -580,7 +580,8 @@ void Form_Patient_Profile::Draw_Tags(const Class_Patient_Info& p) {
     const Profile_Panels::Tag_Texts t = Profile_Panels::Tags(p);
     for (int k = 0; k < Profile_Panels::Max_Tag_Chips; ++k) {
         const bool shown = k < t.Chips.size();
-        Label_Tag[k]->setText(shown ? t.Chips[k] : QString());
+        // A long tag keeps its chip; the whole tag is in the tip.
+        Module_Fun::Show_Fitted_Text(Label_Tag[k], shown ? t.Chips[k] : QString());
         Label_Tag[k]->setVisible(shown);
         Image_TagBack[k]->setVisible(shown);
     }

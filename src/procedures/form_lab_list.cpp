@@ -89,6 +89,7 @@ Form_LAB_List::Form_LAB_List(QWidget* parent) : QDialog(parent), Copy(State().Se
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setMinimumSize(340, 320);
+    Module_Fun::Tip_Cut_Rows(List1);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedSize(32, 32);

@@ -20,6 +20,10 @@ QString Open_Save_Dialog(QWidget* owner, bool save, const QString& title, const 
 // The chosen folder with a trailing "/", "" when cancelled.
 QString Browse_Folder(QWidget* owner, const QString& prompt);
 
+// The folder a file dialog opens in: the given one when it exists, else the folder last
+// chosen in a file dialog, else the user's home folder; never the working folder.
+QString Start_Folder(const QString& initial_folder = QString());
+
 // Qt name filters of a "|"-separated filter text.
 QStringList Name_Filters(const QString& filter);
 

@@ -1,16 +1,46 @@
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "core/module_cmd.h"
 #include "core/module_lng.h"
 #include "ui_common/common_dialogue.h"
 #include "ui_common/module_gdi.h"
+#include "ui_common/ui_state.h"
 
 namespace Module_CommonDialogue {
 
 namespace {
 constexpr int Max_Name_Length = 260;
+
+bool Is_Folder(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+// Every file dialog of the program: the same kind of dialog, opened in Start_Folder, and
+// the folder of what was chosen kept for the next one. "" when cancelled.
+// A name with a folder of its own opens there.
+QString Run_File_Dialog(QFileDialog& dialog, const QString& initial_folder, bool folder,
+                        const QString& initial_name = QString()) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDirectory(Start_Folder(initial_folder));
+    if (!initial_name.isEmpty()) dialog.selectFile(initial_name);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty()) return {};
+    const QFileInfo info(chosen.first());
+    Ui_State().Last_Dialog_Folder = folder ? info.absoluteFilePath() : info.absolutePath();
+    return chosen.first();
+}
+}  // namespace
+
+QString Start_Folder(const QString& initial_folder) {
+    if (Is_Folder(initial_folder)) return initial_folder;
+    const QString& last = Ui_State().Last_Dialog_Folder;
+    if (Is_Folder(last)) return last;
+    return QDir::homePath();
 }
 
 QStringList Name_Filters(const QString& filter) {
@@ -39,9 +69,8 @@ QString Open_Save_Dialog(QWidget* owner, bool save, const QString& title, const 
             Module_LNG::Translate(QStringLiteral("Filename Length Overflow")));
         return {};
     }
-    QFileDialog dialog(owner, title, initial_folder);
+    QFileDialog dialog(owner, title);
     dialog.setObjectName(QStringLiteral("Open_Save_Dialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -50,23 +79,17 @@ QString Open_Save_Dialog(QWidget* owner, bool save, const QString& title, const 
     QString ext = default_ext;
     if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
     if (!ext.isEmpty() && ext != QLatin1String("0")) dialog.setDefaultSuffix(ext);
-    if (!initial_name.isEmpty() && initial_name != QLatin1String("0"))
-        dialog.selectFile(initial_name);
-    if (dialog.exec() != QDialog::Accepted) return {};
-    const QStringList chosen = dialog.selectedFiles();
-    return chosen.isEmpty() ? QString() : chosen.first();
+    const bool named = !initial_name.isEmpty() && initial_name != QLatin1String("0");
+    return Run_File_Dialog(dialog, initial_folder, false, named ? initial_name : QString());
 }
 
 QString Browse_Folder(QWidget* owner, const QString& prompt) {
     QFileDialog dialog(owner, prompt);
     dialog.setObjectName(QStringLiteral("Browse_Folder"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialog.exec() != QDialog::Accepted) return {};
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty() || chosen.first().isEmpty()) return {};
-    QString folder = chosen.first();
+    QString folder = Run_File_Dialog(dialog, QString(), true);
+    if (folder.isEmpty()) return {};
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder;
 }

@@ -2,10 +2,14 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <QStyle>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <vector>
 
@@ -31,6 +35,81 @@ QString Plain_Tool_Tip(const QString& text) {
     if (!Qt::mightBeRichText(text)) return text;
     return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() +
            QStringLiteral("</p>");
+}
+
+namespace {
+
+// The width the label draws its text in.
+int Text_Room(const QLabel* label) {
+    return label->contentsRect().width() - 2 * label->margin() - qMax(0, label->indent());
+}
+
+// Shows a row's whole text as its tip when the list cuts it.
+class Cut_Row_Tips : public QObject {
+  public:
+    explicit Cut_Row_Tips(QListWidget* list) : QObject(list), List(list) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return QObject::eventFilter(watched, event);
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QListWidgetItem* item = List->itemAt(help->pos());
+        // A tip of the row's own goes first.
+        if (!item || !item->toolTip().isEmpty()) return QObject::eventFilter(watched, event);
+        // A row runs past the list's visible width when the list scrolls sideways.
+        const QRect row =
+            List->visualItemRect(item).intersected(QRect(QPoint(0, 0), List->viewport()->size()));
+        // The room the list's rows draw their text in (the style's text margins).
+        const int padding =
+            2 * (List->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List) + 1);
+        const QFont font = item->font();
+        const int room = row.width() - padding -
+                         (item->icon().isNull() ? 0 : List->iconSize().width() + padding);
+        if (QFontMetrics(font).horizontalAdvance(item->text()) <= room) {
+            QToolTip::hideText();
+            return true;
+        }
+        QToolTip::showText(help->globalPos(), Plain_Tool_Tip(item->text()), List->viewport(), row);
+        return true;
+    }
+
+  private:
+    QListWidget* List;
+};
+
+}  // namespace
+
+void Show_Fitted_Text(QLabel* label, const QString& text) {
+    if (!label) return;
+    const QFontMetrics metrics(label->font());
+    const int room = Text_Room(label);
+    const bool cut = metrics.horizontalAdvance(text) > room;
+    label->setText(cut ? metrics.elidedText(text, Qt::ElideRight, room) : text);
+    label->setToolTip(cut ? Plain_Tool_Tip(text) : QString());
+}
+
+void Tip_Cut_Rows(QListWidget* list) {
+    if (!list) return;
+    for (QObject* child : list->children())
+        if (dynamic_cast<Cut_Row_Tips*>(child)) return;
+    list->viewport()->installEventFilter(new Cut_Row_Tips(list));
+}
+
+void Fit_Label_In_Parent(QLabel* label, int margin) {
+    QWidget* parent = label ? label->parentWidget() : nullptr;
+    if (!parent) return;
+    const QString text = label->text();
+    const int frame = label->width() - Text_Room(label);
+    const int needed = QFontMetrics(label->font()).horizontalAdvance(text) + frame;
+    const int room = parent->width() - 2 * margin;
+    const QRect box = label->geometry();
+    if (needed > box.width()) {
+        const int width = qMin(needed, room);
+        const int left =
+            qBound(margin, box.center().x() + 1 - width / 2, parent->width() - margin - width);
+        label->setGeometry(left, box.y(), width, box.height());
+    }
+    if (needed > room) Show_Fitted_Text(label, text);
 }
 
 void Fill_Back(QWidget* control, const QColor& colour) {

@@ -22,6 +22,16 @@ void Load_Theme_Picture(const QString& name, QLabel* control, const QColor& back
 // A tool tip that shows the text as written. Qt takes a tip that looks like markup as rich
 // text, so such a text is escaped (and kept on its lines); any other comes back unchanged.
 QString Plain_Tool_Tip(const QString& text);
+// Shows the text in the label's own box, which keeps its size: a text wider than the box is
+// cut with "…" and the whole text becomes the label's tool tip; a text that fits shows
+// whole and has no tool tip.
+void Show_Fitted_Text(QLabel* label, const QString& text);
+// A list row whose text the list cuts tells its whole text in its tool tip: once per list,
+// for every row, also rows added or widened later.
+void Tip_Cut_Rows(QListWidget* list);
+// Widens the label to its text, centred where it was, and moves it inside its parent's
+// width; a text wider than the parent is shown fitted (Show_Fitted_Text).
+void Fit_Label_In_Parent(QLabel* label, int margin = 4);
 // The control's background filled with the colour.
 void Fill_Back(QWidget* control, const QColor& colour);
 

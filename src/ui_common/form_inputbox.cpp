@@ -1,4 +1,5 @@
 #include "ui_common/form_inputbox.h"
+#include "ui_common/click_shield.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -21,6 +22,7 @@
 Form_InputBox::Form_InputBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form_InputBox"));
     setModal(true);
+    Module_Fun::Shield_Clicks(this);
     Label_Title = new QLabel(this);
     Label_Title->setObjectName(QStringLiteral("Label_Title"));
     QFont bold = Label_Title->font();

@@ -13,6 +13,7 @@
 
 #include "core/app_state.h"
 #include "core/module_lng.h"
+#include "ui_common/click_shield.h"
 #include "ui_common/form_controls.h"
 #include "ui_common/module_support.h"
 #include "ui_common/show_msg.h"
@@ -105,8 +106,11 @@ Form_MSG::Form_MSG(QWidget* parent) : QDialog(parent) {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, [this] {
-        if (isVisible()) close();
+        if (!isVisible()) return;
+        Module_Fun::Closing_By_Itself(this);
+        close();
     });
+    Module_Fun::Shield_Clicks(this);
 
     Set_Backgrounds(Qt::white, Qt::white);
     Translate_Form();
@@ -212,6 +216,17 @@ void Form_MSG::keyPressEvent(QKeyEvent* event) {
 void Form_MSG::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (Timer1->interval() > 0) Timer1->start();
+}
+
+// A message does not close by itself under the pointer, on its way to a button.
+void Form_MSG::enterEvent(QEnterEvent* event) {
+    Timer1->stop();
+    QDialog::enterEvent(event);
+}
+
+void Form_MSG::leaveEvent(QEvent* event) {
+    if (Timer1->interval() > 0 && isVisible()) Timer1->start();
+    QDialog::leaveEvent(event);
 }
 
 bool Form_MSG::eventFilter(QObject* watched, QEvent* event) {

@@ -13,6 +13,7 @@
 #include "core/app_state.h"
 #include "core/module_init.h"
 #include "core/module_lng.h"
+#include "ui_common/click_shield.h"
 #include "users_settings/form_users_common.h"
 #include "users_settings/users_launchers.h"
 #include "users_settings/users_state.h"
@@ -63,6 +64,7 @@ Form_MSG_PW_Login::Form_MSG_PW_Login(QWidget* parent) : QDialog(parent) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Label2, &QPushButton::clicked, this, &Form_MSG_PW_Login::Confirm);
+    Module_Fun::Shield_Clicks(this);
     // Later, so the reset window does not open inside the click's own delivery.
     connect(Label_Forget, &QPushButton::clicked, this,
             [this] { QTimer::singleShot(0, this, [] { Module_Users::Show_PW_Login_Auth(); }); });

@@ -296,19 +296,31 @@ void Form_Settings::Scrolled() {
 }
 
 bool Form_Settings::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == Label1) {
-            QTimer::singleShot(0, this, Guarded(Module_Users::Show_Settings_Advanced));
-            return true;
-        }
-        for (const Tile& t : Tiles) {
-            if (watched != t.Box && watched != t.Image && watched != t.Label) continue;
-            if (t.Action && t.Box->isEnabled()) QTimer::singleShot(0, this, t.Action);
-            return true;
-        }
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) ||
+        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        return QDialog::eventFilter(watched, event);
+    // A tile, or the title, acts on a click pressed and released on it: a release alone
+    // (the end of a click on a window that has closed meanwhile) does nothing.
+    QObject* clicked = watched == Label1 ? watched : nullptr;
+    for (const Tile& t : Tiles)
+        if (watched == t.Box || watched == t.Image || watched == t.Label) clicked = t.Box;
+    if (!clicked) return QDialog::eventFilter(watched, event);
+    if (type == QEvent::MouseButtonPress) {
+        Pressed = clicked;
+        return true;
     }
-    return QDialog::eventFilter(watched, event);
+    const bool click = Pressed == clicked;
+    Pressed = nullptr;
+    if (!click) return true;
+    if (clicked == Label1) {
+        QTimer::singleShot(0, this, Guarded(Module_Users::Show_Settings_Advanced));
+        return true;
+    }
+    for (const Tile& t : Tiles)
+        if (t.Box == clicked && t.Action && t.Box->isEnabled())
+            QTimer::singleShot(0, this, t.Action);
+    return true;
 }
 
 void Form_Settings::Users_Settings() {

@@ -56,4 +56,6 @@ class Form_Settings : public QDialog {
     void Users_Settings();
     void Databases_Settings();
     void Recover_Profiles();
+    // The tile box (or Label1) the left button went down on.
+    QObject* Pressed = nullptr;
 };

@@ -501,3 +501,33 @@ TEST_F(Window_Test, Screenshots_Right_To_Left) {
     e.show();
     Save_Screenshot(&e, "attachment_properties");
 }
+
+TEST_F(Window_Test, Add_Attachment_Stays_Inside_The_Window_In_A_Large_Font) {
+    Patient_With_Rows();
+    const auto check = [](Form_Att& w, const char* shot) {
+        QLabel* caption = w.Label_Add;
+        // A font that makes the caption wider than the box of the design.
+        QFont large = caption->font();
+        large.setPointSizeF(large.pointSizeF() * 1.4);
+        caption->setFont(large);
+        w.Translate_Form();
+        const int needed = caption->fontMetrics().horizontalAdvance(caption->text());
+        EXPECT_GT(needed, 100) << "the font is not large enough to show it";
+        EXPECT_GE(caption->width(), needed) << shot;
+        EXPECT_GE(caption->x(), 0) << shot;
+        EXPECT_LE(caption->geometry().right(), w.width() - 1) << shot;
+        EXPECT_EQ(caption->toolTip(), "") << shot;
+        EXPECT_TRUE(Wait_Until([&w] { return !w.Picture_Over->isVisible(); }));
+        Save_Screenshot(&w, shot);
+    };
+    {
+        auto w = Open();
+        check(*w, "attachments_window_large_font");
+    }
+    Use_Arabic();
+    {
+        auto w = Open();
+        check(*w, "attachments_window_large_font_rtl");
+    }
+    Module_LNG::LNG_Load("en");
+}

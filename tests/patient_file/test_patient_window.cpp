@@ -403,6 +403,44 @@ TEST_F(Patient_Window, Screenshots_English_And_Right_To_Left) {
     Module_LNG::LNG_Load("en");
 }
 
+TEST_F(Patient_Window, Long_Tags_Keep_Their_Chips_And_Show_Whole_In_Their_Tips) {
+    Class_Patient_Info* p = Record(Rich);
+    ASSERT_NE(p, nullptr);
+    p->Remove_Tag_All();
+    const QStringList tags = {"VIP", "Orthodontics", "Insurance company patient",
+                              QString::fromUtf8("تقويم الأسنان")};
+    for (const QString& t : tags) ASSERT_TRUE(p->Add_Tag(t));
+    const auto check = [&](Form_Patient_Profile* f) {
+        for (int k = 0; k < tags.size(); ++k) {
+            QLabel* chip = f->Label_Tag[k];
+            ASSERT_TRUE(chip->isVisible()) << k;
+            // The chip keeps the size of its background.
+            EXPECT_EQ(chip->size(), QSize(70, 17)) << tags[k].toStdString();
+            const bool fits = chip->fontMetrics().horizontalAdvance(tags[k]) <= chip->width();
+            if (fits) {
+                EXPECT_EQ(chip->text(), tags[k]);
+                EXPECT_EQ(chip->toolTip(), "");
+            } else {
+                EXPECT_NE(chip->text(), tags[k]);
+                EXPECT_EQ(Shown_Tool_Tip(chip, chip->rect().center()), tags[k])
+                    << tags[k].toStdString();
+            }
+        }
+        // The long one does not fit in any of the program's fonts.
+        EXPECT_EQ(Shown_Tool_Tip(f->Label_Tag[2], f->Label_Tag[2]->rect().center()), tags[2]);
+    };
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        check(f);
+        Save_Screenshot(f, "patient_tags_en");
+    });
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        check(f);
+        Save_Screenshot(f, "patient_tags_rtl");
+    });
+    Module_LNG::LNG_Load("en");
+}
+
 // A server change puts another condition first while the window still shows the earlier
 // rows (or while the editor is open): the pressed condition is the one changed or removed,
 // and one the server took away is said to be gone, nothing written.

@@ -3,17 +3,21 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_fun.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_io.h"
+#include "core/module_lng.h"
 #include "core/module_settings.h"
 #include "procedures/form_lab_list.h"
 #include "procedures/form_sel_lab.h"
+#include "procedures/module_labs.h"
 #include "procedures_fixture.h"
 #include "ui_common/window_launchers.h"
+#include "ui_test_support.h"
 
 namespace {
 
@@ -164,4 +168,42 @@ TEST_F(Labs, The_Picker_Gives_The_Chosen_Id_Or_Nothing) {
                   QTest::keyClick(p->List1, Qt::Key_Return);
               }),
               "L1");
+}
+
+TEST_F(Labs, A_Long_Name_Shows_Whole_In_Its_Tip_English_And_Right_To_Left) {
+    Practice_Settings& s = State().Settings;
+    const QString long_name = "Smile Dental Laboratory and Prosthetics Centre of the North";
+    Module_Labs::Set_LAB(s, Module_Labs::Add_LAB(s), "Smile Dental Laboratory", "0112345678",
+                         "orders@smile-lab.example", "");
+    Module_Labs::Set_LAB(s, Module_Labs::Add_LAB(s), long_name, "", "", "");
+    Module_Labs::Set_LAB(
+        s, Module_Labs::Add_LAB(s),
+        QString::fromUtf8(
+            "مختبر الابتسامة لطب الأسنان والتركيبات والتقويم في المنطقة الشمالية من المدينة"),
+        "", "", "");
+    const auto check = [&](const char* shot) {
+        Form_LAB_List w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        const QSize list_size = w.List1->size();
+        const auto tip_of = [&w](int row) {
+            QToolTip::hideText();
+            EXPECT_TRUE(Wait_Until([] { return !QToolTip::isVisible(); }, 3000));
+            const QRect at = w.List1->visualItemRect(w.List1->item(row));
+            return Shown_Tool_Tip(w.List1->viewport(), QPoint(at.left() + 30, at.center().y()));
+        };
+        const int rows = w.List1->count();
+        ASSERT_GE(rows, 3);
+        EXPECT_EQ(tip_of(rows - 3), "") << shot;
+        EXPECT_EQ(tip_of(rows - 2), long_name) << shot;
+        EXPECT_EQ(tip_of(rows - 1), w.List1->item(rows - 1)->text()) << shot;
+        // The list keeps its size.
+        EXPECT_EQ(w.List1->size(), list_size);
+        Save_Screenshot(&w, shot);
+    };
+    check("lab_list_long_names_en");
+    Install_Shipped(Root, "lng");
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    check("lab_list_long_names_rtl");
+    Module_LNG::LNG_Load("en");
 }

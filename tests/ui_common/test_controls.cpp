@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "temp_data_root.h"
 #include "ui_common/form_controls.h"
 #include "ui_common/form_ucscrollbar.h"
+#include "ui_test_support.h"
 
 namespace {
 void Wheel(QWidget* target, int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -155,4 +158,98 @@ TEST(Controls, Fit_And_Wheel) {
     Wheel(&area, -1);
     EXPECT_EQ(up, 10);
     EXPECT_EQ(down, 10);
+}
+
+TEST(Controls, A_Cut_Label_Keeps_Its_Box_And_Tells_Its_Whole_Text) {
+    QWidget window;
+    window.resize(300, 60);
+    QLabel chip(&window);
+    chip.setGeometry(10, 10, 70, 17);
+    chip.setAlignment(Qt::AlignCenter);
+    const QString long_name = QStringLiteral("Orthodontics and implants");
+    const struct {
+        QString Text;
+        bool Cut;
+    } cases[] = {{"VIP", false},
+                 {long_name, true},
+                 // An Arabic name too wide for the chip.
+                 {QString::fromUtf8("تقويم الأسنان والزراعة"), true},
+                 {"", false}};
+    window.show();
+    for (const auto& c : cases) {
+        Module_Fun::Show_Fitted_Text(&chip, c.Text);
+        EXPECT_EQ(chip.size(), QSize(70, 17)) << c.Text.toStdString();
+        if (!c.Cut) {
+            EXPECT_EQ(chip.text(), c.Text);
+            EXPECT_EQ(chip.toolTip(), "");
+            continue;
+        }
+        EXPECT_EQ(Shown_Tool_Tip(&chip, QPoint(30, 8)), c.Text);
+        EXPECT_TRUE(chip.text().endsWith(QChar(0x2026))) << chip.text().toStdString();
+        EXPECT_LE(chip.fontMetrics().horizontalAdvance(chip.text()), 70);
+    }
+    // A text that looks like markup is shown as written.
+    Module_Fun::Show_Fitted_Text(&chip, "<b>Orthodontics</b> <i>and more</i>");
+    EXPECT_EQ(Shown_Tool_Tip(&chip, QPoint(30, 8)), "<b>Orthodontics</b> <i>and more</i>");
+}
+
+TEST(Controls, A_Cut_List_Row_Tells_Its_Whole_Text) {
+    QListWidget list;
+    list.resize(120, 120);
+    list.addItem("Lab A");
+    list.addItem("Smile Dental Laboratory of the North");
+    Module_Fun::Tip_Cut_Rows(&list);
+    Module_Fun::Tip_Cut_Rows(&list);
+    list.show();
+    const auto tip_of = [&list](int row) {
+        // The tip of the row before has gone.
+        QToolTip::hideText();
+        EXPECT_TRUE(Wait_Until([] { return !QToolTip::isVisible(); }, 3000));
+        const QRect at = list.visualItemRect(list.item(row));
+        return Shown_Tool_Tip(list.viewport(), QPoint(at.left() + 20, at.center().y()));
+    };
+    EXPECT_EQ(tip_of(0), "");
+    EXPECT_EQ(tip_of(1), "Smile Dental Laboratory of the North");
+    // A row added later, and one that fits once the list is wider.
+    list.addItem("Another laboratory with a long name");
+    EXPECT_EQ(tip_of(2), "Another laboratory with a long name");
+    list.resize(600, 120);
+    EXPECT_EQ(tip_of(1), "");
+    // A row's own tip stays.
+    list.resize(120, 120);
+    list.item(1)->setToolTip("own tip");
+    EXPECT_EQ(tip_of(1), "own tip");
+}
+
+TEST(Controls, A_Caption_Stays_Inside_Its_Window) {
+    QWidget window;
+    window.resize(300, 120);
+    QLabel caption("Add attachment to the patient", &window);
+    caption.setAlignment(Qt::AlignCenter);
+    // At the right edge, narrower than its text.
+    caption.setGeometry(200, 90, 100, 20);
+    Module_Fun::Fit_Label_In_Parent(&caption);
+    const int needed = caption.fontMetrics().horizontalAdvance(caption.text());
+    EXPECT_GE(caption.width(), needed);
+    EXPECT_LE(caption.geometry().right(), 300 - 4);
+    EXPECT_GE(caption.x(), 4);
+    EXPECT_EQ(caption.text(), "Add attachment to the patient");
+    EXPECT_EQ(caption.y(), 90);
+    EXPECT_EQ(caption.height(), 20);
+    // With room on both sides it stays centred where it was.
+    QLabel middle("Add attachment to the patient", &window);
+    middle.setGeometry(110, 10, 80, 20);
+    Module_Fun::Fit_Label_In_Parent(&middle);
+    EXPECT_NEAR(middle.geometry().center().x(), 150, 1);
+    // Wider than the window: the window's width, cut, the whole text in its tip.
+    QLabel wide(QString(80, 'W'), &window);
+    wide.setGeometry(100, 50, 100, 20);
+    Module_Fun::Fit_Label_In_Parent(&wide);
+    EXPECT_EQ(wide.geometry(), QRect(4, 50, 292, 20));
+    EXPECT_EQ(wide.toolTip(), QString(80, 'W'));
+    // A caption that fits is left alone.
+    QLabel fits("Add", &window);
+    fits.setGeometry(100, 70, 100, 20);
+    Module_Fun::Fit_Label_In_Parent(&fits);
+    EXPECT_EQ(fits.geometry(), QRect(100, 70, 100, 20));
 }

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <functional>
 
 #include "core/app_state.h"
 #include "temp_data_root.h"
@@ -90,14 +91,80 @@ TEST(Common_Dialogs, Browse_Folder) {
         [&](QWidget* w) {
             auto* d = qobject_cast<QFileDialog*>(w);
             EXPECT_EQ(d->fileMode(), QFileDialog::Directory);
-            d->setDirectory(root.File("backups"));
-            d->selectFile(root.File("backups"));
+            Type_File_Name(d, root.File("backups"));
             static_cast<QDialog*>(d)->accept();
         },
         "QFileDialog");
     EXPECT_EQ(Browse_Folder(nullptr, "Backup folder"), root.File("backups/"));
     When_Modal([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); }, "QFileDialog");
     EXPECT_EQ(Browse_Folder(nullptr, "Backup folder"), "");
+}
+
+TEST(Common_Dialogs, Open_In_The_Folder_Last_Chosen_Else_Home) {
+    Temp_Data_Root root;
+    root.Put("home/.keep", "");
+    root.Put("work/.keep", "");
+    root.Put("pictures/photo.jpg", "x");
+    QDir().mkpath(root.File("backups"));
+    const QByteArray home = qgetenv("HOME");
+    const QString working = QDir::currentPath();
+    qputenv("HOME", root.File("home").toUtf8());
+    QDir::setCurrent(root.File("work"));
+    // The folder each dialog showed when it came up, and what it does then.
+    QStringList shown;
+    const auto answer = [&shown](std::function<void(QFileDialog*)> act) {
+        When_Modal(
+            [&shown, act](QWidget* w) {
+                auto* d = qobject_cast<QFileDialog*>(w);
+                shown << d->directory().absolutePath();
+                act(d);
+            },
+            "QFileDialog");
+    };
+    const auto cancel = [](QFileDialog* d) { d->reject(); };
+
+    // Nothing chosen yet: the home folder, for every kind of dialog.
+    answer(cancel);
+    EXPECT_EQ(Open_Save_Dialog(nullptr, false, "Open", "All files|*.*"), "");
+    answer(cancel);
+    EXPECT_EQ(Open_Save_Dialog(nullptr, true, "Save", "Text|*.txt", "report", "txt"), "");
+    answer(cancel);
+    EXPECT_EQ(Browse_Folder(nullptr, "Save backup in:"), "");
+    // A cancel chooses nothing.
+    answer(cancel);
+    (void)Open_Save_Dialog(nullptr, false, "Open", "All files|*.*");
+    EXPECT_EQ(shown, QStringList(4, root.File("home")));
+
+    // A file chosen: the next dialogs, also a save and a folder dialog, open in its folder.
+    shown.clear();
+    answer([&](QFileDialog* d) {
+        Type_File_Name(d, root.File("pictures/photo.jpg"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_EQ(Open_Save_Dialog(nullptr, false, "Open", "All files|*.*"),
+              root.File("pictures/photo.jpg"));
+    answer(cancel);
+    (void)Open_Save_Dialog(nullptr, true, "Save", "Text|*.txt", "report", "txt");
+    answer([&](QFileDialog* d) {
+        Type_File_Name(d, root.File("backups"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_EQ(Browse_Folder(nullptr, "Save backup in:"), root.File("backups/"));
+    // A folder chosen is the next start.
+    answer(cancel);
+    (void)Open_Save_Dialog(nullptr, false, "Open", "All files|*.*");
+    // A caller's own folder still comes first.
+    answer(cancel);
+    (void)Open_Save_Dialog(nullptr, false, "Open", "All files|*.*", "", "", root.File("work"));
+    EXPECT_EQ(shown, QStringList({root.File("home"), root.File("pictures"), root.File("pictures"),
+                                  root.File("backups"), root.File("work")}));
+
+    // The folder last chosen is gone: home again.
+    QDir(root.File("backups")).removeRecursively();
+    EXPECT_EQ(Start_Folder(), root.File("home"));
+
+    QDir::setCurrent(working);
+    qputenv("HOME", home);
 }
 
 TEST(Common_Dialogs, Colour) {

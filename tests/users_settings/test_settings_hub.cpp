@@ -2,8 +2,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
@@ -12,6 +16,7 @@
 #include "core/module_lng.h"
 #include "core/module_settings.h"
 #include "qt_print.h"
+#include "ui_common/click_shield.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
@@ -335,4 +340,79 @@ TEST_F(Hub, Databases_Settings_Opens_The_Property_Window_Of_The_Chosen_Kind) {
     Click(*w, "Databases settings");
     EXPECT_EQ(Opened, QStringList({"with new", "Form_DB_Set_Local", "with new"}));
     EXPECT_EQ(Script.Titles(), QStringList({"Access denied"}));
+}
+
+TEST_F(Hub, A_Click_On_The_Denial_Never_Reaches_The_Tile_Under_It) {
+    const auto w = Open();
+    QWindow* hub = w->windowHandle();
+    ASSERT_NE(hub, nullptr);
+    // Scrolls the hub until a tile that opens its window at once lies under the place.
+    const auto tile_under = [&w](const QPoint& place) -> const Form_Settings::Tile* {
+        const QStringList open = {"Payment methods", "Payers", "Cloud storage"};
+        for (int v = 0; v <= w->Scroll1->Max(); v += 6) {
+            w->Scroll1->Set_Value(v);
+            QWidget* under = w->childAt(w->mapFromGlobal(place));
+            for (const Form_Settings::Tile& t : w->Tiles)
+                if (under && open.contains(t.Caption) &&
+                    (under == t.Box || t.Box->isAncestorOf(under)))
+                    return &t;
+        }
+        return nullptr;
+    };
+    // Clicks as the window system delivers them: to the window under the pointer, at its
+    // place there.
+    const auto click_window = [](QWindow* window, const QPoint& global) {
+        const QPoint at = window->mapFromGlobal(global);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    };
+    QPoint ok;
+    const Form_Settings::Tile* under = nullptr;
+    const auto denial = [&](std::function<void(QWidget*)> then) {
+        Script.Password("wrong");
+        Script.Then("Form_MSG", [&, then](QWidget* box) {
+            auto* button = box->findChild<QPushButton*>("Label1");
+            ok = button->mapToGlobal(button->rect().center());
+            under = tile_under(ok);
+            then(box);
+        });
+    };
+    const auto quiet = [this] {
+        QTest::qWait(Module_Fun::Click_Shield_Ms() / 3);
+        EXPECT_TRUE(Wait_Until([this] { return Script.Pending() == 0; }));
+        QTest::qWait(50);
+    };
+
+    // A double click on "Ok": the first closes the denial, the second lands where it was.
+    denial([&](QWidget* box) {
+        click_window(box->windowHandle(), ok);
+        click_window(hub, ok);
+    });
+    Click(*w, "Procedures and prices");
+    quiet();
+    ASSERT_NE(under, nullptr) << "no tile under the message's Ok";
+    EXPECT_EQ(Opened, QStringList());
+    EXPECT_EQ(Script.Prompts.size(), 1);
+
+    // The denial closes by itself just before the click meant for it: the pointer was on
+    // its way, away from it when it came up.
+    State().Settings.msg_auto_hide_delay = 1000;
+    QTest::mouseMove(hub, QPoint(5, 5));
+    denial([&](QWidget* box) {
+        const QPointer<QWidget> shown(box);
+        EXPECT_TRUE(Wait_Until([&shown] { return !shown || !shown->isVisible(); }, 3000));
+        QTest::qWait(100);
+        click_window(hub, ok);
+    });
+    Click(*w, "Procedures and prices");
+    quiet();
+    EXPECT_EQ(Opened, QStringList());
+    EXPECT_EQ(Script.Prompts.size(), 2);
+
+    // Later the same place is the tile's again.
+    QTest::qWait(Module_Fun::Click_Shield_Ms());
+    click_window(hub, ok);
+    quiet();
+    EXPECT_EQ(Opened.size(), 1) << under->Caption;
+    EXPECT_EQ(Script.Prompts.size(), 2);
 }

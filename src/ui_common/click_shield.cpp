@@ -1,0 +1,113 @@
+#include "ui_common/click_shield.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+bool Is_Click(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick;
+}
+
+// Eats the clicks that were meant for a dialog now closed; ends itself after the moment.
+class After_Close : public QObject {
+  public:
+    After_Close(const QRect& place, bool held) : QObject(qApp), Place(place), Held(held) {
+        // Windows open when the dialog closed are those under it; one opened after it is not.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) Under << w;
+        qApp->installEventFilter(this);
+        QTimer::singleShot(Module_Fun::Click_Shield_Ms(), this, [this] {
+            // A button held all along still owes its release.
+            if (!Held) deleteLater();
+            Ended = true;
+        });
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!Is_Click(event->type()) || !watched->isWidgetType())
+            return QObject::eventFilter(watched, event);
+        const bool under = Under.contains(static_cast<QWidget*>(watched)->window());
+        if (Held && event->type() == QEvent::MouseButtonRelease) {
+            Held = false;
+            if (Ended) deleteLater();
+            if (under) return true;
+        }
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (under && !Ended && Place.contains(mouse->globalPosition().toPoint())) return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QRect Place;
+    bool Held;
+    bool Ended = false;
+    QList<QPointer<QWidget>> Under;
+};
+
+// Watches the dialog: which clicks it gets while it is up and how it goes.
+class Shield : public QObject {
+  public:
+    explicit Shield(QDialog* box) : QObject(box), Box(box) {
+        setObjectName(QStringLiteral("Click_Shield"));
+        box->installEventFilter(this);
+    }
+    bool By_Itself = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == Box) {
+            if (event->type() == QEvent::Show) {
+                By_Itself = false;
+                qApp->installEventFilter(this);
+            } else if (event->type() == QEvent::Hide) {
+                qApp->removeEventFilter(this);
+                // The click that closed it is being handled now.
+                const bool by_click = Last_Click.isValid() && Last_Click.elapsed() < 250;
+                const bool held = QGuiApplication::mouseButtons() != Qt::NoButton;
+                if (by_click || By_Itself || held) new After_Close(Box->frameGeometry(), held);
+                Last_Click.invalidate();
+                By_Itself = false;
+            }
+        }
+        if (Is_Click(event->type()) && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == Box)
+            Last_Click.start();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QDialog* Box;
+    QElapsedTimer Last_Click;
+};
+
+Shield* Shield_Of(QDialog* box) {
+    for (QObject* child : box->children())
+        if (auto* s = dynamic_cast<Shield*>(child)) return s;
+    return nullptr;
+}
+
+}  // namespace
+
+namespace Module_Fun {
+
+void Shield_Clicks(QDialog* box) {
+    if (box && !Shield_Of(box)) new Shield(box);
+}
+
+void Closing_By_Itself(QDialog* box) {
+    if (Shield* s = box ? Shield_Of(box) : nullptr) s->By_Itself = true;
+}
+
+int Click_Shield_Ms() {
+    // A double click's second click, or a click already on its way.
+    return qMax(700, QApplication::doubleClickInterval() + 200);
+}
+
+}  // namespace Module_Fun

@@ -1,0 +1,18 @@
+#pragma once
+
+class QDialog;
+
+namespace Module_Fun {
+
+// For a short-lived dialog (a message, a password prompt): the click meant for it never
+// reaches the window under it. Once it closed by a click, or by itself, a press, release or
+// double click inside the place it had goes nowhere for a moment (the second click of a
+// double click, a click that arrives just after the dialog went), and so does the release of
+// a button still held when it closed. Closing by a key shields nothing. Once per dialog.
+void Shield_Clicks(QDialog* box);
+// Tells the shield of the box that the box is about to close by itself (its own timer).
+void Closing_By_Itself(QDialog* box);
+// How long after the closing the place stays shielded.
+int Click_Shield_Ms();
+
+}  // namespace Module_Fun
