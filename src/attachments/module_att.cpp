@@ -127,14 +127,14 @@ QString Att_Folder() {
 QString Stored_File(const QString& in, const QString& ext) {
     const QString folder = Att_Folder();
     const QString name = in + QLatin1Char('.') + ext;
-    if (folder.isEmpty() || !Module_DB::Is_Plain_Name(in) || !Module_DB::Is_Plain_Name(name))
+    if (folder.isEmpty() || !Module_Fun::Is_Plain_Name(in) || !Module_Fun::Is_Plain_Name(name))
         return {};
     return folder + name;
 }
 
 QString Thumb_File(const QString& in) {
     const QString folder = Att_Folder();
-    if (folder.isEmpty() || !Module_DB::Is_Plain_Name(in)) return {};
+    if (folder.isEmpty() || !Module_Fun::Is_Plain_Name(in)) return {};
     return folder + in + QStringLiteral("_thmb.jpg");
 }
 
@@ -147,7 +147,7 @@ void Att_Create_Thmb(const QString& source, const QString& output) {
                               : Module_Fun::Run_Thumb_Tool(source, output, Thumb_Filter);
         if (!made) Module_Fun::Remember_Thumb_Failure(source);
     }
-    if (QFileInfo::exists(output) || !Module_DB::Is_Plain_Name(QStringLiteral("ext_") + ext))
+    if (QFileInfo::exists(output) || !Module_Fun::Is_Plain_Name(QStringLiteral("ext_") + ext))
         return;
     const QString theme =
         State().Picture_Theme.isEmpty() ? QStringLiteral("0") : State().Picture_Theme;

@@ -263,6 +263,11 @@ QString Format_Money(const QString& amount) {
     return Money_Text(amount.isEmpty() ? QStringLiteral("0") : amount);
 }
 
+bool Is_Plain_Name(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
 QString Add_Backslash(const QString& path) {
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }

@@ -27,6 +27,8 @@ QString Format_Money(const QString& amount);
 
 // Our paths use "/": the path with "/" appended unless it already ends with one.
 QString Add_Backslash(const QString& path);
+// A name that stays inside its folder: not empty, no "/" or "\\", not "." or "..".
+bool Is_Plain_Name(const QString& name);
 // The running program's folder, ending with "/".
 QString App_Folder();
 

@@ -10,6 +10,7 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_dates.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
@@ -235,7 +236,7 @@ void Add_Attachments(const QString& pin, const QString& att_root, const QString&
                 const QString ext =
                     Module_Files::File_Extension(QStringLiteral("\\") + e.Original_Name);
                 const QString name = QString::number(++n) + QLatin1Char('.') + ext;
-                if (ext.isEmpty() || !Module_DB::Is_Plain_Name(name)) continue;
+                if (ext.isEmpty() || !Module_Fun::Is_Plain_Name(name)) continue;
                 copy = tmp.path() + QLatin1Char('/') + name;
                 if (!tmp.isValid() || !QFile::copy(e.Source, copy)) {
                     lost.Add_Uncopied();

@@ -10,6 +10,7 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_dates.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "library/doc/module_library_doc.h"
@@ -78,7 +79,7 @@ QString Fav_File() {
 }
 
 QString Side_File(const QString& item_name, const QString& suffix) {
-    if (!Module_DB::Is_Plain_Name(item_name)) return {};
+    if (!Module_Fun::Is_Plain_Name(item_name)) return {};
     return Library_Folder() + item_name + suffix;
 }
 

@@ -9,6 +9,7 @@
 #include "core/module_base64.h"
 #include "core/module_cmd.h"
 #include "core/module_fun.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_hash.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
@@ -57,7 +58,7 @@ QString Create_DB(const QString& type, const QString& description, const QString
     // A local database's info file is written here even offline (its upload then waits);
     // a cloud or related one only once the service has taken it.
     const QString folder = DB_Root() + id;
-    if (!Is_Plain_Name(id) || QFileInfo::exists(folder) ||
+    if (!Module_Fun::Is_Plain_Name(id) || QFileInfo::exists(folder) ||
         !QDir().mkpath(folder + QStringLiteral("/att"))) {
         Failed_DB_Info(QStringLiteral("the database folder could not be written"));
         return {};
@@ -240,7 +241,7 @@ QString New_DB_Info_Text(const QString& DB_Name, const QString& DB_Type, const Q
 }
 
 bool Make_DB_Folder(const QString& DB_ID, const QString& Info_Text) {
-    if (!Is_Plain_Name(DB_ID)) return false;
+    if (!Module_Fun::Is_Plain_Name(DB_ID)) return false;
     const QString folder = DB_Root() + DB_ID;
     if (!QDir().mkpath(folder + QStringLiteral("/att"))) return false;
     return Module_IO::Write_File(Info_Path(DB_ID), Info_Text, false);
@@ -265,7 +266,7 @@ QString Create_Related_DB(const QString& DB_Name, const QString& User_PIN,
 
 bool Set_DB_User_Permission(const QString& DB_ID, const QString& User_PIN,
                             const QString& Permission) {
-    if (!Is_Plain_Name(DB_ID)) return false;
+    if (!Module_Fun::Is_Plain_Name(DB_ID)) return false;
     QString text = Module_IO::Read_File(Info_Path(DB_ID), true, true);
     if (text.isEmpty()) return false;
     text = Module_IO::Set_Tag_Value(text, QStringLiteral("per_") + Plain_Text(User_PIN),
@@ -284,7 +285,7 @@ bool DB_Info_Lives_Here(const QString& Type) {
 QString Store_DB_Info_Answer(const QString& DB_ID, const QString& Info_Text) {
     using Module_Call_Server::Info_Stored;
     const QString not_written = QStringLiteral("the information file could not be written");
-    if (!Is_Plain_Name(DB_ID)) return not_written;
+    if (!Module_Fun::Is_Plain_Name(DB_ID)) return not_written;
     const bool here =
         DB_Info_Lives_Here(Module_IO::Get_Tag_Value(Info_Text, QStringLiteral("type"), QString()));
     const Module_Call_Server::Info_Store_Result stored = Module_Call_Server::Store_Info_File(

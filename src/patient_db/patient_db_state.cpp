@@ -49,18 +49,13 @@ QString DB_Root() {
     return State().Data_Root + QStringLiteral("DB/");
 }
 
-bool Is_Plain_Name(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
-
 bool Is_Digits(const QString& text) {
     return !text.isEmpty() && Module_Fun::Digits_Only(text) == text;
 }
 
 bool Has_DB_Permission(const QString& folder, const QString& user_pin) {
     if (user_pin == QLatin1String("0")) return true;
-    if (!Is_Plain_Name(folder)) return false;
+    if (!Module_Fun::Is_Plain_Name(folder)) return false;
     const QString info =
         Module_IO::Read_File(DB_Root() + folder + QStringLiteral("/info.kv1"), true, true);
     if (info.isEmpty()) return false;

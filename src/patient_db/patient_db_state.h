@@ -132,8 +132,6 @@ Current_Database& Current_DB();
 // The data root's "DB/" folder, one folder per database.
 QString DB_Root();
 
-// A name that stays inside its folder: not empty, no "/" or "\\", not "." or "..".
-bool Is_Plain_Name(const QString& name);
 // Not empty and only the digits 0-9 (database ids and PINs).
 bool Is_Digits(const QString& text);
 

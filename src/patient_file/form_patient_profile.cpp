@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "core/app_state.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_db.h"
@@ -654,7 +655,7 @@ void Form_Patient_Profile::Draw_Strip(const Class_Patient_Info& p) {
     std::vector<QImage> pictures;
     const QString folder = Module_DB::Current_DB().DB_Folder;
     for (const auto& item : items) {
-        if (Module_DB::Is_Plain_Name(item.IN + QLatin1Char('.') + item.Ext)) {
+        if (Module_Fun::Is_Plain_Name(item.IN + QLatin1Char('.') + item.Ext)) {
             const QString base = folder + QStringLiteral("att/") + item.IN;
             const QString thumb = base + QStringLiteral("_thmb.jpg");
             const QString file = base + QLatin1Char('.') + item.Ext;

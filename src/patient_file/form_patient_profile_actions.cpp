@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "core/app_state.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_db.h"
@@ -259,7 +260,7 @@ void Form_Patient_Profile::Open_Attachment(int item) {
     const int t = items[size_t(item)].Index;
     const QString in = p->Get_Att_IN(t), ext = p->Get_Att_Ext(t);
     QString resolved;
-    if (Module_DB::Is_Plain_Name(in + QLatin1Char('.') + ext)) {
+    if (Module_Fun::Is_Plain_Name(in + QLatin1Char('.') + ext)) {
         const QString path = Module_DB::Current_DB().DB_Folder + QStringLiteral("att/") + in +
                              QLatin1Char('.') + ext;
         resolved = Profile_Editors::Resolve_Link_File(Profile_Editors::Resolve_Link_File(path));

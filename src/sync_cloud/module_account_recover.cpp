@@ -20,6 +20,7 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_fun.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_io.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/patient_db_state.h"
@@ -174,9 +175,8 @@ QList<Listed_Item> Parse_Listing(const QString& listing) {
 }
 
 bool Is_Safe_Name(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QLatin1Char(':')) && !name.contains(QChar(0));
+    return Module_Fun::Is_Plain_Name(name) && !name.contains(QLatin1Char(':')) &&
+           !name.contains(QChar(0));
 }
 
 QList<Planned_File> Plan_Files(const Recovered_Data& data) {

@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_fun.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "ui_common/module_gdi.h"
@@ -34,7 +35,7 @@ QHash<QString, QString> Theme_Scripts_Of(const QString& text) {
 }
 
 QString Load_Checked(const QString& theme, QString& ico, QHash<QString, QString>& scripts) {
-    if (!Is_Plain_Name(theme)) return QStringLiteral("error file type");
+    if (!Module_Fun::Is_Plain_Name(theme)) return QStringLiteral("error file type");
     const QString text =
         Module_IO::Read_File(Theme_Root() + theme + QStringLiteral("/info.kv1"), true, true);
     if (Module_IO::Get_Tag_Value(text, QStringLiteral("file_type"), QString()) !=
@@ -52,11 +53,6 @@ QString Load_Checked(const QString& theme, QString& ico, QHash<QString, QString>
     return {};
 }
 }  // namespace
-
-bool Is_Plain_Name(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
 
 QString Theme_Load(const QString& theme) {
     QString ico;
@@ -89,9 +85,9 @@ void Theme_List(QStringList& names, QStringList& folders) {
 
 QStringList Theme_Picture_Files(const QString& name) {
     QStringList files;
-    if (!Is_Plain_Name(name)) return files;
+    if (!Module_Fun::Is_Plain_Name(name)) return files;
     QString theme = State().Picture_Theme;
-    if (theme.isEmpty() || !Is_Plain_Name(theme)) theme = QStringLiteral("0");
+    if (theme.isEmpty() || !Module_Fun::Is_Plain_Name(theme)) theme = QStringLiteral("0");
     QStringList themes{theme};
     if (theme != QLatin1String("0")) themes << QStringLiteral("0");
     for (const QString& t : themes) {

@@ -30,7 +30,4 @@ QStringList Theme_Picture_Files(const QString& name);
 QImage Theme_Picture(const QString& name, int width, int height, const QColor& back,
                      bool keep_aspect = false);
 
-// True for a plain folder or file name (no separators, not "." or "..").
-bool Is_Plain_Name(const QString& name);
-
 }  // namespace Module_Theme

@@ -13,6 +13,7 @@
 
 #include "core/app_state.h"
 #include "core/module_cmd.h"
+#include "core/module_fun_helpers.h"
 #include "ui_common/module_gdi.h"
 #include "ui_common/module_theme.h"
 #include "ui_common/ui_state.h"
@@ -109,8 +110,8 @@ void Make_Video_Thumb(const QString& source, const QString& thumbnail) {
 
 QString Att_Thumb_File(const QString& db_folder, const QString& in, const QString& ext) {
     // The IN and extension come from the patient file: they only ever name a file in att/.
-    if (db_folder.isEmpty() || !Module_Theme::Is_Plain_Name(in) ||
-        !Module_Theme::Is_Plain_Name(in + QLatin1Char('.') + ext))
+    if (db_folder.isEmpty() || !Module_Fun::Is_Plain_Name(in) ||
+        !Module_Fun::Is_Plain_Name(in + QLatin1Char('.') + ext))
         return File_Icon_Path();
     const QString att = db_folder + QStringLiteral("att/");
     const QString thumb = att + in + QStringLiteral("_thmb.jpg");

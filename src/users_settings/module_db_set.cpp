@@ -129,7 +129,7 @@ Picker_Row DB_Picker_Row(int index, const QString& user_pin) {
 DB_Settings Load_DB_Settings(int index) {
     DB_Settings db;
     db.ID = Module_DB::DB_Folder_By_Index(index);
-    const QString text = Module_DB::Is_Plain_Name(db.ID)
+    const QString text = Module_Fun::Is_Plain_Name(db.ID)
                              ? Module_IO::Read_File(Info_Path(db.ID), true, true)
                              : QString();
     if (text.isEmpty()) {
@@ -249,7 +249,7 @@ bool Same_Files(const QString& source, const QString& target) {
 }
 
 QString Remove_DB(const QString& db_id) {
-    if (!Module_DB::Is_Plain_Name(db_id)) return QStringLiteral("The database was not found.");
+    if (!Module_Fun::Is_Plain_Name(db_id)) return QStringLiteral("The database was not found.");
     const QString source = Module_DB::DB_Root() + db_id;
     if (!QFileInfo(source).isDir()) return QStringLiteral("The database was not found.");
     if (Is_Open(db_id) && Module_DB::Is_Loading())

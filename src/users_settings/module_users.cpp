@@ -105,8 +105,7 @@ QString Theme_Folder(const QString& theme) {
 // The profile's theme: missing or broken ones fall back to "0" with their messages.
 void Apply_Theme(Current_User& u, const QString& theme) {
     u.Theme = theme;
-    if (!Module_Theme::Is_Plain_Name(u.Theme) ||
-        !Module_Fun::Folder_Exists(Theme_Folder(u.Theme))) {
+    if (!Module_Fun::Is_Plain_Name(u.Theme) || !Module_Fun::Folder_Exists(Theme_Folder(u.Theme))) {
         u.Theme.clear();
         Plain(QStringLiteral("error theme not found"));
     }
@@ -213,7 +212,7 @@ QString Check_User_File(const QString& pin, bool ask_password) {
                 return Tr("Error, no admin password");
         }
     }
-    const QString text = Module_Theme::Is_Plain_Name(pin)
+    const QString text = Module_Fun::Is_Plain_Name(pin)
                              ? Module_IO::Read_File(User_File(pin), true, true)
                              : QString();
     const auto field = [&text](const char* name) {
@@ -263,7 +262,7 @@ QString User_Pin_At(int index) {
 }
 
 QString User_Name(const QString& pin) {
-    if (!Module_Theme::Is_Plain_Name(pin)) return {};
+    if (!Module_Fun::Is_Plain_Name(pin)) return {};
     const QString text = Module_IO::Read_File(User_File(pin), true, true);
     return Module_Base64::Base64_Decode(
         Module_IO::Get_Tag_Value(text, QStringLiteral("name"), QString()));
@@ -274,7 +273,7 @@ QString User_Picture_File(const QString& pin) {
     QString file;
     if (pin == QLatin1String("0"))
         file = root + QStringLiteral("icons/admin.png");
-    else if (Module_Theme::Is_Plain_Name(pin))
+    else if (Module_Fun::Is_Plain_Name(pin))
         file = Users_Folder() + pin + QStringLiteral("/user_img.png");
     if (file.isEmpty() || !Module_Fun::File_Exists(file))
         file = root + QStringLiteral("icons/user.png");
@@ -461,7 +460,7 @@ QString Load_User(const QString& pin, bool admin, bool ask_password, bool open_d
 int Check_User_Password(const QString& pin) {
     if (pin == QLatin1String("0")) return Ask_Admin_Password();
     // A name that is no profile folder has no password to pass.
-    if (!Module_Theme::Is_Plain_Name(pin)) return 0;
+    if (!Module_Fun::Is_Plain_Name(pin)) return 0;
     const QString pwh = Module_IO::Get_Tag_Value(Module_IO::Read_File(User_File(pin), true, true),
                                                  QStringLiteral("pwh"), QString());
     if (pwh.isEmpty()) return 1;

@@ -103,7 +103,7 @@ void Email_List_All(QStringList& names, QStringList& files) {
 
 QStringList Clock_Styles(const QString& theme) {
     QStringList styles;
-    if (!Module_Theme::Is_Plain_Name(theme)) return styles;
+    if (!Module_Fun::Is_Plain_Name(theme)) return styles;
     const QDir folder(State().Data_Root + QStringLiteral("theme/") + theme);
     for (const QString& file : folder.entryList(QDir::Files, QDir::Name))
         if (file.startsWith(QLatin1String("clock_")) && file.size() > 10)
@@ -122,7 +122,7 @@ Fields Read_Fields(const QString& pin) {
     }
     Email_List_All(lists.Template_Names, lists.Template_Files);
     Module_Theme::Theme_List(lists.Theme_Names, lists.Theme_Folders);
-    const QString text = Module_Theme::Is_Plain_Name(pin)
+    const QString text = Module_Fun::Is_Plain_Name(pin)
                              ? Module_IO::Read_File(Module_Users::User_File(pin), true, true)
                              : QString();
     return Fields_From_Text(text, lists);

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/app_state.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_io.h"
 #include "web_client/call_server_common.h"
 #include "web_client/module_call_server.h"
@@ -16,16 +17,11 @@ QString Waiting_List_Path() {
     return State().Data_Root + QStringLiteral("upload_waiting.kv1");
 }
 
-bool Is_Plain_Folder_Name(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
-
 // The kind of a path that may wait ("user" or "db"); "" for any other path, which is then
 // neither stored nor sent.
 QString Kind_Of(const QString& relative_path) {
     const QStringList parts = relative_path.split(QLatin1Char('/'));
-    if (parts.size() != 3 || !Is_Plain_Folder_Name(parts[1])) return {};
+    if (parts.size() != 3 || !Module_Fun::Is_Plain_Name(parts[1])) return {};
     if (parts[0] == QLatin1String("users") && parts[2] == QLatin1String("user_info.kv1"))
         return QStringLiteral("user");
     if (parts[0] == QLatin1String("DB") && parts[2] == QLatin1String("info.kv1"))

@@ -1,5 +1,6 @@
 #include "legacy_import/old_files/module_old_patient.h"
 
+#include "core/module_fun_helpers.h"
 #include "patient_db/patient_db_state.h"
 
 namespace {
@@ -24,7 +25,7 @@ QStringList Old_Tags(const QString& tag_text) {
 
 QString Old_Record_Number(const QString& in_text) {
     const QString number = Old_Line_At(in_text, 0).trimmed();
-    return Module_DB::Is_Plain_Name(number) ? number : QString();
+    return Module_Fun::Is_Plain_Name(number) ? number : QString();
 }
 
 }  // namespace Module_Old_Patient

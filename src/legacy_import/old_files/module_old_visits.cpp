@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "core/module_fun_helpers.h"
 #include "core/module_lng.h"
 #include "patient_db/patient_db_state.h"
 
@@ -171,7 +172,7 @@ QString Old_Lab_Recieve(const QString& working_line) {
 
 QString Old_Lab_Folder(const QString& working_line) {
     const QString folder = Lab_Piece(working_line, 2);
-    return Module_DB::Is_Plain_Name(folder) ? folder : QString();
+    return Module_Fun::Is_Plain_Name(folder) ? folder : QString();
 }
 
 int Old_Lab_Is_Done(const QString& working_line) {
