@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyleHints>
 #include <QTimer>
 
 namespace {
@@ -65,26 +66,49 @@ class Shield : public QObject {
         if (watched == Box) {
             if (event->type() == QEvent::Show) {
                 By_Itself = false;
+                Pressed_Inside = false;
                 qApp->installEventFilter(this);
             } else if (event->type() == QEvent::Hide) {
                 qApp->removeEventFilter(this);
                 // The click that closed it is being handled now.
                 const bool by_click = Last_Click.isValid() && Last_Click.elapsed() < 250;
-                const bool held = QGuiApplication::mouseButtons() != Qt::NoButton;
-                if (by_click || By_Itself || held) new After_Close(Box->frameGeometry(), held);
+                // Only a press the box itself took is owed a release: a button held since
+                // before it came up is another widget's.
+                const bool held = Pressed_Inside && QGuiApplication::mouseButtons() != Qt::NoButton;
+                // Closed by a click, only a second click on the same spot is the same
+                // gesture; a click elsewhere is the user's next one and goes through. Closed
+                // by itself, a click anywhere in it was meant for it.
+                // A button held across the closing owes only its release.
+                if (By_Itself)
+                    new After_Close(Box->frameGeometry(), held);
+                else if (by_click)
+                    new After_Close(Spot_Around(Last_Pos), held);
+                else if (held)
+                    new After_Close(QRect(), true);
                 Last_Click.invalidate();
                 By_Itself = false;
             }
         }
         if (Is_Click(event->type()) && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == Box)
+            static_cast<QWidget*>(watched)->window() == Box) {
             Last_Click.start();
+            Last_Pos = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            Pressed_Inside = event->type() != QEvent::MouseButtonRelease;
+        }
         return QObject::eventFilter(watched, event);
     }
 
   private:
     QDialog* Box;
     QElapsedTimer Last_Click;
+    QPoint Last_Pos;
+    bool Pressed_Inside = false;
+
+    // Where the second click of a double click may land.
+    static QRect Spot_Around(const QPoint& p) {
+        const int r = qMax(8, 2 * QGuiApplication::styleHints()->mouseDoubleClickDistance());
+        return QRect(p.x() - r, p.y() - r, 2 * r + 1, 2 * r + 1);
+    }
 };
 
 Shield* Shield_Of(QDialog* box) {

@@ -5,10 +5,11 @@ class QDialog;
 namespace Module_Fun {
 
 // For a short-lived dialog (a message, a password prompt): the click meant for it never
-// reaches the window under it. Once it closed by a click, or by itself, a press, release or
-// double click inside the place it had goes nowhere for a moment (the second click of a
-// double click, a click that arrives just after the dialog went), and so does the release of
-// a button still held when it closed. Closing by a key shields nothing. Once per dialog.
+// reaches the window under it. Once it closed by a click, a second click on that spot goes
+// nowhere for a moment (the second click of a double click); once it closed by itself, a
+// click anywhere in the place it had (a click that arrives just after the dialog went); and
+// so does the release of a button still held when it closed. A click elsewhere, or after a
+// closing by a key, goes through. Once per dialog.
 void Shield_Clicks(QDialog* box);
 // Tells the shield of the box that the box is about to close by itself (its own timer).
 void Closing_By_Itself(QDialog* box);
