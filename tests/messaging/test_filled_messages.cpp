@@ -22,6 +22,7 @@
 #include "patient_file/form_patient_id.h"
 #include "patient_file/form_patient_profile.h"
 #include "patient_file/patient_file_windows.h"
+#include "patient_window_opened.h"
 #include "practice_fixture.h"
 #include "procedures/form_patient_visit_proc_lab.h"
 #include "procedures/procedures_windows.h"
@@ -84,11 +85,11 @@ TEST_F(Filled_Messages, NewPatientAndReminderAreFilledForThePatient) {
     });
     // The new patient's file window: its "Send message" proposes the reminder.
     Script.Then("Form_Patient_Profile", [this, &seen](QWidget* w) {
-        auto* profile = static_cast<Form_Patient_Profile*>(w);
-        ASSERT_TRUE(Wait_Until([profile] { return !profile->Label_PIN->text().isEmpty(); }));
-        Read_Message(&seen);
-        profile->Send_Message();
-        static_cast<QDialog*>(w)->reject();
+        When_Opened(w, [this, &seen](Form_Patient_Profile* profile) {
+            Read_Message(&seen);
+            profile->Send_Message();
+            static_cast<QDialog*>(profile)->reject();
+        });
     });
     Read_Message(&seen);
     ASSERT_EQ(Launchers().New_Patient(nullptr, QString()), 0);

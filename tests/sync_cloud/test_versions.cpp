@@ -24,6 +24,7 @@
 #include "patient_db/patient_db_state.h"
 #include "patient_file/form_patient_profile.h"
 #include "patient_file/patient_file_windows.h"
+#include "patient_window_opened.h"
 #include "practice_fixture.h"
 #include "sync_cloud/form_patient_profile_recover.h"
 #include "sync_cloud/module_versions.h"
@@ -458,24 +459,6 @@ TEST_F(Versions_Test, The_Window_Right_To_Left) {
 }
 
 // ---- from the patient file window ----
-
-namespace {
-
-// Runs the body in the patient window once its opening has ended (its opening runs window
-// events, so the body must not run inside it).
-void When_Opened(QWidget* window, std::function<void(Form_Patient_Profile*)> body) {
-    auto* f = static_cast<Form_Patient_Profile*>(window);
-    auto* poll = new QTimer(f);
-    QObject::connect(poll, &QTimer::timeout, f, [f, poll, body = std::move(body)] {
-        if (!f->Opening_Done()) return;
-        poll->stop();
-        poll->deleteLater();
-        body(f);
-    });
-    poll->start(10);
-}
-
-}  // namespace
 
 TEST_F(Versions_Test, From_The_Patient_Window_The_Restored_Version_Is_Shown) {
     ASSERT_NO_FATAL_FAILURE(Three_Saves());
