@@ -506,7 +506,7 @@ TEST_F(Window_Test, Add_Attachment_Stays_Inside_The_Window_In_A_Large_Font) {
     Patient_With_Rows();
     const auto check = [](Form_Att& w, const char* shot) {
         QLabel* caption = w.Label_Add;
-        // A font that makes the caption wider than the box of the design.
+        // A font that makes the caption wider than the box it was laid out for.
         QFont large = caption->font();
         large.setPointSizeF(large.pointSizeF() * 1.4);
         caption->setFont(large);
