@@ -1,7 +1,7 @@
 // The server-change file on arbitrary text, the patient files it names arbitrary too (the
 // input's parts after "@@@@" become DB/5502/7.kv1 and 8.kv1): every line is applied without
-// a crash, the file is gone afterwards, the table never holds a patient twice, and applying
-// the same file again leaves the table as the first time made it.
+// a crash, the file is gone afterwards (an empty one is left for the agent), the table never holds
+// a patient twice, and applying the same file again leaves the table as the first time made it.
 #include <QFile>
 #include <QSet>
 #include <QString>
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString file = root + QStringLiteral("server/server_change.kv1");
     Fuzz_Put(file, changes);
     if (!Module_DB::Apply_Server_Change_File()) __builtin_trap();
-    if (QFile::exists(file)) __builtin_trap();
+    if (QFile::exists(file) != changes.isEmpty()) __builtin_trap();
     const QStringList first = Table_PINs();
     Fuzz_Put(file, changes);
     if (!Module_DB::Apply_Server_Change_File()) __builtin_trap();
