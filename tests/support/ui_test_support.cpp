@@ -137,12 +137,19 @@ QString Shown_Tool_Tip_At(QWidget* window, const QPoint& pos) {
 QString Save_Screenshot_With_Tip(QWidget* window, const QPoint& pos, const QString& name) {
     QWidget* top = Topmost(window, pos);
     QLabel* tip = Tip_Label(top, top->mapFrom(window, pos));
-    QPixmap shot = window->grab();
-    if (tip) {
-        QPainter painter(&shot);
-        painter.drawPixmap(tip->mapToGlobal(QPoint()) - window->mapToGlobal(QPoint()), tip->grab());
-        tip->hide();
-    }
+    const QPixmap own = window->grab();
+    if (!tip) return Save_Shot(own, name);
+    // The picture grows to hold a tip that stands out of the window.
+    const QRect window_box(QPoint(), own.size());
+    const QRect tip_box(tip->mapToGlobal(QPoint()) - window->mapToGlobal(QPoint()), tip->size());
+    const QRect all = window_box | tip_box;
+    QPixmap shot(all.size());
+    shot.fill(Qt::darkGray);
+    QPainter painter(&shot);
+    painter.drawPixmap(-all.topLeft(), own);
+    painter.drawPixmap(tip_box.topLeft() - all.topLeft(), tip->grab());
+    painter.end();
+    tip->hide();
     return Save_Shot(shot, name);
 }
 
