@@ -66,7 +66,8 @@ Presc_Page_View::Presc_Page_View(Form_Presc_Print* window) : QWidget(window), Wi
 }
 
 QRectF Presc_Page_View::Rect_Of(const P::Page_Text& t) const {
-    return QRectF(t.Left, t.Top, std::max(1.0, t.Width()), t.Height());
+    const QRectF box = P::Text_Box(Window->Page, t);
+    return QRectF(box.topLeft(), QSizeF(std::max(1.0, box.width()), box.height()));
 }
 
 Presc_Page_View::Hit Presc_Page_View::Hit_At(const QPointF& point) {
