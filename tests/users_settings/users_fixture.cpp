@@ -66,7 +66,6 @@ Users_Test::Users_Test() {
     QFile::copy(data + "/lng/ar.kv1", Root.File("lng/ar.kv1"));
     QDir().mkpath(Root.File("files"));
     QFile::copy(data + "/files/install.kv1", Root.File("files/install.kv1"));
-    QFile::copy(data + "/files/time_zones.txt", Root.File("files/time_zones.txt"));
     QDir().mkpath(Root.File("icons"));
     const QDir icons(data + "/icons");
     for (const QString& f : icons.entryList(QDir::Files))
