@@ -10,6 +10,7 @@
 
 #include "core/app_state.h"
 #include "core/module_hash.h"
+#include "core/module_in.h"
 #include "core/module_settings.h"
 #include "ui_test_support.h"
 #include "users_settings/form_msg_pw_login.h"
@@ -73,6 +74,9 @@ Users_Test::Users_Test() {
     QDir().mkpath(Root.File("users"));
     QDir().mkpath(Root.File("DB"));
     s.admin_hsh = Module_Fun::Initial_Admin_Hash();
+    // The data root's range of numbers fixed, so that the user numbers the windows take, and
+    // what is made of them (the e-mail authentication code), are the same at every run.
+    EXPECT_TRUE(Module_Fun::Use_IN_Range(Fixed_IN_Range));
 }
 
 Users_Test::~Users_Test() {
