@@ -216,12 +216,18 @@ QString Get_Whole_Tag_Value(const QString& text, const QString& name, const QStr
     qsizetype start = text.indexOf(opening);
     if (start < 0) return default_value;
     bool crossed = false;
+    // The closing tag and the first "</" after a value start only move forward from one
+    // occurrence to the next: each is searched again only once the start has passed it, so
+    // a file of many openings and one far closing tag is read in one pass, not once per
+    // opening.
+    qsizetype end = -1, first_close = -1;
     while (start >= 0) {
         const qsizetype value_start = start + opening.size();
-        const qsizetype end = text.indexOf(closing, value_start);
+        if (end < value_start) end = text.indexOf(closing, value_start);
         if (end < 0) break;
-        if (text.indexOf(QStringLiteral("</"), value_start) == end)
-            return text.mid(value_start, end - value_start);
+        if (first_close < value_start)
+            first_close = text.indexOf(QStringLiteral("</"), value_start);
+        if (first_close == end) return text.mid(value_start, end - value_start);
         crossed = true;
         start = text.indexOf(opening, value_start);
     }

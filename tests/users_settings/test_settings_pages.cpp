@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -237,9 +238,11 @@ TEST_F(Pages, Region_Sends_The_Zone_And_Stores_It) {
     EXPECT_EQ(Info("mobile_country_code"), "963");
 }
 
-// The shipped list as it stands, whatever the machine's zone database holds; a stored zone
-// that is not in it still selects itself and is sent again as it is.
-TEST_F(Pages, Region_Offers_The_Shipped_Zones_And_Keeps_A_Zone_Not_In_Them) {
+// The program's own list as it stands, whatever the machine's zone database holds and on a
+// data root that has no list of its own (an installation made before the list was built in);
+// a stored zone that is not in it still selects itself and is sent again as it is.
+TEST_F(Pages, Region_Offers_The_Programs_Zones_And_Keeps_A_Zone_Not_In_Them) {
+    ASSERT_FALSE(QFileInfo::exists(Root.File("files/time_zones.txt")));
     State().Settings.time_zone = "Etc/UTC";
     auto w = Open<Form_Settings_Admin>();
     ASSERT_EQ(w->Combo_TimeZone->count(), 471);
