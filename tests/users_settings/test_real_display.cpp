@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <memory>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
@@ -43,8 +45,15 @@ class Hub_On_Display : public Users_Test {
   protected:
     Hub_On_Display() {
         Module_Users::Install_Settings_Launchers();
-        Launchers().Form_Library = [this] { Opened << QStringLiteral("Form_Library"); };
-        Launchers().Form_Procedures = [this] { Opened << QStringLiteral("Form_Procedures"); };
+        Window_Launchers& l = Launchers();
+        const auto record = [this](const char* name) {
+            return [this, name] { Opened << QString::fromLatin1(name); };
+        };
+        l.Form_Library = record("Form_Library");
+        l.Form_AdressBook = record("Form_AdressBook");
+        l.Form_CloudStorage = record("Form_CloudStorage");
+        l.Form_Payer_All = record("Form_Payer_All");
+        l.Form_Procedures = record("Form_Procedures");
         State().User.PIN = "1001";
         Put_Profile("1001",
                     F("pin", "1001") + F("name", Module_Base64::Base64_Encode("own", false)));
@@ -73,19 +82,38 @@ TEST_F(Hub_On_Display, Double_Clicks_On_The_Denial_Never_Reach_The_Tile_Under_It
     w.move(40, 40);
     w.show();
     ASSERT_TRUE(Wait_Until([&w] { return w.Prepared; }));
-    const Form_Settings::Tile* library = w.Find_Tile("Library");
     const Form_Settings::Tile* guarded = w.Find_Tile("Procedures and prices");
-    ASSERT_TRUE(library && guarded);
-    // Both tiles in view.
+    ASSERT_NE(guarded, nullptr);
+    // Tiles that open at once, each in turn under "Ok": so a spot comes again only once the
+    // shield of its last turn has ended, and cannot hold back a click of this turn.
+    struct Under_Ok {
+        const Form_Settings::Tile* Tile;
+        QPoint At;
+        std::unique_ptr<Click_Count> Reached;
+        QElapsedTimer Gone;
+    };
+    std::vector<Under_Ok> tiles;
+    for (const char* caption : {"Library", "Adress book", "Cloud storage", "Payers"}) {
+        const Form_Settings::Tile* t = w.Find_Tile(caption);
+        ASSERT_NE(t, nullptr) << caption;
+        tiles.push_back({t, QPoint(), std::make_unique<Click_Count>(*t), QElapsedTimer()});
+    }
     const auto in_view = [](const Form_Settings::Tile* t) {
         return t->Box->visibleRegion().contains(t->Box->rect().center());
     };
     for (int v = 0; v <= w.Scroll1->Max() && !in_view(guarded); v += 6) w.Scroll1->Set_Value(v);
-    ASSERT_TRUE(in_view(guarded) && in_view(library));
-    const QPoint library_at = Real_Display::Centre_On_Screen(library->Box);
     const QPoint guarded_at = Real_Display::Centre_On_Screen(guarded->Box);
-    ASSERT_FALSE(library_at.isNull() || guarded_at.isNull());
-    const Click_Count reached(*library);
+    ASSERT_FALSE(guarded_at.isNull());
+    for (Under_Ok& u : tiles) {
+        ASSERT_TRUE(in_view(u.Tile)) << u.Tile->Caption;
+        u.At = Real_Display::Centre_On_Screen(u.Tile->Box);
+        ASSERT_FALSE(u.At.isNull());
+    }
+    const auto reached = [&tiles] {
+        int clicks = 0;
+        for (const Under_Ok& u : tiles) clicks += u.Reached->Clicks;
+        return clicks;
+    };
 
     for (int i = 0; i < 20; ++i) {
         // Press to press, 40 to 200 ms.
@@ -93,25 +121,27 @@ TEST_F(Hub_On_Display, Double_Clicks_On_The_Denial_Never_Reach_The_Tile_Under_It
         // Every other time the program is busy just after the box has gone, past the
         // moment the shield lasts by the program's clock.
         const bool busy = i % 2 == 1;
+        Under_Ok& under = tiles[size_t(i) % tiles.size()];
+        if (under.Gone.isValid())
+            QTest::qWait(qMax(0, int(Module_Fun::Click_Shield_Ms() + 50 - under.Gone.elapsed())));
         bool clicked = false;
-        QElapsedTimer gone;
         Script.Password("wrong");
         Script.Then("Form_MSG", [&](QWidget* box) {
-            // Its "Ok" over the Library tile, as the trial had the control center moved
-            // (the box may still settle its size once it is up).
+            // Its "Ok" over the tile, as the trial had the control center moved (the box
+            // may still settle its size once it is up).
             auto* ok = box->findChild<QPushButton*>("Label1");
             for (int tries = 0; tries < 5; ++tries) {
                 const QPoint at = Real_Display::Centre_On_Screen(ok);
                 ASSERT_FALSE(at.isNull());
-                if (at == library_at) break;
-                box->move(box->pos() + library_at - at);
+                if (at == under.At) break;
+                box->move(box->pos() + under.At - at);
             }
-            ASSERT_EQ(Real_Display::Centre_On_Screen(ok), library_at);
-            hand.Clicks(library_at, 2, interval);
+            ASSERT_EQ(Real_Display::Centre_On_Screen(ok), under.At);
+            hand.Clicks(under.At, 2, interval);
             // The box is the hand's until it has gone.
             const QPointer<QWidget> shown(box);
             EXPECT_TRUE(Wait_Until([&shown] { return !shown || !shown->isVisible(); }, 5000));
-            gone.start();
+            under.Gone.start();
             if (busy) QThread::msleep(Module_Fun::Click_Shield_Ms() + 100);
             clicked = true;
         });
@@ -119,15 +149,21 @@ TEST_F(Hub_On_Display, Double_Clicks_On_The_Denial_Never_Reach_The_Tile_Under_It
         ASSERT_TRUE(hand.Wait_Sent());
         ASSERT_TRUE(Wait_Until([&] { return clicked && Script.Pending() == 0; })) << interval;
         ASSERT_TRUE(hand.Wait_Sent());
-        // Whatever the second click could still do, it has done once the moment has passed;
-        // the next double click comes after it, so this shield cannot hold that one back.
-        QTest::qWait(qMax(100, int(Module_Fun::Click_Shield_Ms() + 50 - gone.elapsed())));
-        ASSERT_EQ(reached.Clicks, 0) << interval << " ms" << (busy ? ", busy" : "");
-        ASSERT_EQ(Opened, QStringList()) << interval << " ms" << (busy ? ", busy" : "");
+        QTest::qWait(100);
+        const auto said = [&] {
+            return QString("%1, %2 ms%3")
+                .arg(under.Tile->Caption)
+                .arg(interval)
+                .arg(busy ? ", busy" : "")
+                .toStdString();
+        };
+        ASSERT_EQ(reached(), 0) << said();
+        ASSERT_EQ(Opened, QStringList()) << said();
         ASSERT_EQ(Script.Prompts.size(), i + 1);
     }
     // The box gone, the tile is the tile again.
-    hand.Clicks(library_at, 1, 0);
+    QTest::qWait(Module_Fun::Click_Shield_Ms() + 50);
+    hand.Clicks(tiles[0].At, 1, 0);
     ASSERT_TRUE(hand.Wait_Sent());
     EXPECT_TRUE(Wait_Until([this] { return !Opened.isEmpty(); }, 3000));
     EXPECT_EQ(Opened, QStringList({"Form_Library"}));
