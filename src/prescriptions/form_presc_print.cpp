@@ -538,8 +538,9 @@ void Form_Presc_Print::Print() {
 }
 
 void Form_Presc_Print::Save_Image() {
-    const QString file = Module_CommonDialogue::Open_Save_Dialog(this, true, QString(), QString(),
-                                                                 QString(), QStringLiteral("bmp"));
+    const QString file = Module_CommonDialogue::Open_Save_Dialog(
+        this, Module_CommonDialogue::Dialog_Kind::Print_To_File, true, QString(), QString(),
+        QString(), QStringLiteral("bmp"));
     if (file.isEmpty()) return;
     if (!P::Draw_Image(Page).save(file, "BMP"))
         F::Error(Translate(QStringLiteral("The image could not be saved:")) + u' ' +
@@ -652,7 +653,8 @@ void Form_Presc_Print::Page_Back_Color() {
 }
 
 void Form_Presc_Print::Replace_Picture(P::Page_Picture* picture) {
-    const QString file = Module_CommonDialogue::Open_Save_Dialog(this, false, QString(), QString());
+    const QString file = Module_CommonDialogue::Open_Save_Dialog(
+        this, Module_CommonDialogue::Dialog_Kind::Pictures, false, QString(), QString());
     if (file.isEmpty()) return;
     const QImage image(file);
     if (image.isNull()) {

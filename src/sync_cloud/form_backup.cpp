@@ -91,8 +91,9 @@ void Form_Backup::keyPressEvent(QKeyEvent* event) {
 }
 
 void Form_Backup::Choose_Folder() {
-    const QString folder =
-        Module_CommonDialogue::Browse_Folder(this, Translate(QStringLiteral("Save backup in:")));
+    const QString folder = Module_CommonDialogue::Browse_Folder(
+        this, Module_CommonDialogue::Dialog_Kind::Backups_Exports,
+        Translate(QStringLiteral("Save backup in:")));
     if (!folder.isEmpty()) Label_Path->setText(folder);
 }
 

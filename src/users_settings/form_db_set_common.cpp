@@ -168,7 +168,8 @@ void Form_DB_Set_Common::Save() {
 
 void Form_DB_Set_Common::Export() {
     QString path = Module_CommonDialogue::Open_Save_Dialog(
-        this, true, Module_LNG::Translate(QStringLiteral("Vostrika database")),
+        this, Module_CommonDialogue::Dialog_Kind::Backups_Exports, true,
+        Module_LNG::Translate(QStringLiteral("Vostrika database")),
         QStringLiteral("Vostrika database file|*.qb1*"), QString(), QStringLiteral("qb1"));
     if (path.isEmpty()) return;
     path = Module_DB_Set::Export_Path(path);
