@@ -61,8 +61,13 @@ struct Info_Store_Result {
 Info_Store_Result Store_Info_File(const QString& kind, const QString& relative_path,
                                   const QString& text, bool may_wait);
 // Sends every waiting file as it is stored now, once the service can be reached; a file no
-// longer there is forgotten, one the service takes waits no more. Silent.
+// longer there is forgotten, one the service takes waits no more. Only a regular file inside
+// the data root (no link) holding a sealed text of its line's kind is sent; any other is
+// taken off the list unsent. Silent.
 void Send_Waiting_Info();
+// True when the text is what a waiting line of the kind may send: a sealed profile
+// ("user", sealed with the account) or database info file ("db").
+bool Is_Sealed_Info(const QString& kind, const QString& text);
 // True when the upload of the file (path as for Store_Info_File) waits.
 bool Info_File_Waits(const QString& relative_path);
 // "The copy on the server waits for an internet connection." (English).

@@ -6,10 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <atomic>
 #include <thread>
 
 #include "core/app_state.h"
+#include "core/module_base64.h"
+#include "core/module_fun.h"
+#include "core/module_hash.h"
+#include "core/module_io.h"
 #include "full_disk.h"
 #include "platform/settings_store.h"
 #include "web_client/module_call_server.h"
@@ -86,10 +91,20 @@ class Info_Files : public Web_Test {
         QDir().mkpath(Root.File("users/1007"));
         QDir().mkpath(Root.File("DB/55"));
     }
+    // A profile sealed with the account, as the profile writer seals it.
     static QString Profile(const QString& name) {
-        return "<file_type>user_info</file_type><file_version>1</file_version><contents><pin>"
-               "1007</pin><name>" +
-               name + "</name></contents><hash>h</hash>";
+        const QString text =
+            "<file_type>user_info</file_type><file_version>1</file_version><contents><pin>"
+            "1007</pin><name>" +
+            name + "</name></contents>";
+        return text + "<hash>" + Module_Hash::Hash_Text(text + State().Settings.vostid, "") +
+               "</hash>";
+    }
+    static QString DB_Info(const QString& name) {
+        return Module_Fun::Seal_Hash(
+            "<file_type>vostrika_db_info</file_type><file_version>1"
+            "</file_version><pin>55</pin><name>" +
+            name + "</name><type>local</type>");
     }
     QString Stored_Profile() const {
         return QString::fromUtf8(Root.Get("users/1007/user_info.kv1"));
@@ -127,8 +142,7 @@ TEST_F(Info_Files, Unreached_Saves_Are_Written_Here_And_Sent_Once_As_Stored_Last
         Start_Server();
     }
     EXPECT_EQ(cut.Served(), 1);
-    EXPECT_EQ(Store_Info_File("db", db, "<pin>55</pin><type>local</type>", true).How,
-              Info_Stored::Uploaded);
+    EXPECT_EQ(Store_Info_File("db", db, DB_Info("main"), true).How, Info_Stored::Uploaded);
     // The online save sent what waited, once and as it is stored now.
     EXPECT_EQ(Uploads(), QStringList({"db", "user"}));
     EXPECT_EQ(Service.Snapshot().Users.value("1007"), Profile("v3"));
@@ -203,6 +217,88 @@ TEST_F(Info_Files, A_Full_Disk_Or_A_Removed_File_Leaves_Nothing_To_Send) {
     ASSERT_EQ(Service.Requests_To("UploadUserInfo.php").size(), 1);
     EXPECT_EQ(Service.Snapshot().Users.value("1007"), Profile("kept"));
     EXPECT_FALSE(QFileInfo::exists(Root.File("upload_waiting.kv1")));
+}
+
+TEST_F(Info_Files, A_Waiting_Line_Sends_Only_A_Sealed_File_Of_Its_Kind_Kept_Here) {
+    // Beside the data root, what the per-user secret store holds: a file no waiting line may
+    // ever send; and a sound profile of another data root.
+    const QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString outside = elsewhere.path();
+    const auto put = [](const QString& path, const QString& text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    };
+    put(outside + "/secret.key", "the key\r\n");
+    put(outside + "/user_info.kv1", Profile("elsewhere") + "\r\n");
+    const struct {
+        const char* name;
+        const char* line;
+        std::function<void(const QString& path)> make;
+    } cases[] = {
+        {"a link to a secret", "users/2001/user_info.kv1",
+         [&](const QString& p) { QFile::link(outside + "/secret.key", p); }},
+        {"a link to a sealed profile elsewhere", "users/2002/user_info.kv1",
+         [&](const QString& p) { QFile::link(outside + "/user_info.kv1", p); }},
+        {"a link to a sealed profile here", "users/2003/user_info.kv1",
+         [&](const QString& p) { QFile::link(Root.File("users/1007/user_info.kv1"), p); }},
+        {"a folder linked out of the data root", "users/2004/user_info.kv1",
+         [&](const QString&) {
+             QDir(Root.File("users/2004")).removeRecursively();
+             QFile::link(outside, Root.File("users/2004"));
+         }},
+        {"a device through a link", "DB/2005/info.kv1",
+         [&](const QString& p) { QFile::link("/dev/zero", p); }},
+        {"a folder of the file's name", "users/2006/user_info.kv1",
+         [&](const QString& p) { QDir().mkpath(p); }},
+        {"an unsealed profile", "users/2007/user_info.kv1",
+         [&](const QString& p) {
+             (void)Module_IO::Write_File(p, QString(Profile("x")).replace("x</name>", "y</name>"),
+                                         false);
+         }},
+        {"a sealed profile on a database line", "DB/2008/info.kv1",
+         [&](const QString& p) { (void)Module_IO::Write_File(p, Profile("wrong kind"), false); }},
+        {"a database info file on a profile line", "users/2009/user_info.kv1",
+         [&](const QString& p) { (void)Module_IO::Write_File(p, DB_Info("wrong kind"), false); }},
+        {"the secret copied in", "users/2010/user_info.kv1",
+         [&](const QString& p) { QFile::copy(outside + "/secret.key", p); }},
+    };
+    // A sound profile waits among them and goes up.
+    Go_Offline();
+    ASSERT_EQ(Store_Info_File("user", "users/1007/user_info.kv1", Profile("sound"), true).How,
+              Info_Stored::Waiting);
+    QStringList lines = {"users/1007/user_info.kv1"};
+    for (const auto& c : cases) {
+        const QString path = Root.File(c.line);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        c.make(path);
+        lines << c.line;
+    }
+    ASSERT_TRUE(Module_IO::Write_File(Root.File("upload_waiting.kv1"), lines.join("\r\n"), false));
+    for (const auto& c : cases) EXPECT_TRUE(Info_File_Waits(c.line)) << c.name;
+    Go_Online();
+    Send_Waiting_Info();
+    const auto sent = Service.Requests_To("UploadUserInfo.php");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].Value("type"), "user");
+    EXPECT_EQ(Service.Snapshot().Users.value("1007"), Profile("sound"));
+    for (const auto& r : Service.Requests()) {
+        QString data = r.Value("data");
+        data = Module_Base64::Base64_Decode(
+            data.replace('.', '+').replace('_', '/').replace('-', '='));
+        EXPECT_FALSE(data.contains("the key")) << r.Page.toStdString();
+        EXPECT_FALSE(data.contains("elsewhere")) << r.Page.toStdString();
+    }
+    // Every line left the list, unsent, and the files stay as they were.
+    for (const auto& c : cases) EXPECT_FALSE(Info_File_Waits(c.line)) << c.name;
+    EXPECT_FALSE(QFileInfo::exists(Root.File("upload_waiting.kv1")));
+    QFile key(outside + "/secret.key");
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    EXPECT_EQ(key.readAll(), "the key\r\n");
+    Forget();
+    Send_Waiting_Info();
+    EXPECT_EQ(Service.Count(), 0);
 }
 
 // ---- The upload password ----
