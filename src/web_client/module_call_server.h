@@ -81,8 +81,22 @@ QString Waiting_Info_Kind(const QString& relative_path);
 
 // "0" when removed, "-1" offline, otherwise a failure text.
 QString Remove_Col(const QString& pin);
-// True when a new upload password was received and the settings file saved.
-bool Change_Upload_PW();
+// How a renewal of the upload password ended.
+enum class Key_Renewal {
+    Renewed,       // a new key, written into the settings file
+    Kept,          // a new key the file could not take: kept for the next start (said)
+    Not_Kept,      // a new key the file could not take, nor this computer keep (said)
+    Still_Kept,    // not asked: the file cannot be written, a key kept earlier waits for it
+    Not_Storable,  // not asked: the settings file cannot be written now
+    Not_Reached,   // not asked: no internet connection
+    Refused,       // the service gave no new key
+};
+// True when a new upload password was received and the settings file saved. A key kept for
+// this data root and account is written first, while the file still holds the key it
+// replaced. When the file cannot take a new key, the "Error," box says whether it is kept.
+bool Change_Upload_PW(Key_Renewal* how = nullptr);
+// The "Error," box of a new key kept for the next start.
+void Show_Key_Still_Kept();
 QString Set_Login_PW(const QString& l_pw);
 QString Set_Time_Zone(const QString& zone);
 

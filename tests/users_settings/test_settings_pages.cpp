@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -319,6 +320,22 @@ TEST_F(Pages, Security_Renews_The_Server_Access_Key) {
     Script.Messages.clear();
     w->Reset_Access_Key();
     EXPECT_EQ(Script.Titles(), QStringList({"Unexpected error,"}));
+    EXPECT_EQ(State().Settings.upload_pw, before);
+
+    // A settings file that cannot take a key: the service is not asked, and the box says why.
+    Web_State().Probe_Address = Service.Base_Url();
+    const QString settings = State().Data_Root + "Info.KV1";
+    ASSERT_TRUE(QFile::setPermissions(settings, QFile::ReadOwner | QFile::ReadGroup));
+    const int asked = int(Service.Requests_To("Change_Upload_PW.php").size());
+    Script.Messages.clear();
+    w->Reset_Access_Key();
+    ASSERT_TRUE(QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(Script.Titles(), QStringList({"Error,"}));
+    ASSERT_EQ(Script.Messages.size(), 1);
+    EXPECT_EQ(Script.Messages[0].Text,
+              "The settings file cannot be written now, so the server access key was not "
+              "renewed.");
+    EXPECT_EQ(int(Service.Requests_To("Change_Upload_PW.php").size()), asked);
     EXPECT_EQ(State().Settings.upload_pw, before);
 }
 

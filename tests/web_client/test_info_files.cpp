@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <atomic>
 #include <thread>
@@ -15,9 +16,11 @@
 #include "core/module_fun.h"
 #include "core/module_hash.h"
 #include "core/module_io.h"
+#include "core/module_settings.h"
 #include "full_disk.h"
 #include "platform/settings_store.h"
 #include "web_client/module_call_server.h"
+#include "web_client/web_client_state.h"
 #include "web_fixture.h"
 
 using namespace Module_Call_Server;
@@ -108,6 +111,16 @@ class Info_Files : public Web_Test {
     }
     QString Stored_Profile() const {
         return QString::fromUtf8(Root.Get("users/1007/user_info.kv1"));
+    }
+    // The kept upload keys of this user, one per data root and account.
+    static QStringList Kept_Slots() {
+        QSettings store(Settings_Store::Config_Folder() + "/Vostrika2/settings.ini",
+                        QSettings::IniFormat);
+        store.beginGroup("Vostrika2");
+        QStringList values;
+        for (const QString& key : store.childKeys())
+            if (key.startsWith("upload_pw_pending")) values << store.value(key).toString();
+        return values;
     }
     QStringList Uploads() const {
         QStringList data;
@@ -327,10 +340,9 @@ TEST_F(Info_Files, The_Key_Is_Renewed_Only_Where_It_Can_Be_Kept) {
     EXPECT_EQ(Messages[0].Title, "Error,");
     EXPECT_TRUE(Messages[0].Text.contains("written at the next start"))
         << Messages[0].Text.toStdString();
-    const QString pending =
-        Settings_Store::Get_Setting("Vostrika2", "Vostrika2", "upload_pw_pending");
-    EXPECT_FALSE(pending.isEmpty());
-    EXPECT_FALSE(pending.contains("k-13"));  // sealed
+    const QStringList pending = Kept_Slots();
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_FALSE(pending[0].contains("k-13"));  // sealed
 
     // The next start reads the old key from the file, finds the new one again and stores it,
     // even offline; a start still unable to store it keeps it waiting.
@@ -339,22 +351,104 @@ TEST_F(Info_Files, The_Key_Is_Renewed_Only_Where_It_Can_Be_Kept) {
     State().Settings.upload_pw = "up-1";
     EXPECT_FALSE(Change_Upload_PW());
     EXPECT_EQ(State().Settings.upload_pw, "k-13");
-    EXPECT_FALSE(
-        Settings_Store::Get_Setting("Vostrika2", "Vostrika2", "upload_pw_pending").isEmpty());
+    EXPECT_EQ(Kept_Slots().size(), 1);
     Save_Result = true;
     State().Settings.upload_pw = "up-1";
     const int saves = Saves;
     EXPECT_FALSE(Change_Upload_PW());
     EXPECT_EQ(State().Settings.upload_pw, "k-13");
     EXPECT_EQ(Saves, saves + 1);
-    EXPECT_TRUE(
-        Settings_Store::Get_Setting("Vostrika2", "Vostrika2", "upload_pw_pending").isEmpty());
+    EXPECT_TRUE(Kept_Slots().isEmpty());
 
     // A key kept for another account is not taken.
-    ASSERT_TRUE(
-        Settings_Store::Save_Setting("Vostrika2", "Vostrika2", "upload_pw_pending", pending));
+    Save_Result = false;
+    Go_Online();
+    Service.Set_Reply("Change_Upload_PW.php", 200, "pw:k-14");
+    EXPECT_FALSE(Change_Upload_PW());
+    Go_Offline();
+    Save_Result = true;
     State().Settings.vostid = "2000";
     State().Settings.upload_pw = "other";
     EXPECT_FALSE(Change_Upload_PW());
     EXPECT_EQ(State().Settings.upload_pw, "other");
+    EXPECT_EQ(Kept_Slots().size(), 1);
+}
+
+TEST_F(Info_Files, Kept_Keys_Belong_To_Their_Data_Root_And_Never_Replace_A_Newer_One) {
+    // Two data roots of this user, each given a new key its settings file cannot take.
+    const QTemporaryDir second_dir;
+    ASSERT_TRUE(second_dir.isValid());
+    const QString first = State().Data_Root;
+    const QString second = second_dir.path() + "/";
+    Save_Result = false;
+    const struct { QString root, key; } roots[] = {{first, "k-first"}, {second, "k-second"}};
+    for (const auto& r : roots) {
+        State().Data_Root = r.root;
+        State().Settings.upload_pw = "up-1";
+        Service.Set_Reply("Change_Upload_PW.php", 200, ("pw:" + r.key).toUtf8());
+        Key_Renewal how = Key_Renewal::Renewed;
+        EXPECT_FALSE(Change_Upload_PW(&how));
+        EXPECT_EQ(how, Key_Renewal::Kept);
+    }
+    const QStringList kept = Kept_Slots();
+    ASSERT_EQ(kept.size(), 2);
+    for (const QString& value : kept) {
+        EXPECT_TRUE(value.startsWith("sbx1:"));
+        EXPECT_FALSE(value.contains("k-first") || value.contains("k-second"));
+    }
+    const QString shown = [this] {
+        QStringList all;
+        for (const Shown& m : Messages) all << m.Title + m.Text;
+        return all.join("|");
+    }();
+    EXPECT_FALSE(shown.contains("k-first") || shown.contains("k-second"));
+
+    // The next start of each writes its own key back.
+    Service.Clear_Replies();
+    Go_Offline();
+    Save_Result = true;
+    for (const auto& r : roots) {
+        State().Data_Root = r.root;
+        State().Settings.upload_pw = "up-1";  // as its settings file holds it
+        Key_Renewal how = Key_Renewal::Renewed;
+        EXPECT_FALSE(Change_Upload_PW(&how));
+        EXPECT_EQ(how, Key_Renewal::Not_Reached);
+        EXPECT_EQ(State().Settings.upload_pw, r.key);
+    }
+    EXPECT_TRUE(Kept_Slots().isEmpty());
+
+    // A kept key and a settings file that was given a newer one since: the file keeps it.
+    State().Data_Root = first;
+    Web_State().Save_Info_Settings = [] { return Module_Fun::Save_Info_Settings(); };
+    const auto file_key = [this] {
+        return Module_IO::Get_Tag_Value_From_File(Root.File("Info.KV1"), "upload_pw", "");
+    };
+    State().Settings.upload_pw = "k-first";
+    ASSERT_TRUE(Module_Fun::Save_Info_Settings());
+    {
+        // The new key cannot be written: the file stays, the key is kept.
+        Web_State().Save_Info_Settings = [] { return false; };
+        Go_Online();
+        Service.Set_Reply("Change_Upload_PW.php", 200, "pw:k-later");
+        EXPECT_FALSE(Change_Upload_PW());
+        EXPECT_EQ(file_key(), "k-first");
+        ASSERT_EQ(Kept_Slots().size(), 1);
+        Web_State().Save_Info_Settings = [] { return Module_Fun::Save_Info_Settings(); };
+    }
+    State().Settings.upload_pw = "k-newest";
+    ASSERT_TRUE(Module_Fun::Save_Info_Settings());
+    Module_Fun::Load_Info_Settings();  // the next start
+    ASSERT_EQ(State().Settings.upload_pw, "k-newest");
+    Go_Offline();
+    EXPECT_FALSE(Change_Upload_PW());
+    EXPECT_EQ(State().Settings.upload_pw, "k-newest");
+    EXPECT_EQ(file_key(), "k-newest");
+    // Renewed and written: the kept key, older than the file's, is gone.
+    Go_Online();
+    Service.Edit([](Web_Service_Double::Service_State& st) { st.Upload_PW = "k-newest"; });
+    Service.Clear_Replies();
+    EXPECT_TRUE(Change_Upload_PW());
+    EXPECT_EQ(file_key(), State().Settings.upload_pw);
+    EXPECT_NE(file_key(), "k-newest");
+    EXPECT_TRUE(Kept_Slots().isEmpty());
 }
