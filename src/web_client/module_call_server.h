@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The one road to the vendor's web service: the form-encoded POST, the multipart uploads
 // through the transfer tool, and one wrapper per endpoint. Every wrapper probes the
@@ -113,6 +116,10 @@ QString Upload_Att(const QString& path, const QString& att_in);
 // upload folder). What the tool printed, "0" when stored; "" when it could not run or the
 // transfer failed. No probe of its own: the backup makes one before it writes the file.
 QString Backup_Upload_DBR(const QString& path);
+// The same upload without waiting: done gets what the tool printed ("" when it could not
+// run), from the event loop. Deleting the returned object ends the upload untold.
+QPointer<QObject> Start_Backup_Upload_DBR(const QString& path,
+                                          std::function<void(const QString& output)> done);
 
 // ---- Waiting room ----
 
