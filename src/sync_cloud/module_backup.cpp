@@ -349,10 +349,6 @@ Backup_Outcome Backup_In_Background(
     return w.Out;
 }
 
-bool Uploads_Running() {
-    return !Queue().Current.isEmpty();
-}
-
 // ---- The record ----
 
 Backup_Record Parse_Backup_Record(const QString& text) {

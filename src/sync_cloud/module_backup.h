@@ -61,8 +61,6 @@ Backup_Outcome Backup_Now(const Backup_Hooks& hooks);
 Backup_Outcome Backup_In_Background(
     const Backup_Hooks& hooks, const QString& Local_Folder,
     std::function<void(const Backup_Outcome& outcome, const QString& status)> uploaded);
-// True while an upload of a container runs or waits its turn.
-bool Uploads_Running();
 
 // ---- What files/upload/ keeps, and the backup at each load ----
 

@@ -314,11 +314,11 @@ TEST_F(Backup_Test, The_Demo_Database_Backed_Up_Imports_And_Reaches_The_Service_
     EXPECT_EQ(Module_DB::Patient_File_Names(Root.File("DB/" + imported + "/")).size(),
               Demo_Patients);
 
-    // A second backup is a second file; the first stays.
+    // A second backup is a second file; the first, on the service now, goes.
     const Backup_Outcome again = Run();
     EXPECT_TRUE(again.Uploaded);
     EXPECT_NE(again.Container, out.Container);
-    EXPECT_EQ(Upload_Folder().size(), 2);
+    EXPECT_EQ(Upload_Folder(), QStringList{QFileInfo(again.Container).fileName()});
     EXPECT_EQ(Service.Snapshot().Backups.size(), 2);
 }
 
@@ -568,6 +568,75 @@ TEST_F(Backup_Test, Only_The_Answer_0_Records_The_Upload) {
     EXPECT_FALSE(Run().Uploaded);
     EXPECT_EQ(Statuses.last(), "error: busy");
     EXPECT_EQ(Last_Upload(), first);
+}
+
+TEST_F(Backup_Test, Only_Containers_Not_Taken_And_The_Newest_Taken_Stay_In_The_Upload_Folder) {
+    // One written before the service's answers were kept: not known to be taken, it stays.
+    Root.Put("files/upload/db_earlier.kv1", "kept\r\n");
+    QDir().mkpath(Root.File("copies"));
+    State().Settings.backup_local_path = Root.File("copies");
+    QStringList taken;
+    for (int i = 0; i < 3; ++i) {
+        const Backup_Outcome out = Run();
+        ASSERT_TRUE(out.Uploaded);
+        EXPECT_EQ(Statuses.last(), "Done.");
+        taken << QFileInfo(out.Container).fileName();
+        EXPECT_EQ(Upload_Folder(), QStringList({taken.last(), "db_earlier.kv1"}));
+    }
+    // The backup folder keeps every copy.
+    EXPECT_EQ(QDir(Root.File("copies")).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(Parse_Backup_Record(QString::fromUtf8(Root.Get("files/backup_record.kv1"))).Taken,
+              QStringList{taken.last()});
+
+    // Refused: it stays beside the newest taken, and the next taken one replaces only that.
+    Service.Set_Reply_On(Upload_Page, 1, 200, "error: busy");
+    const QString refused = QFileInfo(Run().Container).fileName();
+    EXPECT_EQ(Statuses.last(), "error: busy");
+    ASSERT_TRUE(Run().Uploaded);
+    QStringList files = Upload_Folder();
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_TRUE(files.contains(refused) && files.contains("db_earlier.kv1"));
+    EXPECT_FALSE(files.contains(taken.last()));
+    QString newest;
+    for (const QString& f : files)
+        if (f != refused && f != "db_earlier.kv1") newest = f;
+
+    // A record naming a link or something outside: neither it nor what it names is removed.
+    Root.Put("outside.kv1", "mine\r\n");
+    ASSERT_TRUE(QFile::link(Root.File("outside.kv1"), Root.File("files/upload/db_link.kv1")));
+    Backup_Record crafted =
+        Parse_Backup_Record(QString::fromUtf8(Root.Get("files/backup_record.kv1")));
+    crafted.Taken << "db_link.kv1";
+    ASSERT_TRUE(Module_IO::Write_File(Root.File("files/backup_record.kv1"),
+                                      Backup_Record_Text(crafted) + "<taken>../../outside.kv1",
+                                      false));
+
+    // The disk is full when the service has taken one more: the taken ones before it are
+    // removed all the same, the record stays whole as it was, and the status says so.
+    const QByteArray record_before = Root.Get("files/backup_record.kv1");
+    ASSERT_TRUE(QFile::copy(Root.File("files/upload/" + refused),
+                            Root.File("files/upload/db_1999999.kv1")));
+    QString note;
+    {
+        const Full_Disk full(40);
+        note = Took_Container("db_1999999.kv1");
+    }
+    EXPECT_EQ(note,
+              "The list of uploaded backups could not be saved: this backup is kept in "
+              "files/upload.");
+    EXPECT_EQ(Root.Get("files/backup_record.kv1"), record_before);
+    EXPECT_FALSE(QFileInfo::exists(Root.File("files/.backup_record.kv1.tmp")));
+    files = Upload_Folder();
+    EXPECT_TRUE(files.contains("db_1999999.kv1"));
+    EXPECT_TRUE(files.contains(refused));
+    EXPECT_TRUE(files.contains("db_earlier.kv1"));
+    EXPECT_TRUE(files.contains("db_link.kv1"));
+    EXPECT_FALSE(newest.isEmpty() || files.contains(newest)) << newest.toStdString();
+    EXPECT_EQ(Root.Get("outside.kv1"), "mine\r\n");
+    // The next backup records again; the one not recorded is kept as not taken.
+    ASSERT_TRUE(Run().Uploaded);
+    EXPECT_TRUE(Upload_Folder().contains("db_1999999.kv1"));
+    EXPECT_EQ(Root.Get("outside.kv1"), "mine\r\n");
 }
 
 TEST_F(Backup_Test, A_Container_Or_Copy_That_Cannot_Be_Written_Sends_Nothing) {
