@@ -130,11 +130,11 @@ Module_Backup::Backup_Outcome Form_Backup::Run_Backup(
     return Module_Backup::Backup_Now(Hooks_Of(show_status, pause_scale), folder);
 }
 
-Module_Backup::Backup_Outcome Form_Backup::Run_Backup_In_Background(
-    const QString& folder, const std::function<void(const QString& status)>& show_status,
+Module_Backup::Backup_Outcome Form_Backup::Run_Load_Backup(
+    const std::function<void(const QString& status)>& show_status,
     std::function<void(const QString& status, bool taken)> uploaded) {
-    return Module_Backup::Backup_In_Background(
-        Hooks_Of(show_status, 0), folder,
+    return Module_Backup::Backup_At_Load(
+        Hooks_Of(show_status, 0),
         [uploaded = std::move(uploaded)](const Module_Backup::Backup_Outcome& out,
                                          const QString& status) {
             if (uploaded) uploaded(status, out.Uploaded);

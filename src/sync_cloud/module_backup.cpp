@@ -428,6 +428,21 @@ Load_Backup Claim_Load_Backup(const QString& db_id) {
     return Write_Record(record) ? Load_Backup::Due : Load_Backup::Not_Recorded;
 }
 
+Backup_Outcome Backup_At_Load(
+    const Backup_Hooks& hooks,
+    std::function<void(const Backup_Outcome& outcome, const QString& status)> uploaded) {
+    switch (Claim_Load_Backup(Module_DB::Current_DB().DB_Pin)) {
+        case Load_Backup::Done_Today:
+            return {};
+        case Load_Backup::Not_Recorded:
+            if (hooks.Status) hooks.Status(Translate(Write_Failed));
+            return {};
+        case Load_Backup::Due:
+            break;
+    }
+    return Backup_In_Background(hooks, State().Settings.backup_local_path, std::move(uploaded));
+}
+
 QList<Listed_Backup> Parse_List(const QString& reply) {
     QList<Listed_Backup> items;
     for (const QString& item : reply.split(QLatin1Char('#'), Qt::SkipEmptyParts)) {

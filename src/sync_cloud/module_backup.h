@@ -88,6 +88,13 @@ enum class Load_Backup { Due, Done_Today, Not_Recorded };
 // backup does not run then, so a full disk is not filled at every load).
 Load_Backup Claim_Load_Backup(const QString& db_id);
 
+// The backup a load of the open database asks for: Backup_In_Background with the stored
+// backup folder at its first load of the day (Claim_Load_Backup), nothing after that. When
+// the day cannot be recorded the write failure is the last status and nothing is written.
+Backup_Outcome Backup_At_Load(
+    const Backup_Hooks& hooks,
+    std::function<void(const Backup_Outcome& outcome, const QString& status)> uploaded);
+
 // ---- The service's backup list ----
 
 struct Listed_Backup {

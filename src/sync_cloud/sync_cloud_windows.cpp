@@ -3,9 +3,6 @@
 #include <QApplication>
 
 #include "core/app_state.h"
-#include "core/module_lng.h"
-#include "patient_db/module_db.h"
-#include "sync_cloud/module_backup.h"
 
 #include "sync_cloud/form_account_recover.h"
 #include "sync_cloud/form_backup.h"
@@ -58,20 +55,7 @@ void Install() {
     };
     l.Backup_Open_DB = [](const std::function<void(const QString& status)>& show_status,
                           const std::function<void(const QString& status, bool taken)>& finished) {
-        switch (Module_Backup::Claim_Load_Backup(Module_DB::Current_DB().DB_Pin)) {
-            case Module_Backup::Load_Backup::Done_Today:
-                return false;
-            case Module_Backup::Load_Backup::Not_Recorded:
-                if (show_status)
-                    show_status(
-                        Module_LNG::Translate(QStringLiteral("error cann't write on hard disk")));
-                return false;
-            case Module_Backup::Load_Backup::Due:
-                break;
-        }
-        return Form_Backup::Run_Backup_In_Background(State().Settings.backup_local_path,
-                                                     show_status, finished)
-            .Sending;
+        return Form_Backup::Run_Load_Backup(show_status, finished).Sending;
     };
     l.Form_Backup_Download = [] {
         Form_Backup_Download window(QApplication::activeWindow());
