@@ -106,13 +106,16 @@ bool Keep_Pending_Upload_PW(const QString& replaced, const QString& pw) {
 // holds (the service knows only the newer one) while the file still holds the key it
 // replaced, and is written into the file when it can be. A file holding any other key has
 // been given a newer one since: the kept key is not used.
-void Recover_Pending_Upload_PW() {
+// True when the key in use is a kept one the file still lacks.
+bool Recover_Pending_Upload_PW() {
     const std::optional<Kept_Key> kept = Kept_Upload_PW();
-    if (!kept) return;
+    if (!kept) return false;
     QString& pw = State().Settings.upload_pw;
-    if (pw != kept->Replaced && pw != kept->New_PW) return;
+    if (pw != kept->Replaced && pw != kept->New_PW) return false;
     pw = kept->New_PW;
-    if (Save_Settings_File()) Forget_Kept_Upload_PW();
+    if (!Save_Settings_File()) return true;
+    Forget_Kept_Upload_PW();
+    return false;
 }
 
 void Show_Not_Written(bool kept) {
@@ -240,14 +243,16 @@ QString Remove_Col(const QString& pin) {
 bool Change_Upload_PW(Key_Renewal* how) {
     Key_Renewal outcome = Key_Renewal::Not_Reached;
     const bool renewed = [&outcome] {
-        Recover_Pending_Upload_PW();
+        // A kept key the file still cannot take waits for the next start: another new one
+        // could not be written either.
+        if (Recover_Pending_Upload_PW()) {
+            outcome = Key_Renewal::Still_Kept;
+            return false;
+        }
         // The service forgets the old key once it gives a new one: ask only where it can be
         // kept.
         if (!Info_Settings_Storable()) {
-            const std::optional<Kept_Key> kept = Kept_Upload_PW();
-            outcome = kept && kept->New_PW == State().Settings.upload_pw
-                          ? Key_Renewal::Still_Kept
-                          : Key_Renewal::Not_Storable;
+            outcome = Key_Renewal::Not_Storable;
             return false;
         }
         if (!Module_Check::Is_Internet_Connected()) return false;
@@ -258,11 +263,9 @@ bool Change_Upload_PW(Key_Renewal* how) {
         if (!body.startsWith(QLatin1String("pw:"))) return false;
         const QString new_pw = body.mid(3);
         if (new_pw.isEmpty()) return false;  // never trade the key for nothing
-        // What the file holds now: the key read from it, or the one it still lacks and its
-        // own key kept with it.
-        const std::optional<Kept_Key> earlier = Kept_Upload_PW();
+        // The file holds the key in use now (a kept one it lacked was written above).
         QString& pw = State().Settings.upload_pw;
-        const QString replaced = earlier && earlier->New_PW == pw ? earlier->Replaced : pw;
+        const QString replaced = pw;
         pw = new_pw;
         if (Save_Settings_File()) {
             Forget_Kept_Upload_PW();  // older than what the file holds now
