@@ -65,6 +65,7 @@ def Literals(text):
                 out.append(cur)
                 cur = None
             continue
+        start = i
         raw = re.match(r'R"([^(]*)\(', text[i:i + 20]) if c == "R" else None
         if raw and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
             end = text.find(")" + raw.group(1) + '"', i)
@@ -97,16 +98,17 @@ def Literals(text):
         if cur:
             cur[0] += value
         else:
-            cur = [value, i]
+            cur = [value, start]
     if cur:
         out.append(cur)
     return out
 
 
-NOT_SHOWN = re.compile(
-    r"[{};]|https?:|\\\\|^[.#]|^\w+\(|"
-    r"\.(png|jpe?g|kv1|txt|exe|pdf|html?|bmp|dcm|wav|mp4|json|ini|zip|bin|lnk|xml|csv|bat|sh|ttf)\b",
-    re.I)
+# Style sheets, addresses, script code and, for a single word, file and folder names.
+NOT_SHOWN = re.compile(r"[{}]|[\w-]+:\s*[^;\s]+;|https?:|^\w+\(")
+NOT_SHOWN_WORD = re.compile(
+    r"[\\/;]|^[.#]|\.(png|jpe?g|kv1|txt|exe|pdf|html?|bmp|dcm|wav|mp4|json|ini|zip|bin|lnk|xml|csv|"
+    r"bat|sh|ttf)\b", re.I)
 ONE_WORD = re.compile(r"[A-Z][a-z]+(-[a-z]+)?[,.:!?]?|[A-Z][a-z]+\.\.\.|[A-Z]{2,5}[,:]?")
 
 
@@ -114,7 +116,13 @@ def Reads_As_Words(text):
     """An English text a window may show, as opposed to a key, a format or a file name."""
     if not re.search(r"[A-Za-z]{2}", text) or text != text.strip() or NOT_SHOWN.search(text):
         return False
-    return " " in text or bool(ONE_WORD.fullmatch(text))
+    if " " in text:
+        return True
+    return not NOT_SHOWN_WORD.search(text) and bool(ONE_WORD.fullmatch(text))
+
+
+# A literal handed straight to a translation call counts whatever its shape.
+TRANSLATED = re.compile(r"\b(Translate|Tr|T)\(\s*(QStringLiteral\(|QString::fromUtf8\(|QString::fromLatin1\()?\s*$")
 
 
 def Source_Texts(src):
@@ -128,7 +136,7 @@ def Source_Texts(src):
             continue
         text = path.read_text(encoding="utf-8")
         for value, offset in Literals(text):
-            if Reads_As_Words(value):
+            if Reads_As_Words(value) or (value.strip() and TRANSLATED.search(text[max(0, offset - 60):offset])):
                 texts.setdefault(value, f"{rel}:{text.count(chr(10), 0, offset) + 1}")
     return texts
 
