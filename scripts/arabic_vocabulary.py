@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""The Arabic vocabulary: data/lng/ar.tsv is its source, data/lng/ar.kv1 the language file
-the program loads.
+"""The Arabic vocabulary: data/lng_source/ar.tsv is its source, data/lng/ar.kv1 the
+language file the program loads.
 
 ar.tsv: one entry a line, "English<TAB>Arabic", in the order of the language file; "\\n",
 "\\r", "\\t" and "\\\\" stand for a line break, a carriage return, a tab and a backslash.
 Blank lines and lines starting with "#" are notes. keep_english.txt lists, one a line, the
-English texts of the program that are never shown translated (names, protocol and format
-texts); "#" starts a note there too.
+English texts of the program that stay English (names, formats, keys, protocol texts, texts
+never shown); "#" starts a note there too.
 
     python3 scripts/arabic_vocabulary.py write     ar.tsv -> ar.kv1
     python3 scripts/arabic_vocabulary.py check     ar.kv1 is written from ar.tsv, and every
@@ -15,8 +15,8 @@ texts); "#" starts a note there too.
                                                    lines to fill in ar.tsv
 
 The texts of src/ are its string literals that read as English words (adjacent literals
-joined, as the compiler does); those the program shows come first in every window, so one
-without an entry fails the check by name.
+joined, as the compiler does) and every literal handed straight to a translation call; a new
+one without an entry fails the check, which names it and where it stands.
 """
 import base64
 import pathlib
@@ -25,9 +25,10 @@ import sys
 
 REPO = pathlib.Path(__file__).resolve().parent.parent
 LNG = REPO / "data" / "lng"
-TSV = LNG / "ar.tsv"
+SOURCE = REPO / "data" / "lng_source"
+TSV = SOURCE / "ar.tsv"
 KV1 = LNG / "ar.kv1"
-KEEP = LNG / "keep_english.txt"
+KEEP = SOURCE / "keep_english.txt"
 HEAD = ("<file_type>language</file_type><code>ar</code><name>العربية</name>"
         "<version>1</version><right_to_left>1</right_to_left>")
 
@@ -224,12 +225,12 @@ def main(argv):
         print("ar.tsv:\n  " + "\n  ".join(problems))
     if KV1.read_bytes() != KV1_Bytes(entries):
         failed = True
-        print("data/lng/ar.kv1 is not written from data/lng/ar.tsv: "
+        print("data/lng/ar.kv1 is not written from data/lng_source/ar.tsv: "
               "run python3 scripts/arabic_vocabulary.py write")
     if missing:
         failed = True
         print(f"{len(missing)} English texts of the program have no Arabic entry; add each to "
-              "data/lng/ar.tsv (or, when it is never shown, to data/lng/keep_english.txt):")
+              "data/lng_source/ar.tsv (or, when it is never shown, to data/lng_source/keep_english.txt):")
         for text, where in missing.items():
             print(f"  {where}: {text!r}")
     if not failed:
