@@ -110,7 +110,7 @@ NOT_SHOWN = re.compile(r"[{}]|[\w-]+:\s*[^;\s]+;|https?:|^\w+\(")
 NOT_SHOWN_WORD = re.compile(
     r"[\\/;]|^[.#]|\.(png|jpe?g|kv1|txt|exe|pdf|html?|bmp|dcm|wav|mp4|json|ini|zip|bin|lnk|xml|csv|"
     r"bat|sh|ttf)\b", re.I)
-ONE_WORD = re.compile(r"[A-Z][a-z]+(-[a-z]+)?[,.:!?]?|[A-Z][a-z]+\.\.\.|[A-Z]{2,5}[,:]?")
+ONE_WORD = re.compile(r"[A-Za-z][a-z]+:|[A-Z][a-z]+(-[a-z]+)?[,.:!?]?|[A-Z][a-z]+\.\.\.|[A-Z]{2,5}[,:]?")
 
 
 def Reads_As_Words(text):
@@ -123,7 +123,7 @@ def Reads_As_Words(text):
 
 
 # A literal handed straight to a translation call counts whatever its shape.
-TRANSLATED = re.compile(r"\b(Translate|Tr|T)\(\s*(QStringLiteral\(|QString::fromUtf8\(|QString::fromLatin1\()?\s*$")
+TRANSLATED = re.compile(r"\b(Translate|Tr|T|[Cc]aption)\(\s*(QStringLiteral\(|QString::fromUtf8\(|QString::fromLatin1\()?\s*$")
 
 
 def Source_Texts(src):
@@ -188,12 +188,18 @@ def Placeholders(text):
 
 
 def Problems(entries):
-    """Faults of the source itself: a key twice, a placeholder lost or added."""
-    out, seen = [], set()
+    """Faults of the source itself: a key twice, one Arabic text for two English ones (the
+    way back to English would then take the first), a placeholder lost or added. An English
+    word and its abbreviation may share their Arabic word (Jan, January)."""
+    out, seen, english_of = [], set(), {}
     for key, arabic in entries:
         if key.lower() in seen:
             out.append(f"entered twice: {key!r}")
         seen.add(key.lower())
+        other = english_of.setdefault(arabic.lower(), key)
+        if other != key and not key.lower().startswith(other.lower()) and \
+                not other.lower().startswith(key.lower()):
+            out.append(f"one Arabic text for {other!r} and {key!r}: {arabic!r}")
         if key != key.strip() or arabic != arabic.strip():
             out.append(f"blank at an end (the language file trims it): {key!r}")
         if Placeholders(key) != Placeholders(arabic):
