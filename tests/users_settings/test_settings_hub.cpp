@@ -321,6 +321,9 @@ TEST_F(Hub, Every_Text_Shows_In_Arabic) {
     const auto w = Open();
     const QStringList left = Left_In_English(w.get());
     EXPECT_TRUE(left.isEmpty()) << "shown in English:\n" << left.join('\n').toStdString();
+    // Read from the right: each tile's picture stands right of its caption.
+    for (const Form_Settings::Tile& t : w->Tiles)
+        EXPECT_GT(t.Image->x(), t.Label->x()) << t.Caption;
     Module_LNG::LNG_Load("en");
 }
 
