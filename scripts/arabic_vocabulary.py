@@ -108,9 +108,10 @@ def Literals(text):
 # Style sheets, addresses, script code and, for a single word, file and folder names.
 NOT_SHOWN = re.compile(r"[{}]|[\w-]+:\s*[^;\s]+;|https?:|^\w+\(")
 NOT_SHOWN_WORD = re.compile(
-    r"[\\/;]|^[.#]|\.(png|jpe?g|kv1|txt|exe|pdf|html?|bmp|dcm|wav|mp4|json|ini|zip|bin|lnk|xml|csv|"
-    r"bat|sh|ttf)\b", re.I)
-ONE_WORD = re.compile(r"[A-Za-z][a-z]+:|[A-Z][a-z]+(-[a-z]+)?[,.:!?]?|[A-Z][a-z]+\.\.\.|[A-Z]{2,5}[,:]?")
+    r"[\\;]|^[./#]|/$|//|\.(png|jpe?g|kv1|txt|exe|pdf|html?|bmp|dcm|wav|mp4|json|ini|zip|bin|"
+    r"lnk|xml|csv|bat|sh|ttf)\b", re.I)
+ONE_WORD = re.compile(r"[A-Za-z][a-z]+(/[A-Za-z][a-z]+)*:|[A-Z][a-z]+(/[A-Z][a-z]+)+|"
+                      r"[A-Z][a-z]+(-[a-z]+)?[,.:!?]?|[A-Z][a-z]+\.\.\.|[A-Z]{2,5}[,:]?")
 
 
 def Reads_As_Words(text):
@@ -123,7 +124,8 @@ def Reads_As_Words(text):
 
 
 # A literal handed straight to a translation call counts whatever its shape.
-TRANSLATED = re.compile(r"\b(Translate|Tr|T|[Cc]aption)\(\s*(QStringLiteral\(|QString::fromUtf8\(|QString::fromLatin1\()?\s*$")
+TRANSLATED = re.compile(r"\b(Translate|Tr|T|[Cc]aption)\(\s*"
+                        r"(QStringLiteral\(|QString::fromUtf8\(|QString::fromLatin1\()?\s*$")
 
 
 def Source_Texts(src):
@@ -137,7 +139,8 @@ def Source_Texts(src):
             continue
         text = path.read_text(encoding="utf-8")
         for value, offset in Literals(text):
-            if Reads_As_Words(value) or (value.strip() and TRANSLATED.search(text[max(0, offset - 60):offset])):
+            handed = value.strip() and TRANSLATED.search(text[max(0, offset - 60):offset])
+            if Reads_As_Words(value) or handed:
                 texts.setdefault(value, f"{rel}:{text.count(chr(10), 0, offset) + 1}")
     return texts
 
@@ -236,7 +239,8 @@ def main(argv):
     if missing:
         failed = True
         print(f"{len(missing)} English texts of the program have no Arabic entry; add each to "
-              "data/lng_source/ar.tsv (or, when it is never shown, to data/lng_source/keep_english.txt):")
+              "data/lng_source/ar.tsv and run this script's write (or, when it is never shown, "
+              "add it to data/lng_source/keep_english.txt):")
         for text, where in missing.items():
             print(f"  {where}: {text!r}")
     if not failed:

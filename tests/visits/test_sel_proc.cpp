@@ -310,7 +310,7 @@ TEST_F(Sel_Proc, Select_Procedure_Hands_Back_Ok_And_Nothing_On_Escape) {
 }
 
 TEST_F(Sel_Proc, Names_Under_Arabic_Are_Shown_Translated_And_Come_Back_Stored) {
-    Set_Catalogue({"Crown", "111", "Filling", "111", "Scaling", "100"});
+    Set_Catalogue({"Crown", "111", "Filling", "111", "Gold onlay", "100"});
     Use_Language({"Crown", QString::fromUtf8("تاج"), "Filling", QString::fromUtf8("حشوة"),
                   "Procedure", QString::fromUtf8("الإجراء"), "Ok", QString::fromUtf8("موافق")});
     Script.Then("Form_Sel_Proc", [](QWidget* w) {
@@ -319,7 +319,8 @@ TEST_F(Sel_Proc, Names_Under_Arabic_Are_Shown_Translated_And_Come_Back_Stored) {
         EXPECT_EQ(p->layoutDirection(), Qt::RightToLeft);
         EXPECT_EQ(p->Combo_Proc->currentText(), QString::fromUtf8("تاج"));
         EXPECT_TRUE(Entries(p->Combo_Proc).contains(QString::fromUtf8("حشوة")));
-        EXPECT_TRUE(Entries(p->Combo_Proc).contains("Scaling"));
+        // A name without an entry shows as it is.
+        EXPECT_TRUE(Entries(p->Combo_Proc).contains("Gold onlay"));
         // The panels move to the mirrored side; the patient's right stays in the left column.
         const auto x = [p](QWidget* c) { return c->mapTo(p, QPoint(0, 0)).x(); };
         EXPECT_GT(x(p->Chart), x(p->Combo_Proc));
