@@ -123,10 +123,9 @@ TEST_F(Versions_Test, Reason_Codes_Read_As_Texts) {
     };
     for (const auto& c : cases) EXPECT_EQ(Get_Log_Name(c.code), c.text) << c.code;
     Install_Shipped(Root, "lng");
-    Use_Language({"After removing visit",
-                  "\u0628\u0639\u062F \u062D\u0630\u0641 \u0632\u064A\u0627\u0631\u0629"});
-    EXPECT_EQ(Get_Log_Name("visit_remove_1"),
-              "\u0628\u0639\u062F \u062D\u0630\u0641 \u0632\u064A\u0627\u0631\u0629");
+    // In the shipped Arabic vocabulary.
+    Use_Language({});
+    EXPECT_EQ(Get_Log_Name("visit_remove_1"), QString::fromUtf8("بعد حذف الزيارة"));
 }
 
 TEST_F(Versions_Test, Each_Save_Is_Listed_By_Its_Own_Entry_For_The_Open_Database) {
