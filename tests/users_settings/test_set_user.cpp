@@ -531,6 +531,12 @@ TEST_F(Set_User, Every_Text_Shows_In_Arabic) {
     const auto w = Open(Pin);
     const QStringList left = Left_In_English(w.get(), data);
     EXPECT_TRUE(left.isEmpty()) << "shown in English:\n" << left.join('\n').toStdString();
+    // Pictures further down the page, to read them.
+    for (const int entry : {2, 4}) {
+        w->Scroll1->Set_Value(qMin(w->Positions[entry], w->Scroll1->Max()));
+        QTest::qWait(50);
+        Save_Screenshot(w.get(), "set_user_rtl_section_" + QString::number(entry));
+    }
     Module_LNG::LNG_Load("en");
 }
 
