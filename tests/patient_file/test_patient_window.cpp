@@ -28,6 +28,7 @@
 #include "patient_file/form_patient_profile.h"
 #include "patient_file/form_patient_profile_views.h"
 #include "patient_file/form_patient_tag.h"
+#include "shown_texts.h"
 #include "start_fixture.h"
 #include "ui_common/form_inputbox.h"
 #include "ui_common/form_msg.h"
@@ -401,6 +402,10 @@ TEST_F(Patient_Window, Screenshots_English_And_Right_To_Left) {
         QLabel* heading = f->findChild<QLabel*>("Label9");
         EXPECT_EQ(heading->x(), 1271 - 900 - heading->width());
         Save_Screenshot(f, "patient_window_rtl");
+        // The patient's own: name, tag, conditions and notes.
+        const QStringList left =
+            Left_In_English(f, {"Joshua Sabbagh", "Implant", "jaundice", "Under treatment"});
+        EXPECT_TRUE(left.isEmpty()) << "shown in English:\n" << left.join('\n').toStdString();
     });
     Module_LNG::LNG_Load("en");
 }

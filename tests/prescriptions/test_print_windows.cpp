@@ -646,10 +646,10 @@ TEST_F(Print_Windows, Printer_Window_Applies_What_The_Record_Holds) {
 }
 
 TEST_F(Print_Windows, Windows_Right_To_Left) {
-    Use_Language({"Print now", "اطبع الآن", "Printer", "طابعة", "Preview and print",
-                  "معاينة وطباعة", "Start printing", "ابدأ الطباعة", "Name:", "الاسم:"});
+    // The shipped Arabic vocabulary.
+    Use_Language({});
     auto page = Open_Page();
-    EXPECT_EQ(page->Label_PrintNow->text(), "اطبع الآن");
+    EXPECT_EQ(page->Label_PrintNow->text(), "طباعة الآن");
     EXPECT_EQ(page->Label_PrintNow->layoutDirection(), Qt::RightToLeft);
     EXPECT_TRUE(page->Page.Name.Caption.startsWith("الاسم:"));
     // The page keeps its design: the panel stays on the right.
@@ -663,7 +663,7 @@ TEST_F(Print_Windows, Windows_Right_To_Left) {
     canvas.fill(Qt::white);
     Form_PrinterPrev preview(&printer, canvas);
     preview.show();
-    EXPECT_EQ(preview.Label_Print->text(), "ابدأ الطباعة");
+    EXPECT_EQ(preview.Label_Print->text(), "بدء الطباعة");
     Save_Screenshot(&preview, "presc_preview_rtl");
 }
 

@@ -121,39 +121,8 @@ class Backup_Test : public Cloud_Test {
     void Put_Backups(const QList<Web_Service_Double::Backup>& backups) {
         Service.Edit([&](Web_Service_Double::Service_State& s) { s.Backups = backups; });
     }
-    void Use_Language() {
-        Use_Arabic();
-        QString vocabulary;
-        const QStringList pairs = {
-            "Backup",
-            "نسخة احتياطية",
-            "Last successful backup upload in:",
-            "آخر رفع ناجح للنسخة الاحتياطية في:",
-            "Unavailable",
-            "غير متوفر",
-            "Create a backup copy and upload it to the server every time the database is loaded.",
-            "أنشئ نسخة احتياطية وارفعها إلى الخادم في كل مرة تُحمَّل فيها قاعدة البيانات.",
-            "Save the backup file locally in the following path:",
-            "احفظ ملف النسخة الاحتياطية محليًا في المسار التالي:",
-            "Create backup now and upload",
-            "أنشئ نسخة احتياطية الآن وارفعها",
-            "Done.",
-            "تم.",
-            "Download backup",
-            "تنزيل نسخة احتياطية",
-            "Backup available for download:",
-            "نسخة احتياطية متاحة للتنزيل:",
-            "These files are ready to be downloaded from the server:",
-            "هذه الملفات جاهزة للتنزيل من الخادم:",
-            "Download selected backup file",
-            "نزّل النسخة المختارة",
-            "A backup copy was created on",
-            "أُنشئت نسخة احتياطية في"};
-        for (int i = 0; i + 1 < pairs.size(); i += 2)
-            vocabulary += "$" + Module_Base64::Base64_Encode(pairs[i], false) + "#" +
-                          Module_Base64::Base64_Encode(pairs[i + 1], false);
-        ASSERT_TRUE(Module_LNG::Parse_Vocabulary(vocabulary));
-    }
+    // The shipped Arabic vocabulary.
+    void Use_Language() { Use_Arabic(); }
 
     // The database a container was imported as: every file of it against the file of the
     // open database it came from, as on disk now, but for what the import restamps.
@@ -980,8 +949,8 @@ TEST_F(Backup_Test, Screenshot_Backup_Right_To_Left) {
     State().Settings.backup_local_path = Root.File("copies/");
     auto w = Open_Backup();
     EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(w->windowTitle(), "نسخة احتياطية");
-    EXPECT_EQ(w->Label_Upload_Date->text(), "آخر رفع ناجح للنسخة الاحتياطية في: غير متوفر");
+    EXPECT_EQ(w->windowTitle(), "النسخ الاحتياطي");
+    EXPECT_EQ(w->Label_Upload_Date->text(), "آخر رفع ناجح للنسخة الاحتياطية في: غير متاح");
     // The check box stands on the right, its text to the left of it.
     EXPECT_GT(w->Check1->x(), w->Label1->x());
     EXPECT_EQ(w->Label_Path->text(), Root.File("copies/"));
