@@ -84,10 +84,13 @@ class Recover_Test : public Cloud_Test {
             Statuses << (step ? text : "  " + text);
         };
         p.Pause = [this](double seconds) { Paused += seconds; };
+        Left_Out.clear();
+        p.Left_Out = [this](const QStringList& pins) { Left_Out << pins; };
         return Recover_Email(Email, Code, p);
     }
 
     QStringList Statuses;
+    QStringList Left_Out;
     double Paused = 0;
 };
 
@@ -205,26 +208,6 @@ TEST_F(Recover_Test, A_Failure_Anywhere_Changes_No_File) {
         {"second patient refused",
          [&] { Service.Set_Reply_On("recover/Get_Patient_Item.php", 2, 200, "error: busy now"); },
          "error: busy now"},
-        {"second patient unreadable",
-         [&] { Service.Set_Reply_On("recover/Get_Patient_Item.php", 2, 200, not_base64); },
-         "error: the server sent data that cannot be read"},
-        // Cut where the Base64 still reads: the text lacks the file's end.
-        {"second patient cut short",
-         [&] {
-             const QByteArray whole =
-                 Module_Base64::Base64_Encode(Patient("100008", "12"), false).remove('\n').toUtf8();
-             Service.Set_Reply_On("recover/Get_Patient_Item.php", 2, 200,
-                                  whole.left(whole.size() / 8 * 4));
-         },
-         "error: the server sent data that cannot be read"},
-        // Cut inside the seal after the end mark: resealed, it would pass for whole.
-        {"second patient's seal cut short",
-         [&] {
-             Service.Set_Reply_On(
-                 "recover/Get_Patient_Item.php", 2, 200,
-                 Module_Base64::Base64_Encode(Patient("100008", "12").chopped(9), false).toUtf8());
-         },
-         "error: the server sent data that cannot be read"},
     };
     const QMap<QString, QByteArray> before = Files_Below(Root.Path());
     const QStringList folders = Folders_Below(Root.Path());
@@ -243,6 +226,55 @@ TEST_F(Recover_Test, A_Failure_Anywhere_Changes_No_File) {
     Service.Clear_Requests();
     EXPECT_EQ(Run(), "No internet connection");
     EXPECT_EQ(Service.Count(), 0);
+}
+
+TEST_F(Recover_Test, A_Damaged_Patient_Is_Left_Out_And_Named_And_The_Others_Recovered) {
+    // Patient 12 as it was here stays, whatever came for it.
+    Root.Put("DB/100008/12.kv1", "patient 12 as it was\r\n");
+    const QByteArray whole =
+        Module_Base64::Base64_Encode(Patient("100008", "12"), false).remove('\n').toUtf8();
+    const auto encoded = [](const QString& text) {
+        return Module_Base64::Base64_Encode(text, false).toUtf8();
+    };
+    const struct {
+        const char* name;
+        QByteArray reply;
+    } cases[] = {
+        {"not Base64", "%%% not base64 %%%"},
+        // Cut where the Base64 still reads: the text lacks the file's end.
+        {"cut short", whole.left(whole.size() / 8 * 4)},
+        // Cut inside the seal after the end mark: resealed, it would pass for whole.
+        {"its seal cut short", encoded(Patient("100008", "12").chopped(9))},
+        {"text after its seal", encoded(Patient("100008", "12") + "<pin>12</pin>")},
+        // It would open under neither.
+        {"two PINs", encoded(QString(Patient("100008", "12"))
+                                 .replace("<end_of_file>", "<pin>14</pin><end_of_file>"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Service.Set_Reply_On("recover/Get_Patient_Item.php", 2, 200, c.reply);
+        ASSERT_EQ(Run(), "");
+        Service.Clear_Replies();
+        // Patient 13 holds no PIN: left out and named too.
+        EXPECT_EQ(Left_Out, (QStringList{"12", "13"}));
+        EXPECT_EQ(Files_Below(Root.File("DB")).keys(),
+                  (QStringList{"100007/11.kv1", "100007/info.kv1", "100008/12.kv1"}));
+        EXPECT_EQ(Root.Get("DB/100008/12.kv1"), "patient 12 as it was\r\n");
+        EXPECT_TRUE(Module_Fun::Verify_Seal(
+            Module_IO::Read_File(Root.File("DB/100007/11.kv1"), true, true), QString()));
+    }
+    EXPECT_EQ(Left_Out_Text(Left_Out),
+              "Patient files that came damaged from the server, so they were not recovered: 2 "
+              "(PIN 12, 13).");
+
+    // When every patient comes cut, nothing is written: the installation stays as it was.
+    QFile::remove(Root.File("DB/100007/11.kv1"));
+    const QMap<QString, QByteArray> before = Files_Below(Root.Path());
+    for (int i = 1; i <= 3; ++i)
+        Service.Set_Reply_On("recover/Get_Patient_Item.php", i, 200, whole.left(8));
+    EXPECT_EQ(Run(), "error: every patient file the server sent was damaged, no file was changed");
+    EXPECT_TRUE(Left_Out.isEmpty());
+    EXPECT_EQ(Files_Below(Root.Path()), before);
 }
 
 TEST_F(Recover_Test, Names_That_Leave_Their_Folder_Are_Not_Written) {
