@@ -24,6 +24,7 @@
 #include "sync_cloud/form_account_recover.h"
 #include "sync_cloud/module_account_recover.h"
 #include "sync_cloud/sync_cloud_windows.h"
+#include "ui_common/form_msg.h"
 #include "ui_test_support.h"
 #include "web_client/web_client_state.h"
 
@@ -472,6 +473,43 @@ TEST_F(Recover_Start_Test, A_New_Installation_Rebuilt_From_The_Account_Opens_Its
     // Once by the start-up, once by the recovery's timer.
     EXPECT_EQ(Service.Requests_To("Change_Upload_PW.php").size(), 2);
     EXPECT_EQ(State().Settings.upload_pw, Service.Snapshot().Upload_PW);
+}
+
+TEST_F(Recover_Start_Test, A_Patient_Sent_Damaged_Is_Named_And_The_Others_Open) {
+    Put_Practice_On_Service();
+    const QString pin = Service.Snapshot().Patients.value(1).PIN;
+    Service.Set_Reply_On("recover/Get_Patient_Item.php", 2, 200, "PGZpbGVf");  // "<file_"
+    Start_Program();
+    Form_New_Installation* install = Start->New_Installation();
+    ASSERT_NE(install, nullptr);
+    QString title, text;
+    When_Modal(
+        [&](QWidget* w) {
+            auto* r = static_cast<Form_Account_Recover*>(w);
+            r->Text_Recover_Email->setText(Email);
+            r->Text_Recover_Auth->setText(Code);
+            // The others are written before the user is told, and the window stays open.
+            When_Modal(
+                [&, r](QWidget* m) {
+                    auto* box = static_cast<Form_MSG*>(m);
+                    title = box->Label_Title->text();
+                    text = box->Label_Text->text();
+                    EXPECT_TRUE(r->isVisible());
+                    EXPECT_EQ(Files_Below(Root.File("DB/" + Demo.DB_ID)).size(), 3);
+                    QTest::mouseClick(box->Label1, Qt::LeftButton);
+                },
+                "Form_MSG");
+            QTest::mouseClick(r->Label_Recover_Next, Qt::LeftButton);
+        },
+        "Form_Account_Recover");
+    QTest::mouseClick(install->Label_Backup, Qt::LeftButton);
+    Main = Start->Main_Window();
+    ASSERT_NE(Main, nullptr);
+    ASSERT_TRUE(Wait_Until([this] { return Past_Splash(Main); }));
+    EXPECT_EQ(title, "Warning,");
+    EXPECT_EQ(text, Left_Out_Text({pin}));
+    EXPECT_EQ(Module_DB::Current_DB().DB_Pin, Demo.DB_ID);
+    EXPECT_EQ(Module_Profile::Patient_Count(), 2);
 }
 
 TEST_F(Recover_Start_Test, A_Failed_Recovery_Writes_Nothing_And_Close_Ends_The_Program) {
