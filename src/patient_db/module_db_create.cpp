@@ -345,15 +345,20 @@ QString DB_Code(const QString& First, const QString& Second) {
 
 // ---- The whole-database container ----
 
+namespace {
+
+// The translated text with how many names there are for "%1" and the names for "%2".
+QString Counted(const QString& text, const QStringList& names) {
+    return Module_LNG::Translate(text).arg(names.size()).arg(names.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
 QString Container_Outcome::Not_Whole_Text() const {
-    using Module_LNG::Translate;
-    QStringList parts;
-    if (!Unreadable.isEmpty())
-        parts << Translate(QStringLiteral("Patient files that could not be read, so they are not "
-                                          "in it: %1 (PIN %2)."))
-                     .arg(Unreadable.size())
-                     .arg(Unreadable.join(QStringLiteral(", ")));
-    return parts.join(QLatin1Char(' '));
+    if (Unreadable.isEmpty()) return {};
+    return Counted(QStringLiteral("Patient files that could not be read, so they are not in it: "
+                                  "%1 (PIN %2)."),
+                   Unreadable);
 }
 
 QString Container_Outcome::Left_Out_Note() const {
@@ -364,10 +369,9 @@ QString Container_Outcome::Left_Out_Note() const {
                                           "loaded, and are in it all the same: %1."))
                      .arg(Left_Out);
     if (!Refused.isEmpty())
-        parts << Translate(QStringLiteral("Damaged patient files that the database does not "
-                                          "load, so they are not in it: %1 (%2)."))
-                     .arg(Refused.size())
-                     .arg(Refused.join(QStringLiteral(", ")));
+        parts << Counted(QStringLiteral("Damaged patient files that the database does not load, "
+                                        "so they are not in it: %1 (%2)."),
+                         Refused);
     return parts.join(QLatin1Char(' '));
 }
 

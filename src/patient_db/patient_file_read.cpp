@@ -672,8 +672,7 @@ void Set_Identity(Identity_Names::Kind kind, int index, QByteArrayView value, co
         case Identity_Names::Kind::Change_Log:
             r.Change_Log = Module_IO::From_File_Bytes(value);
             break;
-        case Identity_Names::Kind::Pin:
-            r.Patient_PIN = Module_IO::From_File_Bytes(value);
+        case Identity_Names::Kind::Pin:  // the rule's, set once the block is read
             break;
         case Identity_Names::Kind::Field: {
             const Identity_Field& f = Identity_Fields()[size_t(index)];

@@ -250,6 +250,12 @@ class Backup_Test : public Cloud_Test {
     QList<bool> Pointer;
 };
 
+// A way to make a container of the open database: its name, and the path it made.
+struct Container_Maker {
+    const char* name;
+    std::function<QString()> make;
+};
+
 const QRegularExpression Stamp("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}$");
 
 // Temporary folders in memory while it lives, where the system has such a folder.
@@ -348,10 +354,7 @@ TEST_F(Backup_Test, Backup_And_Export_Hold_Every_Patient_As_Stored_Now) {
     const QStringList pins = Save_Changes();
     Expect_Records_As_Files();
     const QString exported = Root.File("tmp/export.qb1");
-    const struct {
-        const char* name;
-        std::function<QString()> make;
-    } makers[] = {
+    const Container_Maker makers[] = {
         {"backup",
          [this] {
              const Backup_Outcome out = Run();
@@ -423,10 +426,7 @@ TEST_F(Backup_Test, A_Stale_File_Of_Another_Patients_PIN_Stays_Out_Of_Every_Cont
         "Damaged patient files that the database does not load, so they are not "
         "in it: 1 (5600.kv1).";
     const QString exported = Root.File("tmp/export.qb1");
-    const struct {
-        const char* name;
-        std::function<QString()> make;
-    } makers[] = {
+    const Container_Maker makers[] = {
         {"backup",
          [&] {
              const Backup_Outcome out = Run();
