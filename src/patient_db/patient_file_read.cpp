@@ -1263,7 +1263,10 @@ auto With_File_PIN(QByteArrayView bytes, Use&& use) {
 int Load_Record(int slot, const QString& Path, const QString& DB_ID, Patient_File_Ahead file,
                 const QSet<QString>* folder_files) {
     if (slot < 0 || slot >= Module_Profile::Patient_Count()) return 0;
-    if (file.Removed) return 0;
+    if (file.Removed) {
+        DB_State().Wrong_PIN_Files.remove(Path);
+        return 0;
+    }
     const QByteArray& bytes = file.Bytes;
     const Elements e(bytes, Cache());
     if (e.View("file_type") != "patient_info") return 1;
@@ -1303,7 +1306,8 @@ int Load_Record(int slot, const QString& Path, const QString& DB_ID, Patient_Fil
     r.Hash_Error = seal_wrong;
 
     Read_Identity(unsealed, e, r);
-    r.Patient_PIN = Module_IO::From_File_Bytes(pin.Pin);  // the rule's, whatever a piece held
+    // The rule's PIN, whatever a piece held; a file without one leaves what the slot held.
+    if (!pin.Pin.isNull()) r.Patient_PIN = Module_IO::From_File_Bytes(pin.Pin);
     Reserve_Groups(r, Part_Count(e.View("visit_in"), ';'), Part_Count(e.View("deal_in"), ';'),
                    Part_Count(e.View("att_in"), ';'), Part_Count(e.View("tag"), '#'));
     bool whole = Read_Visits(e, r);
