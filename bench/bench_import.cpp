@@ -67,10 +67,10 @@ bool Floor(const QString& folder, const std::vector<Written>& files) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int patients = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : Patients;
-    QTemporaryDir dir(Bench_Base() + QStringLiteral("/vostrika_bench_XXXXXX"));
-    Reset_State();
-    if (!Build_Loaded_Demo(dir, patients, QDate(2026, 3, 14), "import")) return 1;
+    const Bench_Practice practice(argc, argv, Patients, "import");
+    if (!practice.Ok) return 1;
+    const int patients = practice.Patients;
+    const QTemporaryDir& dir = practice.Dir;
     // No service to reach: the new database's info file is kept here, its upload waiting.
     Web_State().Probe_Address = QStringLiteral("http://127.0.0.1:1/");
     const QString container = dir.filePath(QStringLiteral("export.qb1"));
