@@ -6,6 +6,32 @@
 #include "core/module_base64.h"
 #include "core/module_fun.h"
 #include "core/module_io.h"
+#include "core/module_io_values.h"
+
+namespace {
+// The whole-element reading searched plainly from every opening: the one-pass reading must
+// give what it gives.
+QString Whole_Value_Plain(const QString& text, const QString& name, const QString& fallback,
+                          bool& passed_over) {
+    passed_over = false;
+    const QString opening = QLatin1Char('<') + name + QLatin1Char('>');
+    const QString closing = QStringLiteral("</") + name + QLatin1Char('>');
+    qsizetype start = text.indexOf(opening);
+    if (start < 0) return fallback;
+    bool crossed = false;
+    while (start >= 0) {
+        const qsizetype value_start = start + opening.size();
+        const qsizetype end = text.indexOf(closing, value_start);
+        if (end < 0) break;
+        if (text.indexOf(QStringLiteral("</"), value_start) == end)
+            return text.mid(value_start, end - value_start);
+        crossed = true;
+        start = text.indexOf(opening, value_start);
+    }
+    passed_over = crossed;
+    return crossed ? fallback : QString();
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString all = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -17,6 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString value = head.mid(head.size() / 2);
 
     const QString got = Module_IO::Get_Tag_Value(text, name, QStringLiteral("d"));
+    bool passed_over = false, passed_over_plain = false;
+    if (Module_IO::Get_Whole_Tag_Value(text, name, QStringLiteral("d"), &passed_over) !=
+            Whole_Value_Plain(text, name, QStringLiteral("d"), passed_over_plain) ||
+        passed_over != passed_over_plain)
+        __builtin_trap();
     const QString set = Module_IO::Set_Tag_Value(text, name, value, size % 2 == 0);
     // An element set with a value free of its own tags must read back as that value
     // when it was not present before.

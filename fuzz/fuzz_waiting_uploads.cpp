@@ -1,6 +1,7 @@
 // The list of uploads that wait for a connection, read from any text: only the paths of
 // profiles and database info files under their folders survive, each once, and writing the
-// list and reading it again gives the same list.
+// list and reading it again gives the same list. The same text as a waiting file is taken
+// for at most one kind.
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
@@ -27,5 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(paths.count(path) == 1);
     }
     Check(Parse_Waiting_List(Waiting_List_Text(paths)) == paths);
+    Check(!(Is_Sealed_Info(QStringLiteral("user"), text) &&
+            Is_Sealed_Info(QStringLiteral("db"), text)));
+    Check(!Is_Sealed_Info(QString(), text));
     return 0;
 }

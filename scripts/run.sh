@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, a release build, a demo data root when there is none, then the program on it.
 #   bash scripts/run.sh            the demo data root build-run/demo-root (when it is made,
-#                                  the user to pick and the administrator password are
-#                                  printed; VOSTRIKA_DEMO_ADMIN_PASSWORD sets the password)
+#                                  its user, who is signed in at the start, and the
+#                                  administrator password are printed; VOSTRIKA_DEMO_ADMIN_PASSWORD sets the password)
 #   bash scripts/run.sh --empty    a fresh empty data root (new installation and wizard)
 # VOSTRIKA_EMPTY=1 does what --empty does. Without a display the program runs under
 # xvfb-run, so the command also works on a machine without a screen.
@@ -31,7 +31,7 @@ else
     if [ ! -f "$root/Info.KV1" ]; then
         rm -rf "$root"
         # The demo's administrator password (the control center's protected tiles, "Login as
-        # admin"); the generator's last line says it and which user to pick.
+        # admin"); the generator's last line says it and which user is signed in.
         admin_password="${VOSTRIKA_DEMO_ADMIN_PASSWORD:-pelto}"
         "$build/tools/demo_data/vostrika_demo_data" --root "$root" --patients 200 \
             --data "$build/data" --admin-password "$admin_password"

@@ -164,7 +164,10 @@ Form_Att_Prop::Form_Att_Prop(QWidget* parent) : QDialog(parent) {
     });
 
     Translate_Form();
-    for (const char* type : Types) Combo_Type->addItem(QString::fromLatin1(type));
+    // Shown in the user's language; the item keeps the stored word, in small letters.
+    for (const char* type : Types)
+        Combo_Type->addItem(Translate(QString::fromLatin1(type)),
+                            QString::fromLatin1(type).toLower());
     Combo_Type->setCurrentIndex(Combo_Type->count() - 1);
 }
 
@@ -202,7 +205,7 @@ bool Form_Att_Prop::Load_Att_Prop(const QString& slot, const QString& in) {
                                QStringLiteral("  "));
     Combo_Type->setCurrentIndex(Combo_Type->count() - 1);
     for (int t = 0; t < Combo_Type->count(); ++t) {
-        if (Combo_Type->itemText(t).toLower() == Type) {
+        if (Combo_Type->itemData(t).toString() == Type) {
             Combo_Type->setCurrentIndex(t);
             break;
         }
@@ -220,7 +223,7 @@ int Form_Att_Prop::Find_Again() {
 }
 
 void Form_Att_Prop::Save() {
-    const QString type = Combo_Type->currentText().toLower();
+    const QString type = Combo_Type->currentData().toString();
     if ((type == QLatin1String("periapical") || type == QLatin1String("bitewing")) &&
         (Label_TeethVisible->text().trimmed().isEmpty() ||
          Label_TeethTarget->text().trimmed().isEmpty())) {

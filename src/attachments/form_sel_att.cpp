@@ -129,7 +129,7 @@ void Form_Sel_Att::Load_Att(const QString& slot) {
                              date + QStringLiteral(" (") +
                                  Module_Fun::Relative_Date_Text(date, false) + QStringLiteral(")"),
                              48);
-        r.Label_Type = label(QStringLiteral("Label_Type"), p->Get_Att_Type(i), 72);
+        r.Label_Type = label(QStringLiteral("Label_Type"), Translate(p->Get_Att_Type(i)), 72);
         r.Label_Note = label(QStringLiteral("Label_Note"), p->Get_Att_Note(i), 96);
         for (Att_Label* l :
              {r.Label_Over, r.Image_Att, r.Label_Title, r.Label_Date, r.Label_Type, r.Label_Note}) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // Runs outside tools hidden, with an argument list (never a shell line) and a time-out.
@@ -19,6 +22,15 @@ constexpr int Default_Timeout_Ms = 120000;
 std::optional<QString> Run_Command(const QString& program, const QStringList& arguments,
                                    bool do_events, int timeout_ms = Default_Timeout_Ms,
                                    const QByteArray& stdin_data = QByteArray());
+
+// Starts the tool as Run_Command does, but returns at once: done runs from the event loop
+// once the tool has ended (or was ended at the time-out), with what Run_Command would have
+// returned; the "file or command not found" message is shown as there. The returned object
+// is the running tool: deleting it ends the tool, and done never runs then. It deletes
+// itself after done. It belongs to the application, so none outlives it.
+QPointer<QObject> Start_Command(const QString& program, const QStringList& arguments,
+                                int timeout_ms, const QByteArray& stdin_data,
+                                std::function<void(const std::optional<QString>& output)> done);
 
 }  // namespace Module_CMD
 

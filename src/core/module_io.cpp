@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -14,6 +15,7 @@
 
 #include "core/module_dates.h"
 #include "core/module_fun.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_hash.h"
 
 namespace Module_IO {
@@ -26,13 +28,9 @@ QByteArray To_File_Bytes(const QString& text) {
     return text.toUtf8();
 }
 
-QString Read_File(const QString& path, bool remove_cr, bool trim_final_line_break) {
-    if (path.isEmpty()) return {};
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return {};
-    f.close();
+namespace {
+
+QString Text_Of(const QByteArray& bytes, bool remove_cr, bool trim_final_line_break) {
     QString text = From_File_Bytes(bytes);
     if (trim_final_line_break && text.endsWith(QLatin1String("\r\n"))) text.chop(2);
     if (remove_cr) {
@@ -40,6 +38,43 @@ QString Read_File(const QString& path, bool remove_cr, bool trim_final_line_brea
         for (int i = 0; i < 2 && text.endsWith(QLatin1Char('\n')); ++i) text.chop(1);
     }
     return text;
+}
+
+}  // namespace
+
+QString Read_File(const QString& path, bool remove_cr, bool trim_final_line_break) {
+    if (path.isEmpty()) return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return {};
+    f.close();
+    return Text_Of(bytes, remove_cr, trim_final_line_break);
+}
+
+std::optional<QString> Read_File_Inside(const QString& path, const QString& folder, bool remove_cr,
+                                        bool trim_final_line_break) {
+    const QFileInfo named(path);
+    if (path.isEmpty() || named.isSymLink()) return std::nullopt;
+    const QString real = named.canonicalFilePath();
+    const QString inside = QDir(folder).canonicalPath();
+    if (real.isEmpty() || inside.isEmpty() || !real.startsWith(Module_Fun::Add_Backslash(inside)))
+        return std::nullopt;
+    // Opened without following a link and without waiting on a pipe or device, then checked
+    // again on what was opened: a name swapped meanwhile gives nothing.
+    const int fd =
+        ::open(QFile::encodeName(real).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st = {};
+    QFile f;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    return Text_Of(bytes, remove_cr, trim_final_line_break);
 }
 
 namespace {
@@ -233,12 +268,18 @@ QString Get_Whole_Tag_Value(const QString& text, const QString& name, const QStr
     qsizetype start = text.indexOf(opening);
     if (start < 0) return default_value;
     bool crossed = false;
+    // The closing tag and the first "</" after a value start only move forward from one
+    // occurrence to the next: each is searched again only once the start has passed it, so
+    // a file of many openings and one far closing tag is read in one pass, not once per
+    // opening.
+    qsizetype end = -1, first_close = -1;
     while (start >= 0) {
         const qsizetype value_start = start + opening.size();
-        const qsizetype end = text.indexOf(closing, value_start);
+        if (end < value_start) end = text.indexOf(closing, value_start);
         if (end < 0) break;
-        if (text.indexOf(QStringLiteral("</"), value_start) == end)
-            return text.mid(value_start, end - value_start);
+        if (first_close < value_start)
+            first_close = text.indexOf(QStringLiteral("</"), value_start);
+        if (first_close == end) return text.mid(value_start, end - value_start);
         crossed = true;
         start = text.indexOf(opening, value_start);
     }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 
 // Whole-file reading and writing and the element operations on tag-record texts
 // ("<name>value</name>", flat, unescaped, first occurrence wins).
@@ -14,6 +15,10 @@ QByteArray To_File_Bytes(const QString& text);
 
 // Whole content of the file; "" when missing or unreadable.
 QString Read_File(const QString& path, bool remove_cr, bool trim_final_line_break);
+// The same for a file that must be this folder's own: only a regular file, not a link, whose
+// real location lies inside the folder; nullopt for anything else or when it is unreadable.
+std::optional<QString> Read_File_Inside(const QString& path, const QString& folder, bool remove_cr,
+                                        bool trim_final_line_break);
 
 // Writes text + CR LF. Without append the file is replaced atomically (the hidden temporary
 // file ".<name>.tmp" in the same folder, then rename); with append the whole text goes out

@@ -147,7 +147,9 @@ int LNG_Load(const QString& code) {
 void List_Languages(Class_String_List& names, Class_String_List& codes) {
     names.Clear();
     codes.Clear();
-    if (!names.AddItem(QStringLiteral("English (Default)")) || !codes.AddItem(QStringLiteral("en")))
+    // The built-in language is named in the active one; the files name theirs themselves.
+    if (!names.AddItem(Translate(QStringLiteral("English (Default)"))) ||
+        !codes.AddItem(QStringLiteral("en")))
         return;
     for (const QString& path : Language_Files()) {
         const QString file = Module_IO::Read_File(path, true, true);

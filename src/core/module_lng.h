@@ -31,8 +31,8 @@ int LNG_Load(const QString& code);
 // than the vocabulary holds); the entries before the faulty one are kept.
 bool Parse_Vocabulary(const QString& vocabulary);
 
-// "English (Default)" / "en", then the name and code of every language file, in the order
-// of the file names.
+// "English (Default)" (in the active language) / "en", then the name and code of every
+// language file, in the order of the file names.
 void List_Languages(Class_String_List& names, Class_String_List& codes);
 
 // English, left to right, as at start-up and when the current user is cleared. The

@@ -1,13 +1,11 @@
 #include "core/module_time_zones.h"
 
-#include "core/app_state.h"
 #include "core/module_io.h"
 
 namespace Module_Fun {
 
 QStringList Time_Zone_List(const QString& stored_zone) {
-    const QString text = Module_IO::Read_File(
-        State().Data_Root + QStringLiteral("files/time_zones.txt"), true, true);
+    const QString text = Module_IO::Read_File(QStringLiteral(":/core/time_zones.txt"), true, true);
     QStringList list = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (!stored_zone.isEmpty() && Time_Zone_Index(list, stored_zone) < 0) list << stored_zone;
     return list;

@@ -336,8 +336,9 @@ void Form_Diaries2::Load_Diaries(const QString& date) {
         c.Back->move(c.Back->x(), top);
         Set_Back(c.Back, back);
         c.Profile->move(c.Profile->x(), top);
-        c.Name->setText(it.Name);
-        c.Nick_Name->setText(it.Nick_Name);
+        // The labels keep their size: a long name is cut, whole in its tip.
+        Module_Fun::Show_Fitted_Text(c.Name, it.Name);
+        Module_Fun::Show_Fitted_Text(c.Nick_Name, it.Nick_Name);
         c.Name->move(c.Name->x(), top + (it.Nick_Name.isEmpty() ? 10 : 0));
         c.Nick_Name->move(c.Nick_Name->x(), top + c.Name->height() + 2);
         c.Pay->setText(D::Pay_Text(it));

@@ -140,7 +140,7 @@ void Form_Report_Text::Rfrsh() {
 }
 
 void Form_Report_Text::Save_Report() {
-    Cls_Open dialog;
+    Cls_Open dialog(Module_CommonDialogue::Dialog_Kind::Backups_Exports);
     dialog.Filter = QStringLiteral(".txt");
     if (!dialog.ShowSave(this)) return;
     const QString path = Module_Report::Report_File_Name(dialog.FileName);

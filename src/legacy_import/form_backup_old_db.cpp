@@ -162,7 +162,8 @@ void Form_Backup_Old_DB::List_Databases() {
 
 void Form_Backup_Old_DB::Choose_Folder() {
     const QString folder = Module_CommonDialogue::Browse_Folder(
-        this, Translate(QStringLiteral("Locate the first version of Vostrika:")));
+        this, Module_CommonDialogue::Dialog_Kind::Imports,
+        Translate(QStringLiteral("Locate the first version of Vostrika:")));
     if (folder.isEmpty()) return;
     const QString root = Module_Old_Import::Installation_Root(folder);
     if (root.isEmpty()) {

@@ -59,17 +59,19 @@ class Not_Imported {
     void Add_Uncopied() { Add_To(Uncopied, QStringLiteral("attachments"), 1); }
     void List_Into(QStringList& lines, const QString& folder) const {
         for (const Item& i : Full)
-            lines << QStringLiteral("Folder %1: %2 %3 not imported (a list keeps at most 301).")
+            lines << Module_LNG::Translate(
+                         QStringLiteral(
+                             "Folder %1: %2 %3 not imported (a list keeps at most 301)."))
                          .arg(folder)
                          .arg(i.Count)
-                         .arg(i.Kind);
+                         .arg(Module_LNG::Translate(i.Kind));
         for (const Item& i : Uncopied)
-            lines << QStringLiteral(
-                         "Folder %1: %2 %3 not imported (no copy could be made in "
-                         "tmp/).")
+            lines << Module_LNG::Translate(
+                         QStringLiteral("Folder %1: %2 %3 not imported (no copy could be made in "
+                                        "tmp/)."))
                          .arg(folder)
                          .arg(i.Count)
-                         .arg(i.Kind);
+                         .arg(Module_LNG::Translate(i.Kind));
     }
 
   private:
@@ -112,7 +114,7 @@ class Warnings_Once {
     // The warnings since the last call, each named after the folder.
     void List_Into(QStringList& lines, const QString& folder) {
         for (const QString& line : std::as_const(Pending))
-            lines << QStringLiteral("Folder %1: %2").arg(folder, line);
+            lines << Module_LNG::Translate(QStringLiteral("Folder %1: %2")).arg(folder, line);
         Pending.clear();
     }
 
@@ -409,9 +411,10 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page, const
     QStringList end_lines;
     const auto stop = [&](const QString& text, const QString& folder) {
         result.End = Run_End::Failed;
-        QStringList lines{text.arg(folder) + QStringLiteral("\r\n") +
-                          QStringLiteral("Run the import again to go on from this folder (if "
-                                         "asked, choose \"Skip imported\").")};
+        QStringList lines{Module_LNG::Translate(text).arg(folder) + QStringLiteral("\r\n") +
+                          Module_LNG::Translate(QStringLiteral(
+                              "Run the import again to go on from this folder (if asked, choose "
+                              "\"Skip imported\")."))};
         warnings.List_Into(end_lines, folder);
         lines << end_lines;
         result.Text = lines.join(QStringLiteral("\r\n"));
@@ -501,7 +504,7 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page, const
         warnings.List_Into(end_lines, name);
     }
     result.End = Run_End::Finished;
-    QStringList end{QStringLiteral("finished")};
+    QStringList end{Module_LNG::Translate(QStringLiteral("finished"))};
     end << end_lines;
     result.Text = end.join(QStringLiteral("\r\n"));
     return result;

@@ -55,9 +55,9 @@ enum class Run_End {
 
 struct Run_Result {
     Run_End End = Run_End::Not_Started;
-    // The end text of the window: "finished", or why the run stopped and how to go on; then
-    // what could not be imported and which saves missed a step, by folder. "" when there is
-    // nothing to say.
+    // The end text of the window, in the user's language: "finished", or why the run
+    // stopped and how to go on; then what could not be imported and which saves missed a
+    // step, by folder. "" when there is nothing to say.
     QString Text;
     int Written = 0;
 };

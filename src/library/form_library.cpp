@@ -743,7 +743,8 @@ void Form_Library::Remove() {
 
 void Form_Library::Add_New_Book() {
     const QString path = Module_CommonDialogue::Open_Save_Dialog(
-        this, false, Translate(QStringLiteral("New book")),
+        this, Module_CommonDialogue::Dialog_Kind::Imports, false,
+        Translate(QStringLiteral("New book")),
         QStringLiteral("Vostrika Digital Document (.pxq files)|*.pxq*"));
     if (path.isEmpty()) return;
     if (!Module_Fun::File_Exists(path)) {

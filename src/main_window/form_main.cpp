@@ -94,8 +94,9 @@ Form_Main::Form_Main(Form_Main_Start* start) : QWidget(nullptr), Start_Form(star
     };
     db.Refresh_Main_Window = [this] { Refresh_Main_Window(); };
     db.DB_Loaded = [this] {
+        // Opened again to show a change under it, the database was not loaded by anyone.
         if (State().Settings.backup_start_at_startup == QLatin1String("1") &&
-            Launchers().Backup_Open_DB)
+            Launchers().Backup_Open_DB && !Module_DB::DB_State().Reopening)
             Timer_Backup->start();
     };
     // Loading a user translates, themes and refreshes this window.
@@ -708,34 +709,53 @@ void Form_Main::Run_Load_Backup() {
     const auto backup = Launchers().Backup_Open_DB;
     if (!backup || Module_DB::Current_DB().DB_Pin.isEmpty()) return;
     Backup_Running = true;
-    Set_Splash_Theme_Picture(QStringLiteral("database_restore"));
-    Set_Status_Text(QString());
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Label_Splash_PRG, Label_Splash_Continue, Label_Splash_URL,
-                                         Label_User_Login_Admin, Picture_User_Sel_Frame})
-        w->hide();
-    Label_Splash_Stat->show();
-    Picture_Splash_Over->show();
-    Form_Resize_Fun();
-    Picture_Splash_Over->repaint();
-    // The procedure gives a status per patient: the panel is drawn again only when it
-    // changes.
+    // The splash panel comes with the first status: a database backed up today shows none.
     QPointer<Form_Main> self(this);
+    bool panel = false;
     QString shown;
-    backup([this, &self, &shown](const QString& status) {
-        if (!self || status == shown) return;
+    const auto show_status = [this, &self, &panel, &shown](const QString& status) {
+        if (!self) return;
+        if (!panel) {
+            panel = true;
+            Set_Splash_Theme_Picture(QStringLiteral("database_restore"));
+            Set_Status_Text(QString());
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     Label_Splash_PRG, Label_Splash_Continue, Label_Splash_URL,
+                     Label_User_Login_Admin, Picture_User_Sel_Frame})
+                w->hide();
+            Label_Splash_Stat->show();
+            Picture_Splash_Over->show();
+        }
+        // The procedure gives a status per patient: the panel is drawn again only when it
+        // changes.
+        if (status == shown) return;
         shown = status;
         Set_Status_Text(Framed(status));
         Form_Resize_Fun();
         Picture_Splash_Over->repaint();
+    };
+    // The upload goes on while the window is used; its outcome comes as a notification.
+    const bool uploading = backup(show_status, [self](const QString& status, bool taken) {
+        if (self) self->Show_Backup_Result(status, taken);
     });
     if (!self) return;
-    // The outcome stays a moment, then the window is back as it was.
-    Module_Start::Start_Wait(0.7, false);
     Backup_Running = false;
+    if (uploading)
+        Show_Backup_Result(Translate(QStringLiteral("Uploading...")), true);
+    else if (panel && !shown.isEmpty())
+        Show_Backup_Result(shown, false);
+    if (!panel) return;
     Picture_Splash_Over->hide();
     Label_User_Login_Admin->show();
     Set_Splash_Theme_Picture(QStringLiteral("logo"));
+}
+
+void Form_Main::Show_Backup_Result(const QString& status, bool ok) {
+    Module_Noti::Noti_Add(Backup_Noti_Key,
+                          Translate(QStringLiteral("Database backup:")) + QLatin1Char(' ') + status,
+                          ok ? QStringLiteral("msg_info") : QStringLiteral("alert_small"),
+                          QStringLiteral("0"), QStringLiteral("0"), QString(), false);
+    Refresh_Noti();
 }
 
 void Form_Main::mousePressEvent(QMouseEvent* event) {

@@ -39,9 +39,14 @@ class Form_Main : public QWidget {
     void Set_User_Header(const QString& pin, const QString& name);
     // Renews the upload password once the splash has gone (after an account recovery).
     void Start_Recover_Timer();
-    // The whole-database backup a load asks for when the practice wants one at every load:
-    // run once the splash has gone, its progress on the splash panel.
+    // The whole-database backup a load asks for when the practice wants one at every load
+    // (at most once per database a day): run once the splash has gone, its progress on the
+    // splash panel until the container is written; the upload goes on behind the window and
+    // its outcome is a notification.
     void Run_Load_Backup();
+    // The notification of the load backup (key 8): "Database backup:" and the status.
+    void Show_Backup_Result(const QString& status, bool ok);
+    static constexpr int Backup_Noti_Key = 8;
 
     // Controls and timers by their control names, for the other parts of the window and
     // for tests.

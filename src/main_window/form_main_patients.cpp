@@ -18,6 +18,7 @@
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
 #include "patient_file/module_profile_pictures.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/window_launchers.h"
 
@@ -197,6 +198,7 @@ void Form_Main::Build_Patient_List() {
     QLabel* over = Plain_Label(Picture_All_Frame, "Label_All_Over");
     over->setGeometry(0, Row_Gap, frame_width, Row_Picture);
     over->setCursor(Qt::PointingHandCursor);
+    Module_Fun::Tips_Under_Cover(over);
     Image_All << picture;
     Label_All_Name << name;
     Label_All_Desc << desc;
@@ -318,6 +320,7 @@ void Form_Main::Refresh_Patients_All_Number(bool Force_Reload) {
                 copy->setScaledContents(first->hasScaledContents());
                 copy->setGeometry(first->x(), first->y(), first->width(), first->height());
                 Connect_Row_Click(this, copy, i);
+                if (a == &Label_All_Over) Module_Fun::Tips_Under_Cover(copy);
                 a->append(copy);
             }
             QLabel* pic = Image_All[i];
@@ -351,13 +354,14 @@ void Form_Main::Refresh_Patients_All_Info() {
         const Class_Patient_Info* p = ok ? Module_Profile::Patient(index) : nullptr;
         if (!p) continue;
         const QString pin = p->Patient_PIN;
-        Label_All_Name[i]->setText(p->Patient_ID_Complete_Name());
+        // A long name keeps the row's width; the whole name is in the tip.
+        Module_Fun::Show_Fitted_Text(Label_All_Name[i], p->Patient_ID_Complete_Name());
         Label_All_Name[i]->setProperty(Tag_Property, pin);
         QString info = p->Get_Tag_String(QStringLiteral(", "));
         const QString next = p->Get_Visit_Next_Last_Date();
         if (!info.isEmpty() && !next.isEmpty()) info += QStringLiteral(" | ");
         info += Module_Fun::Relative_Date_Text(next, false);
-        Label_All_Desc[i]->setText(info);
+        Module_Fun::Show_Fitted_Text(Label_All_Desc[i], info);
         Module_Profile::Load_Patient_Picture(pin, Image_All[i], Patient_Icon_Size, back);
     }
     Show(Image_All_No, results == 0);

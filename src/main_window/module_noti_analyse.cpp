@@ -72,6 +72,7 @@ void Noti_Analyse_DB() {
         const int visits = r.Get_Visit_Count().toInt();
         for (int v = 0; v < visits; ++v) {
             const int procs = r.Get_Visit_Proc_Count(v);
+            // The procedures' names read in the user's language, as in the visit lists.
             for (int p = 0; p < procs; ++p) {
                 const QString proc = r.Get_Visit_Proc_Name(v, p);
                 const QString sent = r.Get_Visit_Proc_Lab_Send(v, p);
@@ -79,17 +80,19 @@ void Noti_Analyse_DB() {
                     const auto at = catalogue.constFind(proc.toLower());
                     if (at != catalogue.constEnd() &&
                         settings.Proc_LAB_List.List(*at) == QLatin1String("1"))
-                        Append_Line(send_text,
-                                    settings.Proc_Name_List.List(*at) + QStringLiteral(":  ") +
-                                        name + QStringLiteral(": ") + must_send + QLatin1Char(' '));
+                        Append_Line(send_text, Translate(settings.Proc_Name_List.List(*at)) +
+                                                   QStringLiteral(":  ") + name +
+                                                   QStringLiteral(": ") + must_send +
+                                                   QLatin1Char(' '));
                 }
                 if (late_on && r.Get_Visit_Proc_Lab_Recieve(v, p).isEmpty()) {
                     const std::optional<qint64> count = Days_Since(sent, today);
                     if (count && *count >= user.Noti_Proc_Late_Days)
-                        Append_Line(late_text, QLatin1Char(' ') + proc + QStringLiteral(": ") +
-                                                   name + QStringLiteral(": ") + since +
-                                                   QLatin1Char(' ') + QString::number(*count) +
-                                                   QLatin1Char(' ') + days + QLatin1Char(' '));
+                        Append_Line(late_text, QLatin1Char(' ') + Translate(proc) +
+                                                   QStringLiteral(": ") + name +
+                                                   QStringLiteral(": ") + since + QLatin1Char(' ') +
+                                                   QString::number(*count) + QLatin1Char(' ') +
+                                                   days + QLatin1Char(' '));
                 }
             }
             if (!call_on) continue;

@@ -107,7 +107,6 @@ Form_SMS::Form_SMS(QWidget* parent) : QDialog(parent) {
     // unless the user passes through the recipient box.
     Text_MSG->setFocus();
     Text_To->installEventFilter(this);
-    connect(Text_To, &QLineEdit::textChanged, this, [this] { To_As_Typed = false; });
     connect(Combo_Via, &QComboBox::activated, this, &Form_SMS::Fill_Channel);
     connect(Image_AdressBook, &QToolButton::clicked, this, &Form_SMS::Open_Address_Book);
     connect(Image_Template, &QToolButton::clicked, this, &Form_SMS::Take_Template);
@@ -195,8 +194,9 @@ void Form_SMS::Send_Now() {
     const int c = Combo_Via->currentIndex();
     QString to = Text_To->text();
     // A click-to-chat link only reaches an international number; a national one (as the
-    // record keeps it) gets the practice's country code.
-    if (c == 0 && !To_As_Typed && !to.trimmed().isEmpty()) (void)Module_Fun::Intl_Phone_Number(to);
+    // record keeps it) gets the practice's country code, once.
+    if (c == 0 && to != Final_To && !to.trimmed().isEmpty())
+        (void)Module_Fun::Intl_Phone_Number(to);
     if (c == 0) to = Module_Messages::Chat_Recipient(to);
     if (to.isEmpty()) {
         Missing_Recipient(c);
@@ -235,11 +235,13 @@ bool Form_SMS::eventFilter(QObject* watched, QEvent* event) {
             QTimer::singleShot(0, Text_To, [t = Text_To] { t->selectAll(); });
         } else if (event->type() == QEvent::FocusOut && Combo_Via->currentIndex() != 2) {
             QString number = Text_To->text();
-            if (number.startsWith(QLatin1Char('*'))) {
-                Text_To->setText(number.mid(1));
-                To_As_Typed = true;
-            } else {
-                Text_To->setText(Module_Fun::Intl_Phone_Number(number));
+            if (number != Final_To) {
+                if (number.startsWith(QLatin1Char('*')))
+                    number.remove(0, 1);
+                else
+                    (void)Module_Fun::Intl_Phone_Number(number);
+                Final_To = number;
+                Text_To->setText(number);
             }
         }
     }

@@ -48,9 +48,11 @@ class Form_SMS : public QDialog {
 
   private:
     void Missing_Recipient(int channel);
-    // The recipient lost its "*" on leaving the box: the user wants it as typed, also in
-    // a click-to-chat link.
-    bool To_As_Typed = false;
+    // The recipient as the window last put it in its final form: in international form on
+    // leaving the box, or as typed once it lost its "*". While the box holds it, leaving the
+    // box and a click-to-chat link take it as it stands: a number converted again would
+    // read the country code as a national number ("+44 ..." would go to 966544...).
+    QString Final_To;
 };
 
 namespace Module_Fun {

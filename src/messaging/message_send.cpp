@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "core/app_state.h"
+#include "core/module_lng.h"
 #include "messaging/messaging_state.h"
 #include "messaging/module_messages.h"
 #include "ui_common/module_support.h"
@@ -70,7 +71,8 @@ QString Send_Via_Email(const QString& address, const QString& text) {
     for (const QString& one : to)
         if (one.contains(QLatin1Char(' ')) || one.contains(QLatin1Char('<')) ||
             one.contains(QLatin1Char('>')))
-            return QStringLiteral("This is not an e-mail address: ") + one;
+            return Module_LNG::Translate(QStringLiteral("This is not an e-mail address:")) +
+                   QLatin1Char(' ') + one;
 
     const QString html = Email_Html(Read_Email_Template(State().Data_Root, u.Email_Template_Code),
                                     text, u.Email_From);

@@ -153,10 +153,9 @@ QString Chat_Link(const QString& base, const QString& recipient, const QString& 
 
 QString Settings_Required(const QString& kind) {
     return Tr("Settings entry required,") + QLatin1String(CRLF) +
-           Module_LNG::Translate(QStringLiteral("It appears that one of the settings required "
-                                                "to send ") +
-                                 kind) +
-           QLatin1String(CRLF) + Tr("has not been entered correctly.");
+           Tr("It appears that one of the settings required to send") + QLatin1Char(' ') +
+           Module_LNG::Translate(kind) + QLatin1String(CRLF) +
+           Tr("has not been entered correctly.");
 }
 
 QString Bulk_SMS_Address(const QString& setting, const QString& default_address) {

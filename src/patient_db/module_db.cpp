@@ -1,5 +1,7 @@
 #include "patient_db/module_db.h"
 
+#include <utility>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -464,7 +466,12 @@ int Open_DB(const QString& DB_ID, bool Reload, bool Notify) {
     Patient_DB_State& st = DB_State();
     if (st.Loading) return DB_Busy_Loading;
     if (Is_Saving()) {
-        Run_After_Save([DB_ID, Reload, Notify] { (void)Open_DB(DB_ID, Reload, Notify); });
+        Run_After_Save([DB_ID, Reload, Notify, reopening = st.Reopening] {
+            bool& mark = DB_State().Reopening;
+            const bool was = std::exchange(mark, reopening);
+            (void)Open_DB(DB_ID, Reload, Notify);
+            DB_State().Reopening = was;
+        });
         return DB_Busy_Saving;
     }
     // A database without an id (none, or one refused) has nothing to queue its files under.

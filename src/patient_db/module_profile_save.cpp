@@ -1,5 +1,7 @@
 #include "patient_db/module_profile_save.h"
 
+#include <utility>
+
 #include <QFileInfo>
 
 #include "core/app_state.h"
@@ -78,7 +80,10 @@ void Reopen_Open_DB() {
     if (hooks.Clear_Search) hooks.Clear_Search();
     const auto& refresh = Module_DB::DB_State().Refresh_Main_Window;
     if (refresh) refresh();
+    Patient_DB_State& st = Module_DB::DB_State();
+    const bool was = std::exchange(st.Reopening, true);
     (void)Module_DB::Open_DB(Module_DB::Current_DB().DB_Pin, true, true);
+    Module_DB::DB_State().Reopening = was;
 }
 
 Profile_Window_Hooks& Window_Hooks() {

@@ -111,6 +111,9 @@ struct Patient_DB_State {
     // A database opened whole with its notifications (Open_DB with Notify), after its loading
     // overlay has ended.
     std::function<void()> DB_Loaded;
+    // Set while the open database is opened again to show what changed under it (a removal,
+    // a save overtaken, a recovered profile), not because it was asked for.
+    bool Reopening = false;
     // Laboratory and recall notifications; one notification per patient with a server note.
     std::function<void()> Noti_Analyse_DB;
     std::function<void()> Noti_Add_Server_Notes;

@@ -58,8 +58,8 @@ void Plain_Box(QWidget* owner, QMessageBox::Icon icon, const QString& text) {
 
 QString Choose_Attachment_File(QWidget* owner) {
     const QString path = Module_CommonDialogue::Open_Save_Dialog(
-        owner, false, Module_LNG::Translate(QStringLiteral("New attachment")),
-        QStringLiteral("*.*|*.*"));
+        owner, Module_CommonDialogue::Dialog_Kind::Attachments, false,
+        Module_LNG::Translate(QStringLiteral("New attachment")), QStringLiteral("*.*|*.*"));
     if (path.isEmpty()) return {};
     if (QFileInfo(path).isFile()) return path;
     QMessageBox::critical(owner, QStringLiteral("Vostrika"),

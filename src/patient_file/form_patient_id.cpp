@@ -457,8 +457,9 @@ QString Form_Patient_ID::Export_VCard_To(const QString& chosen_path) {
 
 void Form_Patient_ID::VCF_Click() {
     const QString chosen = Module_CommonDialogue::Open_Save_Dialog(
-        this, true, Translate(QStringLiteral("Save VCF file in")),
-        QStringLiteral("VCF files|*.vcf*"), Data.Export_Name(), QStringLiteral("vcf"));
+        this, Module_CommonDialogue::Dialog_Kind::Backups_Exports, true,
+        Translate(QStringLiteral("Save VCF file in")), QStringLiteral("VCF files|*.vcf*"),
+        Data.Export_Name(), QStringLiteral("vcf"));
     if (chosen.isEmpty()) return;
     const QString outcome = Export_VCard_To(chosen);
     if (outcome.isEmpty())

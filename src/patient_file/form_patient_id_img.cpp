@@ -53,7 +53,8 @@ Form_Patient_ID_IMG::Form_Patient_ID_IMG(const QString& PIN, bool store, const Q
     Label_Path->setFrameShape(QFrame::StyledPanel);
     Patient_Forms::On_Click(Label_Path, [this] {
         File_Chosen(Module_CommonDialogue::Open_Save_Dialog(
-            this, false, Translate(QStringLiteral("personal image")), QStringLiteral("*.*|*.*")));
+            this, Module_CommonDialogue::Dialog_Kind::Pictures, false,
+            Translate(QStringLiteral("personal image")), QStringLiteral("*.*|*.*")));
     });
     Picture_Frame = new QFrame(this);
     Picture_Frame->setObjectName(QStringLiteral("Picture_Frame"));

@@ -152,6 +152,7 @@ void Form_Patient_Profile::Build() {
     picture_back->raise();
     QLabel* id_qr = Icon(this, "Image_ID_QR", QRect(1222, 52, 33, 33));
     On_Click(Label_ID_Over, [this] { Open_Identity(); });
+    Module_Fun::Tips_Under_Cover(Label_ID_Over);
     On_Click(Image_IMG, [this] { Open_Identity(); });
     On_Click(id_qr, [this] { Create_QR(); });
     Label_ID_Over->setEnabled(Profile_Editors::Has_Identity_Editor());
@@ -567,14 +568,16 @@ void Form_Patient_Profile::Refresh_Info() {
 void Form_Patient_Profile::Draw_Identity(const Class_Patient_Info& p) {
     Module_Profile::Load_Patient_Picture(PIN, Image_IMG, 96, Qt::white);
     const Profile_Panels::Identity_Texts t = Profile_Panels::Identity(p);
-    Label_ID_Complete_Name->setText(t.Complete_Name);
-    Label_ID_NickName->setText(t.Nick_Name);
-    Label_ID_Mobile->setText(t.Mobile);
-    Label_ID_Telephone->setText(t.Telephone);
-    Label_ID_Email->setText(t.Email);
-    Label_ID_Work->setText(t.Work);
-    Label_ID_Adress->setText(t.Adress);
-    Label_ID_Note->setText(t.Note);
+    // Every line keeps its place on the band; a long one is cut, whole in its tip.
+    const std::pair<QLabel*, const QString&> lines[] = {{Label_ID_Complete_Name, t.Complete_Name},
+                                                        {Label_ID_NickName, t.Nick_Name},
+                                                        {Label_ID_Mobile, t.Mobile},
+                                                        {Label_ID_Telephone, t.Telephone},
+                                                        {Label_ID_Email, t.Email},
+                                                        {Label_ID_Work, t.Work},
+                                                        {Label_ID_Adress, t.Adress},
+                                                        {Label_ID_Note, t.Note}};
+    for (const auto& [label, text] : lines) Module_Fun::Show_Fitted_Text(label, text);
 }
 
 void Form_Patient_Profile::Draw_Tags(const Class_Patient_Info& p) {

@@ -34,6 +34,8 @@ Form_Patient_TAG::Form_Patient_TAG(QWidget* owner) : QDialog(owner) {
     List1->setStyleSheet(QStringLiteral("QListWidget::item { height: 30px; }"));
     List1->setMinimumSize(260, 180);
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { Rename(); });
+    // A long title keeps the list's width; the whole title is in the row's tip.
+    Module_Fun::Tip_Cut_Rows(List1);
     QLabel* image_add = Patient_Forms::Picture(this, "Image_Add", 24, 24);
     QLabel* image_remove = Patient_Forms::Picture(this, "Image_Remove", 24, 24);
     Label_Add = new QLabel(QStringLiteral("Add TAG"), this);

@@ -66,7 +66,8 @@ Presc_Page_View::Presc_Page_View(Form_Presc_Print* window) : QWidget(window), Wi
 }
 
 QRectF Presc_Page_View::Rect_Of(const P::Page_Text& t) const {
-    return QRectF(t.Left, t.Top, std::max(1.0, t.Width()), t.Height());
+    const QRectF box = P::Text_Box(Window->Page, t);
+    return QRectF(box.topLeft(), QSizeF(std::max(1.0, box.width()), box.height()));
 }
 
 Presc_Page_View::Hit Presc_Page_View::Hit_At(const QPointF& point) {
@@ -537,8 +538,9 @@ void Form_Presc_Print::Print() {
 }
 
 void Form_Presc_Print::Save_Image() {
-    const QString file = Module_CommonDialogue::Open_Save_Dialog(this, true, QString(), QString(),
-                                                                 QString(), QStringLiteral("bmp"));
+    const QString file = Module_CommonDialogue::Open_Save_Dialog(
+        this, Module_CommonDialogue::Dialog_Kind::Print_To_File, true, QString(), QString(),
+        QString(), QStringLiteral("bmp"));
     if (file.isEmpty()) return;
     if (!P::Draw_Image(Page).save(file, "BMP"))
         F::Error(Translate(QStringLiteral("The image could not be saved:")) + u' ' +
@@ -651,7 +653,8 @@ void Form_Presc_Print::Page_Back_Color() {
 }
 
 void Form_Presc_Print::Replace_Picture(P::Page_Picture* picture) {
-    const QString file = Module_CommonDialogue::Open_Save_Dialog(this, false, QString(), QString());
+    const QString file = Module_CommonDialogue::Open_Save_Dialog(
+        this, Module_CommonDialogue::Dialog_Kind::Pictures, false, QString(), QString());
     if (file.isEmpty()) return;
     const QImage image(file);
     if (image.isNull()) {

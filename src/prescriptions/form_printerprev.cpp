@@ -117,7 +117,8 @@ void Form_PrinterPrev::Print() {
     std::unique_ptr<QPrinter> printer;
     if (c.Name == R::Pdf_Printer_Name()) {
         const QString file = Module_CommonDialogue::Open_Save_Dialog(
-            this, true, QString(), QStringLiteral("PDF|*.pdf"), QString(), QStringLiteral("pdf"));
+            this, Module_CommonDialogue::Dialog_Kind::Print_To_File, true, QString(),
+            QStringLiteral("PDF|*.pdf"), QString(), QStringLiteral("pdf"));
         if (file.isEmpty()) return;
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QTextLayout>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -643,6 +644,124 @@ bool Delete_Design(const QString& folder) {
     return !left;
 }
 
+namespace {
+
+// The built-in pictures stand this far inside the page's edges; a text keeps as far from
+// the page's right edge and from what stands on its right.
+constexpr double Page_Margin = 8;
+// Smaller type than this does not read on paper.
+constexpr double Min_Points = 6;
+constexpr double Points_Step = 0.25;
+
+bool Is_Patient_Text(const Presc_Page& page, const Page_Text& t) {
+    for (const Page_Text* p : {&page.Name, &page.Gender, &page.Age, &page.Date, &page.DrName})
+        if (p == &t) return true;
+    return false;
+}
+
+QRectF Own_Line(const Page_Text& t) {
+    return QRectF(t.Left, t.Top, t.Width(), t.Height());
+}
+
+// Everything else that shows on the page, at its own size.
+std::vector<QRectF> Other_Elements(const Presc_Page& page, const Page_Text& self) {
+    std::vector<QRectF> out;
+    for (const Page_Picture* p : {&page.Header, &page.Rx, &page.Bottom, &page.Line})
+        if (p->Visible && !p->Image.isNull())
+            out.emplace_back(QPointF(p->Left, p->Top), QSizeF(p->Image.size()));
+    const auto text = [&](const Page_Text& t) {
+        if (&t != &self && t.Visible && !t.Caption.isEmpty()) out.push_back(Own_Line(t));
+    };
+    for (const Page_Text* t : {&page.Name, &page.Gender, &page.Age, &page.Date, &page.DrName})
+        text(*t);
+    for (const Page_Row& r : page.Rows)
+        for (const Page_Text* t : {&r.Index, &r.Name, &r.Dose, &r.Note, &r.Patient_Note}) text(*t);
+    return out;
+}
+
+// The text broken into lines no wider than the width: at blanks, inside a word too long.
+QStringList Wrap(const QString& text, const QFont& font, double width, bool rtl) {
+    QTextLayout layout(text, font, const_cast<QImage*>(&Measure_Device()));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+double Widest(const QStringList& lines, const QFont& font) {
+    const QFontMetricsF metrics(font, &Measure_Device());
+    double widest = 0;
+    for (const QString& l : lines) widest = std::max(widest, metrics.horizontalAdvance(l));
+    return widest;
+}
+
+}  // namespace
+
+Text_Layout Patient_Text_Layout(const Presc_Page& page, const Page_Text& t) {
+    Text_Layout out;
+    out.Font = Text_Font(t);
+    out.Right_To_Left = t.Caption.isRightToLeft();
+    out.Line_Height = t.Height();
+    out.Lines = QStringList{t.Caption};
+    out.Box = Own_Line(t);
+    if (!Is_Patient_Text(page, t) || t.Caption.isEmpty()) return out;
+
+    // The room: up to what stands on the text's line right of it, and down to what stands
+    // below it within that width.
+    const QRectF own = Own_Line(t);
+    const std::vector<QRectF> others = Other_Elements(page, t);
+    double right = page.Width - Page_Margin;
+    for (const QRectF& o : others)
+        if (o.left() > t.Left && o.top() < own.bottom() && o.bottom() > own.top())
+            right = std::min(right, o.left() - Page_Margin);
+    const double width = std::max(1.0, right - t.Left);
+    if (own.width() <= width) return out;
+    double bottom = page.Height;
+    for (const QRectF& o : others)
+        if (o.top() > t.Top && o.left() < t.Left + width && o.right() > t.Left)
+            bottom = std::min(bottom, o.top());
+    const double height = std::max(bottom - t.Top, own.height());
+
+    QFont font = out.Font;
+    const double design = font.pointSizeF();
+    for (double size = design;; size -= Points_Step) {
+        size = std::max(size, std::min(design, Min_Points));
+        font.setPointSizeF(size);
+        const double line = QFontMetricsF(font, &Measure_Device()).height();
+        const int room = std::max(1, int(std::floor(height / line)));
+        QStringList lines = Wrap(t.Caption, font, width, out.Right_To_Left);
+        const bool last = size <= std::min(design, Min_Points);
+        if (lines.size() <= room || last) {
+            if (lines.size() > room) {
+                // The smallest type holds no more lines: the last one ends in "…".
+                QString rest = lines.mid(room - 1).join(u' ');
+                lines = lines.mid(0, room - 1);
+                lines << QFontMetricsF(font, &Measure_Device())
+                             .elidedText(rest, Qt::ElideRight, width);
+            }
+            out.Font = font;
+            out.Lines = lines;
+            out.Line_Height = line;
+            out.Box = QRectF(t.Left, t.Top, std::min(width, Widest(lines, font)),
+                             line * double(lines.size()));
+            return out;
+        }
+    }
+}
+
+QRectF Text_Box(const Presc_Page& page, const Page_Text& text) {
+    if (!Is_Patient_Text(page, text)) return Own_Line(text);
+    return Patient_Text_Layout(page, text).Box;
+}
+
 void Paint_Page(QPainter& painter, const Presc_Page& page, bool bands) {
     painter.fillRect(QRectF(0, 0, page.Width, page.Height), To_QColor(page.Back_Color));
     if (!page.Back_Picture.isNull()) painter.drawImage(QPointF(0, 0), page.Back_Picture);
@@ -660,8 +779,19 @@ void Paint_Page(QPainter& painter, const Presc_Page& page, bool bands) {
         painter.drawText(QRectF(t.Left, t.Top, 100000, 100000),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, t.Caption);
     };
-    for (const Page_Text* t : {&page.Age, &page.Date, &page.DrName, &page.Gender, &page.Name})
-        label(*t);
+    for (const Page_Text* t : {&page.Age, &page.Date, &page.DrName, &page.Gender, &page.Name}) {
+        if (!t->Visible || t->Caption.isEmpty()) continue;
+        const Text_Layout fit = Patient_Text_Layout(page, *t);
+        painter.setPen(To_QColor(t->Color));
+        painter.setFont(fit.Font);
+        const int flags = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip | Qt::AlignAbsolute |
+                          (fit.Right_To_Left ? Qt::AlignRight | Qt::TextForceRightToLeft
+                                             : Qt::AlignLeft | Qt::TextForceLeftToRight);
+        for (qsizetype i = 0; i < fit.Lines.size(); ++i)
+            painter.drawText(QRectF(fit.Box.left(), fit.Box.top() + double(i) * fit.Line_Height,
+                                    fit.Box.width(), fit.Line_Height),
+                             flags, fit.Lines[i]);
+    }
     for (const Page_Row& row : page.Rows)
         for (const Page_Text* t : {&row.Name, &row.Dose, &row.Index, &row.Note, &row.Patient_Note})
             label(*t);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -131,6 +133,23 @@ bool Apply_Design(Presc_Page& page, const QString& folder);
 QString Save_Design(const Presc_Page& page, const QString& folder);
 // Removes the five files; true when none is left.
 bool Delete_Design(const QString& folder);
+
+// Where a text of the patient block stands on the page. It keeps its place and, while it
+// fits, its font on one line. A text that would run into a picture or a text on its right,
+// or past the page's right margin, takes smaller type, then more lines down to what stands
+// below it; what still does not fit ends in "…". Lines read in the text's own direction.
+struct Text_Layout {
+    QFont Font;
+    QStringList Lines;
+    double Line_Height = 0;
+    bool Right_To_Left = false;
+    // What the lines cover, in page pixels.
+    QRectF Box;
+};
+Text_Layout Patient_Text_Layout(const Presc_Page& page, const Page_Text& text);
+// The box a text covers on the page: the laid-out box for the patient block, else its one
+// line at its own size.
+QRectF Text_Box(const Presc_Page& page, const Page_Text& text);
 
 // The page image: the background, the visible pictures and texts in print order, cut at the
 // page's edges; with bands the colour bands too (the screen shows them, printing never).

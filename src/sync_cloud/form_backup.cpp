@@ -91,8 +91,9 @@ void Form_Backup::keyPressEvent(QKeyEvent* event) {
 }
 
 void Form_Backup::Choose_Folder() {
-    const QString folder =
-        Module_CommonDialogue::Browse_Folder(this, Translate(QStringLiteral("Save backup in:")));
+    const QString folder = Module_CommonDialogue::Browse_Folder(
+        this, Module_CommonDialogue::Dialog_Kind::Backups_Exports,
+        Translate(QStringLiteral("Save backup in:")));
     if (!folder.isEmpty()) Label_Path->setText(folder);
 }
 
@@ -104,9 +105,10 @@ void Form_Backup::Save_Click() {
     if (Module_Forms::Save_Edited(edited, &Copy_Backup_Settings)) accept();
 }
 
-Module_Backup::Backup_Outcome Form_Backup::Run_Backup(
-    const QString& folder, const std::function<void(const QString& status)>& show_status,
-    double pause_scale) {
+namespace {
+
+Module_Backup::Backup_Hooks Hooks_Of(const std::function<void(const QString& status)>& show_status,
+                                     double pause_scale) {
     Module_Backup::Backup_Hooks hooks;
     hooks.Status = show_status;
     hooks.Pause = [pause_scale](double seconds) {
@@ -118,7 +120,26 @@ Module_Backup::Backup_Outcome Form_Backup::Run_Backup(
         else
             QApplication::restoreOverrideCursor();
     };
-    return Module_Backup::Backup_Now(hooks, folder);
+    return hooks;
+}
+
+}  // namespace
+
+Module_Backup::Backup_Outcome Form_Backup::Run_Backup(
+    const QString& folder, const std::function<void(const QString& status)>& show_status,
+    double pause_scale) {
+    return Module_Backup::Backup_Now(Hooks_Of(show_status, pause_scale), folder);
+}
+
+Module_Backup::Backup_Outcome Form_Backup::Run_Load_Backup(
+    const std::function<void(const QString& status)>& show_status,
+    std::function<void(const QString& status, bool taken)> uploaded) {
+    return Module_Backup::Backup_At_Load(
+        Hooks_Of(show_status, 0),
+        [uploaded = std::move(uploaded)](const Module_Backup::Backup_Outcome& out,
+                                         const QString& status) {
+            if (uploaded) uploaded(status, out.Uploaded);
+        });
 }
 
 void Form_Backup::Backup_Now_Click() {

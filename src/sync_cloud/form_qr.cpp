@@ -165,8 +165,9 @@ void Form_QR::Copy_Picture() {
 
 void Form_QR::Save_Picture() {
     const QString chosen = Module_CommonDialogue::Open_Save_Dialog(
-        this, true, Translate(QStringLiteral("Save QR-Code as image file")),
-        QStringLiteral("BMP file|*.bmp*"), QString(), QStringLiteral("bmp"));
+        this, Module_CommonDialogue::Dialog_Kind::Backups_Exports, true,
+        Translate(QStringLiteral("Save QR-Code as image file")), QStringLiteral("BMP file|*.bmp*"),
+        QString(), QStringLiteral("bmp"));
     if (chosen.isEmpty()) return;
     if (Module_QR::Save_BMP(QR_Picture, Module_QR::BMP_Path(chosen)))
         Module_Forms::Show_Message(QStringLiteral("Done,"), {QStringLiteral("Image saved.")}, 1,

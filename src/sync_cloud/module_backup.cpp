@@ -1,15 +1,24 @@
 #include "sync_cloud/module_backup.h"
 
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <optional>
 
 #include "core/app_state.h"
 #include "core/module_dates.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
+#include "core/module_io_values.h"
 #include "core/module_lng.h"
 #include "patient_db/module_db_create.h"
 #include "patient_db/patient_db_state.h"
@@ -61,10 +70,6 @@ void Record_Upload() {
                                        Record_Values::Date_Time_Text(Record_Values::Now()));
 }
 
-QString Upload_Folder() {
-    return State().Data_Root + QStringLiteral("files/upload/");
-}
-
 // The names of the containers in files/upload/ that wait for their upload.
 QStringList Waiting_Names() {
     QStringList names;
@@ -82,21 +87,114 @@ bool Store_Waiting_Names(const QStringList& names) {
     return true;
 }
 
-// Sends every container that waits; one the service takes records the upload time and stops
-// waiting, one it refuses waits for the next run, one no longer there is forgotten.
-void Upload_Waiting() {
-    const QStringList names = Waiting_Names();
-    if (names.isEmpty()) return;
-    QStringList left;
-    for (const QString& name : names) {
-        const QString path = Upload_Folder() + name;
-        if (!QFileInfo::exists(path)) continue;
-        if (Is_Accepted(Module_Call_Server::Backup_Upload_DBR(path)))
-            Record_Upload();
-        else
-            left << name;
+// ---- The record of files/upload/ ----
+
+const QString Record_Name = QStringLiteral("files/backup_record.kv1");
+const QString Record_Not_Written = QStringLiteral(
+    "The list of uploaded backups could not be saved: this backup is kept in files/upload.");
+
+QString Record_Path() {
+    return State().Data_Root + Record_Name;
+}
+
+bool Is_Container_Name(const QString& name) {
+    static const QRegularExpression shape(
+        QRegularExpression::anchoredPattern(QStringLiteral("db_[0-9A-Za-z_-]+\\.kv1")));
+    return shape.match(name).hasMatch();
+}
+
+// An id the record can hold as it is: a plain name free of its separators and of markup.
+bool Is_Record_Id(const QString& id) {
+    if (!Module_Fun::Is_Plain_Name(id) || Module_IO::Holds_Markup(id)) return false;
+    for (const QChar c : id)
+        if (c == QLatin1Char('#') || c == QLatin1Char(';') || c == QLatin1Char('*') ||
+            c.isSpace() || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+bool Is_Day(const QString& day) {
+    return day.size() == 10 && QDate::fromString(day, QStringLiteral("yyyy/MM/dd"))
+                                       .toString(QStringLiteral("yyyy/MM/dd")) == day;
+}
+
+Backup_Record Read_Record() {
+    return Parse_Backup_Record(Module_IO::Read_File(Record_Path(), true, true));
+}
+
+bool Write_Record(const Backup_Record& record) {
+    return Module_IO::Write_File(Record_Path(), Backup_Record_Text(record), false);
+}
+
+QString Upload_Folder() {
+    return State().Data_Root + QStringLiteral("files/upload/");
+}
+
+// ---- Uploads, one at a time, while the program goes on ----
+
+struct Upload_Queue {
+    struct Item {
+        QString Name;
+        bool Waiting = false;  // one that waited: it leaves the waiting list once taken
+        std::function<void(const QString& output, const QString& note)> Done;
+    };
+    std::deque<Item> Items;
+    QString Current;  // the name being sent, "" for none
+    QPointer<QObject> Running;
+    ~Upload_Queue() { delete Running.data(); }  // the tool ends with the state
+};
+
+Upload_Queue& Queue() {
+    return State().Slot<Upload_Queue>();
+}
+
+void Forget_Waiting(const QString& name) {
+    QStringList names = Waiting_Names();
+    if (names.removeAll(name) > 0) (void)Store_Waiting_Names(names);
+}
+
+void Send_Next() {
+    Upload_Queue& q = Queue();
+    q.Current.clear();
+    while (!q.Items.empty()) {
+        Upload_Queue::Item item = std::move(q.Items.front());
+        q.Items.pop_front();
+        const QString path = Upload_Folder() + item.Name;
+        // One that waited and is no longer there is forgotten.
+        if (item.Waiting && !QFileInfo::exists(path)) {
+            Forget_Waiting(item.Name);
+            continue;
+        }
+        q.Current = item.Name;
+        q.Running = Module_Call_Server::Start_Backup_Upload_DBR(
+            path, [item = std::move(item)](const QString& output) {
+                QString note;
+                if (Is_Accepted(output)) {
+                    if (item.Waiting) Forget_Waiting(item.Name);
+                    note = Took_Container(item.Name);
+                }
+                // A refused one that waited waits for the next run.
+                if (item.Done) item.Done(output, note);
+                Send_Next();
+            });
+        return;
     }
-    (void)Store_Waiting_Names(left);
+}
+
+// The containers that wait go first, then this one; done gets what the tool printed for it.
+void Send_Container(const QString& name,
+                    std::function<void(const QString& output, const QString& note)> done) {
+    Upload_Queue& q = Queue();
+    const auto queued = [&q](const QString& n) {
+        if (q.Current == n) return true;
+        for (const Upload_Queue::Item& i : q.Items)
+            if (i.Name == n) return true;
+        return false;
+    };
+    for (const QString& waiting : Waiting_Names())
+        if (waiting != name && !queued(waiting)) q.Items.push_back({waiting, true, nullptr});
+    q.Items.push_back({name, false, std::move(done)});
+    if (q.Current.isEmpty()) Send_Next();
 }
 
 // "Reading Info (p)" for slot i of n: the share read, 100 * i / n rounded half to even.
@@ -123,7 +221,17 @@ Backup_Outcome Backup_Now(const Backup_Hooks& hooks) {
     return Backup_Now(hooks, State().Settings.backup_local_path);
 }
 
-Backup_Outcome Backup_Now(const Backup_Hooks& hooks, const QString& Local_Folder) {
+namespace {
+
+// The procedure up to its upload: the last status shown unless Send is set (online, the
+// container written, its upload next).
+struct Written_Backup {
+    Backup_Outcome Out;
+    bool Send = false;
+    QString Left_Out;  // how many of the patients it holds the table did not load
+};
+
+Written_Backup Write_Backup(const Backup_Hooks& hooks, const QString& folder) {
     const auto status = [&hooks](const QString& text) {
         if (hooks.Status) hooks.Status(text);
     };
@@ -133,29 +241,27 @@ Backup_Outcome Backup_Now(const Backup_Hooks& hooks, const QString& Local_Folder
     const auto busy = [&hooks](bool on) {
         if (hooks.Busy) hooks.Busy(on);
     };
-    Backup_Outcome out;
+    Written_Backup w;
+    Backup_Outcome& out = w.Out;
     busy(true);
     status(Translate(QStringLiteral("Check internet connection...")));
     pause(0.3);
     // Offline, a backup folder still gets its copy; the upload waits for the next online run.
     const bool online = Module_Check::Is_Internet_Connected();
-    const QString& folder = Local_Folder;
     if (!online && (folder.isEmpty() || !Module_Fun::Folder_Exists(folder))) {
         status(Translate(folder.isEmpty() ? QStringLiteral("No internet connection")
                                           : Offline_No_Folder));
         busy(false);
-        return out;
+        return w;
     }
     status(Translate(QStringLiteral("Preparing...")));
     pause(0.7);
-    const App_State& st = State();
     const QString in = Module_Fun::New_IN(QStringLiteral("curl temporary backup database file"));
-    const QString path =
-        st.Data_Root + QStringLiteral("files/upload/db_") + in + QStringLiteral(".kv1");
+    const QString path = Upload_Folder() + QStringLiteral("db_") + in + QStringLiteral(".kv1");
     const auto failed = [&] {
         busy(false);
         status(Translate(Write_Failed));
-        return out;
+        return w;
     };
     if (in.isEmpty()) return failed();
     // The patient files as they are stored now, read as the container is written.
@@ -165,14 +271,7 @@ Backup_Outcome Backup_Now(const Backup_Hooks& hooks, const QString& Local_Folder
     pause(0.7);
     if (!made.Written) return failed();
     out.Not_Whole = made.Not_Whole_Text();
-    // What a status that reports the backup adds: the patients it lacks, and how many of
-    // the patients it holds the table did not load.
-    const QString left_out = made.Left_Out_Note();
-    const auto with_notes = [&out, &left_out](QString text) {
-        for (const QString& note : {out.Not_Whole, left_out})
-            if (!note.isEmpty()) text += QLatin1Char(' ') + note;
-        return text;
-    };
+    w.Left_Out = made.Left_Out_Note();
     out.Container = path;
     if (!folder.isEmpty() && Module_Fun::Folder_Exists(folder) &&
         !Copy_Into(path, folder, out.Local_Copy)) {
@@ -184,26 +283,164 @@ Backup_Outcome Backup_Now(const Backup_Hooks& hooks, const QString& Local_Folder
         if (!Store_Waiting_Names(Waiting_Names() << QFileInfo(path).fileName())) return failed();
         out.Waiting = true;
         busy(false);
-        status(with_notes(Translate(Saved_Waiting)));
-        return out;
+        QString text = Translate(Saved_Waiting);
+        for (const QString& note : {out.Not_Whole, w.Left_Out})
+            if (!note.isEmpty()) text += QLatin1Char(' ') + note;
+        status(text);
+        return w;
     }
-
     status(Translate(QStringLiteral("Uploading...")));
-    pause(0.3);
-    Upload_Waiting();
-    out.Output = Module_Call_Server::Backup_Upload_DBR(path);
-    busy(false);
-    if (!Is_Accepted(out.Output)) {
-        status(out.Output);
-        return out;
+    w.Send = true;
+    return w;
+}
+
+// The last status of an upload that has ended: the tool's output as it came, or what the
+// backup holds and what could not be recorded.
+QString Upload_Status(const Backup_Outcome& out, const QString& left_out, const QString& note) {
+    if (!out.Uploaded) return out.Output;
+    QString text = out.Not_Whole.isEmpty()
+                       ? Translate(QStringLiteral("Done."))
+                       : Translate(QStringLiteral(
+                             "Uploaded, but this backup does not hold the whole database:"));
+    for (const QString& extra : {out.Not_Whole, left_out, note})
+        if (!extra.isEmpty()) text += QLatin1Char(' ') + extra;
+    return text;
+}
+
+// The written container into the queue; uploaded gets the outcome and its last status.
+void Upload_Written(
+    const Written_Backup& w,
+    std::function<void(const Backup_Outcome& outcome, const QString& status)> uploaded) {
+    Send_Container(QFileInfo(w.Out.Container).fileName(),
+                   [w, uploaded = std::move(uploaded)](const QString& output, const QString& note) {
+                       Backup_Outcome out = w.Out;
+                       out.Sending = false;
+                       out.Output = output;
+                       out.Uploaded = Is_Accepted(output);
+                       if (uploaded) uploaded(out, Upload_Status(out, w.Left_Out, note));
+                   });
+}
+
+}  // namespace
+
+Backup_Outcome Backup_Now(const Backup_Hooks& hooks, const QString& Local_Folder) {
+    Written_Backup w = Write_Backup(hooks, Local_Folder);
+    if (!w.Send) return w.Out;
+    if (hooks.Pause) hooks.Pause(0.3);
+    // The upload handles window events while it runs, as the window's tool always did.
+    std::optional<std::pair<Backup_Outcome, QString>> ended;
+    Upload_Written(w, [&ended](const Backup_Outcome& out, const QString& status) {
+        ended.emplace(out, status);
+    });
+    while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (hooks.Busy) hooks.Busy(false);
+    if (hooks.Status) hooks.Status(ended->second);
+    return ended->first;
+}
+
+Backup_Outcome Backup_In_Background(
+    const Backup_Hooks& hooks, const QString& Local_Folder,
+    std::function<void(const Backup_Outcome& outcome, const QString& status)> uploaded) {
+    Written_Backup w = Write_Backup(hooks, Local_Folder);
+    if (!w.Send) return w.Out;
+    w.Out.Sending = true;
+    Upload_Written(w, std::move(uploaded));
+    if (hooks.Busy) hooks.Busy(false);
+    return w.Out;
+}
+
+// ---- The record ----
+
+Backup_Record Parse_Backup_Record(const QString& text) {
+    Backup_Record r;
+    const auto field = [&text](const char* name) {
+        return Module_IO::Get_Tag_Value(text, QString::fromLatin1(name), QString());
+    };
+    for (const QString& name : field("taken").split(QLatin1Char('*'), Qt::SkipEmptyParts))
+        if (Is_Container_Name(name) && !r.Taken.contains(name)) r.Taken << name;
+    QStringList ids;
+    for (const QString& item : field("load_days").split(QLatin1Char('#'), Qt::SkipEmptyParts)) {
+        const QStringList f = item.split(QLatin1Char(';'));
+        if (f.size() != 2 || !Is_Record_Id(f[0]) || !Is_Day(f[1]) || ids.contains(f[0])) continue;
+        ids << f[0];
+        r.Load_Days.push_back({f[0], f[1]});
     }
-    out.Uploaded = true;
+    return r;
+}
+
+QString Backup_Record_Text(const Backup_Record& record) {
+    QStringList days;
+    for (const auto& [id, day] : record.Load_Days) days << id + QLatin1Char(';') + day;
+    return QStringLiteral(
+               "<file_type>backup_record</file_type>\r\n<file_version>1</file_version>"
+               "\r\n<taken>") +
+           record.Taken.join(QLatin1Char('*')) + QStringLiteral("</taken>\r\n<load_days>") +
+           days.join(QLatin1Char('#')) + QStringLiteral("</load_days>");
+}
+
+QString Took_Container(const QString& name) {
     Record_Upload();
-    status(with_notes(out.Not_Whole.isEmpty()
-                          ? Translate(QStringLiteral("Done."))
-                          : Translate(QStringLiteral(
-                                "Uploaded, but this backup does not hold the whole database:"))));
-    return out;
+    if (!Is_Container_Name(name)) return {};
+    const QString folder = Upload_Folder();
+    // A container of ours: a file of files/upload/ itself, never a link.
+    const auto own = [&folder](const QString& n) {
+        const QFileInfo f(folder + n);
+        return f.isFile() && !f.isSymLink();
+    };
+    Backup_Record record = Read_Record();
+    QStringList taken = record.Taken;
+    taken.removeAll(name);
+    taken << name;
+    // The newest written of them stays; the others the service holds already.
+    QString newest;
+    QDateTime newest_time;
+    for (const QString& n : taken) {
+        if (!own(n)) continue;
+        const QDateTime t = QFileInfo(folder + n).lastModified();
+        if (newest.isEmpty() || t >= newest_time) {
+            newest = n;
+            newest_time = t;
+        }
+    }
+    const QStringList waiting = Waiting_Names();
+    QStringList kept;
+    for (const QString& n : taken) {
+        if (!own(n)) continue;  // gone already
+        if (n == newest || waiting.contains(n) || !QFile::remove(folder + n)) kept << n;
+    }
+    record.Taken = kept;
+    // Removed first, so a full disk has room for the record; a record not written lists
+    // only what is gone or taken, and leaves this container as one not taken yet.
+    return Write_Record(record) ? QString() : Translate(Record_Not_Written);
+}
+
+Load_Backup Claim_Load_Backup(const QString& db_id) {
+    if (!Is_Record_Id(db_id)) return Load_Backup::Not_Recorded;
+    const QString today = Record_Values::Now().toString(QStringLiteral("yyyy/MM/dd"));
+    Backup_Record record = Read_Record();
+    auto at = std::find_if(record.Load_Days.begin(), record.Load_Days.end(),
+                           [&db_id](const auto& entry) { return entry.first == db_id; });
+    if (at != record.Load_Days.end() && at->second == today) return Load_Backup::Done_Today;
+    if (at != record.Load_Days.end())
+        at->second = today;
+    else
+        record.Load_Days.push_back({db_id, today});
+    return Write_Record(record) ? Load_Backup::Due : Load_Backup::Not_Recorded;
+}
+
+Backup_Outcome Backup_At_Load(
+    const Backup_Hooks& hooks,
+    std::function<void(const Backup_Outcome& outcome, const QString& status)> uploaded) {
+    switch (Claim_Load_Backup(Module_DB::Current_DB().DB_Pin)) {
+        case Load_Backup::Done_Today:
+            return {};
+        case Load_Backup::Not_Recorded:
+            if (hooks.Status) hooks.Status(Translate(Write_Failed));
+            return {};
+        case Load_Backup::Due:
+            break;
+    }
+    return Backup_In_Background(hooks, State().Settings.backup_local_path, std::move(uploaded));
 }
 
 QList<Listed_Backup> Parse_List(const QString& reply) {

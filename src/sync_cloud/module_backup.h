@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
 
 // The whole-database backup (the sealed container of the open database, kept in
 // files/upload/, copied to the practice's backup folder and uploaded) and the list of the
@@ -35,6 +36,8 @@ struct Backup_Outcome {
     // "" when the container holds the whole database; else what it lacks (also in the
     // last status).
     QString Not_Whole;
+    // Written and online: its upload goes on after Backup_In_Background has returned.
+    bool Sending = false;
 };
 
 // Probes the connection, writes the container of the open database as it is stored now
@@ -50,6 +53,47 @@ struct Backup_Outcome {
 Backup_Outcome Backup_Now(const Backup_Hooks& hooks, const QString& Local_Folder);
 // The same with the practice's stored backup folder (backup_local_path).
 Backup_Outcome Backup_Now(const Backup_Hooks& hooks);
+// The same procedure, returning once the container is written: its upload (after the
+// containers that wait) goes on while the program runs, and uploaded then gets the outcome
+// and the last status Backup_Now would have shown, from the event loop. Without an upload
+// (offline, a failure) the last status has been shown when it returns and uploaded never
+// runs; Sending tells which.
+Backup_Outcome Backup_In_Background(
+    const Backup_Hooks& hooks, const QString& Local_Folder,
+    std::function<void(const Backup_Outcome& outcome, const QString& status)> uploaded);
+
+// ---- What files/upload/ keeps, and the backup at each load ----
+
+// The record of the data root's backups (files/backup_record.kv1): the containers of
+// files/upload/ the service has taken, and the day of each database's last load backup.
+struct Backup_Record {
+    QStringList Taken;                             // container names
+    QList<std::pair<QString, QString>> Load_Days;  // database id, "yyyy/mm/dd"
+    bool operator==(const Backup_Record&) const = default;
+};
+// Reads any text: only container names ("db_" letters, digits, "-" or "_", ".kv1"), ids
+// that can stand in the record and real days survive, each name and id once.
+Backup_Record Parse_Backup_Record(const QString& text);
+QString Backup_Record_Text(const Backup_Record& record);
+
+// The service took the container (a name in files/upload/): the upload time is recorded,
+// and of the containers it has taken only the newest stays in files/upload/; the others
+// are removed (the backup folder is never touched). "" when all was recorded, else a note
+// for the status (the record could not be written; nothing taken is lost).
+QString Took_Container(const QString& name);
+
+enum class Load_Backup { Due, Done_Today, Not_Recorded };
+// The backup at a load of the database: Due (and recorded for today) at its first load of
+// the day, Done_Today after that; Not_Recorded when the record cannot be written (the
+// backup does not run then, so a full disk is not filled at every load).
+Load_Backup Claim_Load_Backup(const QString& db_id);
+
+// The backup a load of the open database asks for: Backup_In_Background with the stored
+// backup folder at its first load of the day (Claim_Load_Backup), nothing after that. When
+// the day cannot be recorded the write failure is the last status and nothing is written.
+Backup_Outcome Backup_At_Load(
+    const Backup_Hooks& hooks,
+    std::function<void(const Backup_Outcome& outcome, const QString& status)> uploaded);
 
 // ---- The service's backup list ----
 

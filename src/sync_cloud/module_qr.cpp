@@ -105,8 +105,8 @@ bool Make_QR_Image(const QString& text, QString& path) {
             error = QStringLiteral("the picture file cannot be written");
     }
     if (error.isEmpty()) return true;
-    Module_Fun::Show_Plain_Message(QStringLiteral("QR-Code error: ") +
-                                   Module_LNG::Translate(error));
+    Module_Fun::Show_Plain_Message(Module_LNG::Translate(QStringLiteral("QR-Code error:")) +
+                                   QLatin1Char(' ') + Module_LNG::Translate(error));
     return false;
 }
 

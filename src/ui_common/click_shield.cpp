@@ -15,41 +15,81 @@ bool Is_Click(QEvent::Type type) {
            type == QEvent::MouseButtonDblClick;
 }
 
-// Eats the clicks that were meant for a dialog now closed; ends itself after the moment.
+// The display's clock: the time stamp of input events, in milliseconds.
+struct Stamp {
+    bool Known = false;
+    quint64 Ms = 0;
+};
+
+// Milliseconds from the stamp to the event by the display's clock, negative for an event
+// made earlier.
+qint64 Since(const Stamp& from, const QInputEvent* event) {
+    // The X server's clock is 32 bits wide and wraps.
+    return qint32(quint32(event->timestamp()) - quint32(from.Ms));
+}
+
+// Eats the clicks that were meant for a dialog now closed. A click belongs to the closing
+// while the moment lasts by the program's clock, or when it was made within the moment by
+// the display's clock: a program busy when the click came handles it later, and it is the
+// same click. Ends itself once the moment has passed by both clocks.
 class After_Close : public QObject {
   public:
-    After_Close(const QRect& place, bool held) : QObject(qApp), Place(place), Held(held) {
+    After_Close(const QRect& place, bool held, const Stamp& closed)
+        : QObject(qApp), Place(place), Held(held), Closed(closed) {
         // Windows open when the dialog closed are those under it; one opened after it is not.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) Under << w;
         qApp->installEventFilter(this);
         QTimer::singleShot(Module_Fun::Click_Shield_Ms(), this, [this] {
-            // A button held all along still owes its release.
-            if (!Held) deleteLater();
             Ended = true;
+            End_If_Done();
         });
+        // Should no input come at all, a click made within the moment cannot come later.
+        QTimer::singleShot(Last_Ms, this, [this] { deleteLater(); });
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!Is_Click(event->type()) || !watched->isWidgetType())
+        const QEvent::Type type = event->type();
+        if (Closed.Known && event->isInputEvent() &&
+            Since(Closed, static_cast<QInputEvent*>(event)) >= Module_Fun::Click_Shield_Ms()) {
+            // Input made after the moment: what comes next was made later still.
+            Closed.Known = false;
+            End_If_Done();
+        }
+        if (!Is_Click(type) || !watched->isWidgetType())
             return QObject::eventFilter(watched, event);
         const bool under = Under.contains(static_cast<QWidget*>(watched)->window());
-        if (Held && event->type() == QEvent::MouseButtonRelease) {
+        if (Held && type == QEvent::MouseButtonRelease) {
             Held = false;
-            if (Ended) deleteLater();
+            End_If_Done();
             if (under) return true;
         }
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (under && !Ended && Place.contains(mouse->globalPosition().toPoint())) return true;
+        if (under && Within(mouse) && Place.contains(mouse->globalPosition().toPoint()))
+            return true;
         return QObject::eventFilter(watched, event);
     }
 
   private:
+    // The longest a click made within the moment may wait before the program handles it.
+    static constexpr int Last_Ms = 30000;
     QRect Place;
+    // A button held all along still owes its release.
     bool Held;
+    Stamp Closed;
     bool Ended = false;
     QList<QPointer<QWidget>> Under;
+
+    bool Within(const QMouseEvent* mouse) const {
+        if (!Ended) return true;
+        if (!Closed.Known) return false;
+        const qint64 since = Since(Closed, mouse);
+        return since >= 0 && since < Module_Fun::Click_Shield_Ms();
+    }
+    void End_If_Done() {
+        if (Ended && !Held && !Closed.Known) deleteLater();
+    }
 };
 
 // Watches the dialog: which clicks it gets while it is up and how it goes.
@@ -79,20 +119,25 @@ class Shield : public QObject {
                 // gesture; a click elsewhere is the user's next one and goes through. Closed
                 // by itself, a click anywhere in it was meant for it.
                 // A button held across the closing owes only its release.
+                // Closed by itself, the moment is the program's: when the closing came by the
+                // display's clock is not known.
                 if (By_Itself)
-                    new After_Close(Box->frameGeometry(), held);
+                    new After_Close(Box->frameGeometry(), held, Stamp());
                 else if (by_click)
-                    new After_Close(Spot_Around(Last_Pos), held);
+                    new After_Close(Spot_Around(Last_Pos), held, Last_Stamp);
                 else if (held)
-                    new After_Close(QRect(), true);
+                    new After_Close(QRect(), true, Stamp());
                 Last_Click.invalidate();
+                Last_Stamp = Stamp();
                 By_Itself = false;
             }
         }
         if (Is_Click(event->type()) && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window() == Box) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
             Last_Click.start();
-            Last_Pos = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            Last_Stamp = {true, mouse->timestamp()};
+            Last_Pos = mouse->globalPosition().toPoint();
             Pressed_Inside = event->type() != QEvent::MouseButtonRelease;
         }
         return QObject::eventFilter(watched, event);
@@ -101,6 +146,7 @@ class Shield : public QObject {
   private:
     QDialog* Box;
     QElapsedTimer Last_Click;
+    Stamp Last_Stamp;
     QPoint Last_Pos;
     bool Pressed_Inside = false;
 

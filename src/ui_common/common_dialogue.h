@@ -8,21 +8,27 @@ class QWidget;
 // The open, save, folder and colour dialogs, modal over their owner.
 namespace Module_CommonDialogue {
 
+// What a file dialog is for. Each kind starts in the folder where that kind last chose,
+// kept per user across runs, so choosing a backup folder leaves the attachments where
+// they were.
+enum class Dialog_Kind { Attachments, Backups_Exports, Print_To_File, Imports, Pictures };
+
 // The chosen path, "" when cancelled. The filter holds "|"-separated description and
 // pattern pairs ("Pictures|*.jpg;*.png|All files|*.*"). The open form wants an existing
 // file; the save form asks before it replaces one. An initial name longer than 260
 // characters shows "Filename Length Overflow" and gives "".
-QString Open_Save_Dialog(QWidget* owner, bool save, const QString& title, const QString& filter,
-                         const QString& initial_name = QString(),
+QString Open_Save_Dialog(QWidget* owner, Dialog_Kind kind, bool save, const QString& title,
+                         const QString& filter, const QString& initial_name = QString(),
                          const QString& default_ext = QString(),
                          const QString& initial_folder = QString());
 
 // The chosen folder with a trailing "/", "" when cancelled.
-QString Browse_Folder(QWidget* owner, const QString& prompt);
+QString Browse_Folder(QWidget* owner, Dialog_Kind kind, const QString& prompt);
 
-// The folder a file dialog opens in: the given one when it exists, else the folder last
-// chosen in a file dialog, else the user's home folder; never the working folder.
-QString Start_Folder(const QString& initial_folder = QString());
+// The folder a file dialog of that kind opens in: the given one when it exists, else the
+// folder last chosen in a dialog of that kind, else the user's home folder; never the
+// working folder.
+QString Start_Folder(Dialog_Kind kind, const QString& initial_folder = QString());
 
 // Qt name filters of a "|"-separated filter text.
 QStringList Name_Filters(const QString& filter);
@@ -33,6 +39,8 @@ QStringList Name_Filters(const QString& filter);
 // ShowOpen or ShowSave; FileName holds the choice ("" after a cancel).
 class Cls_Open {
   public:
+    explicit Cls_Open(Module_CommonDialogue::Dialog_Kind kind) : Kind(kind) {}
+    Module_CommonDialogue::Dialog_Kind Kind;
     QString Filter;
     QString DialogTitle;
     QString InitDir;

@@ -33,7 +33,7 @@ void Load_Theme_Picture(const QString& name, QLabel* control, const QColor& back
 
 QString Plain_Tool_Tip(const QString& text) {
     if (!Qt::mightBeRichText(text)) return text;
-    return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() +
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() +
            QStringLiteral("</p>");
 }
 
@@ -77,7 +77,47 @@ class Cut_Row_Tips : public QObject {
     QListWidget* List;
 };
 
+// Passes a pause over a cover on to the control under it.
+class Cover_Tips : public QObject {
+  public:
+    explicit Cover_Tips(QWidget* cover) : QObject(cover), Cover(cover) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip || !Cover->toolTip().isEmpty())
+            return QObject::eventFilter(watched, event);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QWidget* parent = Cover->parentWidget();
+        if (!parent) return false;
+        const QPoint at = Cover->mapToParent(help->pos());
+        // Siblings stand in their stacking order: the cover's lower neighbours come before it.
+        const QObjectList& siblings = parent->children();
+        const qsizetype own = siblings.indexOf(Cover);
+        for (qsizetype i = own - 1; i >= 0; --i) {
+            auto* under = qobject_cast<QWidget*>(siblings[i]);
+            if (!under || under->isWindow() || !under->isVisibleTo(parent) ||
+                !under->geometry().contains(at))
+                continue;
+            if (under->toolTip().isEmpty()) break;
+            QToolTip::showText(help->globalPos(), under->toolTip(), under, under->rect());
+            return true;
+        }
+        QToolTip::hideText();
+        return true;
+    }
+
+  private:
+    QWidget* Cover;
+};
+
 }  // namespace
+
+void Tips_Under_Cover(QWidget* cover) {
+    if (!cover) return;
+    for (QObject* child : cover->children())
+        if (dynamic_cast<Cover_Tips*>(child)) return;
+    cover->installEventFilter(new Cover_Tips(cover));
+}
 
 void Show_Fitted_Text(QLabel* label, const QString& text) {
     if (!label) return;

@@ -20,12 +20,17 @@ void Load_Theme_Picture(const QString& name, QLabel* control, const QColor& back
                         bool keep_aspect = false);
 
 // A tool tip that shows the text as written. Qt takes a tip that looks like markup as rich
-// text, so such a text is escaped (and kept on its lines); any other comes back unchanged.
+// text, so such a text is escaped (kept on its lines, wrapped at its blanks when long); any
+// other comes back unchanged.
 QString Plain_Tool_Tip(const QString& text);
 // Shows the text in the label's own box, which keeps its size: a text wider than the box is
 // cut with "…" and the whole text becomes the label's tool tip; a text that fits shows
 // whole and has no tool tip.
 void Show_Fitted_Text(QLabel* label, const QString& text);
+// A cover laid over other controls to take their clicks lets their tool tips through: a
+// pause over it shows the tip of the control under the pointer (the topmost of its siblings
+// below it there). Once per cover.
+void Tips_Under_Cover(QWidget* cover);
 // A list row whose text the list cuts tells its whole text in its tool tip: once per list,
 // for every row, also rows added or widened later.
 void Tip_Cut_Rows(QListWidget* list);

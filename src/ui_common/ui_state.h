@@ -42,9 +42,6 @@ struct Ui_Common_State {
     // The placeholder picker of the text editor: the code chosen, "" for none.
     std::function<QString(QWidget* owner)> Select_Code;
 
-    // The folder of the last file or folder chosen in a file dialog this run.
-    QString Last_Dialog_Folder;
-
     // The media tool; empty means the ffmpeg found on the search path.
     QString Media_Tool;
     // The DICOM converter; empty means the dcm2pnm found on the search path.

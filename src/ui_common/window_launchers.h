@@ -64,10 +64,14 @@ struct Window_Launchers {
     // The whole medication catalogue, no patient, nothing added to a prescription.
     std::function<void()> Form_Presc_All;
     std::function<void()> Form_Backup;
-    // The whole-database backup of the backup window's "Create backup now and upload", with
-    // the stored backup folder and its status texts shown through the function given;
-    // returns when it has ended.
-    std::function<void(const std::function<void(const QString& status)>& show_status)>
+    // The whole-database backup a load of the open database asks for, at most once per
+    // database a day: the backup window's "Create backup now and upload" with the stored
+    // backup folder, its status texts shown through show_status until the container is
+    // written. True when its upload goes on then: finished gets its last status (translated)
+    // and whether the service took it, later, from the event loop. False when it has ended
+    // (the last status shown, none when no backup was due).
+    std::function<bool(const std::function<void(const QString& status)>& show_status,
+                       const std::function<void(const QString& status, bool taken)>& finished)>
         Backup_Open_DB;
     std::function<void()> Form_Backup_Download;
     // The removed patient profiles of the database at that picker row.

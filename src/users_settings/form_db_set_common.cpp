@@ -121,7 +121,8 @@ void Form_DB_Set_Common::Load_DB_Set(int index) {
         Module_Users::Show_Message(QStringLiteral("Error,"), {DB.Problem}, 2);
     else if (!DB.Seal_Problem.isEmpty())
         Module_Fun::Show_Plain_Message(DB.Seal_Problem);
-    Label_Type->setText(DB.Type);
+    // The kind is stored in English ("local", "cloud"); it reads in the user's language.
+    Label_Type->setText(Module_LNG::Translate(DB.Type));
     Label_IN->setText(DB.Pin);
     Label_Owner->setText(DB.Owner);
     Text_Name->setText(DB.Name);
@@ -168,7 +169,8 @@ void Form_DB_Set_Common::Save() {
 
 void Form_DB_Set_Common::Export() {
     QString path = Module_CommonDialogue::Open_Save_Dialog(
-        this, true, Module_LNG::Translate(QStringLiteral("Vostrika database")),
+        this, Module_CommonDialogue::Dialog_Kind::Backups_Exports, true,
+        Module_LNG::Translate(QStringLiteral("Vostrika database")),
         QStringLiteral("Vostrika database file|*.qb1*"), QString(), QStringLiteral("qb1"));
     if (path.isEmpty()) return;
     path = Module_DB_Set::Export_Path(path);

@@ -138,7 +138,7 @@ Form_DB_Set_Local::Form_DB_Set_Local(bool cloud, QWidget* parent)
         Label_Sync->setObjectName(QStringLiteral("Label_Sync"));
         panel->addWidget(Label_Sync, 0, Qt::AlignHCenter);
         Picture_Sync->hide();
-        Command1 = new QPushButton(QStringLiteral("Sync"), this);
+        Command1 = new QPushButton(Translate(QStringLiteral("Sync")), this);
         Command1->setObjectName(QStringLiteral("Command1"));
         Command1->setGeometry(-200, -200, 80, 24);
         connect(Command1, &QPushButton::clicked, this, [this] {

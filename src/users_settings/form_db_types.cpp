@@ -56,7 +56,7 @@ const struct Choice {
      "Image_Import",
      "database_restore.png",
      "Import",
-     {"Import patient data from a previously created database file. ",
+     {"Import patient data from a previously created database file.",
       "Regardless of the type of database that was exported to the file,",
       "whether it is local, cloud, or remote, it will be imported as a local database."}},
 };

@@ -214,7 +214,8 @@ void Form_Sel_DB::Create_DB() {
     const QString user = State().User.PIN;
     if (type == QLatin1String("import")) {
         const QString path = Module_CommonDialogue::Open_Save_Dialog(
-            this, false, Translate(QStringLiteral("Vostrika database")),
+            this, Module_CommonDialogue::Dialog_Kind::Imports, false,
+            Translate(QStringLiteral("Vostrika database")),
             QStringLiteral("Vostrika database file|*.qb1*"));
         if (path.isEmpty()) return;
         int result = 0;

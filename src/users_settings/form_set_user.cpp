@@ -441,7 +441,8 @@ void Form_Set_User::Build_Groups() {
     });
     On_Click(Image_User_IMG, [this] {
         const QString file = Module_CommonDialogue::Open_Save_Dialog(
-            this, false, Tr(QStringLiteral("PNG images")), QStringLiteral("PNG images|*.png*"));
+            this, Module_CommonDialogue::Dialog_Kind::Pictures, false,
+            Tr(QStringLiteral("PNG images")), QStringLiteral("PNG images|*.png*"));
         if (file.isEmpty()) return;
         Label_User_Img_FN = file;
         int width = Image_User_IMG->width();
@@ -477,8 +478,8 @@ void Form_Set_User::Build_Groups() {
     });
     On_Click(Image_Waiting_Info, [this] { Show_Waiting_Info(); });
     later(Label_Att_CopyTo, [this] {
-        const QString folder =
-            Module_CommonDialogue::Browse_Folder(this, Tr(QStringLiteral("Copy to:")));
+        const QString folder = Module_CommonDialogue::Browse_Folder(
+            this, Module_CommonDialogue::Dialog_Kind::Attachments, Tr(QStringLiteral("Copy to:")));
         if (!folder.isEmpty()) Label_Att_CopyTo->setText(folder);
     });
     On_Click(Image_Att_CopyTo_To, [this] {
@@ -493,7 +494,8 @@ void Form_Set_User::Build_Groups() {
     });
     later(Label_Theme_SelectFile, [this] {
         const QString file = Module_CommonDialogue::Open_Save_Dialog(
-            this, false, Tr(QStringLiteral("select image")), QStringLiteral("PNG images|*.png*"));
+            this, Module_CommonDialogue::Dialog_Kind::Pictures, false,
+            Tr(QStringLiteral("select image")), QStringLiteral("PNG images|*.png*"));
         if (!file.isEmpty()) Text_Theme_Logo_Path->setText(file);
     });
 

@@ -250,7 +250,13 @@ void Form_Settings::Translate_Form() {
     setWindowTitle(Tr("Control center"));
     Label1->setText(Tr("Current user"));
     Label2->setText(Tr("Administrative tools"));
-    for (Tile& t : Tiles) t.Label->setText(Tr(t.Caption));
+    for (Tile& t : Tiles) {
+        t.Label->setText(Tr(t.Caption));
+        // A tile keeps its size, so its row is laid out again only when told: the new
+        // direction puts the picture on the reading side.
+        t.Box->layout()->invalidate();
+        t.Box->layout()->activate();
+    }
     Place();
 }
 

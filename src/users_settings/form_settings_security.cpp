@@ -59,14 +59,35 @@ void Form_Settings_Security::Change_Admin_Password() {
 }
 
 void Form_Settings_Security::Reset_Access_Key() {
+    using Module_Call_Server::Key_Renewal;
     Module_Users::Set_Busy(true);
-    const bool renewed = Module_Call_Server::Change_Upload_PW();
+    Key_Renewal how = Key_Renewal::Refused;
+    (void)Module_Call_Server::Change_Upload_PW(&how);
     Module_Users::Set_Busy(false);
-    if (renewed)
-        Module_Users::Show_Message(QStringLiteral("Done,"), {}, 1);
-    else
-        Module_Users::Show_Message(QStringLiteral("Unexpected error,"),
-                                   {QStringLiteral("Try again")}, 2);
+    switch (how) {
+        case Key_Renewal::Renewed:
+            Module_Users::Show_Message(QStringLiteral("Done,"), {}, 1);
+            break;
+        case Key_Renewal::Kept:
+        case Key_Renewal::Not_Kept:
+            break;  // the renewal said where the new key is
+        case Key_Renewal::Still_Kept:
+            // Another try would only trade the kept key for one more that cannot be written.
+            Module_Call_Server::Show_Key_Still_Kept();
+            break;
+        case Key_Renewal::Not_Storable:
+            Module_Users::Show_Message(
+                QStringLiteral("Error,"),
+                {QStringLiteral("The settings file cannot be written now, so the server access "
+                                "key was not renewed.")},
+                2);
+            break;
+        case Key_Renewal::Not_Reached:
+        case Key_Renewal::Refused:
+            Module_Users::Show_Message(QStringLiteral("Unexpected error,"),
+                                       {QStringLiteral("Try again")}, 2);
+            break;
+    }
 }
 
 void Form_Settings_Security::Save() {

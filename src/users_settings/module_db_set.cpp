@@ -269,9 +269,9 @@ QString Remove_DB(const QString& db_id) {
         if (refresh) refresh();
     }
     if (deleted != 0)
-        return QStringLiteral(
-                   "Some files of the database could not be deleted; a copy is kept in ") +
-               target;
+        return Module_LNG::Translate(QStringLiteral(
+                   "Some files of the database could not be deleted; a copy is kept in")) +
+               QLatin1Char(' ') + target;
     return {};
 }
 

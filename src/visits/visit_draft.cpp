@@ -285,8 +285,9 @@ QStringList Auto_Message_Templates(const Visit_Values& v) {
     const QString visit_template =
         v.Mode == Next_Mode::Appointment ? u.Auto_Message_Appointment : u.Auto_Message_New_Visit;
     if (!visit_template.isEmpty()) out << visit_template;
-    // A payment is an amount other than zero: "0.00" thanks nobody for paying.
-    if (!Money::Read_Or_Zero(v.Pay).Is_Zero() && !u.Auto_Message_Payment.isEmpty())
+    // A payment is an amount above zero: "0.00" thanks nobody for paying, and a refund
+    // ("-50") is money going back to the patient.
+    if (Money::Read_Or_Zero(v.Pay).Sign() > 0 && !u.Auto_Message_Payment.isEmpty())
         out << u.Auto_Message_Payment;
     return out;
 }

@@ -1,8 +1,10 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <optional>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
+#include "core/module_hash.h"
 #include "core/module_lng.h"
 #include "platform/secret_store.h"
 #include "platform/settings_store.h"
@@ -19,7 +21,8 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
 // A renewed upload key the settings file could not take, kept in the per-user store (outside
-// the data root), sealed with this user's key, with the data root and account it is for.
+// the data root), sealed with this user's key: one slot per data root and account, holding
+// the key the file held when it was given (the one it replaces) and the new one.
 const QString Store_Name = QStringLiteral("Vostrika2");
 const QString Pending_Value = QStringLiteral("upload_pw_pending");
 
@@ -51,23 +54,82 @@ QString Pending_Owner() {
     return State().Data_Root + QLatin1Char('\n') + State().Settings.vostid + QLatin1Char('\n');
 }
 
-bool Keep_Pending_Upload_PW(const QString& pw) {
+// The slot of this data root and account; its name tells nothing of either.
+QString Pending_Slot() {
+    return Pending_Value + QLatin1Char('_') + Module_Hash::MD5_String(Pending_Owner());
+}
+
+struct Kept_Key {
+    QString Replaced;  // the key the settings file held when the new one was given
+    QString New_PW;
+};
+
+// The key kept for this data root and account, if any. A key kept by an earlier version in
+// the one slot of the user counts as replacing the key the file holds now.
+std::optional<Kept_Key> Kept_Upload_PW() {
+    const QString owner = Pending_Owner();
+    const auto open = [&owner](const QString& slot) -> std::optional<QString> {
+        const QString stored = Settings_Store::Get_Setting(Store_Name, Store_Name, slot);
+        if (stored.isEmpty()) return std::nullopt;
+        bool ok = false;
+        const QString plain = Secret_Store::Unprotect(stored, &ok);
+        if (!ok || !plain.startsWith(owner)) return std::nullopt;
+        return plain.mid(owner.size());
+    };
+    if (const auto rest = open(Pending_Slot())) {
+        const qsizetype cut = rest->indexOf(QLatin1Char('\n'));
+        Kept_Key kept{rest->left(cut), rest->mid(cut + 1)};
+        if (cut >= 0 && !kept.New_PW.isEmpty()) return kept;
+    }
+    if (const auto legacy = open(Pending_Value); legacy && !legacy->isEmpty())
+        return Kept_Key{State().Settings.upload_pw, *legacy};
+    return std::nullopt;
+}
+
+void Forget_Kept_Upload_PW() {
+    Settings_Store::Delete_Setting(Store_Name, Store_Name, Pending_Slot());
+    // The old single slot holds a key for one data root and account only.
+    const QString legacy = Settings_Store::Get_Setting(Store_Name, Store_Name, Pending_Value);
+    bool ok = false;
+    if (!legacy.isEmpty() && Secret_Store::Unprotect(legacy, &ok).startsWith(Pending_Owner()) && ok)
+        Settings_Store::Delete_Setting(Store_Name, Store_Name, Pending_Value);
+}
+
+bool Keep_Pending_Upload_PW(const QString& replaced, const QString& pw) {
     bool sealed = false;
-    const QString value = Secret_Store::Protect(Pending_Owner() + pw, &sealed);
-    return sealed && Settings_Store::Save_Setting(Store_Name, Store_Name, Pending_Value, value);
+    const QString value =
+        Secret_Store::Protect(Pending_Owner() + replaced + QLatin1Char('\n') + pw, &sealed);
+    return sealed && Settings_Store::Save_Setting(Store_Name, Store_Name, Pending_Slot(), value);
 }
 
 // A key kept at an earlier start for this data root and account replaces the one the file
-// holds (the service knows only the newer one), and is written into the file when it can be.
-void Recover_Pending_Upload_PW() {
-    const QString stored = Settings_Store::Get_Setting(Store_Name, Store_Name, Pending_Value);
-    if (stored.isEmpty()) return;
-    bool ok = false;
-    const QString plain = Secret_Store::Unprotect(stored, &ok);
-    const QString owner = Pending_Owner();
-    if (!ok || !plain.startsWith(owner) || plain.size() == owner.size()) return;
-    State().Settings.upload_pw = plain.mid(owner.size());
-    if (Save_Settings_File()) Settings_Store::Delete_Setting(Store_Name, Store_Name, Pending_Value);
+// holds (the service knows only the newer one) while the file still holds the key it
+// replaced, and is written into the file when it can be. A file holding any other key has
+// been given a newer one since: the kept key is not used.
+// True when the key in use is a kept one the file still lacks.
+bool Recover_Pending_Upload_PW() {
+    const std::optional<Kept_Key> kept = Kept_Upload_PW();
+    if (!kept) return false;
+    QString& pw = State().Settings.upload_pw;
+    if (pw != kept->Replaced && pw != kept->New_PW) return false;
+    pw = kept->New_PW;
+    if (!Save_Settings_File()) return true;
+    Forget_Kept_Upload_PW();
+    return false;
+}
+
+void Show_Not_Written(bool kept) {
+    Show_Message(
+        Translate(QStringLiteral("Error,")),
+        Translate(QStringLiteral("The new server access key could not be written to the "
+                                 "settings file.")) +
+            CRLF +
+            Translate(kept ? QStringLiteral("It is kept on this computer and written at the next "
+                                            "start.")
+                           : QStringLiteral("Make the settings file writable, then use \"Reset "
+                                            "server access key\" in the security settings "
+                                            "before closing the program.")),
+        2, 0);
 }
 const QString No_Internet_Box = QStringLiteral("No internet connection");
 
@@ -178,33 +240,50 @@ QString Remove_Col(const QString& pin) {
     return Error_Unexpected;
 }
 
-bool Change_Upload_PW() {
-    Recover_Pending_Upload_PW();
-    // The service forgets the old key once it gives a new one: ask only where it can be kept.
-    if (!Info_Settings_Storable()) return false;
-    if (!Module_Check::Is_Internet_Connected()) return false;
-    const Reply r = Send(Query(QStringLiteral("Change_Upload_PW.php")).Account());
-    const QString body = r.Body.trimmed();
-    if (r.Status != QLatin1String("200") || body.isEmpty() || Is_Error(body)) return false;
-    if (!body.startsWith(QLatin1String("pw:"))) return false;
-    const QString new_pw = body.mid(3);
-    if (new_pw.isEmpty()) return false;  // never trade the key for nothing
-    State().Settings.upload_pw = new_pw;
-    if (Save_Settings_File()) return true;
-    // Kept in memory for this run; beside the data root for the next start.
-    const bool kept = Keep_Pending_Upload_PW(new_pw);
-    Show_Message(
-        Translate(QStringLiteral("Error,")),
-        Translate(QStringLiteral("The new server access key could not be written to the "
-                                 "settings file.")) +
-            CRLF +
-            Translate(kept ? QStringLiteral("It is kept on this computer and written at the next "
-                                            "start.")
-                           : QStringLiteral("Make the settings file writable, then use \"Reset "
-                                            "server access key\" in the security settings "
-                                            "before closing the program.")),
-        2, 0);
-    return false;
+bool Change_Upload_PW(Key_Renewal* how) {
+    Key_Renewal outcome = Key_Renewal::Not_Reached;
+    const bool renewed = [&outcome] {
+        // A kept key the file still cannot take waits for the next start: another new one
+        // could not be written either.
+        if (Recover_Pending_Upload_PW()) {
+            outcome = Key_Renewal::Still_Kept;
+            return false;
+        }
+        // The service forgets the old key once it gives a new one: ask only where it can be
+        // kept.
+        if (!Info_Settings_Storable()) {
+            outcome = Key_Renewal::Not_Storable;
+            return false;
+        }
+        if (!Module_Check::Is_Internet_Connected()) return false;
+        const Reply r = Send(Query(QStringLiteral("Change_Upload_PW.php")).Account());
+        const QString body = r.Body.trimmed();
+        outcome = Key_Renewal::Refused;
+        if (r.Status != QLatin1String("200") || body.isEmpty() || Is_Error(body)) return false;
+        if (!body.startsWith(QLatin1String("pw:"))) return false;
+        const QString new_pw = body.mid(3);
+        if (new_pw.isEmpty()) return false;  // never trade the key for nothing
+        // The file holds the key in use now (a kept one it lacked was written above).
+        QString& pw = State().Settings.upload_pw;
+        const QString replaced = pw;
+        pw = new_pw;
+        if (Save_Settings_File()) {
+            Forget_Kept_Upload_PW();  // older than what the file holds now
+            outcome = Key_Renewal::Renewed;
+            return true;
+        }
+        // Kept in memory for this run; beside the data root for the next start.
+        const bool kept = Keep_Pending_Upload_PW(replaced, new_pw);
+        outcome = kept ? Key_Renewal::Kept : Key_Renewal::Not_Kept;
+        Show_Not_Written(kept);
+        return false;
+    }();
+    if (how) *how = outcome;
+    return renewed;
+}
+
+void Show_Key_Still_Kept() {
+    Show_Not_Written(true);
 }
 
 QString Set_Login_PW(const QString& l_pw) {

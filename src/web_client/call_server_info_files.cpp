@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/app_state.h"
+#include "core/module_fun.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_io.h"
 #include "web_client/call_server_common.h"
@@ -49,6 +50,19 @@ bool Reached(const Reply& reply) {
 
 QString Waiting_Info_Kind(const QString& relative_path) {
     return Kind_Of(relative_path);
+}
+
+bool Is_Sealed_Info(const QString& kind, const QString& text) {
+    const QString type = Module_IO::Get_Tag_Value(text, QStringLiteral("file_type"), QString());
+    // Sealed as their readers check them: a profile with the account, a database info file
+    // without.
+    if (kind == QLatin1String("user"))
+        return type == QLatin1String("user_info") &&
+               Module_Fun::Verify_Seal(text, State().Settings.vostid);
+    if (kind == QLatin1String("db"))
+        return type == QLatin1String("vostrika_db_info") &&
+               Module_Fun::Verify_Seal(text, QString());
+    return false;
 }
 
 QStringList Parse_Waiting_List(const QString& text) {
@@ -125,15 +139,17 @@ void Send_Waiting_Info() {
     if (waiting.isEmpty() || !Module_Check::Is_Internet_Connected()) return;
     QStringList done;
     for (const QString& relative_path : waiting) {
-        const QString path = State().Data_Root + relative_path;
-        // Only what is stored now is sent; a file removed meanwhile waits no more.
-        if (!QFileInfo(path).isFile()) {
+        // Only what is stored now is sent, and only when it is what its line was made for: a
+        // sealed file of that kind, this data root's own. A file removed meanwhile, a link, a
+        // folder or device, or any other text waits no more.
+        const QString kind = Kind_Of(relative_path);
+        const std::optional<QString> text = Module_IO::Read_File_Inside(
+            State().Data_Root + relative_path, State().Data_Root, true, true);
+        if (!text || !Is_Sealed_Info(kind, *text)) {
             done << relative_path;
             continue;
         }
-        const QString text = Module_IO::Read_File(path, true, true);
-        if (text.isEmpty()) continue;  // unreadable now: it waits
-        const Reply reply = Send_User_Info(Kind_Of(relative_path), text);
+        const Reply reply = Send_User_Info(kind, *text);
         if (!Reached(reply)) break;  // the service went away: the rest waits too
         if (User_Info_Answer(reply) == QLatin1String("0")) done << relative_path;
     }

@@ -1,5 +1,7 @@
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 
 #include "core/app_state.h"
@@ -73,15 +75,18 @@ QString Upload_Address(const QString& page, const QString& key = QString(),
     return url;
 }
 
-// Sends one file as the multipart field "file" and returns what the tool printed: the
-// service's reply, or "" when the tool could not run or the transfer failed. The address
-// (it carries the upload password) and the file reach curl through a config on its
-// standard input, never through its command line, which any user can read.
-QString Run_Transfer_Tool(const QString& file_path, const QString& address) {
-    const QString tool = Web_State().Transfer_Tool;
-    if (tool.isEmpty()) return {};  // an empty program would rerun the last one
+// The tool's arguments and the config it reads on its standard input to send one file as
+// the multipart field "file". The address (it carries the upload password) and the file reach
+// curl through that config, never through its command line, which any user can read.
+struct Tool_Run {
+    QStringList Arguments;
+    QByteArray Config;
+};
+
+Tool_Run Tool_Run_Of(const QString& file_path, const QString& address) {
     const Practice_Settings& s = State().Settings;
-    const QStringList arguments = {
+    Tool_Run t;
+    t.Arguments = {
         QStringLiteral("-q"),  // no ~/.curlrc: only our options decide the output
         QStringLiteral("--silent"),
         QStringLiteral("--connect-timeout"),
@@ -103,9 +108,23 @@ QString Run_Transfer_Tool(const QString& file_path, const QString& address) {
         QStringLiteral("form = ") +
         Config_Quote(QStringLiteral("file=@\"") + quoted_path + QLatin1Char('"')) +
         QLatin1Char('\n');
-    return Module_CMD::Run_Command(tool, arguments, true, Tool_Timeout_Ms,
-                                   Module_IO::To_File_Bytes(config))
+    t.Config = Module_IO::To_File_Bytes(config);
+    return t;
+}
+
+// Sends one file and returns what the tool printed: the service's reply, or "" when the tool
+// could not run or the transfer failed.
+QString Run_Transfer_Tool(const QString& file_path, const QString& address) {
+    const QString tool = Web_State().Transfer_Tool;
+    if (tool.isEmpty()) return {};  // an empty program would rerun the last one
+    const Tool_Run t = Tool_Run_Of(file_path, address);
+    return Module_CMD::Run_Command(tool, t.Arguments, true, Tool_Timeout_Ms, t.Config)
         .value_or(QString());
+}
+
+QString Backup_Address() {
+    return Account_Address(Server_Address() +
+                           QStringLiteral("ServerFunctions/2/Backup_Upload_DBR.php"));
 }
 
 enum class Sent { Offline, Not_Written, Done };
@@ -174,9 +193,22 @@ QString Upload_Att(const QString& path, const QString& att_in) {
 }
 
 QString Backup_Upload_DBR(const QString& path) {
-    return Run_Transfer_Tool(
-        path, Account_Address(Server_Address() +
-                              QStringLiteral("ServerFunctions/2/Backup_Upload_DBR.php")));
+    return Run_Transfer_Tool(path, Backup_Address());
+}
+
+QPointer<QObject> Start_Backup_Upload_DBR(const QString& path,
+                                          std::function<void(const QString& output)> done) {
+    const auto told = [done = std::move(done)](const std::optional<QString>& output) {
+        if (done) done(output.value_or(QString()));
+    };
+    const QString tool = Web_State().Transfer_Tool;
+    if (tool.isEmpty()) {
+        // No tool: a failed transfer, told from the event loop as any other.
+        QTimer::singleShot(0, QCoreApplication::instance(), [told] { told(std::nullopt); });
+        return nullptr;
+    }
+    const Tool_Run t = Tool_Run_Of(path, Backup_Address());
+    return Module_CMD::Start_Command(tool, t.Arguments, Tool_Timeout_Ms, t.Config, told);
 }
 
 }  // namespace Module_Call_Server

@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The one road to the vendor's web service: the form-encoded POST, the multipart uploads
 // through the transfer tool, and one wrapper per endpoint. Every wrapper probes the
@@ -61,8 +64,13 @@ struct Info_Store_Result {
 Info_Store_Result Store_Info_File(const QString& kind, const QString& relative_path,
                                   const QString& text, bool may_wait);
 // Sends every waiting file as it is stored now, once the service can be reached; a file no
-// longer there is forgotten, one the service takes waits no more. Silent.
+// longer there is forgotten, one the service takes waits no more. Only a regular file inside
+// the data root (no link) holding a sealed text of its line's kind is sent; any other is
+// taken off the list unsent. Silent.
 void Send_Waiting_Info();
+// True when the text is what a waiting line of the kind may send: a sealed profile
+// ("user", sealed with the account) or database info file ("db").
+bool Is_Sealed_Info(const QString& kind, const QString& text);
 // True when the upload of the file (path as for Store_Info_File) waits.
 bool Info_File_Waits(const QString& relative_path);
 // "The copy on the server waits for an internet connection." (English).
@@ -76,8 +84,22 @@ QString Waiting_Info_Kind(const QString& relative_path);
 
 // "0" when removed, "-1" offline, otherwise a failure text.
 QString Remove_Col(const QString& pin);
-// True when a new upload password was received and the settings file saved.
-bool Change_Upload_PW();
+// How a renewal of the upload password ended.
+enum class Key_Renewal {
+    Renewed,       // a new key, written into the settings file
+    Kept,          // a new key the file could not take: kept for the next start (said)
+    Not_Kept,      // a new key the file could not take, nor this computer keep (said)
+    Still_Kept,    // not asked: the file cannot be written, a key kept earlier waits for it
+    Not_Storable,  // not asked: the settings file cannot be written now
+    Not_Reached,   // not asked: no internet connection
+    Refused,       // the service gave no new key
+};
+// True when a new upload password was received and the settings file saved. A key kept for
+// this data root and account is written first, while the file still holds the key it
+// replaced. When the file cannot take a new key, the "Error," box says whether it is kept.
+bool Change_Upload_PW(Key_Renewal* how = nullptr);
+// The "Error," box of a new key kept for the next start.
+void Show_Key_Still_Kept();
 QString Set_Login_PW(const QString& l_pw);
 QString Set_Time_Zone(const QString& zone);
 
@@ -94,6 +116,10 @@ QString Upload_Att(const QString& path, const QString& att_in);
 // upload folder). What the tool printed, "0" when stored; "" when it could not run or the
 // transfer failed. No probe of its own: the backup makes one before it writes the file.
 QString Backup_Upload_DBR(const QString& path);
+// The same upload without waiting: done gets what the tool printed ("" when it could not
+// run), from the event loop. Deleting the returned object ends the upload untold.
+QPointer<QObject> Start_Backup_Upload_DBR(const QString& path,
+                                          std::function<void(const QString& output)> done);
 
 // ---- Waiting room ----
 

@@ -508,7 +508,7 @@ TEST_F(Window_Test, Add_Attachment_Stays_Inside_The_Window_In_A_Large_Font) {
         QLabel* caption = w.Label_Add;
         // A font that makes the caption wider than the box it was laid out for.
         QFont large = caption->font();
-        large.setPointSizeF(large.pointSizeF() * 1.4);
+        large.setPointSizeF(large.pointSizeF() * 1.8);
         caption->setFont(large);
         w.Translate_Form();
         const int needed = caption->fontMetrics().horizontalAdvance(caption->text());

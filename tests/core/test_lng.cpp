@@ -101,15 +101,38 @@ TEST(Translation, Shipped_Arabic_File) {
     EXPECT_EQ(Translate_Back("Nothing like it"), "Nothing like it");
 
     // Every entry has both texts and goes there and back to itself, so a window put into
-    // Arabic and back with Translate_Back gets its English captions again.
+    // Arabic and back with Translate_Back gets its English captions again; only a word and
+    // its abbreviation share their Arabic (Jan, January), and come back as the first.
     const Entries entries = Entries_Of(Module_IO::From_File_Bytes(bytes));
-    ASSERT_GT(entries.size(), 150u);
+    ASSERT_GT(entries.size(), 1800u);
     for (const auto& [key, translation] : entries) {
         EXPECT_FALSE(key.isEmpty());
         EXPECT_FALSE(translation.isEmpty()) << key.toStdString();
         EXPECT_EQ(Translate(key), translation) << key.toStdString();
-        EXPECT_EQ(Translate_Back(translation), key) << key.toStdString();
+        const QString back = Translate_Back(translation);
+        EXPECT_TRUE(back == key || back.startsWith(key, Qt::CaseInsensitive) ||
+                    key.startsWith(back, Qt::CaseInsensitive))
+            << key.toStdString() << " -> " << back.toStdString();
     }
+    // The texts of the last changes, the control center's tiles and the appointment type
+    // of the demo, as an Arabic practice reads them.
+    const struct {
+        const char* english;
+        const char* arabic;
+    } recent[] = {
+        {"Saved,", "تم الحفظ،"},
+        {"No program is set to open web links.", "لم يتم تعيين برنامج لفتح روابط الويب."},
+        {"Follow-up", "مراجعة"},
+        {"Payment methods", "طرق الدفع"},
+        {"Backup Settings", "إعدادات النسخ الاحتياطي"},
+        {"Hello %PatientFirstName%, your next visit is on %NextAppointment%.",
+         "مرحبًا %PatientFirstName%، موعد زيارتك القادمة %NextAppointment%."},
+    };
+    for (const auto& c : recent)
+        EXPECT_EQ(Translate(QString::fromUtf8(c.english)), QString::fromUtf8(c.arabic))
+            << c.english;
+    // A text the file has no entry for shows as it is.
+    EXPECT_EQ(Translate("A text added after the vocabulary"), "A text added after the vocabulary");
 
     // A code given in capitals finds the file of the code in small letters.
     EXPECT_EQ(LNG_Load("AR"), 0);
@@ -119,7 +142,8 @@ TEST(Translation, Shipped_Arabic_File) {
     List_Languages(names, codes);
     ASSERT_EQ(names.ListCount(), 2);
     ASSERT_EQ(codes.ListCount(), 2);
-    EXPECT_EQ(names.List(0), "English (Default)");
+    // The built-in language is named in the active one.
+    EXPECT_EQ(names.List(0), QString::fromUtf8("الإنجليزية (افتراضي)"));
     EXPECT_EQ(codes.List(0), "en");
     EXPECT_EQ(names.List(1), QString::fromUtf8("العربية"));
     EXPECT_EQ(codes.List(1), "ar");

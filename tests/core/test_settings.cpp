@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 
@@ -499,6 +500,26 @@ TEST_F(Info_File, Values_Holding_Markup_Are_Left_Out_Once) {
     // file finds it first; a payer whose id was left out keeps its other fields.
     EXPECT_EQ(S().vostid, "9");
     EXPECT_EQ(S().email, "a@b.c");
+}
+
+// A large file of openings whose closing tags lie far away (as a recovery or a copy can
+// leave it) is read at once, with the reading of every smaller file: an element that starts
+// inside another one's value is not taken for it.
+TEST_F(Info_File, Large_File_Of_Repeated_Openings_Loads_At_Once) {
+    QString body = "<vostid>55</vostid>";
+    const QString openings = "<name><phone><procedures><lab>x</b>";
+    while (body.size() < 600 * 1024) body += openings;
+    body += "</name></phone></procedures></lab>";
+    Put_Sealed(body);
+    QElapsedTimer clock;
+    clock.start();
+    Load_Info_Settings();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(S().vostid, "55");
+    EXPECT_EQ(S().name, "");
+    EXPECT_EQ(Messages, QStringList{"Some practice settings held text that cannot be stored and "
+                                    "were left out: name, phone, procedures, lab"});
+    EXPECT_EQ(Items(S().LAB_Name_List), QStringList{"unknown"});
 }
 
 // A file written here reads and saves again unchanged, byte for byte.

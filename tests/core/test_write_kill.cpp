@@ -34,7 +34,8 @@ TEST(Write_File_Kill, Never_Leaves_A_Partly_Written_File) {
     ASSERT_TRUE(Write_File(target, a, false));
     const QByteArray whole_a = To_File_Bytes(a + "\r\n"), whole_b = To_File_Bytes(b + "\r\n");
 
-    const unsigned seed = std::random_device{}();
+    // A fixed sequence of delays: the same kills at every run, spread over the phases.
+    const unsigned seed = 20261217;
     std::mt19937 random(seed);
     // Long enough to span several writes, so kills land in every phase of one.
     std::uniform_int_distribution<int> delay_us(0, 80000);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/module_fun_helpers.h"
+#include "core/module_lng.h"
 #include "diary/form_diaries2.h"
 #include "diary_fixture.h"
 #include "patient_db/module_db.h"
@@ -227,6 +228,47 @@ TEST_F(Diary_Window, Twelve_Items_Scroll_Eleven_Fit) {
     QTest::keyClick(&w, Qt::Key_F5);
     EXPECT_EQ(w.Picture_Frame->y(), 0);
     EXPECT_EQ(w.Scroll1->Value(), 0);
+}
+
+TEST_F(Diary_Window, Long_Names_Keep_Their_Labels_And_Show_Whole_In_Their_Tips) {
+    // Names as typed: too long for the name column, or holding a code or markup; visits on
+    // the day first, then the appointment.
+    const struct {
+        QString Name, Nick;
+        bool Visit;
+    } people[] = {{Long_Names::Sixty_Name(), "%PatientNickName% <b>x</b>", true},
+                  {"%PatientFirstName%", "", true},
+                  {"<b>x</b>", Long_Names::Sixty_Name(), true},
+                  {Long_Names::Two_Hundred(), Long_Names::Two_Hundred(), false}};
+    int pin = 9500;
+    for (const auto& p : people)
+        Add(QString::number(++pin), p.Name,
+            {p.Visit ? Visit{"2024/06/20", "10", "", ""}
+                     : Visit{"2024/06/01", "", "2024/06/20", ""}},
+            p.Nick);
+    Install_Shipped(Root, "lng");
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        ASSERT_EQ(Module_LNG::LNG_Load(language), 0);
+        Form_Diaries2 w;
+        Open(w, "2024/06/20");
+        const auto& items = w.Item_Widgets();
+        ASSERT_EQ(items.size(), 4u);
+        for (size_t i = 0; i < items.size(); ++i) {
+            // The labels keep their designed size.
+            EXPECT_EQ(items[i].Name->size(), QSize(209, 22)) << i;
+            EXPECT_EQ(items[i].Nick_Name->size(), QSize(209, 20)) << i;
+            EXPECT_EQ(Fitted_Fault(items[i].Name, people[i].Name), "") << i;
+            EXPECT_EQ(Fitted_Fault(items[i].Nick_Name, people[i].Nick), "") << i;
+        }
+        EXPECT_NE(items[0].Name->text(), people[0].Name);
+        const bool rtl = Module_LNG::LNG_Right_To_Left();
+        EXPECT_EQ(rtl, language == QString("ar"));
+        QLabel* sixty = items[0].Name;
+        Save_Screenshot_With_Tip(&w, sixty->mapTo(&w, sixty->rect().center()),
+                                 rtl ? "diary_long_names_rtl" : "diary_long_names_en");
+    }
+    Module_LNG::LNG_Load("en");
 }
 
 class Diary_Demo : public Diary_Test {

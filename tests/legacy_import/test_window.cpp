@@ -253,21 +253,14 @@ TEST_F(Import_Window, The_Launcher_Opens_It_And_Screenshots) {
         return w.Combo_Path->geometry();
     };
     const QRect ltr = shot("import_old_en");
-    Use_Language({"Import from old version", "استيراد من الإصدار القديم",
-                  "Locate the first version of Vostrika:", "حدد موقع الإصدار الأول:",
-                  "Select database:", "اختر قاعدة البيانات:", "Import data and add to this DB",
-                  "استيراد البيانات وإضافتها",
-                  "No database is open: first open the one the patients are to join.",
-                  "لا توجد قاعدة بيانات مفتوحة: افتح أولًا القاعدة التي سينضم إليها المرضى.",
-                  "No older installation was found: choose its folder with \"Choose "
-                  "folder...\".",
-                  "لم يُعثر على تثبيت قديم: اختر مجلده بزر «اختيار مجلد...»."});
+    // The shipped Arabic vocabulary holds every text of the window.
+    Use_Language({});
     const QRect rtl = shot("import_old_rtl");
     Form_Backup_Old_DB w;
     EXPECT_EQ(w.layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(w.windowTitle(), "استيراد من الإصدار القديم");
+    EXPECT_EQ(w.windowTitle(), "الاستيراد من الإصدار القديم");
     EXPECT_EQ(w.Label2->text(), "اختر قاعدة البيانات:");
-    EXPECT_EQ(w.Label4->text(), "استيراد البيانات وإضافتها");
+    EXPECT_EQ(w.Label4->text(), "استيراد البيانات وإضافتها إلى قاعدة البيانات هذه");
     EXPECT_EQ(rtl.left(), w.width() - ltr.right() - 1);
     // Its own texts stay as they are.
     EXPECT_EQ(w.Combo_DB->currentText(), "Old Clinic");

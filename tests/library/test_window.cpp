@@ -19,6 +19,7 @@
 #include "library/module_library.h"
 #include "library_fixture.h"
 #include "modal_script.h"
+#include "shown_texts.h"
 #include "ui_common/form_inputbox.h"
 #include "ui_common/form_msg.h"
 #include "ui_common/form_ucscrollbar.h"
@@ -473,6 +474,11 @@ TEST_F(Library_Window, Screenshots_With_Covers_Left_To_Right_And_Right_To_Left) 
     EXPECT_EQ(w->Label_Caption->geometry().right() + 1, 1053 - 264);
     EXPECT_EQ(w->Tab_Labels[0]->x(), 1053 - 20 - 217);
     Save_Screenshot(w.get(), "library_rtl");
+    // The books' titles are the books' own.
+    QStringList titles = names;
+    titles.replaceInStrings(".pxq", "");
+    const QStringList left = Left_In_English(w.get(), titles);
+    EXPECT_TRUE(left.isEmpty()) << left.join('\n').toStdString();
 }
 
 TEST_F(Library_Window, The_Settings_Tile_Opens_The_Window) {

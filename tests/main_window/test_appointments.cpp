@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "core/app_state.h"
+#include "core/module_lng.h"
 #include "main_window/module_appointments.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_db.h"
@@ -103,6 +104,19 @@ TEST_F(Appointments, Listing_Follows_The_Table_And_The_Last_Visit) {
     EXPECT_EQ(Names(Module_Appointments::Listed_For_Day(Today, 2)),
               QStringList({"Twice", "Moved"}));
     EXPECT_TRUE(Module_Appointments::Listed_For_Day("", 101).isEmpty());
+}
+
+// Under Arabic a note that is one of the program's texts reads in Arabic; one typed by the
+// practice stays as typed.
+TEST_F(Appointments, A_Note_Of_The_Program_Reads_In_The_Users_Language) {
+    Add_Expected("1", "Demo", Today, "Follow-up");
+    Add_Expected("2", "Own", Today, "crown try-in");
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    const auto listed = Module_Appointments::Listed_For_Day(Today, 101);
+    Module_LNG::LNG_Load("en");
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0].Note, QString::fromUtf8("مراجعة"));
+    EXPECT_EQ(listed[1].Note, "crown try-in");
 }
 
 TEST_F(Appointments, Shown_Date_Empty_Text_And_Blank_Notes) {

@@ -188,3 +188,19 @@ TEST_F(Login_Test, Screenshots_Of_The_Logged_In_Main_Window) {
         Module_Start::Release_Instance_Lock();
     }
 }
+
+TEST_F(Login_Test, From_The_Lock_The_Demo_User_Signs_In_As_The_Administrator) {
+    // One profile: signed in as it at once.
+    Form_Main* main = Start_Program();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(Wait_Until([this, main] { return Past_Splash(main); }));
+    EXPECT_EQ(main->Label_User_Name->text(), "Demo_Dentist");
+    // The lock at the top of the window, then "Login as admin".
+    QTest::mouseClick(main->Image_Noti_Lock, Qt::LeftButton);
+    ASSERT_TRUE(main->Label_User_Login_Admin->isVisible());
+    Answer_Password("pelto");
+    QTest::mouseClick(main->Label_User_Login_Admin, Qt::LeftButton);
+    ASSERT_TRUE(Wait_Until([this, main] { return Past_Splash(main); }));
+    EXPECT_EQ(State().User.PIN, "0");
+    EXPECT_FALSE(Main_State().Main_Window_Locked);
+}

@@ -1,4 +1,6 @@
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -251,4 +253,14 @@ TEST_F(Start_Test, Offline_A_New_Installation_And_The_Wizard_Are_Written_Here_An
               Module_IO::Read_File(Root.File("DB/" + db_id + "/info.kv1"), true, true));
     EXPECT_FALSE(Module_DB::DB_Info_Upload_Waits(db_id));
     EXPECT_FALSE(Module_Users::Profile_Upload_Waits(pin));
+}
+
+// An installation made before the list of time zones was part of the program has none in its
+// data root: the wizard offers every zone all the same.
+TEST_F(Start_Test, Wizard_Offers_Every_Zone_On_A_Data_Root_Without_A_List) {
+    QFile::remove(Root.File("files/time_zones.txt"));
+    Form_Main_First wizard(nullptr);
+    ASSERT_EQ(wizard.Combo_Region_TimeZone->count(), 470);
+    EXPECT_EQ(wizard.Combo_Region_TimeZone->itemText(0), "Africa/Abidjan");
+    EXPECT_EQ(wizard.Combo_Region_TimeZone->itemText(469), "Atlantic/Stanley");
 }

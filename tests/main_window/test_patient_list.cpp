@@ -20,6 +20,7 @@
 #include "temp_data_root.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/window_launchers.h"
+#include "ui_test_support.h"
 
 using Module_Patient_Search::Patient_Search;
 using Module_Patient_Search::Rank_Group;
@@ -559,4 +560,49 @@ TEST_F(Patient_List_Window, Rows_Stand_From_The_Right_Edge_For_Right_To_Left) {
     EXPECT_EQ(W->Label_All_Name[2]->x(), 72);
     EXPECT_EQ(W->Image_Search->x(), 16);
     EXPECT_GT(W->Text_LookFor->x(), W->Image_Search->geometry().right());
+}
+
+TEST_F(Patient_List_Window, Long_Names_Keep_Their_Rows_And_Show_Whole_In_Their_Tips) {
+    // Names as typed: too long for the row, or holding a code or markup.
+    const QStringList names = {"Sami", Long_Names::Sixty_Name(), Long_Names::Two_Hundred(),
+                               "%PatientFirstName%", "<b>x</b>"};
+    for (const QString& name : names) {
+        Class_Patient_Info* p = Module_Profile::Patient(Add({"", "", "", "", ""}));
+        p->Patient_ID_First_Name = name;
+        ASSERT_TRUE(p->Add_Tag("Insurance company patient"));
+        ASSERT_TRUE(p->Add_Tag(name.left(40)));
+    }
+    W->Refresh_Patients_All("", true);
+    const auto check = [&] {
+        ASSERT_EQ(Rows(), int(names.size()));
+        const int room = W->Picture_All_Frame->width() - 72 - 8;
+        int cut = 0;
+        for (int i = 0; i < Rows(); ++i) {
+            // The newest first.
+            const QString name = names[names.size() - 1 - i];
+            QLabel* label = W->Label_All_Name[i];
+            EXPECT_EQ(label->width(), room) << i;
+            EXPECT_EQ(Fitted_Fault(label, name), "") << i;
+            EXPECT_EQ(
+                Fitted_Fault(W->Label_All_Desc[i], "Insurance company patient, " + name.left(40)),
+                "")
+                << i;
+            if (label->text() != name) ++cut;
+        }
+        // The two long names do not fit.
+        EXPECT_EQ(cut, 2);
+    };
+    check();
+    // The tip of the 60-character name, over its row.
+    const QPoint sixty = W->Label_All_Name[3]->mapTo(W, W->Label_All_Name[3]->rect().center());
+    Save_Screenshot_With_Tip(W, sixty, "main_patient_list_long_names_en");
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    W->Translate_Form();
+    W->Form_Resize_Fun();
+    W->Refresh_Patients_All_Number(true);
+    W->Refresh_Patients_All_Info();
+    check();
+    const QPoint arabic = W->Label_All_Name[2]->mapTo(W, W->Label_All_Name[2]->rect().center());
+    Save_Screenshot_With_Tip(W, arabic, "main_patient_list_long_names_rtl");
+    W->Reset_Default_LNG();
 }

@@ -13,6 +13,7 @@
 #include "patient_db/module_db.h"
 #include "patient_db/module_db_create.h"
 #include "patient_db/patient_db_state.h"
+#include "shown_texts.h"
 #include "start_fixture.h"
 #include "ui_common/module_gdi.h"
 #include "ui_common/ui_state.h"
@@ -85,6 +86,26 @@ class Translate_Theme : public Start_Test {
         return main;
     }
 };
+
+// Every caption and tool tip of the main window has its Arabic entry and shows in Arabic.
+TEST_F(Translate_Theme, Every_Text_Of_The_Main_Window_Shows_In_Arabic) {
+    Form_Main* main = Main_Window();
+    ASSERT_NE(main, nullptr);
+    const QStringList english = Shown_Texts(main);
+    ASSERT_GT(english.size(), 20);
+    // The program's name and version, the status line (written in the language in force
+    // when it is set, English before a user is loaded) and today's date (written by the
+    // clock's next tick).
+    QStringList data{main->Label_Splash_Right->text(), main->Label_Splash_Stat->text().trimmed(),
+                     main->Label_Date_Show->text()};
+    Switch_Language(main, "ar");
+    data << main->Label_Date_Show->text();
+    const QStringList no_entry = Without_Entry(english, data);
+    EXPECT_TRUE(no_entry.isEmpty()) << "no Arabic entry:\n" << no_entry.join('\n').toStdString();
+    const QStringList left = Left_In_English(main, data);
+    EXPECT_TRUE(left.isEmpty()) << "shown in English:\n" << left.join('\n').toStdString();
+    Switch_Language(main, "en");
+}
 
 TEST_F(Translate_Theme, Right_To_Left_And_Back_Restores_Every_Control) {
     Form_Main* main = Main_Window();

@@ -380,12 +380,14 @@ TEST_F(Waiting_Room, A_New_Person_Opened_Is_Taken_Off_The_List_When_Kept) {
 
 TEST_F(Waiting_Room, Time_Labels_And_Age_Icons) {
     const QString note_now = Ago(30);
+    // Two days ago at noon: "before 10 minutes" would be yesterday in the first minutes of a day.
+    const QString two_days = Stamp(QDateTime(QDate::currentDate().addDays(-2), QTime(12, 0)));
     Put_List(Item("1", "n", Person("A", "One", "female", "25"), "late", note_now) + "#" +
-             Item("2", "n", Person("B", "Two", "male", "70")) + "#" +
+             Item("2", "n", Person("B", "Two", "male", "70"), "", two_days) + "#" +
              Item("3", "n", Person("C", "Three", "", "10")) + "#" +
              Item("4", "n", Person("D", "Four", "male", "2")));
     EXPECT_EQ(Main->Label_Waiting_Since[0]->text(), "(new) now , late");
-    EXPECT_EQ(Main->Label_Waiting_Since[1]->text(), "(new) before 10 minutes");
+    EXPECT_EQ(Main->Label_Waiting_Since[1]->text(), "(new) Before 2 days");
 
     // The main loop keeps the times current.
     Main->Label_Waiting_Since[0]->setText("stale");

@@ -58,13 +58,11 @@ TEST(Wizard_Logic, User_Profile_Of_The_Step) {
     EXPECT_EQ(User_Step_Profile("ann", "pw", "", "", "11").pwh, Module_Hash::Hash_Text("pw", ""));
 }
 
-// The shipped list, as it stands: its 470 names in their groups, the two that are no IANA
-// names among them, whatever the machine's zone database holds.
+// The program's own list, as it stands: its 470 names in their groups, the two that are no
+// IANA names among them, whatever the machine's zone database or the data root holds.
 TEST(Wizard_Logic, Time_Zone_Preselection) {
     Temp_Data_Root root;
-    EXPECT_EQ(Module_Fun::Time_Zone_List(), QStringList()) << "no list shipped";
-    EXPECT_EQ(Module_Fun::Time_Zone_List("Asia/Riyadh"), QStringList{"Asia/Riyadh"});
-    Install_Shipped(root, "files");
+    ASSERT_FALSE(QFileInfo::exists(root.File("files/time_zones.txt")));
     const QStringList zones = Module_Fun::Time_Zone_List();
     ASSERT_EQ(zones.size(), 470);
     EXPECT_EQ(zones.first(), "Africa/Abidjan");

@@ -16,6 +16,7 @@
 #include "messaging/form_sms.h"
 #include "messaging/messaging_state.h"
 #include "messaging/messaging_windows.h"
+#include "messaging/module_messages.h"
 #include "patient_db/class_patient_info.h"
 #include "practice_fixture.h"
 #include "ui_common/window_launchers.h"
@@ -132,33 +133,50 @@ TEST_F(Form_SMS_Test, ChatLinkNoProgramTakesItIsToldAndTheWindowStays) {
         << text.toStdString();
 }
 
-// A click-to-chat link reaches only an international number: the record's national one gets
-// the practice's country code (the demo practice's numbers are "05...", its prefix "05"); a number
-// typed with a leading "*" goes as typed; without a country code the number stays.
+// A click-to-chat link reaches only an international number, put in that form once: the
+// record's national one gets the practice's country code (the demo practice's numbers are
+// "05...", its prefix "05"); a number of another country keeps its own code however often the
+// focus leaves the recipient box before "Send now"; a number typed with a leading "*" goes as
+// typed; without a country code the number stays.
 TEST_F(Form_SMS_Test, ChatLinkCarriesTheInternationalNumber) {
     const Practice_Settings& s = State().Settings;
     ASSERT_EQ(s.mobile_country_code, QStringLiteral("966"));
     ASSERT_EQ(s.mobile_country_code_start_with, QStringLiteral("05"));
     const struct {
-        QString Stored, Typed, Country, Link_Number;
+        QString Stored, Typed;
+        int Leaves;  // how often the focus leaves the recipient box before "Send now"
+        QString Country, Link_Number;
     } cases[] = {
-        {"0579000111", {}, "966", "966579000111"},
-        {"579000111", {}, "966", "966579000111"},
-        {"+966 57 900 0111", {}, "966", "966579000111"},
-        {"00963944000111", {}, "966", "963944000111"},
-        {"966579000111", {}, "966", "966579000111"},
-        {"0579000111", "*0579000111", "966", "0579000111"},
-        {"0579000111", "0579000222", "966", "966579000222"},
-        {"0579000111", {}, "", "0579000111"},
+        {"0579000111", {}, 0, "966", "966579000111"},
+        {"0579000111", {}, 1, "966", "966579000111"},
+        {"0579000111", {}, 2, "966", "966579000111"},
+        {"579000111", {}, 0, "966", "966579000111"},
+        {"579000111", {}, 2, "966", "966579000111"},
+        {"+966 57 900 0111", {}, 0, "966", "966579000111"},
+        {"966579000111", {}, 0, "966", "966579000111"},
+        {"+44 7700 900123", {}, 0, "966", "447700900123"},
+        {"+44 7700 900123", {}, 1, "966", "447700900123"},
+        {"+44 7700 900123", {}, 2, "966", "447700900123"},
+        {"0579000111", "+44 7700 900123", 1, "966", "447700900123"},
+        {"00963944000111", {}, 0, "966", "963944000111"},
+        {"00963944000111", {}, 1, "966", "963944000111"},
+        {"0579000111", "00963944000111", 2, "966", "963944000111"},
+        {"0579000111", "*0579000111", 1, "966", "0579000111"},
+        {"0579000111", "*0579000111", 2, "966", "0579000111"},
+        {"0579000111", "0579000222", 1, "966", "966579000222"},
+        {"0579000111", {}, 0, "", "0579000111"},
+        {"0579000111", {}, 1, "", "0579000111"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE((c.Stored + " / " + c.Typed + " / " + c.Country).toStdString());
+        SCOPED_TRACE(
+            (c.Stored + " / " + c.Typed + " / " + QString::number(c.Leaves) + " / " + c.Country)
+                .toStdString());
         State().Settings.mobile_country_code = c.Country;
         Patient(Sara).Patient_ID_Mobile = c.Stored;
         Test_Url_Handler handler(false);
         Open(Sara, QStringLiteral("hi"), [&](Form_SMS* w) {
-            if (!c.Typed.isEmpty()) {
-                w->Text_To->setText(c.Typed);
+            if (!c.Typed.isEmpty()) w->Text_To->setText(c.Typed);
+            for (int i = 0; i < c.Leaves; ++i) {
                 QFocusEvent out(QEvent::FocusOut);
                 QApplication::sendEvent(w->Text_To, &out);
             }
@@ -168,6 +186,38 @@ TEST_F(Form_SMS_Test, ChatLinkCarriesTheInternationalNumber) {
         ASSERT_EQ(handler.Opened.size(), 1);
         EXPECT_EQ(handler.Opened[0].toString(QUrl::FullyEncoded),
                   "https://wa.me/" + c.Link_Number + "/?text=hi");
+    }
+}
+
+// The way staff send: the number typed into the box, then a click on "Send now", which takes
+// the focus from the box.
+TEST_F(Form_SMS_Test, ChatLinkOfANumberTypedThenSentByClick) {
+    const struct {
+        QString Typed, Number;
+    } cases[] = {
+        {"+44 7700 900123", "447700900123"},
+        {"00963944000111", "963944000111"},
+        {"0579000111", "966579000111"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        Test_Url_Handler handler(false);
+        QString shown;
+        Open(Omar, QStringLiteral("hi"), [&](Form_SMS* w) {
+            w->activateWindow();
+            w->Text_To->setFocus();
+            ASSERT_TRUE(Wait_Until([w] { return w->Text_To->hasFocus(); }));
+            QTest::keyClicks(w->Text_To, c.Typed);
+            QObject::connect(w->Text_To, &QLineEdit::textChanged,
+                             [&shown](const QString& text) { shown = text; });
+            QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
+            if (w->isVisible()) w->reject();
+        });
+        // The box showed the number in international form as the click took the focus.
+        EXPECT_EQ(Module_Messages::Chat_Recipient(shown), c.Number);
+        ASSERT_EQ(handler.Opened.size(), 1);
+        EXPECT_EQ(handler.Opened[0].toString(QUrl::FullyEncoded),
+                  "https://wa.me/" + c.Number + "/?text=hi");
     }
 }
 

@@ -69,9 +69,9 @@ TEST(Mail_Headers, A_Mail_Reader_Gets_Back_Exactly_What_Was_Typed) {
         ASSERT_EQ(Parse_Sender(QString::fromUtf8(c.from), QStringLiteral("doc@clinic.example"), s),
                   QString())
             << c.from;
-        messages +=
-            Mime_Message(s, {"pat@x.example", "other@x.example"}, QString::fromUtf8(c.subject),
-                         QStringLiteral("<p>hi</p>"), QDateTime::currentDateTime());
+        messages += Mime_Message(s, {"pat@x.example", "other@x.example"},
+                                 QString::fromUtf8(c.subject), QStringLiteral("<p>hi</p>"),
+                                 QDateTime(QDate(2026, 3, 14), QTime(9, 5, 7)));
     }
     const QJsonArray read = Python_Read_Mails(messages);
     ASSERT_EQ(read.size(), qsizetype(std::size(cases)));

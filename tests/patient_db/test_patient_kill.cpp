@@ -39,12 +39,14 @@ TEST(Patient_Kill, Killed_Saves_Leave_The_Old_Or_The_New_File) {
     const QString file = root.File("DB/5502/5503.kv1");
 
     int killed_while_saving = 0;
+    // A fixed sequence of delays: the same kills at every run.
+    QRandomGenerator delays(20261217);
     for (int round = 0; round < 20; ++round) {
         QProcess child;
         child.start(QStringLiteral(PATIENT_SAVE_LOOP), {root.Path()});
         ASSERT_TRUE(child.waitForStarted(10000));
         ASSERT_TRUE(child.waitForReadyRead(20000)) << "round " << round;  // "saving"
-        QThread::msleep(QRandomGenerator::global()->bounded(5, 120));
+        QThread::msleep(delays.bounded(5, 120));
         EXPECT_EQ(child.state(), QProcess::Running) << "the child stopped by itself";
         child.kill();
         ASSERT_TRUE(child.waitForFinished(10000));

@@ -198,6 +198,16 @@ TEST(Two_Desks, New_Patients_On_Two_Cloud_Desks_Never_Share_A_PIN) {
     for (const bool one_range : {false, true}) {
         SCOPED_TRACE(one_range ? "one range" : "own ranges");
         Cloud_Desks d;
+        // The desks' ranges fixed, two of their own or one for both, rather than drawn (two
+        // draws can meet).
+        const struct {
+            const Temp_Data_Root& Root;
+            qint64 Range;
+        } ranges[] = {{d.A_Root, 200000}, {d.B_Root, one_range ? 200000 : 300000}};
+        for (const auto& r : ranges) {
+            State().Data_Root = r.Root.Path();
+            ASSERT_TRUE(Module_Fun::Use_IN_Range(r.Range));
+        }
         Desk a(d.A_Root, "5501", d.Service_Args());
         ASSERT_EQ(a.Ready, "ready 0");
         QMap<QString, QString> names;  // PIN -> first name
@@ -208,18 +218,7 @@ TEST(Two_Desks, New_Patients_On_Two_Cloud_Desks_Never_Share_A_PIN) {
             return pin;
         };
         const QString huda = add(a, "Huda");
-        if (one_range) {
-            // Desk B's range file, made for its own data root, then set to desk A's range.
-            State().Data_Root = d.B_Root.Path();
-            const qint64 own = Module_Fun::IN_Range();
-            ASSERT_GT(own, 0);
-            const QString text = QString::fromUtf8(d.B_Root.Get("IN_Range.KV1"));
-            d.B_Root.Put("IN_Range.KV1",
-                         QString(text)
-                             .replace("<range>" + QString::number(own) + "</range>",
-                                      "<range>" + QString::number(Range_Of(huda)) + "</range>")
-                             .toUtf8());
-        }
+        EXPECT_EQ(Range_Of(huda), 200000);
         Desk b(d.B_Root, "5507", d.Service_Args());
         ASSERT_EQ(b.Ready, "ready 0");
 

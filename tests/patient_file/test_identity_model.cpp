@@ -12,10 +12,13 @@
 
 namespace {
 
-const int Year = QDate::currentDate().year();
+// Read when a test runs, not when the program starts: one year throughout each test.
+int Year() {
+    return QDate::currentDate().year();
+}
 
 QString Jan_First(int years_ago) {
-    return QStringLiteral("01/01/") + QString::number(Year - years_ago);
+    return QStringLiteral("01/01/") + QString::number(Year() - years_ago);
 }
 
 class Identity_Rules : public Patient_File_Test {
@@ -49,7 +52,7 @@ TEST_F(Identity_Rules, Age_And_Birth_Follow_Each_Other_Only_For_Known_Values) {
         {"1990", Id_Box::Age, "-3", "1990", "-3"},  // no birth in the future
         {"", Id_Box::Age, "200", Jan_First(200), "200"},
         {"15/06/1980", Id_Box::Age, "0", Jan_First(0), "0"},
-        {"", Id_Box::Birth, "1990", "1990", QString::number(Year - 1990)},
+        {"", Id_Box::Birth, "1990", "1990", QString::number(Year() - 1990)},
         {"1990", Id_Box::Birth, "", "", "0"},
         {"", Id_Box::Birth, "31/02/1990", "31/02/1990", "0"},  // not a date
     };
@@ -69,7 +72,7 @@ TEST_F(Identity_Rules, Gender_Over_A_Full_Date_Only_Redraws_The_Picture) {
     Identity_Model m("7002");
     m.Load();
     EXPECT_EQ(m.Box(Id_Box::Age),
-              QString::number(Year - 1980 - (QDate::currentDate() < QDate(Year, 6, 15))));
+              QString::number(Year() - 1980 - (QDate::currentDate() < QDate(Year(), 6, 15))));
     m.Set_Visible(true);
     m.Set_Male(true, Id_Box::Other);
     EXPECT_EQ(m.Box(Id_Box::Birth), "15/06/1980");

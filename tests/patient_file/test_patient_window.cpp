@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +27,8 @@
 #include "patient_file/form_patient_health.h"
 #include "patient_file/form_patient_profile.h"
 #include "patient_file/form_patient_profile_views.h"
+#include "patient_file/form_patient_tag.h"
+#include "shown_texts.h"
 #include "start_fixture.h"
 #include "ui_common/form_inputbox.h"
 #include "ui_common/form_msg.h"
@@ -399,6 +402,10 @@ TEST_F(Patient_Window, Screenshots_English_And_Right_To_Left) {
         QLabel* heading = f->findChild<QLabel*>("Label9");
         EXPECT_EQ(heading->x(), 1271 - 900 - heading->width());
         Save_Screenshot(f, "patient_window_rtl");
+        // The patient's own: name, tag, conditions and notes.
+        const QStringList left =
+            Left_In_English(f, {"Joshua Sabbagh", "Implant", "jaundice", "Under treatment"});
+        EXPECT_TRUE(left.isEmpty()) << "shown in English:\n" << left.join('\n').toStdString();
     });
     Module_LNG::LNG_Load("en");
 }
@@ -438,6 +445,83 @@ TEST_F(Patient_Window, Long_Tags_Keep_Their_Chips_And_Show_Whole_In_Their_Tips) 
         check(f);
         Save_Screenshot(f, "patient_tags_rtl");
     });
+    Module_LNG::LNG_Load("en");
+}
+
+TEST_F(Patient_Window, Long_Names_Show_Whole_In_The_Header_And_The_Tags_Window) {
+    Class_Patient_Info* p = Record(Rich);
+    ASSERT_NE(p, nullptr);
+    // Names as typed: too long for their place, or holding a code or markup.
+    const QStringList tags = {"VIP", Long_Names::Sixty_Name(), Long_Names::Two_Hundred(),
+                              "%PatientFirstName%", "<b>x</b>"};
+    p->Remove_Tag_All();
+    for (const QString& t : tags) ASSERT_TRUE(p->Add_Tag(t));
+    const auto name_as = [&](const QStringList& parts, const QString& nick) {
+        p->Patient_ID_First_Name = parts.value(0);
+        p->Patient_ID_Father_Name = parts.value(1);
+        p->Patient_ID_Sur_Name = parts.value(2);
+        p->Patient_ID_Nick_Name = nick;
+        p->Patient_ID_Nick_Name_Show = "1";
+        ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+    };
+    const QStringList sixty = {Long_Names::Sixty[0], Long_Names::Sixty[1], Long_Names::Sixty[2]};
+    // The header: every line keeps its box; a long one is cut and whole in its tip, which a
+    // pause over the band shows although the band's click cover lies over it.
+    const auto header = [&](Form_Patient_Profile* f, const QString& name, const QString& nick) {
+        EXPECT_EQ(f->Label_ID_Complete_Name->size(), QSize(330, 30));
+        EXPECT_EQ(Fitted_Fault(f->Label_ID_Complete_Name, name), "");
+        EXPECT_EQ(Fitted_Fault(f->Label_ID_NickName, nick), "");
+        EXPECT_EQ(f->Label_ID_Complete_Name->textFormat(), Qt::PlainText);
+    };
+    // The tags window: a long title keeps the list's width and is whole in its row's tip.
+    const auto tags_window = [&](Form_Patient_Profile* f, const QString& shot) {
+        bool seen = false;
+        When_Modal(
+            [&](QWidget* w) {
+                auto* tag = static_cast<Form_Patient_TAG*>(w);
+                QListWidget* list = tag->List1;
+                ASSERT_EQ(list->count(), tags.size());
+                for (int row = 0; row < list->count(); ++row) {
+                    const QRect at = list->visualItemRect(list->item(row));
+                    const bool fits =
+                        list->fontMetrics().horizontalAdvance(tags[row]) < at.width() - 8;
+                    EXPECT_EQ(list->item(row)->text(), tags[row]);
+                    EXPECT_EQ(Shown_Tool_Tip(list->viewport(), at.center()),
+                              fits ? QString() : tags[row])
+                        << row;
+                }
+                const QRect sixty_row = list->visualItemRect(list->item(1));
+                Save_Screenshot_With_Tip(tag, list->viewport()->mapTo(tag, sixty_row.center()),
+                                         shot);
+                seen = true;
+                tag->reject();
+            },
+            "Form_Patient_TAG");
+        f->Open_Tags();
+        EXPECT_TRUE(seen);
+    };
+    const auto name_tip_shot = [](Form_Patient_Profile* f, const QString& shot) {
+        QLabel* name = f->Label_ID_Complete_Name;
+        Save_Screenshot_With_Tip(f, name->mapTo(f, name->rect().center()), shot);
+    };
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        const QString suffix = language == QString("en") ? "en" : "rtl";
+        ASSERT_EQ(Module_LNG::LNG_Load(language), 0);
+        name_as(sixty, "%PatientNickName% <b>x</b>");
+        Open(Rich, [&](Form_Patient_Profile* f) {
+            header(f, Long_Names::Sixty_Name(), "%PatientNickName% <b>x</b>");
+            name_tip_shot(f, "patient_header_long_name_" + suffix);
+            tags_window(f, "patient_tags_window_long_names_" + suffix);
+        });
+        name_as({Long_Names::Two_Hundred()}, Long_Names::Two_Hundred());
+        Open(Rich, [&](Form_Patient_Profile* f) {
+            header(f, Long_Names::Two_Hundred(), Long_Names::Two_Hundred());
+            name_tip_shot(f, "patient_header_200_" + suffix);
+        });
+        name_as({"%PatientFirstName%", "<b>x</b>"}, "");
+        Open(Rich, [&](Form_Patient_Profile* f) { header(f, "%PatientFirstName% <b>x</b>", ""); });
+    }
     Module_LNG::LNG_Load("en");
 }
 

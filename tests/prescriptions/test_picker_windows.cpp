@@ -186,16 +186,15 @@ TEST_F(Picker_Windows, Screenshots_Left_To_Right_And_Right_To_Left) {
     };
     const QRect ltr = shots("en");
     EXPECT_EQ(ltr.left(), 8);
-    Use_Language({"Prescription", "وصفة طبية", "Add", "إضافة", "Capsule", "كبسولة",
-                  "Suitable medications for a patient weighing", "الأدوية المناسبة لمريض يزن",
-                  "kg:", " كغ:"});
+    // The shipped Arabic vocabulary.
+    Use_Language({});
     const QRect rtl = shots("rtl");
     EXPECT_EQ(rtl.right(), 921 - 8 - 1);
     Form_Presc_All picker;
     Open(picker);
     EXPECT_EQ(picker.layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(picker.windowTitle(), "وصفة طبية");
-    EXPECT_EQ(picker.Label_Caption->text(), "الأدوية المناسبة لمريض يزن 50كغ:");
+    EXPECT_EQ(picker.windowTitle(), "الوصفة الطبية");
+    EXPECT_EQ(picker.Label_Caption->text(), "الأدوية المناسبة لمريض وزنه 50كغ:");
     EXPECT_EQ(picker.Model().Rows()[0].Type, "كبسولة");
     // Searched in the shown form.
     picker.Text_LookFor->setText("كبسولة");

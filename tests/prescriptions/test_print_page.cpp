@@ -457,3 +457,79 @@ TEST_F(Print_Page, Theme_Pictures_Fit_Their_Holders_With_Their_Own_Shape) {
     EXPECT_EQ(back.Rx.Image.size(), QSize(578, 1));
     EXPECT_TRUE(back.Line.Image.isNull());
 }
+
+TEST_F(Print_Page, The_Patient_Block_Stays_Inside_The_Page_And_Off_The_Logo) {
+    P::Presc_Page page = P::Builtin_Page();
+    P::Load_Default_Patient_Info(page, "", "Male", "30", "2024/06/03", "Dr Demo");
+    ASSERT_FALSE(page.Header.Image.isNull());
+    const QRectF logo(QPointF(page.Header.Left, page.Header.Top), QSizeF(page.Header.Image.size()));
+    const double right = page.Width - 8;
+    const QString arabic_label = QString::fromUtf8("الاسم:");
+    // The built-in look, and a design with the name in larger type.
+    for (const double points : {9.75, 12.0})
+        for (const QString& label : {QString("Name:"), arabic_label})
+            for (const QString& name :
+                 {QString("Sami"), Long_Names::Sixty_Name(), Long_Names::Two_Hundred(),
+                  QString("%PatientFirstName%"), QString("<b>x</b>")}) {
+                page.Name.Font_Size = points;
+                page.Name.Bold = points > 10;
+                page.Name.Caption = label + " " + name;
+                SCOPED_TRACE(page.Name.Caption.toStdString() + " " + std::to_string(points));
+                const P::Text_Layout fit = P::Patient_Text_Layout(page, page.Name);
+                EXPECT_EQ(fit.Right_To_Left, label == arabic_label);
+                EXPECT_EQ(fit.Box.topLeft(), QPointF(page.Name.Left, page.Name.Top));
+                EXPECT_LE(fit.Box.right(), std::min(right, logo.left()));
+                // Down to the next line of the block at most.
+                EXPECT_LE(fit.Box.bottom(), page.Gender.Top);
+                EXPECT_FALSE(fit.Box.intersects(logo));
+                EXPECT_EQ(P::Text_Box(page, page.Name), fit.Box);
+                // Whole: every character, the lines broken at blanks or inside a word.
+                QString joined = fit.Lines.join(QString());
+                EXPECT_FALSE(joined.contains(QChar(0x2026)));
+                EXPECT_EQ(joined.remove(' '), QString(page.Name.Caption).remove(' '));
+                const bool fits = page.Name.Width() <= logo.left() - 8 - page.Name.Left;
+                if (fits) {
+                    EXPECT_EQ(fit.Lines, QStringList{page.Name.Caption});
+                    EXPECT_EQ(fit.Font, P::Text_Font(page.Name));
+                } else {
+                    EXPECT_LT(fit.Font.pointSizeF(), page.Name.Font_Size);
+                    EXPECT_GE(fit.Font.pointSizeF(), 6);
+                }
+
+                // The page image: no ink of the name on the logo or in the margin.
+                P::Presc_Page without = page;
+                without.Name.Caption.clear();
+                const QImage a = P::Draw_Image(page), b = P::Draw_Image(without);
+                int outside = 0, inside = 0;
+                for (int y = 0; y < int(page.Gender.Top); ++y)
+                    for (int x = 0; x < a.width(); ++x)
+                        if (a.pixel(x, y) != b.pixel(x, y)) {
+                            if (x >= int(right) || logo.contains(QPointF(x + 0.5, y + 0.5)))
+                                ++outside;
+                            else
+                                ++inside;
+                        }
+                EXPECT_EQ(outside, 0);
+                EXPECT_GT(inside, 20);
+            }
+    page.Name.Font_Size = 9.75;
+    page.Name.Bold = false;
+    // A 60-character name in the larger type does not fit as it stands.
+    page.Name.Caption = "Name: " + Long_Names::Sixty_Name();
+    page.Name.Font_Size = 12;
+    EXPECT_GT(page.Name.Left + page.Name.Width(), logo.left());
+    page.Name.Font_Size = 9.75;
+    // So long that the smallest type does not hold it: cut with "…" inside the same room.
+    page.Name.Caption = "Name: " + Long_Names::Two_Hundred().repeated(3);
+    const P::Text_Layout cut = P::Patient_Text_Layout(page, page.Name);
+    EXPECT_TRUE(cut.Lines.last().endsWith(QChar(0x2026)));
+    EXPECT_LE(cut.Box.right(), logo.left());
+    EXPECT_LE(cut.Box.bottom(), page.Gender.Top);
+    // Without the logo the name may run to the page's margin.
+    page.Name.Caption = "Name: " + Long_Names::Sixty_Name();
+    page.Name.Font_Size = 12;
+    page.Header.Visible = false;
+    const P::Text_Layout open = P::Patient_Text_Layout(page, page.Name);
+    EXPECT_LE(open.Box.right(), right);
+    EXPECT_GT(open.Box.right(), logo.left());
+}

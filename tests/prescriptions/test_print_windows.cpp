@@ -25,8 +25,11 @@
 #include <cmath>
 
 #include "core/app_state.h"
+#include "core/module_base64.h"
+#include "core/module_lng.h"
 #include "modal_script.h"
 #include "patient_db/class_patient_info.h"
+#include "patient_db/module_profile.h"
 #include "platform/settings_store.h"
 #include "presc_fixture.h"
 #include "prescriptions/form_font.h"
@@ -643,10 +646,10 @@ TEST_F(Print_Windows, Printer_Window_Applies_What_The_Record_Holds) {
 }
 
 TEST_F(Print_Windows, Windows_Right_To_Left) {
-    Use_Language({"Print now", "اطبع الآن", "Printer", "طابعة", "Preview and print",
-                  "معاينة وطباعة", "Start printing", "ابدأ الطباعة", "Name:", "الاسم:"});
+    // The shipped Arabic vocabulary.
+    Use_Language({});
     auto page = Open_Page();
-    EXPECT_EQ(page->Label_PrintNow->text(), "اطبع الآن");
+    EXPECT_EQ(page->Label_PrintNow->text(), "طباعة الآن");
     EXPECT_EQ(page->Label_PrintNow->layoutDirection(), Qt::RightToLeft);
     EXPECT_TRUE(page->Page.Name.Caption.startsWith("الاسم:"));
     // The page keeps its design: the panel stays on the right.
@@ -660,7 +663,7 @@ TEST_F(Print_Windows, Windows_Right_To_Left) {
     canvas.fill(Qt::white);
     Form_PrinterPrev preview(&printer, canvas);
     preview.show();
-    EXPECT_EQ(preview.Label_Print->text(), "ابدأ الطباعة");
+    EXPECT_EQ(preview.Label_Print->text(), "بدء الطباعة");
     Save_Screenshot(&preview, "presc_preview_rtl");
 }
 
@@ -987,6 +990,72 @@ TEST_F(Print_Windows, The_Printed_Page_Keeps_Its_Texts_Clear_And_The_Doctor_Read
         for (int x = doctor.left(); x <= doctor.right(); ++x)
             best = std::max(best, Contrast(a.pixelColor(x, y), QColor(back)));
     EXPECT_GE(best, 4.5) << "behind: " << QColor(back).name().toStdString();
+}
+
+TEST_F(Print_Windows, A_Long_Name_Prints_Inside_The_Page_And_Off_The_Logo) {
+    // The logo a red block, so its printed box is known.
+    State().Picture_Theme = "logo";
+    QDir().mkpath(Root.File("theme/logo"));
+    QImage logo(72, 97, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(Root.File("theme/logo/presc_def_header.png")));
+    Install_Shipped(Root, "lng");
+    Class_Patient_Info* p = Module_Profile::Patient(Slot);
+    const auto print = [&](const QString& shot) {
+        auto w = Open_Page();
+        // The name in pure blue, as the user may design it: its ink is told apart.
+        w->Page.Name.Color = 0xFF0000;
+        const bool rtl = Module_LNG::LNG_Right_To_Left();
+        EXPECT_EQ(w->Page.Name.Caption.isRightToLeft(), rtl);
+        // In larger type, which a 60-character name does not fit as it stands.
+        if (!rtl) w->Page.Name.Font_Size = 12;
+        w->update();
+        Save_Screenshot(w.get(), shot + "_window");
+        const QString pdf = Root.File(shot + ".pdf");
+        Print_To(*w, pdf);
+        const QImage printed = Pdf_Page(pdf);
+        ASSERT_EQ(printed.size(), QSize(794, 1123));
+        Save_Screenshot_Image(printed, shot);
+        // Above the Rx picture: the patient block and the logo.
+        const QImage top = printed.copy(0, 0, 794, int(w->Page.Rx.Top));
+        const QRect red = Ink_Of(top, Qt::red), blue = Ink_Of(top, Qt::blue);
+        ASSERT_FALSE(red.isEmpty());
+        ASSERT_FALSE(blue.isEmpty());
+        EXPECT_LE(std::abs(red.left() - 504), 1);
+        EXPECT_FALSE(blue.intersects(red)) << red.left() << " " << blue.right();
+        EXPECT_LT(blue.right(), 593 - 8);
+        EXPECT_GE(blue.left(), 24 - 1);
+        EXPECT_GE(blue.top(), 16 - 1);
+        // Not on the gender line below it.
+        EXPECT_LE(blue.bottom(), int(w->Page.Gender.Top));
+        // Its ink runs most of the way to the logo: the whole name, not a few letters.
+        EXPECT_GT(blue.width(), 300);
+    };
+    p->Patient_ID_First_Name = Long_Names::Sixty[0];
+    p->Patient_ID_Father_Name = Long_Names::Sixty[1];
+    p->Patient_ID_Sur_Name = Long_Names::Sixty[2];
+    ASSERT_NO_FATAL_FAILURE(print("presc_printed_long_name_en"));
+
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    // The label in Arabic too, so the line reads right to left.
+    ASSERT_TRUE(Module_LNG::Parse_Vocabulary(
+        "$" + Module_Base64::Base64_Encode("Name:", false) + "#" +
+        Module_Base64::Base64_Encode(QString::fromUtf8("الاسم:"), false)));
+    p->Patient_ID_Father_Name = QString();
+    p->Patient_ID_Sur_Name = QString();
+    for (const QString& name : {Long_Names::Sixty_Name(), Long_Names::Two_Hundred()}) {
+        p->Patient_ID_First_Name = name;
+        ASSERT_NO_FATAL_FAILURE(
+            print(name.size() == 60 ? "presc_printed_long_name_rtl" : "presc_printed_200_rtl"));
+    }
+    Module_LNG::LNG_Load("en");
+
+    // A name that holds a code shows as typed, also when filled from the design's template.
+    p->Patient_ID_First_Name = "%PatientFirstName%";
+    auto w = Open_Page();
+    EXPECT_EQ(w->Page.Name.Caption, "Name: %PatientFirstName%");
+    w->SetTagToCaption();
+    EXPECT_EQ(w->Page.Name.Caption, "Name: %PatientFirstName%");
 }
 
 TEST_F(Print_Windows, Pictures_Of_Other_Shapes_Print_With_Their_Own_Proportions) {

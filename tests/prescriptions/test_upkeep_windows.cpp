@@ -12,6 +12,7 @@
 #include "core/medication_file.h"
 #include "core/module_base64.h"
 #include "core/module_io.h"
+#include "core/module_lng.h"
 #include "core/module_settings.h"
 #include "platform/settings_store.h"
 #include "presc_fixture.h"
@@ -296,7 +297,8 @@ TEST_F(Upkeep_Windows, Diseases_Go_Through_The_Settings_File_And_Back) {
     again.Remove();
     again.Save();
     EXPECT_TRUE(again.isVisible());
-    EXPECT_EQ(Script.Messages.last().Text, "The settings file could not be written.");
+    EXPECT_EQ(Script.Messages.last().Text,
+              Module_LNG::Translate("The settings file could not be written."));
     EXPECT_EQ(list.ListCount(), count);
     EXPECT_EQ(list.List(0), "AIDS (changed)");
 }

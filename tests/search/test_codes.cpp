@@ -161,27 +161,12 @@ TEST(Criterion_Codes, Sentences) {
 }
 
 TEST_F(Search_Test, Sentences_Translate_Phrases_And_Keep_Values) {
-    const char* const pairs[][2] = {
-        {"Patient full name",
-         "\u0627\u0644\u0627\u0633\u0645 \u0627\u0644\u0643\u0627\u0645\u0644"},
-        {"Including:", "\u064A\u062A\u0636\u0645\u0646:"},
-        {"match case", "\u0645\u0637\u0627\u0628\u0642\u0629"},
-        {"Birthday between:", "\u0627\u0644\u0645\u064A\u0644\u0627\u062F \u0628\u064A\u0646:"},
-        {"and", "\u0648"},
-        {"Any visit time", "\u0623\u064A \u0648\u0642\u062A"},
-        {"within range (", "\u0636\u0645\u0646 ("},
-        {"Visit number", "\u0627\u0644\u0632\u064A\u0627\u0631\u0629 \u0631\u0642\u0645"},
-        {"date", "\u062A\u0627\u0631\u064A\u062E"},
-        {"out of range (", "\u062E\u0627\u0631\u062C ("},
-        {"female", "\u0623\u0646\u062B\u0649"},
-        {"Gender:", "\u0627\u0644\u062C\u0646\u0633:"}};
-    QStringList vocabulary;
-    for (const auto& p : pairs) vocabulary << QString::fromUtf8(p[0]) << QString::fromUtf8(p[1]);
-    ASSERT_NO_FATAL_FAILURE(Use_Arabic(vocabulary));
-    const auto ar = [&pairs](const char* english) {
-        for (const auto& p : pairs)
-            if (QString::fromUtf8(p[0]) == QLatin1String(english)) return QString::fromUtf8(p[1]);
-        return QString();
+    // The shipped Arabic vocabulary holds every phrase.
+    ASSERT_NO_FATAL_FAILURE(Use_Arabic({}));
+    const auto ar = [](const char* english) {
+        const QString shown = Module_LNG::Translate(QString::fromUtf8(english));
+        EXPECT_NE(shown, QString::fromUtf8(english)) << english;
+        return shown;
     };
     EXPECT_EQ(
         TrnsDoctor("text#" + B64("Smith") + "#1#1#0#2"),
@@ -194,8 +179,7 @@ TEST_F(Search_Test, Sentences_Translate_Phrases_And_Keep_Values) {
               ar("Visit number") + " 1 " + ar("date") + " " + ar("out of range (") +
                   "2024/01/01 - 2024/12/31)");
     EXPECT_EQ(TrnsDoctor("gender#female"), ar("Gender:") + " " + ar("female"));
-    // A phrase the vocabulary lacks stays English.
-    EXPECT_EQ(TrnsDoctor("dealfinished#1"), "All agreements completed");
+    EXPECT_EQ(TrnsDoctor("dealfinished#1"), ar("All agreements completed"));
 }
 
 TEST(Criterion_Editor, Composes_The_Codes_Of_Each_Panel) {

@@ -314,20 +314,13 @@ TEST_F(Editor_Window, Escape_Changes_Nothing) {
 }
 
 TEST_F(Editor_Window, Right_To_Left) {
-    ASSERT_NO_FATAL_FAILURE(Use_Arabic(
-        {"Add new query", "\u0627\u0633\u062A\u0639\u0644\u0627\u0645 \u062C\u062F\u064A\u062F",
-         "Search term:", "\u0645\u0635\u0637\u0644\u062D \u0627\u0644\u0628\u062D\u062B:",
-         "Look for:", "\u0627\u0628\u062D\u062B \u0639\u0646:", "Add",
-         "\u0625\u0636\u0627\u0641\u0629", "Patient first name",
-         "\u0627\u0633\u0645 \u0627\u0644\u0645\u0631\u064A\u0636", "Visit number",
-         "\u0627\u0644\u0632\u064A\u0627\u0631\u0629 \u0631\u0642\u0645"}));
+    // The shipped Arabic vocabulary.
+    ASSERT_NO_FATAL_FAILURE(Use_Arabic({}));
     auto w = Open("");
     EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(w->windowTitle(),
-              "\u0627\u0633\u062A\u0639\u0644\u0627\u0645 \u062C\u062F\u064A\u062F");
-    EXPECT_EQ(w->Combo1->currentText(), "\u0627\u0633\u0645 \u0627\u0644\u0645\u0631\u064A\u0636");
-    EXPECT_EQ(w->Combo_Visit_Option->itemText(3),
-              "\u0627\u0644\u0632\u064A\u0627\u0631\u0629 \u0631\u0642\u0645 1");
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("إضافة شرط جديد"));
+    EXPECT_EQ(w->Combo1->currentText(), QString::fromUtf8("الاسم الأول للمريض"));
+    EXPECT_EQ(w->Combo_Visit_Option->itemText(3), QString::fromUtf8("رقم الزيارة 1"));
     EXPECT_EQ(w->Label_Text_Save->text(), "\u0625\u0636\u0627\u0641\u0629");
     // The kind list stands at the right, the visit list to its left.
     EXPECT_GT(w->Combo1->x(), w->Combo_Visit_Option->x());

@@ -323,8 +323,10 @@ TEST_F(Search_Test, Search_Window_Right_To_Left) {
     EXPECT_EQ(w.windowTitle(), "\u0628\u062D\u062B \u0645\u062A\u0642\u062F\u0645");
     EXPECT_EQ(w.Label_Ok->text(), "\u0628\u062D\u062B");  // the shipped "Search"
     EXPECT_EQ(Rows(w.List_Show)[0], "\u0627\u0644\u062C\u0646\u0633: \u0623\u0646\u062B\u0649");
-    // Values stay as written; the pictures move to the left of the list.
-    EXPECT_EQ(Rows(w.List_Show)[1], "Last visit date within range (2024/01/01 - 2024/12/31)");
+    // The shipped vocabulary words the row; values stay as written; the pictures move to the
+    // left of the list.
+    EXPECT_EQ(Rows(w.List_Show)[1], QString::fromUtf8("تاريخ الزيارة الأخيرة ضمن النطاق "
+                                                      "(2024/01/01 - 2024/12/31)"));
     EXPECT_LT(w.Image_Add->x(), w.Shape1->x());
     Save_Screenshot(&w, "advanced_search_rtl");
 }

@@ -2,6 +2,31 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTime>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+// Tests, like the program, take "today" and "a minute ago" from the clock; each must see one
+// day throughout. No test starts in the last half minute before midnight or in the first
+// minute and a half after it (a test takes well under half a minute, and some arrive "a
+// minute ago"): it waits until then.
+class Day_Boundary_Guard : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        constexpr int Day = 24 * 60 * 60, Before = 30, After = 90;
+        for (;;) {
+            const int s = QTime::currentTime().msecsSinceStartOfDay() / 1000;
+            const int wait = s >= Day - Before ? Day - s + After : s < After ? After - s : 0;
+            if (wait <= 0) return;
+            std::fprintf(stderr, "Waiting %d s for midnight to pass\n", wait);
+            std::this_thread::sleep_for(std::chrono::seconds(wait));
+        }
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -11,5 +36,6 @@ int main(int argc, char** argv) {
         qputenv("VOSTRIKA_FIXTURES", VOSTRIKA_FIXTURES_DIR);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Day_Boundary_Guard);
     return RUN_ALL_TESTS();
 }

@@ -11,6 +11,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -77,22 +78,48 @@ void Install_Builtin_Theme(const Temp_Data_Root& root) {
     Install_Shipped(root, QStringLiteral("theme/0"));
 }
 
-QString Save_Screenshot(QWidget* widget, const QString& name) {
+namespace {
+
+QString Save_Shot(const QPixmap& shot, const QString& name) {
     // Beside the test program: <build>/tests/<folder>/screenshots.
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    widget->grab().save(path);
+    shot.save(path);
     return path;
 }
 
-QString Shown_Tool_Tip(QWidget* widget, const QPoint& pos) {
-    QToolTip::hideText();
+}  // namespace
+
+QString Save_Screenshot(QWidget* widget, const QString& name) {
+    return Save_Shot(widget->grab(), name);
+}
+
+namespace {
+
+// The tip label a pause at pos over the widget brings up, or nullptr.
+QLabel* Tip_Label(QWidget* widget, const QPoint& pos) {
+    // A tip Qt hides fades out for a while: it must not pass for this one.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label")) w->hide();
     QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
     QApplication::sendEvent(widget, &help);
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* tip = qobject_cast<QLabel*>(w);
-        if (!tip || w->objectName() != QLatin1String("qtooltip_label") || !w->isVisible()) continue;
+        if (tip && w->objectName() == QLatin1String("qtooltip_label") && w->isVisible()) return tip;
+    }
+    return nullptr;
+}
+
+QWidget* Topmost(QWidget* window, const QPoint& pos) {
+    QWidget* top = window->childAt(pos);
+    return top ? top : window;
+}
+
+}  // namespace
+
+QString Shown_Tool_Tip(QWidget* widget, const QPoint& pos) {
+    if (QLabel* tip = Tip_Label(widget, pos)) {
         const QString text = tip->text();
         const bool rich = tip->textFormat() == Qt::RichText ||
                           (tip->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
@@ -101,3 +128,63 @@ QString Shown_Tool_Tip(QWidget* widget, const QPoint& pos) {
     }
     return {};
 }
+
+QString Shown_Tool_Tip_At(QWidget* window, const QPoint& pos) {
+    QWidget* top = Topmost(window, pos);
+    return Shown_Tool_Tip(top, top->mapFrom(window, pos));
+}
+
+QString Save_Screenshot_With_Tip(QWidget* window, const QPoint& pos, const QString& name) {
+    QWidget* top = Topmost(window, pos);
+    QLabel* tip = Tip_Label(top, top->mapFrom(window, pos));
+    const QPixmap own = window->grab();
+    if (!tip) return Save_Shot(own, name);
+    // The picture grows to hold a tip that stands out of the window.
+    const QRect window_box(QPoint(), own.size());
+    const QRect tip_box(tip->mapToGlobal(QPoint()) - window->mapToGlobal(QPoint()), tip->size());
+    const QRect all = window_box | tip_box;
+    QPixmap shot(all.size());
+    shot.fill(Qt::darkGray);
+    QPainter painter(&shot);
+    painter.drawPixmap(-all.topLeft(), own);
+    painter.drawPixmap(tip_box.topLeft() - all.topLeft(), tip->grab());
+    painter.end();
+    tip->hide();
+    return Save_Shot(shot, name);
+}
+
+QString Fitted_Fault(QLabel* label, const QString& whole) {
+    QWidget* window = label->window();
+    const QPoint middle = label->mapTo(window, label->rect().center());
+    const QString tip = Shown_Tool_Tip_At(window, middle);
+    const int room = label->contentsRect().width();
+    if (label->text() == whole) {
+        if (label->fontMetrics().horizontalAdvance(whole) > room)
+            return QStringLiteral("whole, wider than its box");
+        if (label->toolTip().isEmpty()) return {};
+        return QStringLiteral("whole, with the tip \"%1\"").arg(tip);
+    }
+    const QString cut = label->fontMetrics().elidedText(whole, Qt::ElideRight, room);
+    if (label->text() != cut) return QStringLiteral("shows \"%1\"").arg(label->text());
+    if (tip != whole) return QStringLiteral("cut, its tip \"%1\"").arg(tip);
+    return {};
+}
+
+namespace Long_Names {
+
+QString Sixty_Name() {
+    return QStringList{Sixty[0], Sixty[1], Sixty[2]}.join(u' ');
+}
+
+QString Two_Hundred() {
+    QString name;
+    const QString parts[] = {QString::fromUtf8("عبد الرحمن"), QStringLiteral("Featherstonehaugh"),
+                             QString::fromUtf8("آل محمد بن"), QStringLiteral("O'Brien-Smith")};
+    for (int i = 0; name.size() < 200; ++i) name += parts[i % 4] + u' ';
+    name.truncate(200);
+    // Stored names are trimmed.
+    if (name.back().isSpace()) name.back() = u'x';
+    return name;
+}
+
+}  // namespace Long_Names

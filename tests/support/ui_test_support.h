@@ -32,3 +32,25 @@ QString Save_Screenshot(QWidget* widget, const QString& name);
 // The text of the tool tip that a pause of the mouse at pos over the widget shows, as the
 // user reads it (a tip Qt takes as rich text shows without its markup); "" when none shows.
 QString Shown_Tool_Tip(QWidget* widget, const QPoint& pos);
+
+// The tip a pause at pos over the window shows, from whatever stands topmost there.
+QString Shown_Tool_Tip_At(QWidget* window, const QPoint& pos);
+// A screenshot of the window with the tip that a pause at pos shows drawn where it stands.
+QString Save_Screenshot_With_Tip(QWidget* window, const QPoint& pos, const QString& name);
+
+class QLabel;
+// What is wrong with a label that shows a text fitted into its own box: "" when it shows the
+// text whole without a tip, or cut with "…" and the whole text in the tip that a pause over
+// its middle shows, through whatever covers it; else what it shows instead.
+QString Fitted_Fault(QLabel* label, const QString& whole);
+
+// Names that are too long for where the windows and the printed page show them, and names
+// that must show as typed.
+namespace Long_Names {
+// First name, father's name and surname of a complete name of 60 characters.
+inline constexpr const char* Sixty[] = {"Bartholomew", "Maximilian",
+                                        "Featherstonehaugh-Wolfeschlegelsteins"};
+QString Sixty_Name();
+// 200 characters of Arabic with Latin mixed in.
+QString Two_Hundred();
+}  // namespace Long_Names

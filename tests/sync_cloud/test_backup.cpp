@@ -25,6 +25,7 @@
 #include "core/module_lng.h"
 #include "core/module_settings.h"
 #include "full_disk.h"
+#include "main_window/module_noti.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/demo_data.h"
 #include "patient_db/module_db.h"
@@ -120,39 +121,8 @@ class Backup_Test : public Cloud_Test {
     void Put_Backups(const QList<Web_Service_Double::Backup>& backups) {
         Service.Edit([&](Web_Service_Double::Service_State& s) { s.Backups = backups; });
     }
-    void Use_Language() {
-        Use_Arabic();
-        QString vocabulary;
-        const QStringList pairs = {
-            "Backup",
-            "نسخة احتياطية",
-            "Last successful backup upload in:",
-            "آخر رفع ناجح للنسخة الاحتياطية في:",
-            "Unavailable",
-            "غير متوفر",
-            "Create a backup copy and upload it to the server every time the database is loaded.",
-            "أنشئ نسخة احتياطية وارفعها إلى الخادم في كل مرة تُحمَّل فيها قاعدة البيانات.",
-            "Save the backup file locally in the following path:",
-            "احفظ ملف النسخة الاحتياطية محليًا في المسار التالي:",
-            "Create backup now and upload",
-            "أنشئ نسخة احتياطية الآن وارفعها",
-            "Done.",
-            "تم.",
-            "Download backup",
-            "تنزيل نسخة احتياطية",
-            "Backup available for download:",
-            "نسخة احتياطية متاحة للتنزيل:",
-            "These files are ready to be downloaded from the server:",
-            "هذه الملفات جاهزة للتنزيل من الخادم:",
-            "Download selected backup file",
-            "نزّل النسخة المختارة",
-            "A backup copy was created on",
-            "أُنشئت نسخة احتياطية في"};
-        for (int i = 0; i + 1 < pairs.size(); i += 2)
-            vocabulary += "$" + Module_Base64::Base64_Encode(pairs[i], false) + "#" +
-                          Module_Base64::Base64_Encode(pairs[i + 1], false);
-        ASSERT_TRUE(Module_LNG::Parse_Vocabulary(vocabulary));
-    }
+    // The shipped Arabic vocabulary.
+    void Use_Language() { Use_Arabic(); }
 
     // The database a container was imported as: every file of it against the file of the
     // open database it came from, as on disk now, but for what the import restamps.
@@ -342,11 +312,11 @@ TEST_F(Backup_Test, The_Demo_Database_Backed_Up_Imports_And_Reaches_The_Service_
     EXPECT_EQ(Module_DB::Patient_File_Names(Root.File("DB/" + imported + "/")).size(),
               Demo_Patients);
 
-    // A second backup is a second file; the first stays.
+    // A second backup is a second file; the first, on the service now, goes.
     const Backup_Outcome again = Run();
     EXPECT_TRUE(again.Uploaded);
     EXPECT_NE(again.Container, out.Container);
-    EXPECT_EQ(Upload_Folder().size(), 2);
+    EXPECT_EQ(Upload_Folder(), QStringList{QFileInfo(again.Container).fileName()});
     EXPECT_EQ(Service.Snapshot().Backups.size(), 2);
 }
 
@@ -643,6 +613,75 @@ TEST_F(Backup_Test, Only_The_Answer_0_Records_The_Upload) {
     EXPECT_FALSE(Run().Uploaded);
     EXPECT_EQ(Statuses.last(), "error: busy");
     EXPECT_EQ(Last_Upload(), first);
+}
+
+TEST_F(Backup_Test, Only_Containers_Not_Taken_And_The_Newest_Taken_Stay_In_The_Upload_Folder) {
+    // One written before the service's answers were kept: not known to be taken, it stays.
+    Root.Put("files/upload/db_earlier.kv1", "kept\r\n");
+    QDir().mkpath(Root.File("copies"));
+    State().Settings.backup_local_path = Root.File("copies");
+    QStringList taken;
+    for (int i = 0; i < 3; ++i) {
+        const Backup_Outcome out = Run();
+        ASSERT_TRUE(out.Uploaded);
+        EXPECT_EQ(Statuses.last(), "Done.");
+        taken << QFileInfo(out.Container).fileName();
+        EXPECT_EQ(Upload_Folder(), QStringList({taken.last(), "db_earlier.kv1"}));
+    }
+    // The backup folder keeps every copy.
+    EXPECT_EQ(QDir(Root.File("copies")).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(Parse_Backup_Record(QString::fromUtf8(Root.Get("files/backup_record.kv1"))).Taken,
+              QStringList{taken.last()});
+
+    // Refused: it stays beside the newest taken, and the next taken one replaces only that.
+    Service.Set_Reply_On(Upload_Page, 1, 200, "error: busy");
+    const QString refused = QFileInfo(Run().Container).fileName();
+    EXPECT_EQ(Statuses.last(), "error: busy");
+    ASSERT_TRUE(Run().Uploaded);
+    QStringList files = Upload_Folder();
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_TRUE(files.contains(refused) && files.contains("db_earlier.kv1"));
+    EXPECT_FALSE(files.contains(taken.last()));
+    QString newest;
+    for (const QString& f : files)
+        if (f != refused && f != "db_earlier.kv1") newest = f;
+
+    // A record naming a link or something outside: neither it nor what it names is removed.
+    Root.Put("outside.kv1", "mine\r\n");
+    ASSERT_TRUE(QFile::link(Root.File("outside.kv1"), Root.File("files/upload/db_link.kv1")));
+    Backup_Record crafted =
+        Parse_Backup_Record(QString::fromUtf8(Root.Get("files/backup_record.kv1")));
+    crafted.Taken << "db_link.kv1";
+    ASSERT_TRUE(Module_IO::Write_File(Root.File("files/backup_record.kv1"),
+                                      Backup_Record_Text(crafted) + "<taken>../../outside.kv1",
+                                      false));
+
+    // The disk is full when the service has taken one more: the taken ones before it are
+    // removed all the same, the record stays whole as it was, and the status says so.
+    const QByteArray record_before = Root.Get("files/backup_record.kv1");
+    ASSERT_TRUE(QFile::copy(Root.File("files/upload/" + refused),
+                            Root.File("files/upload/db_1999999.kv1")));
+    QString note;
+    {
+        const Full_Disk full(40);
+        note = Took_Container("db_1999999.kv1");
+    }
+    EXPECT_EQ(note,
+              "The list of uploaded backups could not be saved: this backup is kept in "
+              "files/upload.");
+    EXPECT_EQ(Root.Get("files/backup_record.kv1"), record_before);
+    EXPECT_FALSE(QFileInfo::exists(Root.File("files/.backup_record.kv1.tmp")));
+    files = Upload_Folder();
+    EXPECT_TRUE(files.contains("db_1999999.kv1"));
+    EXPECT_TRUE(files.contains(refused));
+    EXPECT_TRUE(files.contains("db_earlier.kv1"));
+    EXPECT_TRUE(files.contains("db_link.kv1"));
+    EXPECT_FALSE(newest.isEmpty() || files.contains(newest)) << newest.toStdString();
+    EXPECT_EQ(Root.Get("outside.kv1"), "mine\r\n");
+    // The next backup records again; the one not recorded is kept as not taken.
+    ASSERT_TRUE(Run().Uploaded);
+    EXPECT_TRUE(Upload_Folder().contains("db_1999999.kv1"));
+    EXPECT_EQ(Root.Get("outside.kv1"), "mine\r\n");
 }
 
 TEST_F(Backup_Test, A_Container_Or_Copy_That_Cannot_Be_Written_Sends_Nothing) {
@@ -986,8 +1025,8 @@ TEST_F(Backup_Test, Screenshot_Backup_Right_To_Left) {
     State().Settings.backup_local_path = Root.File("copies/");
     auto w = Open_Backup();
     EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(w->windowTitle(), "نسخة احتياطية");
-    EXPECT_EQ(w->Label_Upload_Date->text(), "آخر رفع ناجح للنسخة الاحتياطية في: غير متوفر");
+    EXPECT_EQ(w->windowTitle(), "النسخ الاحتياطي");
+    EXPECT_EQ(w->Label_Upload_Date->text(), "آخر رفع ناجح للنسخة الاحتياطية في: غير متاح");
     // The check box stands on the right, its text to the left of it.
     EXPECT_GT(w->Check1->x(), w->Label1->x());
     EXPECT_EQ(w->Label_Path->text(), Root.File("copies/"));
@@ -1125,9 +1164,9 @@ TEST_F(Backup_Test, Screenshot_Backup_List_Right_To_Left) {
 namespace {
 
 // The demo practice started and logged in with the backup at every load ticked (as the demo
-// has it), the real transfer tool, and every stamp taken at one moment, so two containers of
-// one database agree byte for byte. Each status of a backup is kept with whether the main
-// window showed it.
+// has it), the real transfer tool, and every stamp taken at one moment of a day the test
+// sets, so two containers of one day agree byte for byte. Each status of a backup is kept
+// with whether the main window showed it.
 class Load_Backup_Test : public Start_Test {
   protected:
     void SetUp() override {
@@ -1136,56 +1175,90 @@ class Load_Backup_Test : public Start_Test {
         Root.Put("files/curl/curl", "#!/bin/sh\nexec curl \"$@\"\n");
         QFile::setPermissions(Root.File("files/curl/curl"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        Module_DB::DB_State().Now = [] { return QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)); };
+        Module_DB::DB_State().Now = [this] { return QDateTime(Day, QTime(9, 26, 53)); };
         Sync_Cloud_Windows::Install();
         const auto backup = Launchers().Backup_Open_DB;
         ASSERT_TRUE(backup);
-        Launchers().Backup_Open_DB = [this, backup](const auto& show_status) {
+        Launchers().Backup_Open_DB = [this, backup](const auto& show_status, const auto& done) {
             Seen.clear();
-            backup([this, &show_status](const QString& status) {
-                show_status(status);
-                const bool shown = Main && Main->Picture_Splash_Over->isVisible() &&
-                                   Main->Label_Splash_Stat->text() == "  " + status + "  ";
-                Seen << status + (shown ? "" : " (not shown)");
-            });
+            return backup(
+                [this, &show_status](const QString& status) {
+                    show_status(status);
+                    const bool shown = Main && Main->Picture_Splash_Over->isVisible() &&
+                                       Main->Label_Splash_Stat->text() == "  " + status + "  ";
+                    Seen << status + (shown ? "" : " (not shown)");
+                },
+                done);
         };
     }
     QStringList Containers() const {
         return QDir(Root.File("files/upload")).entryList({"db_*.kv1"}, QDir::Files, QDir::Name);
     }
-    // The database loaded again as the database picker loads it; the containers written
-    // once the window answers again.
-    QStringList Load_Again(int expected) {
-        EXPECT_EQ(Module_DB::Open_DB(Demo.DB_ID, true, true), Module_DB::DB_Opened);
-        EXPECT_TRUE(Wait_Until([&] {
-            return int(Containers().size()) == expected && Past_Splash(Main) && !Seen.isEmpty();
-        }));
+    // The notification of the load backup; "" when there is none.
+    static QString Notice() {
+        const Noti_State& n = Module_Noti::Noti();
+        for (int i = 0; i < n.Noti_Key.ListCount(); ++i)
+            if (n.Noti_Key.List(i) == QString::number(Form_Main::Backup_Noti_Key))
+                return n.Noti_Text.List(i);
+        return {};
+    }
+    // The database loaded again as the database picker loads it (or opened again to show a
+    // change under it); the containers once the window answers again and the notification
+    // tells the end.
+    QStringList Load_Again(bool reopen = false) {
+        Module_Noti::Noti_Remove_Key(Form_Main::Backup_Noti_Key);
+        Seen.clear();
+        if (reopen)
+            Module_Profile::Reopen_Open_DB();
+        else
+            EXPECT_EQ(Module_DB::Open_DB(Demo.DB_ID, true, true), Module_DB::DB_Opened);
+        EXPECT_TRUE(
+            Wait_Until([&] { return Past_Splash(Main) && !Main->Timer_Backup->isActive(); }));
+        if (!Seen.isEmpty())
+            EXPECT_TRUE(Wait_Until([&] {
+                return Notice().startsWith("Database backup: ") &&
+                       !Notice().endsWith("Uploading...");
+            }));
         QTest::qWait(300);  // and no second one
         return Containers();
     }
 
+    QDate Day = QDate(2026, 3, 14);
     QStringList Seen;
 };
 
 }  // namespace
 
-TEST_F(Load_Backup_Test, Each_Load_Writes_What_Create_Backup_Now_Writes) {
+TEST_F(Load_Backup_Test, One_Container_A_Day_Per_Database_Uploaded_Behind_The_Window) {
+    // The service holds its answer: the window is back while the upload goes on.
+    Service.Hold_Reply_On(Upload_Page, 1);
     ASSERT_NE(Start_Logged_In(), nullptr);
-    ASSERT_TRUE(Wait_Until([this] { return Containers().size() == 1 && Past_Splash(Main); }));
-    // Its progress on the main window, patient by patient, and the window back at once.
+    ASSERT_TRUE(Wait_Until([this] { return Service.Requests_To(Upload_Page).size() == 1; }));
+    EXPECT_TRUE(Past_Splash(Main));
+    EXPECT_TRUE(Main->isEnabled());
+    EXPECT_EQ(Containers().size(), 1);
+    EXPECT_EQ(Notice(), "Database backup: Uploading...");
+    EXPECT_EQ(Last_Upload(), "");
+    // Its progress on the main window, patient by patient, until the container is written.
     EXPECT_EQ(Seen.value(0), "Check internet connection...");
-    EXPECT_TRUE(Seen.contains("Reading Info (0)"));
     EXPECT_TRUE(Seen.contains("Reading Info (80)"));
-    EXPECT_EQ(Seen.last(), "Done.");
+    EXPECT_EQ(Seen.last(), "Uploading...");
     EXPECT_TRUE(Seen.filter("(not shown)").isEmpty()) << Seen.join("|").toStdString();
-    const QString first = Containers()[0];
+    // The patient list answers meanwhile.
+    Main->Text_LookFor->setText("zzz");
+    QTest::qWait(100);
+    Service.Release_Held();
+    ASSERT_TRUE(Wait_Until([] { return Notice() == "Database backup: Done."; }));
+    const QString first = Containers().value(0);
     const QByteArray bytes = Root.Get("files/upload/" + first);
     ASSERT_EQ(Service.Snapshot().Backups.size(), 1);
     EXPECT_EQ(Service.Snapshot().Backups[0].Bytes, bytes);
     EXPECT_TRUE(Stamp.match(Last_Upload()).hasMatch());
     EXPECT_TRUE(Plain.isEmpty()) << Plain.join("|").toStdString();
+    Main->Text_LookFor->clear();
 
-    // "Create backup now and upload" writes the same bytes.
+    // "Create backup now and upload" writes the same bytes; of the two the service took only
+    // the newest stays.
     {
         Form_Backup w(Main);
         w.Pause_Scale = 0;
@@ -1194,36 +1267,71 @@ TEST_F(Load_Backup_Test, Each_Load_Writes_What_Create_Backup_Now_Writes) {
         EXPECT_EQ(w.Label_Backup_Now_Stat->text(), "Done.");
     }
     QStringList now = Containers();
-    ASSERT_EQ(now.size(), 2);
-    now.removeAll(first);
+    ASSERT_EQ(now.size(), 1);
+    EXPECT_NE(now[0], first);
     EXPECT_EQ(Root.Get("files/upload/" + now[0]), bytes);
+    EXPECT_EQ(Service.Snapshot().Backups.size(), 2);
 
-    // Each load writes one more, the same again.
-    const QStringList before = Containers();
-    now = Load_Again(3);
-    ASSERT_EQ(now.size(), 3);
-    for (const QString& name : before) now.removeAll(name);
-    EXPECT_EQ(Root.Get("files/upload/" + now.value(0)), bytes);
+    // Two more openings the same day, and one to show a change: no more containers.
+    EXPECT_EQ(Load_Again(), now);
+    EXPECT_TRUE(Seen.isEmpty()) << Seen.join("|").toStdString();
+    EXPECT_EQ(Load_Again(), now);
+    Day = Day.addDays(1);
+    EXPECT_EQ(Load_Again(true), now);
+    EXPECT_TRUE(Seen.isEmpty());
+    EXPECT_EQ(Service.Snapshot().Backups.size(), 2);
+
+    // The next day's first load writes one; the one before it is on the service and goes.
+    QStringList later = Load_Again();
+    ASSERT_EQ(later.size(), 1);
+    EXPECT_NE(later, now);
+    EXPECT_EQ(Notice(), "Database backup: Done.");
     EXPECT_EQ(Service.Snapshot().Backups.size(), 3);
+    const QString taken = later[0];
 
-    // Offline: the copy in the backup folder, and its upload waits.
+    // Refused: it stays, beside the newest taken.
+    Day = Day.addDays(1);
+    Service.Set_Reply(Upload_Page, 200, "error: busy");
+    later = Load_Again();
+    EXPECT_EQ(Notice(), "Database backup: error: busy");
+    ASSERT_EQ(later.size(), 2);
+    EXPECT_TRUE(later.contains(taken));
+    QString refused;
+    for (const QString& name : later)
+        if (name != taken) refused = name;
+    Service.Clear_Replies();
+
+    // Offline: the copy in the backup folder, and its upload waits; nothing goes.
+    Day = Day.addDays(1);
     QDir().mkpath(Root.File("copies"));
     State().Settings.backup_local_path = Root.File("copies");
     Web_State().Probe_Address = "http://127.0.0.1:1/";
-    now = Load_Again(4);
-    EXPECT_EQ(Seen.last(),
-              "Saved in the backup folder. The upload waits for an internet connection.");
+    later = Load_Again();
+    EXPECT_EQ(Notice(),
+              "Database backup: Saved in the backup folder. The upload waits for an "
+              "internet connection.");
+    ASSERT_EQ(later.size(), 3);
     const QStringList copies = QDir(Root.File("copies")).entryList(QDir::Files);
     ASSERT_EQ(copies.size(), 1);
-    EXPECT_EQ(Root.Get("copies/" + copies[0]), bytes);
     EXPECT_EQ(Settings_Store::Get_Setting("Vostrika2", "Vostrika2", "backup_waiting"), copies[0]);
 
+    // Online again: the waiting one and the day's go up; of all taken only the newest stays,
+    // the refused one is kept, and the backup folder keeps its copy.
+    Day = Day.addDays(1);
+    Web_State().Probe_Address = Service.Base_Url();
+    later = Load_Again();
+    EXPECT_EQ(Notice(), "Database backup: Done.");
+    EXPECT_EQ(Service.Snapshot().Backups.size(), 5);
+    ASSERT_EQ(later.size(), 2);
+    EXPECT_TRUE(later.contains(refused));
+    EXPECT_FALSE(later.contains(taken));
+    EXPECT_FALSE(later.contains(copies[0]));
+    EXPECT_EQ(QDir(Root.File("copies")).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(Settings_Store::Get_Setting("Vostrika2", "Vostrika2", "backup_waiting"), "");
+
     // Not ticked: a load writes none.
+    Day = Day.addDays(1);
     State().Settings.backup_start_at_startup = "0";
-    Seen.clear();
-    EXPECT_EQ(Module_DB::Open_DB(Demo.DB_ID, true, true), Module_DB::DB_Opened);
-    ASSERT_TRUE(Wait_Until([this] { return Past_Splash(Main); }));
-    QTest::qWait(300);
-    EXPECT_EQ(Containers().size(), 4);
+    EXPECT_EQ(Load_Again(), later);
     EXPECT_TRUE(Seen.isEmpty());
 }

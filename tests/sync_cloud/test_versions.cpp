@@ -123,10 +123,9 @@ TEST_F(Versions_Test, Reason_Codes_Read_As_Texts) {
     };
     for (const auto& c : cases) EXPECT_EQ(Get_Log_Name(c.code), c.text) << c.code;
     Install_Shipped(Root, "lng");
-    Use_Language({"After removing visit",
-                  "\u0628\u0639\u062F \u062D\u0630\u0641 \u0632\u064A\u0627\u0631\u0629"});
-    EXPECT_EQ(Get_Log_Name("visit_remove_1"),
-              "\u0628\u0639\u062F \u062D\u0630\u0641 \u0632\u064A\u0627\u0631\u0629");
+    // In the shipped Arabic vocabulary.
+    Use_Language({});
+    EXPECT_EQ(Get_Log_Name("visit_remove_1"), QString::fromUtf8("بعد حذف الزيارة"));
 }
 
 TEST_F(Versions_Test, Each_Save_Is_Listed_By_Its_Own_Entry_For_The_Open_Database) {
@@ -434,23 +433,16 @@ TEST_F(Versions_Test, No_History_Leaves_The_Panel_Showing) {
 TEST_F(Versions_Test, The_Window_Right_To_Left) {
     ASSERT_NO_FATAL_FAILURE(Three_Saves());
     Install_Shipped(Root, "lng");
-    Use_Language(
-        {"Recover patient info", "\u0627\u0633\u062A\u0639\u0627\u062F\u0629",
-         "Recover patient profile",
-         "\u0627\u0633\u062A\u0639\u0627\u062F\u0629 \u0627\u0644\u0645\u0644\u0641", "on",
-         "\u0641\u064A", "by", "\u0628\u0648\u0627\u0633\u0637\u0629",
-         "After changing personal info",
-         "\u0628\u0639\u062F \u062A\u063A\u064A\u064A\u0631 \u0627\u0644\u0647\u0648\u064A\u0629"});
+    // The shipped Arabic vocabulary.
+    Use_Language({});
     Form_Patient_Profile_Recover w;
     w.Profile_Recover("12");
     w.show();
     ASSERT_TRUE(Wait_Until([&] { return !w.Picture_Splash->isVisible(); }, 5000));
-    EXPECT_EQ(w.windowTitle(), "\u0627\u0633\u062A\u0639\u0627\u062F\u0629");
-    EXPECT_EQ(w.Label_Recover->text(),
-              "\u0627\u0633\u062A\u0639\u0627\u062F\u0629 \u0627\u0644\u0645\u0644\u0641");
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8("استعادة معلومات المريض"));
+    EXPECT_EQ(w.Label_Recover->text(), QString::fromUtf8("استعادة ملف المريض"));
     EXPECT_TRUE(w.List1->item(0)->text().startsWith(
-        "\u0628\u0639\u062F \u062A\u063A\u064A\u064A\u0631 \u0627\u0644\u0647\u0648\u064A\u0629 "
-        "\u0641\u064A 2026/01/05"));
+        QString::fromUtf8("بعد تغيير المعلومات الشخصية في 2026/01/05")));
     // Mirrored: the button stands at the right.
     EXPECT_EQ(w.Shape_Recover->x() + w.Shape_Recover->width(), w.width() - 16);
     EXPECT_EQ(w.Label_Recover_Now_Over->geometry(), w.Shape_Recover->geometry());

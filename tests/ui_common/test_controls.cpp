@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -191,6 +193,51 @@ TEST(Controls, A_Cut_Label_Keeps_Its_Box_And_Tells_Its_Whole_Text) {
     // A text that looks like markup is shown as written.
     Module_Fun::Show_Fitted_Text(&chip, "<b>Orthodontics</b> <i>and more</i>");
     EXPECT_EQ(Shown_Tool_Tip(&chip, QPoint(30, 8)), "<b>Orthodontics</b> <i>and more</i>");
+}
+
+TEST(Controls, A_Cover_Lets_The_Tips_Of_What_It_Covers_Through) {
+    QWidget window;
+    window.resize(400, 60);
+    QLabel name(&window), phone(&window), cover(&window);
+    name.setGeometry(10, 10, 120, 20);
+    phone.setGeometry(200, 10, 150, 20);
+    cover.setGeometry(0, 0, 400, 60);
+    Module_Fun::Tips_Under_Cover(&cover);
+    Module_Fun::Tips_Under_Cover(&cover);
+    window.show();
+    const QString long_name = Long_Names::Sixty_Name();
+    Module_Fun::Show_Fitted_Text(&name, long_name);
+    Module_Fun::Show_Fitted_Text(&phone, "0501234567");
+    EXPECT_EQ(Fitted_Fault(&name, long_name), "");
+    EXPECT_EQ(Fitted_Fault(&phone, "0501234567"), "");
+    // Over the phone, which fits, and over nothing: no tip.
+    EXPECT_EQ(Shown_Tool_Tip_At(&window, QPoint(250, 20)), "");
+    EXPECT_EQ(Shown_Tool_Tip_At(&window, QPoint(160, 45)), "");
+    // A tip of the cover's own goes first.
+    cover.setToolTip("cover");
+    EXPECT_EQ(Shown_Tool_Tip_At(&window, QPoint(20, 20)), "cover");
+}
+
+TEST(Controls, A_Long_Tip_Stays_On_The_Screen_And_Shows_As_Typed) {
+    QWidget window;
+    window.resize(200, 40);
+    QLabel chip(&window);
+    chip.setGeometry(0, 0, 100, 20);
+    window.show();
+    const QString plain = Long_Names::Two_Hundred();
+    const QString markup = "<b>" + plain.left(180) + "</b>";
+    const int screen = window.screen()->availableGeometry().width();
+    for (const QString& text : {plain, markup}) {
+        Module_Fun::Show_Fitted_Text(&chip, text);
+        QToolTip::showText(chip.mapToGlobal(QPoint(5, 5)), chip.toolTip(), &chip);
+        QWidget* tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "qtooltip_label" && w->isVisible()) tip = w;
+        ASSERT_NE(tip, nullptr);
+        EXPECT_LE(tip->width(), screen) << text.toStdString();
+        QToolTip::hideText();
+        EXPECT_EQ(Shown_Tool_Tip(&chip, QPoint(5, 5)), text);
+    }
 }
 
 TEST(Controls, A_Cut_List_Row_Tells_Its_Whole_Text) {

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "core/app_state.h"
+#include "platform/settings_store.h"
 #include "temp_data_root.h"
 #include "ui_common/common_dialogue.h"
 #include "ui_common/form_helpers.h"
@@ -42,12 +43,12 @@ TEST(Common_Dialogs, Open_And_Save) {
             static_cast<QDialog*>(d)->accept();
         },
         "QFileDialog");
-    EXPECT_EQ(Open_Save_Dialog(&owner, false, "Choose a picture", "Pictures|*.jpg", "", "",
-                               root.File("in")),
+    EXPECT_EQ(Open_Save_Dialog(&owner, Dialog_Kind::Pictures, false, "Choose a picture",
+                               "Pictures|*.jpg", "", "", root.File("in")),
               root.File("in/photo.jpg"));
 
     When_Modal([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); }, "QFileDialog");
-    EXPECT_EQ(Open_Save_Dialog(&owner, false, "Open", "All files|*.*"), "");
+    EXPECT_EQ(Open_Save_Dialog(&owner, Dialog_Kind::Imports, false, "Open", "All files|*.*"), "");
 
     // The save form adds the default extension.
     When_Modal(
@@ -58,16 +59,19 @@ TEST(Common_Dialogs, Open_And_Save) {
             static_cast<QDialog*>(d)->accept();
         },
         "QFileDialog");
-    EXPECT_EQ(Open_Save_Dialog(&owner, true, "Save", "Text|*.txt", "report", "txt", root.Path()),
+    EXPECT_EQ(Open_Save_Dialog(&owner, Dialog_Kind::Backups_Exports, true, "Save", "Text|*.txt",
+                               "report", "txt", root.Path()),
               root.File("report.txt"));
 
     // A name longer than 260 characters: the warning and no dialog.
     QString warned;
     State().Plain_Message = [&warned](const QString& text) { warned = text; };
-    EXPECT_EQ(Open_Save_Dialog(&owner, true, "Save", "Text|*.txt", QString(261, 'a')), "");
+    EXPECT_EQ(Open_Save_Dialog(&owner, Dialog_Kind::Backups_Exports, true, "Save", "Text|*.txt",
+                               QString(261, 'a')),
+              "");
     EXPECT_EQ(warned, "Filename Length Overflow");
 
-    Cls_Open dialog;
+    Cls_Open dialog(Dialog_Kind::Backups_Exports);
     dialog.Filter = "Export|*.qb1";
     When_Modal(
         [&](QWidget* w) {
@@ -78,7 +82,7 @@ TEST(Common_Dialogs, Open_And_Save) {
         "QFileDialog");
     EXPECT_TRUE(dialog.ShowSave(&owner));
     EXPECT_EQ(dialog.FileName, root.File("db.qb1"));
-    Cls_Open fresh;
+    Cls_Open fresh(Dialog_Kind::Backups_Exports);
     When_Modal([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); }, "QFileDialog");
     EXPECT_FALSE(fresh.ShowSave(&owner));
     EXPECT_EQ(fresh.FileName, "");
@@ -95,16 +99,18 @@ TEST(Common_Dialogs, Browse_Folder) {
             static_cast<QDialog*>(d)->accept();
         },
         "QFileDialog");
-    EXPECT_EQ(Browse_Folder(nullptr, "Backup folder"), root.File("backups/"));
+    EXPECT_EQ(Browse_Folder(nullptr, Dialog_Kind::Backups_Exports, "Backup folder"),
+              root.File("backups/"));
     When_Modal([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); }, "QFileDialog");
-    EXPECT_EQ(Browse_Folder(nullptr, "Backup folder"), "");
+    EXPECT_EQ(Browse_Folder(nullptr, Dialog_Kind::Backups_Exports, "Backup folder"), "");
 }
 
-TEST(Common_Dialogs, Open_In_The_Folder_Last_Chosen_Else_Home) {
+TEST(Common_Dialogs, Each_Kind_Opens_In_Its_Own_Last_Folder_Else_Home) {
     Temp_Data_Root root;
     root.Put("home/.keep", "");
     root.Put("work/.keep", "");
     root.Put("pictures/photo.jpg", "x");
+    root.Put("scans/scan.pdf", "x");
     QDir().mkpath(root.File("backups"));
     const QByteArray home = qgetenv("HOME");
     const QString working = QDir::currentPath();
@@ -122,46 +128,63 @@ TEST(Common_Dialogs, Open_In_The_Folder_Last_Chosen_Else_Home) {
             "QFileDialog");
     };
     const auto cancel = [](QFileDialog* d) { d->reject(); };
+    const auto choose = [&root](const char* path) {
+        return [&root, path](QFileDialog* d) {
+            Type_File_Name(d, root.File(path));
+            static_cast<QDialog*>(d)->accept();
+        };
+    };
+    const auto open = [](Dialog_Kind kind) {
+        return Open_Save_Dialog(nullptr, kind, false, "Open", "All files|*.*");
+    };
 
-    // Nothing chosen yet: the home folder, for every kind of dialog.
+    // Nothing chosen yet: the home folder, for every kind; a cancel chooses nothing.
+    for (const Dialog_Kind kind :
+         {Dialog_Kind::Attachments, Dialog_Kind::Backups_Exports, Dialog_Kind::Print_To_File,
+          Dialog_Kind::Imports, Dialog_Kind::Pictures}) {
+        answer(cancel);
+        EXPECT_EQ(open(kind), "");
+    }
     answer(cancel);
-    EXPECT_EQ(Open_Save_Dialog(nullptr, false, "Open", "All files|*.*"), "");
-    answer(cancel);
-    EXPECT_EQ(Open_Save_Dialog(nullptr, true, "Save", "Text|*.txt", "report", "txt"), "");
-    answer(cancel);
-    EXPECT_EQ(Browse_Folder(nullptr, "Save backup in:"), "");
-    // A cancel chooses nothing.
-    answer(cancel);
-    (void)Open_Save_Dialog(nullptr, false, "Open", "All files|*.*");
-    EXPECT_EQ(shown, QStringList(4, root.File("home")));
+    EXPECT_EQ(Browse_Folder(nullptr, Dialog_Kind::Backups_Exports, "Save backup in:"), "");
+    EXPECT_EQ(shown, QStringList(6, root.File("home")));
 
-    // A file chosen: the next dialogs, also a save and a folder dialog, open in its folder.
+    // A backup folder chosen: the attachments still start at home, the backups there.
     shown.clear();
-    answer([&](QFileDialog* d) {
-        Type_File_Name(d, root.File("pictures/photo.jpg"));
-        static_cast<QDialog*>(d)->accept();
-    });
-    EXPECT_EQ(Open_Save_Dialog(nullptr, false, "Open", "All files|*.*"),
-              root.File("pictures/photo.jpg"));
+    answer(choose("backups"));
+    EXPECT_EQ(Browse_Folder(nullptr, Dialog_Kind::Backups_Exports, "Save backup in:"),
+              root.File("backups/"));
+    answer(choose("pictures/photo.jpg"));
+    EXPECT_EQ(open(Dialog_Kind::Attachments), root.File("pictures/photo.jpg"));
+    EXPECT_EQ(shown, QStringList({root.File("home"), root.File("home")}));
+
+    // Each kind where it last chose: a save and a folder dialog of a kind too.
+    shown.clear();
+    answer(choose("scans/scan.pdf"));
+    EXPECT_EQ(open(Dialog_Kind::Imports), root.File("scans/scan.pdf"));
     answer(cancel);
-    (void)Open_Save_Dialog(nullptr, true, "Save", "Text|*.txt", "report", "txt");
-    answer([&](QFileDialog* d) {
-        Type_File_Name(d, root.File("backups"));
-        static_cast<QDialog*>(d)->accept();
-    });
-    EXPECT_EQ(Browse_Folder(nullptr, "Save backup in:"), root.File("backups/"));
-    // A folder chosen is the next start.
+    (void)Browse_Folder(nullptr, Dialog_Kind::Backups_Exports, "Save backup in:");
     answer(cancel);
-    (void)Open_Save_Dialog(nullptr, false, "Open", "All files|*.*");
+    (void)Open_Save_Dialog(nullptr, Dialog_Kind::Backups_Exports, true, "Save", "Text|*.txt",
+                           "report", "txt");
+    answer(cancel);
+    (void)open(Dialog_Kind::Attachments);
+    answer(cancel);
+    (void)open(Dialog_Kind::Print_To_File);
     // A caller's own folder still comes first.
     answer(cancel);
-    (void)Open_Save_Dialog(nullptr, false, "Open", "All files|*.*", "", "", root.File("work"));
-    EXPECT_EQ(shown, QStringList({root.File("home"), root.File("pictures"), root.File("pictures"),
-                                  root.File("backups"), root.File("work")}));
+    (void)Open_Save_Dialog(nullptr, Dialog_Kind::Attachments, false, "Open", "All files|*.*", "",
+                           "", root.File("work"));
+    EXPECT_EQ(shown, QStringList({root.File("home"), root.File("backups"), root.File("backups"),
+                                  root.File("pictures"), root.File("home"), root.File("work")}));
 
-    // The folder last chosen is gone: home again.
+    // Kept for the user, as the next run reads it.
+    EXPECT_EQ(Settings_Store::Get_Setting("Vostrika2", "Vostrika2", "dialog_folder_attachments"),
+              root.File("pictures"));
+    // The folder last chosen is gone: home again, for that kind only.
     QDir(root.File("backups")).removeRecursively();
-    EXPECT_EQ(Start_Folder(), root.File("home"));
+    EXPECT_EQ(Start_Folder(Dialog_Kind::Backups_Exports), root.File("home"));
+    EXPECT_EQ(Start_Folder(Dialog_Kind::Imports), root.File("scans"));
 
     QDir::setCurrent(working);
     qputenv("HOME", home);

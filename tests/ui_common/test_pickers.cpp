@@ -34,9 +34,14 @@ void On(std::function<void(Form*)> action) {
                Form::staticMetaObject.className());
 }
 
-const QString Today = QDate::currentDate().toString("yyyy/MM/dd");
-const QString Month_Start =
-    QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).toString("yyyy/MM/dd");
+// Read when a test runs, not when the program starts: one day throughout each test.
+QString Today() {
+    return QDate::currentDate().toString("yyyy/MM/dd");
+}
+QString Month_Start() {
+    const QDate today = QDate::currentDate();
+    return QDate(today.year(), today.month(), 1).toString("yyyy/MM/dd");
+}
 }  // namespace
 
 TEST(Input_Box, Ok_Cancel_Escape_And_Close) {
@@ -225,7 +230,7 @@ TEST(Sel_Date, Ok_Enter_Escape_And_Holidays) {
     });
     EXPECT_EQ(Module_Date::Pick_Date(""), "");
     On<Form_Sel_Date>([](Form_Sel_Date* box) { QTest::mouseClick(box->Label_Ok, Qt::LeftButton); });
-    EXPECT_EQ(Module_Date::Pick_Date("not a date"), Today);
+    EXPECT_EQ(Module_Date::Pick_Date("not a date"), Today());
 }
 
 TEST(Sel_Time, Ok_Escape_And_Start) {
@@ -265,8 +270,8 @@ TEST(Sel_Date_Range, Ok_Wrong_Order_And_Escape) {
         QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
     });
     Module_Date::Pick_Date_Range("2020/01/01", "2020/01/31");
-    EXPECT_EQ(ui.Selected_Date_From, Month_Start);
-    EXPECT_EQ(ui.Selected_Date_To, Today);
+    EXPECT_EQ(ui.Selected_Date_From, Month_Start());
+    EXPECT_EQ(ui.Selected_Date_To, Today());
 
     On<Form_Sel_Date_Between2>([](Form_Sel_Date_Between2* box) {
         box->Date_From->setDate(QDate(2024, 3, 1));
@@ -301,7 +306,7 @@ TEST(Sel_Date_Range, Ok_Wrong_Order_And_Escape) {
         QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
     });
     Module_Date::Pick_Date_Range("", "");
-    const QDate start = QDate::fromString(Month_Start, "yyyy/MM/dd");
+    const QDate start = QDate::fromString(Month_Start(), "yyyy/MM/dd");
     EXPECT_EQ(ui.Selected_Date_From, start.addMonths(-1).toString("yyyy/MM/dd"));
     EXPECT_EQ(ui.Selected_Date_To, start.addDays(-1).toString("yyyy/MM/dd"));
 }

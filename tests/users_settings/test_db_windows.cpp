@@ -19,6 +19,7 @@
 #include "patient_db/module_db.h"
 #include "patient_db/module_db_create.h"
 #include "patient_db/patient_db_state.h"
+#include "shown_texts.h"
 #include "ui_common/form_inputbox.h"
 #include "ui_common/form_msg.h"
 #include "ui_common/form_ucscrollbar.h"
@@ -154,6 +155,8 @@ TEST_F(DB_Windows, Picker_In_Right_To_Left_With_The_Create_Strip) {
     EXPECT_GT(picker.Image_Ico[1]->x(), picker.Label_Name[1]->x());
     EXPECT_EQ(picker.Image_Ico[1]->x(), picker.Image_Ico[0]->x());
     Save_Screenshot(&picker, "db_picker_rtl");
+    const QStringList picker_left = Left_In_English(&picker, {"Clinic", "Centre"});
+    EXPECT_TRUE(picker_left.isEmpty()) << picker_left.join('\n').toStdString();
 
     Form_DB_Set_Local properties;
     properties.Load_DB_Set(Index("101"));
@@ -161,6 +164,8 @@ TEST_F(DB_Windows, Picker_In_Right_To_Left_With_The_Create_Strip) {
     EXPECT_EQ(properties.layoutDirection(), Qt::RightToLeft);
     EXPECT_GT(properties.Label_IN->x(), properties.Text_Name->x() - 1);
     Save_Screenshot(&properties, "db_settings_local_rtl");
+    const QStringList left = Left_In_English(&properties, {"Clinic"});
+    EXPECT_TRUE(left.isEmpty()) << left.join('\n').toStdString();
 }
 
 TEST_F(DB_Windows, Picker_Scrolls_Rebuilds_Without_Leftovers_And_Hands_Back_The_Row) {

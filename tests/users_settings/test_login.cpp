@@ -242,7 +242,9 @@ TEST_F(Login, A_Password_That_Cannot_Be_Opened_Here_Is_Reported) {
     EXPECT_EQ(State().User.Email_PW, "");
     EXPECT_EQ(State().User.Bulk_SMS_PW, "old sms");
     ASSERT_EQ(Script.Messages.size(), 1);
-    EXPECT_TRUE(Script.Messages[0].Text.contains("cannot be read on this computer"));
+    // In the language of the profile just loaded.
+    EXPECT_TRUE(Script.Messages[0].Text.contains(Module_LNG::Translate(
+        "A saved password of this profile cannot be read on this computer.")));
 }
 
 TEST_F(Login, The_Session_Reset_Clears_The_User) {

@@ -22,6 +22,7 @@
 #include "messaging/messaging_windows.h"
 #include "platform/secret_store.h"
 #include "qt_print.h"
+#include "shown_texts.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
@@ -502,6 +503,39 @@ TEST_F(Set_User, Screenshots) {
         const auto w = Open(Pin);
         EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
         Save_Screenshot(w.get(), "set_user_rtl");
+    }
+    Module_LNG::LNG_Load("en");
+}
+
+// Every caption, tool tip and list item of the user settings has its Arabic entry and shows
+// in Arabic; what the profile holds stays as it is.
+TEST_F(Set_User, Every_Text_Shows_In_Arabic) {
+    Put_Profile(Pin, Full_Fields("ar"));
+    QStringList english;
+    {
+        const auto w = Open(Pin);
+        english = Shown_Texts(w.get());
+    }
+    ASSERT_GT(english.size(), 50);
+    // The profile's own values, the keys as the keyboard names them and the sample dates.
+    const QStringList data{"CTRL + Alt + L",
+                           "Card",
+                           "/srv/att",
+                           "_%UniqueID%",
+                           "Unknown template (gone_template)",
+                           "Monday 01 January 2024",
+                           "Friday 02 February 2024"};
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    const QStringList no_entry = Without_Entry(english, data);
+    EXPECT_TRUE(no_entry.isEmpty()) << "no Arabic entry:\n" << no_entry.join('\n').toStdString();
+    const auto w = Open(Pin);
+    const QStringList left = Left_In_English(w.get(), data);
+    EXPECT_TRUE(left.isEmpty()) << "shown in English:\n" << left.join('\n').toStdString();
+    // Pictures further down the page, to read them.
+    for (const int entry : {2, 4}) {
+        w->Scroll1->Set_Value(qMin(w->Positions[entry], w->Scroll1->Max()));
+        QTest::qWait(50);
+        Save_Screenshot(w.get(), "set_user_rtl_section_" + QString::number(entry));
     }
     Module_LNG::LNG_Load("en");
 }

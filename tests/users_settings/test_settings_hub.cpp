@@ -16,6 +16,7 @@
 #include "core/module_lng.h"
 #include "core/module_settings.h"
 #include "qt_print.h"
+#include "shown_texts.h"
 #include "ui_common/click_shield.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/window_launchers.h"
@@ -303,6 +304,26 @@ TEST_F(Hub, Screenshots) {
     EXPECT_EQ(shoot("settings_hub_en"), Qt::LeftToRight);
     ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
     EXPECT_EQ(shoot("settings_hub_rtl"), Qt::RightToLeft);
+    Module_LNG::LNG_Load("en");
+}
+
+// Every caption and tool tip of the control center has its Arabic entry and shows in Arabic.
+TEST_F(Hub, Every_Text_Shows_In_Arabic) {
+    QStringList english;
+    {
+        const auto w = Open();
+        english = Shown_Texts(w.get());
+    }
+    ASSERT_GT(english.size(), 20);
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    const QStringList no_entry = Without_Entry(english);
+    EXPECT_TRUE(no_entry.isEmpty()) << "no Arabic entry:\n" << no_entry.join('\n').toStdString();
+    const auto w = Open();
+    const QStringList left = Left_In_English(w.get());
+    EXPECT_TRUE(left.isEmpty()) << "shown in English:\n" << left.join('\n').toStdString();
+    // Read from the right: each tile's picture stands right of its caption.
+    for (const Form_Settings::Tile& t : w->Tiles)
+        EXPECT_GT(t.Image->x(), t.Label->x()) << t.Caption;
     Module_LNG::LNG_Load("en");
 }
 

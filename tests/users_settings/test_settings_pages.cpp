@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -237,9 +238,11 @@ TEST_F(Pages, Region_Sends_The_Zone_And_Stores_It) {
     EXPECT_EQ(Info("mobile_country_code"), "963");
 }
 
-// The shipped list as it stands, whatever the machine's zone database holds; a stored zone
-// that is not in it still selects itself and is sent again as it is.
-TEST_F(Pages, Region_Offers_The_Shipped_Zones_And_Keeps_A_Zone_Not_In_Them) {
+// The program's own list as it stands, whatever the machine's zone database holds and on a
+// data root that has no list of its own (an installation made before the list was built in);
+// a stored zone that is not in it still selects itself and is sent again as it is.
+TEST_F(Pages, Region_Offers_The_Programs_Zones_And_Keeps_A_Zone_Not_In_Them) {
+    ASSERT_FALSE(QFileInfo::exists(Root.File("files/time_zones.txt")));
     State().Settings.time_zone = "Etc/UTC";
     auto w = Open<Form_Settings_Admin>();
     ASSERT_EQ(w->Combo_TimeZone->count(), 471);
@@ -320,6 +323,43 @@ TEST_F(Pages, Security_Renews_The_Server_Access_Key) {
     w->Reset_Access_Key();
     EXPECT_EQ(Script.Titles(), QStringList({"Unexpected error,"}));
     EXPECT_EQ(State().Settings.upload_pw, before);
+
+    // A settings file that cannot take a key: the service is not asked, and the box says why.
+    Web_State().Probe_Address = Service.Base_Url();
+    const QString settings = State().Data_Root + "Info.KV1";
+    ASSERT_TRUE(QFile::setPermissions(settings, QFile::ReadOwner | QFile::ReadGroup));
+    const int asked = int(Service.Requests_To("Change_Upload_PW.php").size());
+    Script.Messages.clear();
+    w->Reset_Access_Key();
+    ASSERT_TRUE(QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(Script.Titles(), QStringList({"Error,"}));
+    ASSERT_EQ(Script.Messages.size(), 1);
+    EXPECT_EQ(Script.Messages[0].Text,
+              "The settings file cannot be written now, so the server access key was not "
+              "renewed.");
+    EXPECT_EQ(int(Service.Requests_To("Change_Upload_PW.php").size()), asked);
+    EXPECT_EQ(State().Settings.upload_pw, before);
+
+    // A new key the file does not take: said once, kept; trying again renews nothing and says
+    // the same.
+    const auto save = Web_State().Save_Info_Settings;
+    Web_State().Save_Info_Settings = [] { return false; };
+    for (int click = 0; click < 2; ++click) {
+        SCOPED_TRACE(click);
+        Script.Messages.clear();
+        Web_Messages.clear();
+        w->Reset_Access_Key();
+        EXPECT_TRUE(Script.Messages.isEmpty());
+        ASSERT_EQ(Web_Messages.size(), 1);
+        EXPECT_TRUE(Web_Messages[0].startsWith("Error,|"));
+        EXPECT_TRUE(
+            Web_Messages[0].endsWith("It is kept on this computer and written at the next start."))
+            << Web_Messages[0].toStdString();
+        EXPECT_EQ(int(Service.Requests_To("Change_Upload_PW.php").size()), asked + 1);
+        EXPECT_EQ(State().Settings.upload_pw, Service.Snapshot().Upload_PW);
+    }
+    EXPECT_EQ(Info("upload_pw"), before);
+    Web_State().Save_Info_Settings = save;
 }
 
 TEST_F(Pages, About_Shows_The_Version_And_Memory_Is_A_Byte_Size) {

@@ -298,6 +298,9 @@ TEST_F(Windows, New_User_Window_Refuses_Bad_Input_And_Writes_Nothing) {
     EXPECT_EQ(window.Combo_LNG->currentIndex(), -1);
     EXPECT_EQ(window.List_Lng_Code, QStringList({"en", "ar"}));
     const QString code = Module_Users::Email_Auth_Code("ana@clinic.com", pin);
+    // The range is fixed, and with it the code: one that holds a letter, so that the code
+    // typed in capitals is another text.
+    ASSERT_NE(code.toUpper(), code) << code.toStdString();
 
     const struct {
         const char* what;

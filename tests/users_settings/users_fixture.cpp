@@ -10,6 +10,7 @@
 
 #include "core/app_state.h"
 #include "core/module_hash.h"
+#include "core/module_in.h"
 #include "core/module_settings.h"
 #include "ui_test_support.h"
 #include "users_settings/form_msg_pw_login.h"
@@ -66,7 +67,6 @@ Users_Test::Users_Test() {
     QFile::copy(data + "/lng/ar.kv1", Root.File("lng/ar.kv1"));
     QDir().mkpath(Root.File("files"));
     QFile::copy(data + "/files/install.kv1", Root.File("files/install.kv1"));
-    QFile::copy(data + "/files/time_zones.txt", Root.File("files/time_zones.txt"));
     QDir().mkpath(Root.File("icons"));
     const QDir icons(data + "/icons");
     for (const QString& f : icons.entryList(QDir::Files))
@@ -74,6 +74,9 @@ Users_Test::Users_Test() {
     QDir().mkpath(Root.File("users"));
     QDir().mkpath(Root.File("DB"));
     s.admin_hsh = Module_Fun::Initial_Admin_Hash();
+    // The data root's range of numbers fixed, so that the user numbers the windows take, and
+    // what is made of them (the e-mail authentication code), are the same at every run.
+    EXPECT_TRUE(Module_Fun::Use_IN_Range(Fixed_IN_Range));
 }
 
 Users_Test::~Users_Test() {

@@ -40,6 +40,8 @@ class Users_Test : public ::testing::Test {
     static QString F(const char* name, const QString& value);
     // The admin password of the fixture ("pelto", as the installation's file holds).
     static QString Admin_Password() { return QStringLiteral("pelto"); }
+    // The range the data root takes its numbers from.
+    static constexpr qint64 Fixed_IN_Range = 100000;
     void Go_Offline();
 
     Temp_Data_Root Root;

@@ -106,26 +106,26 @@ TEST_F(Sel_Proc, Each_Opening_Lists_The_Catalogue_And_Language_As_They_Are_Now) 
     s.Proc_Show_In_List.Set_List(2, "100");
     EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Crown", "Inlay"}));
     EXPECT_EQ(opened("lab"), QStringList({"Abutment", "Crown"}));
-    (void)s.Proc_Name_List.AddItem("Veneer");
+    (void)s.Proc_Name_List.AddItem("Post core");
     (void)s.Proc_Show_In_List.AddItem("111");
-    EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Crown", "Inlay", "Veneer"}));
+    EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Crown", "Inlay", "Post core"}));
     s.Proc_Name_List.RemoveItem(0);
     s.Proc_Show_In_List.RemoveItem(0);
-    EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Inlay", "Veneer"}));
+    EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Inlay", "Post core"}));
     // A catalogue put in place whole, as loading the settings does, and one put back.
     const Practice_Settings before = s;
     Set_Catalogue({"Zed", "111"});
     EXPECT_EQ(opened("visit"), QStringList({"Zed"}));
     s = before;
-    EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Inlay", "Veneer"}));
+    EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Inlay", "Post core"}));
     // A language taken up, a word added to it, then English again.
-    Use_Language({"Veneer", "Facette"});
+    Use_Language({"Post core", "Facette"});
     EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Facette", "Inlay"}));
     ASSERT_TRUE(Module_LNG::Parse_Vocabulary("$" + Module_Base64::Base64_Encode("Inlay", false) +
                                              "#" + Module_Base64::Base64_Encode("Onlay", false)));
     EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Facette", "Onlay"}));
     ASSERT_EQ(Module_LNG::LNG_Load("en"), 0);
-    EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Inlay", "Veneer"}));
+    EXPECT_EQ(opened("visit"), QStringList({"Abutment", "Inlay", "Post core"}));
 }
 
 TEST_F(Sel_Proc, Digits_From_The_Procedure_Box_And_Tooth_Boxes_Reach_The_Chart_Not_The_Note) {
@@ -310,7 +310,7 @@ TEST_F(Sel_Proc, Select_Procedure_Hands_Back_Ok_And_Nothing_On_Escape) {
 }
 
 TEST_F(Sel_Proc, Names_Under_Arabic_Are_Shown_Translated_And_Come_Back_Stored) {
-    Set_Catalogue({"Crown", "111", "Filling", "111", "Scaling", "100"});
+    Set_Catalogue({"Crown", "111", "Filling", "111", "Gold onlay", "100"});
     Use_Language({"Crown", QString::fromUtf8("تاج"), "Filling", QString::fromUtf8("حشوة"),
                   "Procedure", QString::fromUtf8("الإجراء"), "Ok", QString::fromUtf8("موافق")});
     Script.Then("Form_Sel_Proc", [](QWidget* w) {
@@ -319,7 +319,8 @@ TEST_F(Sel_Proc, Names_Under_Arabic_Are_Shown_Translated_And_Come_Back_Stored) {
         EXPECT_EQ(p->layoutDirection(), Qt::RightToLeft);
         EXPECT_EQ(p->Combo_Proc->currentText(), QString::fromUtf8("تاج"));
         EXPECT_TRUE(Entries(p->Combo_Proc).contains(QString::fromUtf8("حشوة")));
-        EXPECT_TRUE(Entries(p->Combo_Proc).contains("Scaling"));
+        // A name without an entry shows as it is.
+        EXPECT_TRUE(Entries(p->Combo_Proc).contains("Gold onlay"));
         // The panels move to the mirrored side; the patient's right stays in the left column.
         const auto x = [p](QWidget* c) { return c->mapTo(p, QPoint(0, 0)).x(); };
         EXPECT_GT(x(p->Chart), x(p->Combo_Proc));

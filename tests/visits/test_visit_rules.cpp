@@ -339,13 +339,18 @@ TEST_F(Visit_Rules, Automatic_Messages_Follow_The_Template_Used_And_The_Amount) 
     EXPECT_EQ(E::Auto_Message_Templates(v), QStringList{});
     u.Auto_Message_Appointment = "booked";
     EXPECT_EQ(E::Auto_Message_Templates(v), QStringList{"booked"});
-    // A payment is an amount other than zero, however the zero is written.
-    for (const char* zero : {"0.00", "-0", " 0.0 ", ""}) {
-        v.Pay = zero;
-        EXPECT_EQ(E::Auto_Message_Templates(v), QStringList{"booked"}) << zero;
+    // A payment is an amount above zero, however the zero is written; a refund is none.
+    const struct {
+        const char* Pay;
+        bool Paid;
+    } amounts[] = {{"0", false},   {"0.00", false}, {"-0", false},    {" 0.0 ", false},
+                   {"", false},    {"-50", false},  {"-0.01", false}, {"50", true},
+                   {"0.01", true}, {" 12.5 ", true}};
+    for (const auto& a : amounts) {
+        v.Pay = a.Pay;
+        const QStringList proposed = a.Paid ? QStringList{"booked", "paid"} : QStringList{"booked"};
+        EXPECT_EQ(E::Auto_Message_Templates(v), proposed) << a.Pay;
     }
-    v.Pay = "0.01";
-    EXPECT_EQ(E::Auto_Message_Templates(v), (QStringList{"booked", "paid"}));
     u.Auto_Messages_Enabled = false;
     v.Pay = "3";
     EXPECT_EQ(E::Auto_Message_Templates(v), QStringList{});

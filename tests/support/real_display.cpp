@@ -1,0 +1,175 @@
+#include "real_display.h"
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWidget>
+#include <QWindow>
+#include <chrono>
+
+#include "ui_test_support.h"
+
+namespace Real_Display {
+
+namespace {
+
+const char* const Child_Flag = "VOSTRIKA_REAL_DISPLAY";
+
+// Waits for the server to have handled every request sent so far.
+void Sync(xcb_connection_t* c) {
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+// Where the server has the window's top left corner on the screen.
+bool Server_Origin(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, QPoint* at) {
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr);
+    if (!reply) return false;
+    *at = QPoint(reply->dst_x, reply->dst_y);
+    free(reply);
+    return true;
+}
+
+}  // namespace
+
+// A connection of its own to the display of $DISPLAY.
+struct X_Connection {
+    xcb_connection_t* C = nullptr;
+    xcb_window_t Root = XCB_NONE;
+
+    X_Connection() {
+        C = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(C)) return;
+        Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
+    }
+    ~X_Connection() { xcb_disconnect(C); }
+    bool Ok() const { return Root != XCB_NONE; }
+};
+
+bool On_Display() {
+    return qEnvironmentVariable(Child_Flag) == QLatin1String("1") &&
+           QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+Run Run_Current_Test_On_Display(int timeout_ms) {
+    Run run;
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        run.Output = QStringLiteral("Xvfb is not installed");
+        return run;
+    }
+    // The server picks a free display number and writes it to its standard output when it
+    // is ready; it ends by itself when its last client leaves.
+    QProcess server;
+    server.start(xvfb,
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp"), QStringLiteral("-terminate")});
+    QByteArray number;
+    QElapsedTimer waited;
+    waited.start();
+    while (!number.endsWith('\n') && waited.elapsed() < 10000 &&
+           server.state() != QProcess::NotRunning) {
+        server.waitForReadyRead(200);
+        number += server.readAllStandardOutput();
+    }
+    if (!number.endsWith('\n')) {
+        server.kill();
+        server.waitForFinished(2000);
+        run.Output = QStringLiteral("Xvfb did not start: ") +
+                     QString::fromLocal8Bit(server.readAllStandardError());
+        return run;
+    }
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QString::fromLatin1(Child_Flag), QStringLiteral("1"));
+    env.remove(QStringLiteral("XAUTHORITY"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromLatin1(test->test_suite_name()),
+                          QString::fromLatin1(test->name()))});
+    run.Started = child.waitForStarted(10000);
+    if (run.Started && !child.waitForFinished(timeout_ms)) {
+        child.kill();
+        child.waitForFinished(5000);
+        run.Output = QStringLiteral("ended after %1 ms\n").arg(timeout_ms);
+    } else if (run.Started && child.exitStatus() == QProcess::NormalExit) {
+        run.Exit_Code = child.exitCode();
+    }
+    run.Output += QString::fromLocal8Bit(child.readAll());
+    server.terminate();
+    if (!server.waitForFinished(5000)) {
+        server.kill();
+        server.waitForFinished(2000);
+    }
+    return run;
+}
+
+QPoint Centre_On_Screen(QWidget* widget, int ms) {
+    X_Connection x;
+    if (!x.Ok()) return {};
+    QWidget* top = widget->window();
+    QPoint server_at;
+    const auto placed = [&] {
+        QWindow* window = top->windowHandle();
+        if (!window || !window->isExposed() || !widget->isVisible()) return false;
+        Sync(x.C);
+        return Server_Origin(x.C, x.Root, xcb_window_t(top->winId()), &server_at) &&
+               server_at == top->mapToGlobal(QPoint(0, 0)) * window->devicePixelRatio();
+    };
+    if (!Wait_Until(placed, ms)) return {};
+    const QPoint inside = widget->mapTo(top, widget->rect().center());
+    return server_at + inside * top->windowHandle()->devicePixelRatio();
+}
+
+Pointer::Pointer() : X(std::make_unique<X_Connection>()) {}
+
+Pointer::~Pointer() {
+    if (Hand.joinable()) Hand.join();
+}
+
+bool Pointer::Connected() const {
+    return X->Ok();
+}
+
+void Pointer::Clicks(const QPoint& at, int clicks, int interval_ms, int hold_ms) {
+    if (Hand.joinable()) Hand.join();
+    Sent = false;
+    Hand = std::thread([this, at, clicks, interval_ms, hold_ms] {
+        using Clock = std::chrono::steady_clock;
+        xcb_connection_t* c = X->C;
+        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, X->Root, int16_t(at.x()),
+                            int16_t(at.y()), 0);
+        Sync(c);
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < clicks; ++i) {
+            const Clock::time_point press = start + std::chrono::milliseconds(i * interval_ms);
+            std::this_thread::sleep_until(press);
+            xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            Sync(c);
+            std::this_thread::sleep_until(press + std::chrono::milliseconds(hold_ms));
+            xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            Sync(c);
+        }
+        Sent = true;
+    });
+}
+
+bool Pointer::Wait_Sent(int ms) {
+    const bool sent = Wait_Until([this] { return Sent.load(); }, ms);
+    if (sent && Hand.joinable()) Hand.join();
+    return sent;
+}
+
+}  // namespace Real_Display
