@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
+#include "core/app_state.h"
 #include "patient_db/demo_data.h"
 #include "patient_db/module_profile.h"
 
@@ -35,3 +37,18 @@ inline bool Build_Loaded_Demo(const QTemporaryDir& dir, int patients, const QDat
     std::fprintf(stderr, "%s: the demo has %d patients\n", topic, Module_Profile::Patient_Count());
     return false;
 }
+
+// A benchmark's loaded demo practice (Build_Loaded_Demo) as of 2026/03/14 in a fresh folder of
+// Bench_Base, with the state reset first: the default number of patients, or the number the
+// command line's first argument gives.
+struct Bench_Practice {
+    Bench_Practice(int argc, char** argv, int default_patients, const char* topic)
+        : Patients(argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : default_patients),
+          Dir(Bench_Base() + QStringLiteral("/vostrika_bench_XXXXXX")) {
+        Reset_State();
+        Ok = Build_Loaded_Demo(Dir, Patients, QDate(2026, 3, 14), topic);
+    }
+    const int Patients;
+    QTemporaryDir Dir;
+    bool Ok = false;
+};

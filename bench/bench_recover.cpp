@@ -61,10 +61,10 @@ bool Floor(const QString& root, const QList<AR::Planned_File>& files) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int patients = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : Patients;
-    QTemporaryDir dir(Bench_Base() + QStringLiteral("/vostrika_bench_XXXXXX"));
-    Reset_State();
-    if (!Build_Loaded_Demo(dir, patients, QDate(2026, 3, 14), "recover")) return 1;
+    const Bench_Practice practice(argc, argv, Patients, "recover");
+    if (!practice.Ok) return 1;
+    const int patients = practice.Patients;
+    const QTemporaryDir& dir = practice.Dir;
     const AR::Recovered_Data data = Recovered(State().Data_Root);
     const QList<AR::Planned_File> planned = AR::Plan_Files(data);
     if (planned.size() != patients + 3) {

@@ -50,11 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const int slot = Module_Profile::Add_Patient_Slot();
     const int result = Module_DB::Read_Patient_File(QString::number(slot), path, QString());
-    if (result < 0 || result > 2) __builtin_trap();
+    if (result < 0 || result > Module_DB::Read_Wrong_PIN) __builtin_trap();
+    // The reader takes the PIN by the rule every reader follows: it refuses a file only
+    // where the rule does, and a file it loads stands for the rule's PIN.
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (result == Module_DB::Read_Wrong_PIN && Module_DB::Fits_Its_Name(path, bytes))
+        __builtin_trap();
     if (result != 0) return 0;
 
     Class_Patient_Info& r = *Module_Profile::Patient(slot);
     const QString pin = r.Patient_PIN.Get().trimmed();
+    if (!r.Patient_FN.isEmpty() && pin != Module_DB::Patient_File_PIN_Of_Bytes(bytes))
+        __builtin_trap();
     if (Module_DB::Write_Patient_File(pin, true, QStringLiteral("fuzz")) !=
         Module_DB::Save_Result::Stored)
         return 0;

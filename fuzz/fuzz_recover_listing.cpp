@@ -1,7 +1,8 @@
 // The account-recovery listing on arbitrary text, and the items and patient files it brings
 // (the input's parts after "\x01": one text per listed item, then patient files): parsed and
 // planned without a crash; every planned path stays inside the data root and is planned
-// once; written, each file reads back as planned, and the resealed ones pass their seal.
+// once; written, each file reads back as planned, the resealed ones pass their seal, and
+// every recovered patient file opens under the PIN it is named by.
 #include <QFile>
 #include <QSet>
 #include <QString>
@@ -12,6 +13,9 @@
 #include "core/module_fun.h"
 #include "core/module_io.h"
 #include "fuzz_support.h"
+#include "patient_db/class_patient_info.h"
+#include "patient_db/module_patient_file.h"
+#include "patient_db/module_profile.h"
 #include "sync_cloud/module_account_recover.h"
 
 namespace {
@@ -46,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!AR::Is_Safe_Name(s)) __builtin_trap();
     }
     if (!AR::Write_Files(files).isEmpty()) return 0;  // a path the file system refuses
+    State().User.PIN = QStringLiteral("0");           // any database's file is read
+    State().Plain_Message = [](const QString&) {};
     for (const AR::Planned_File& f : files) {
         QFile in(root + f.Path);
         if (!in.open(QIODevice::ReadOnly)) __builtin_trap();
@@ -57,6 +63,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // only copies of the first.)
         if (resealed && f.Text.count(QLatin1String("<hash>")) == 1 &&
             !Module_Fun::Verify_Seal(f.Text, QString()))
+            __builtin_trap();
+        // A patient file, DB/<db>/<PIN>.kv1: opened, it is that patient.
+        const QStringList parts = f.Path.split(QLatin1Char('/'));
+        if (parts.size() != 3 || parts[0] != QLatin1String("DB") ||
+            parts[2] == QLatin1String("info.kv1"))
+            continue;
+        const int slot = Module_Profile::Add_Patient_Slot();
+        const int read =
+            Module_DB::Read_Patient_File(QString::number(slot), root + f.Path, parts[1]);
+        if (read == Module_DB::Read_Wrong_PIN) __builtin_trap();
+        const Class_Patient_Info& r = *Module_Profile::Patient(slot);
+        if (read == 0 && !r.Patient_FN.isEmpty() &&
+            r.Patient_PIN.Get().trimmed() != parts[2].chopped(4))
             __builtin_trap();
     }
     return 0;

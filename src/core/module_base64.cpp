@@ -9,13 +9,19 @@ constexpr int Line_Length = 72;
 
 // Strict decoding with white space skipped; false when the text is not Base64.
 bool Decode_Strict(const QString& base64, QByteArray* out) {
-    QByteArray compact;
-    compact.reserve(base64.size());
+    QByteArray compact(base64.size(), Qt::Uninitialized);
+    char* to = compact.data();
+    qsizetype n = 0;
     for (const QChar c : base64) {
-        if (c.isSpace()) continue;
-        if (c.unicode() > 127) return false;
-        compact += char(c.unicode());
+        const char16_t u = c.unicode();
+        if (u > 127) {
+            if (c.isSpace()) continue;
+            return false;
+        }
+        if (u == ' ' || (u >= '\t' && u <= '\r')) continue;  // the white space of ASCII
+        to[n++] = char(u);
     }
+    compact.truncate(n);
     if (compact.isEmpty()) {
         out->clear();
         return true;
@@ -70,18 +76,39 @@ QString Base64_Encode(const QString& text, bool url_safe) {
     return out;
 }
 
+namespace {
+
+// The text of decoded stored bytes: every byte is read, and the appended blank goes with
+// the trimming, so a code made without it (as the web service may send one) reads as the
+// same text. Only spaces are trimmed; other white space is part of the text.
+QString Stored_Text(QByteArrayView bytes) {
+    qsizetype a = 0, b = bytes.size();
+    while (a < b && bytes[a] == ' ') ++a;
+    while (b > a && bytes[b - 1] == ' ') --b;
+    return QString::fromUtf8(bytes.sliced(a, b - a));
+}
+
+}  // namespace
+
 QString Base64_Decode(const QString& stored) {
     if (stored.isEmpty()) return {};
     QByteArray bytes;
     if (!Decode_Strict(stored, &bytes)) return {};
-    // Every byte is read: the appended blank goes with the trimming below, so a code made
-    // without it (as the web service may send one) reads as the same text.
-    QString text = UTF8_To_String(bytes, int(bytes.size()));
-    // Only spaces are trimmed; other white space is part of the text.
-    int a = 0, b = int(text.size());
-    while (a < b && text[a] == QLatin1Char(' ')) ++a;
-    while (b > a && text[b - 1] == QLatin1Char(' ')) --b;
-    return text.mid(a, b - a);
+    return Stored_Text(bytes);
+}
+
+QString Base64_Decode_Bytes(QByteArrayView stored) {
+    for (const char c : stored) {
+        const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                              (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
+        if (!alphabet) return Base64_Decode(QString::fromLatin1(stored));
+    }
+    if (stored.isEmpty()) return {};
+    const auto decoded =
+        QByteArray::fromBase64Encoding(QByteArray::fromRawData(stored.data(), stored.size()),
+                                       QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) return {};
+    return Stored_Text(decoded.decoded);
 }
 
 QByteArray Base64_To_Bytes(const QString& base64) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class QImage;
@@ -13,6 +14,10 @@ QString Base64_Encode(const QString& text, bool url_safe);
 // The text without its outer spaces, so a code made without the appended blank reads as
 // the same text; "" for "" and for anything that is not valid Base64.
 QString Base64_Decode(const QString& stored);
+// Base64_Decode of a stored text given as its bytes (a byte above 127 makes it invalid, as
+// it does in a text); decoded in place when every byte is of the Base64 alphabet, as nearly
+// every stored value is. The one decoder of stored text, for readers that work on bytes.
+QString Base64_Decode_Bytes(QByteArrayView stored);
 
 QByteArray String_To_UTF8(const QString& text);
 // Base64 in 72-character lines joined by LF.

@@ -221,6 +221,23 @@ QString Write_New_File(const QString& path, const QString& text) {
     return {};
 }
 
+bool Write_Stage_File(const QString& path, QByteArrayView bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    const bool ok = f.write(bytes.data(), bytes.size()) == bytes.size() && f.flush();
+    f.close();
+    return ok && f.error() == QFileDevice::NoError;
+}
+
+bool Sync_Stage(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 bool Write_File(const QString& path, const QString& text, bool append) {
     if (path.isEmpty()) return false;
     const QByteArray bytes = To_File_Bytes(text + QStringLiteral("\r\n"));

@@ -58,6 +58,14 @@ class Atomic_File {
 // "" when nothing could be.
 [[nodiscard]] QString Write_New_File(const QString& path, const QString& text);
 
+// Writing many files at once: each goes whole into a stage folder that nothing reads, without
+// a sync of its own (Write_Stage_File, never over an existing file); one Sync_Stage puts every
+// one of them on the disk; only then are they moved (renamed) where they are read, so a
+// reader finds each whole or not at all, as a write through a temporary file gives it.
+[[nodiscard]] bool Write_Stage_File(const QString& path, QByteArrayView bytes);
+// Every file written on the folder's file system on the disk, in one call.
+[[nodiscard]] bool Sync_Stage(const QString& folder);
+
 QString Get_Tag_Value(const QString& text, const QString& name, const QString& default_value);
 QString Get_Tag_Value_From_File(const QString& path, const QString& name,
                                 const QString& default_value);

@@ -318,7 +318,7 @@ void Load_Names(const QString& folder, const QStringList& files, const Class_My_
 void Clear_Current_Values() {
     DB_State().Value_Cache.reset();
     DB_State().Left_Out.clear();
-    DB_State().Wrong_PIN_Told.clear();
+    DB_State().Wrong_PIN_Files.clear();
     Current_Database& db = Current_DB();
     const QString sn = db.DB_Flash_SN;
     const QString copy = db.DB_Local_Copy_Folder;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
@@ -44,22 +45,33 @@ void Failed_DB_Info(const QString& answer) {
     Module_Fun::Show_Plain_Message(QStringLiteral("failed to write db info") + CRLF + answer);
 }
 
-QString Create_DB(const QString& type, const QString& description, const QString& name,
-                  const QString& user_pin, const QString& related_type = QString(),
-                  const QString& related_to = QString(), const QString& related_db_id = QString(),
-                  const QString& related_code = QString()) {
+// A fresh id for a new database whose folder does not exist yet; "" (and the message
+// shown) when there is none.
+QString Fresh_DB_ID(const QString& description) {
     const QString id = Module_Fun::New_IN(description);
     if (id.isEmpty()) {
         Failed_DB_Info(QStringLiteral("no free database id"));
         return {};
     }
+    if (!Module_Fun::Is_Plain_Name(id) || QFileInfo::exists(DB_Root() + id)) {
+        Failed_DB_Info(QStringLiteral("the database folder could not be written"));
+        return {};
+    }
+    return id;
+}
+
+QString Create_DB(const QString& type, const QString& description, const QString& name,
+                  const QString& user_pin, const QString& related_type = QString(),
+                  const QString& related_to = QString(), const QString& related_db_id = QString(),
+                  const QString& related_code = QString()) {
+    const QString id = Fresh_DB_ID(description);
+    if (id.isEmpty()) return {};
     const QString info = New_DB_Info_Text(name, type, id, user_pin, related_type, related_to,
                                           related_db_id, related_code);
     // A local database's info file is written here even offline (its upload then waits);
     // a cloud or related one only once the service has taken it.
     const QString folder = DB_Root() + id;
-    if (!Module_Fun::Is_Plain_Name(id) || QFileInfo::exists(folder) ||
-        !QDir().mkpath(folder + QStringLiteral("/att"))) {
+    if (!QDir().mkpath(folder + QStringLiteral("/att"))) {
         Failed_DB_Info(QStringLiteral("the database folder could not be written"));
         return {};
     }
@@ -161,13 +173,24 @@ class Container_Writer {
     QByteArray Buffer;
 };
 
-// A patient file the container takes from disk: the PIN it stands for, and whether the
-// record has one stored (a new patient not yet saved has none).
+// A patient file the container takes from disk: the PIN it stands for, whether the record
+// has one stored (a new patient not yet saved has none), and whether it is a slot of the
+// table (which keeps its item, empty when the file is not taken).
 struct Container_Entry {
     QString PIN;
     QString Path;
     bool Stored = true;
+    bool Slot = false;
+    File_Digest Read;  // of the bytes the record was read from or last wrote
 };
+
+// A patient file of the folder, by its name.
+Container_Entry Folder_Entry(const QString& folder, const QString& name) {
+    Container_Entry e;
+    e.PIN = name.chopped(4);
+    e.Path = folder + name;
+    return e;
+}
 
 // Writes the container of the info text and the files to the path, whole or not at all;
 // progress(i, n) runs before entry i.
@@ -186,6 +209,15 @@ Container_Outcome Write_Container_File(const QString& path, const QString& info_
         QByteArray bytes = e.Path.isEmpty() ? QByteArray() : Read_Stored_Bytes(e.Path, &read);
         // A stored patient whose file is gone or unreadable is named, not claimed.
         if (e.Stored && !read) out.Unreadable << e.PIN;
+        // A file the reader refuses for its PIN stays out, as it stays out of the table: a
+        // restore, which names each file by its PIN, would write it over that patient's.
+        // Bytes the record came from passed that check when they were read.
+        if (read && !(e.Slot && File_Digest::Of(bytes) == e.Read) &&
+            !Fits_Its_Name(e.Path, bytes)) {
+            out.Refused << QFileInfo(e.Path).fileName();
+            if (!e.Slot) continue;
+            bytes.clear();
+        }
         ok = writer.Item(std::move(bytes));
     }
     out.Written = ok && writer.Finish() && file.Commit();
@@ -313,22 +345,34 @@ QString DB_Code(const QString& First, const QString& Second) {
 
 // ---- The whole-database container ----
 
+namespace {
+
+// The translated text with how many names there are for "%1" and the names for "%2".
+QString Counted(const QString& text, const QStringList& names) {
+    return Module_LNG::Translate(text).arg(names.size()).arg(names.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
 QString Container_Outcome::Not_Whole_Text() const {
-    using Module_LNG::Translate;
-    QStringList parts;
-    if (!Unreadable.isEmpty())
-        parts << Translate(QStringLiteral("Patient files that could not be read, so they are not "
-                                          "in it: %1 (PIN %2)."))
-                     .arg(Unreadable.size())
-                     .arg(Unreadable.join(QStringLiteral(", ")));
-    return parts.join(QLatin1Char(' '));
+    if (Unreadable.isEmpty()) return {};
+    return Counted(QStringLiteral("Patient files that could not be read, so they are not in it: "
+                                  "%1 (PIN %2)."),
+                   Unreadable);
 }
 
 QString Container_Outcome::Left_Out_Note() const {
-    if (Left_Out <= 0) return {};
-    return Module_LNG::Translate(QStringLiteral("Patient files of this database that were not "
-                                                "loaded, and are in it all the same: %1."))
-        .arg(Left_Out);
+    using Module_LNG::Translate;
+    QStringList parts;
+    if (Left_Out > 0)
+        parts << Translate(QStringLiteral("Patient files of this database that were not "
+                                          "loaded, and are in it all the same: %1."))
+                     .arg(Left_Out);
+    if (!Refused.isEmpty())
+        parts << Counted(QStringLiteral("Damaged patient files that the database does not load, "
+                                        "so they are not in it: %1 (%2)."),
+                         Refused);
+    return parts.join(QLatin1Char(' '));
 }
 
 Container_Outcome Write_Open_DB_Container(const QString& Path,
@@ -343,9 +387,11 @@ Container_Outcome Write_Open_DB_Container(const QString& Path,
         entries.reserve(qsizetype(st.Patient_Array.size() + st.Left_Out.size()));
         for (const auto& record : st.Patient_Array) {
             Container_Entry e;
+            e.Slot = true;
             if (record) {
                 e.PIN = record->Patient_PIN;
                 e.Stored = !record->File_Data.isEmpty();
+                e.Read = record->File_Data;
                 e.Path = record->Patient_FN;
                 if (e.Path.isEmpty() && e.Stored)
                     e.Path = st.Current.DB_Folder + e.PIN.trimmed() + QStringLiteral(".kv1");
@@ -361,11 +407,21 @@ Container_Outcome Write_Open_DB_Container(const QString& Path,
             for (const Container_Entry& e : entries) listed.insert(e.Path);
         for (const QString& name : st.Left_Out) {
             const QString path = st.Current.DB_Folder + name;
-            if (!listed.contains(path)) entries << Container_Entry{name.chopped(4), path, true};
+            if (!listed.contains(path)) entries << Folder_Entry(st.Current.DB_Folder, name);
         }
     }
+    // The files the table refused for their PIN are out already; they are counted too.
+    QStringList refused;
+    const QString& folder = st.Current.DB_Folder;
+    for (const QString& path : st.Wrong_PIN_Files)
+        if (!st.Current.DB_Pin.isEmpty() && path.startsWith(folder) &&
+            !QStringView(path).sliced(folder.size()).contains(QLatin1Char('/')))
+            refused << path.mid(folder.size());
     Container_Outcome out = Write_Container_File(Path, info, entries, progress);
     out.Left_Out = int(st.Left_Out.size());
+    for (const QString& name : std::as_const(refused))
+        if (!out.Refused.contains(name)) out.Refused << name;
+    out.Refused.sort();
     return out;
 }
 
@@ -397,7 +453,7 @@ bool Export_DB(const QString& DB_ID, const QString& Path) {
     QStringList left_out;
     QStringList names = Patient_File_Names(dir, &left_out);
     names += left_out;  // beyond what a table takes, but the database's all the same
-    for (const QString& name : names) entries << Container_Entry{name.chopped(4), dir + name, true};
+    for (const QString& name : names) entries << Folder_Entry(dir, name);
     Container_Outcome out = Write_Container_File(
         Path, Module_IO::Read_File(dir + QStringLiteral("info.kv1"), true, true), entries, {});
     out.Left_Out = int(left_out.size());
@@ -413,7 +469,35 @@ bool Export_Loaded_DB(const QString& DB_ID, const QString& Path, bool Do_Events)
     }));
 }
 
-int Import_DB(const QString& Path) {
+namespace {
+
+// What an import left out of the new database, said once it is made.
+struct Import_Left_Out {
+    int Damaged = 0;         // items that are no patient file, or of no PIN or two
+    int Again = 0;           // items whose PIN an earlier item held
+    QStringList Again_PINs;  // their PINs, once each, in their order
+    QSet<QString> Again_Seen;
+    void Tell() const {
+        using Module_LNG::Translate;
+        QStringList lines;
+        if (Damaged > 0)
+            lines << Translate(QStringLiteral("Damaged patient files that were not imported: %1."))
+                         .arg(Damaged);
+        if (Again > 0)
+            lines << Translate(QStringLiteral("Patient files of a PIN an earlier one holds, so "
+                                              "they were not imported (the first one was "
+                                              "kept): %1 (PIN %2)."))
+                         .arg(Again)
+                         .arg(Again_PINs.join(QStringLiteral(", ")));
+        const auto& box = DB_State().Show_MSG;
+        if (lines.isEmpty() || !box) return;
+        (void)box(Translate(QStringLiteral("Warning,")), lines.join(CRLF), 2, 0);
+    }
+};
+
+}  // namespace
+
+int Import_DB(const QString& Path, const std::function<void(int, int)>& progress) {
     const QString text = Module_IO::Read_File(Path, true, true);
     if (text.isEmpty()) return Import_Unreadable;
     if (Module_IO::Get_Tag_Value(text, QStringLiteral("file_type"), QString()) !=
@@ -430,30 +514,61 @@ int Import_DB(const QString& Path) {
     const QString info = Module_Base64::Base64_Decode(
         Module_IO::Get_Tag_Value(text, QStringLiteral("db_info_file"), QString()));
     const QString name = Module_IO::Get_Tag_Value(info, QStringLiteral("name"), QString());
-    const QString id = Create_Local_DB(name, State().User.PIN);
+    const QString id = Fresh_DB_ID(QStringLiteral("local database id"));
     if (id.isEmpty()) return Import_Not_Created;
 
-    const QString folder = DB_Root() + id + QLatin1Char('/');
+    // The database is made on a stage under tmp/ and synced once, then moved into DB/ whole:
+    // until then it is not listed, so a run stopped anywhere leaves no database that lacks
+    // patients, and the next run makes one of its own.
+    const QString tmp = State().Data_Root + QStringLiteral("tmp/");
+    if (!QDir().mkpath(tmp)) return Import_Write_Error;
+    QTemporaryDir stage(tmp + QStringLiteral("import_XXXXXX"));
+    const QString staged = stage.path() + QLatin1Char('/') + id + QLatin1Char('/');
+    if (!stage.isValid() || !QDir().mkpath(staged + QStringLiteral("att")))
+        return Import_Write_Error;
+
     const QString data = Module_IO::Get_Tag_Value(text, QStringLiteral("db_data"), QString());
     QStringList items = data.split(Item_Separator);
     items.removeFirst();  // what stands before the first separator
-    bool whole = true;
-    for (const QString& item : items) {
-        if (item.isEmpty()) continue;  // a slot that held no record
-        const QString file = Module_Base64::Base64_Decode(item);
-        const QString pin = Module_IO::Get_Tag_Value(file, QStringLiteral("pin"), QString());
-        // A PIN names the file: only digits, so no item can reach outside the folder.
-        if (file.isEmpty() || !Is_Digits(pin)) {
-            whole = false;
+    const int count = int(items.size());
+    Import_Left_Out left_out;
+    QSet<QString> taken;
+    for (int i = 0; i < count; ++i) {
+        if (progress) progress(i, count);
+        if (items[i].isEmpty()) continue;  // a slot that held no record
+        const QString file = Module_Base64::Base64_Decode(items[i]);
+        // The PIN the file opens under names it: only digits, so no item can reach outside
+        // the folder, and one of no PIN or two is damaged.
+        const QString pin = file.isEmpty() ? QString() : Patient_File_PIN(file);
+        if (!Is_Digits(pin)) {
+            ++left_out.Damaged;
             continue;
         }
-        const QString path = folder + pin + QStringLiteral(".kv1");
-        // One whose later `pin` names another patient is damaged: said and left out, as the
-        // opening would leave it out.
-        if (!Check_Named_PIN(path, file)) continue;
-        if (!Module_IO::Write_File(path, Restamp(file, id, name), false)) whole = false;
+        // A second item of a PIN would replace the first: the first stays.
+        if (taken.contains(pin)) {
+            ++left_out.Again;
+            if (!left_out.Again_Seen.contains(pin)) {
+                left_out.Again_Seen.insert(pin);
+                left_out.Again_PINs << pin;
+            }
+            continue;
+        }
+        taken.insert(pin);
+        if (!Module_IO::Write_Stage_File(staged + pin + QStringLiteral(".kv1"),
+                                         Module_IO::To_File_Bytes(Restamp(file, id, name) + CRLF)))
+            return Import_Write_Error;
     }
-    return whole ? Import_Done : Import_Write_Error;
+    if (progress) progress(count, count);
+    if (!Module_IO::Sync_Stage(stage.path())) return Import_Write_Error;
+    const QString folder = DB_Root() + id;
+    if (!QDir().mkpath(DB_Root()) || !QDir().rename(QDir::cleanPath(staged), folder))
+        return Import_Write_Error;
+    if (!Store_DB_Info(id, New_DB_Info_Text(name, QStringLiteral("local"), id, State().User.PIN))) {
+        (void)QDir(folder).removeRecursively();
+        return Import_Not_Created;
+    }
+    left_out.Tell();
+    return Import_Done;
 }
 
 }  // namespace Module_DB

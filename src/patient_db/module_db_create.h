@@ -62,7 +62,8 @@ QString DB_Code(const QString& First, const QString& Second);
 QString DB_Export_Text(const QString& Info_Text, const QStringList& Patient_Files);
 
 // Writes the container of a database's folder (its info file and every patient file,
-// removed profiles included, also those beyond what the table would take) to the path.
+// removed profiles included, also those beyond what the table would take, but none that
+// opening refuses for its PIN) to the path.
 // Shows "An unexpected error occurred," when the id has no folder or the file cannot be
 // written, "need permission" when the user may not use the database, what it lacks when
 // not whole and how many files a table would not load; true when written.
@@ -74,17 +75,22 @@ struct Container_Outcome {
     // Patient files of the folder that the table could not take: in the container all the
     // same.
     int Left_Out = 0;
+    // Names of the folder's patient files that opening refuses for their PIN (Fits_Its_Name):
+    // not in the container, as they are not in the table.
+    QStringList Refused;
     // "" when the container holds the whole database; else what it lacks, translated, in
     // one line.
     QString Not_Whole_Text() const;
-    // "" when the table took every patient file; else how many it did not load, translated.
+    // "" when the table took every patient file and refused none; else how many it did not
+    // load and which files it refuses, translated, in one line.
     QString Left_Out_Note() const;
 };
 // The one way a container of the open database is made (its backup and its export): its
 // info text as read at opening and, for every slot of the patient table in order, the
 // patient file as it is on disk now; a slot without a stored file (a new patient not yet
-// saved, an empty slot) is an empty item. Then the patient files of the folder that the
-// table could not take, in name order, as they are on disk now. Written whole or not at
+// saved, an empty slot, a file refused for its PIN now) is an empty item. Then the patient
+// files of the folder that the table could not take, in name order, as they are on disk
+// now, but for those refused for their PIN. Written whole or not at
 // all; progress(i, n) runs before item i and may run window events (the table is listed
 // first). With no database open: the empty container.
 Container_Outcome Write_Open_DB_Container(const QString& Path,
@@ -104,13 +110,17 @@ enum Import_Result : int {
     Import_No_Seal = 4,        // no hash
     Import_Bad_Seal = 5,       // the hash does not match the text
     Import_Not_Created = 6,    // the new database could not be created
-    Import_Write_Error = 7,    // a patient file could not be taken or written
+    Import_Write_Error = 7,    // a patient file could not be written: no database made
 };
 // A new local database named as the exported one, for the logged-in user with full
-// access, holding every patient file of the container as <PIN>.kv1, each restamped with
-// the new database's id and name and the user's PIN and name and resealed. Results 1 to
-// 5 leave everything as it was; after 7 the database holds the files that could be
-// written.
-int Import_DB(const QString& Path);
+// access, holding every patient file of the container as <PIN>.kv1 (its PIN as
+// Patient_File_PIN decides it, as opening takes it), each restamped with the new database's
+// id and name and the user's PIN and name and resealed. An item that is no patient file, or
+// of no PIN or two, is left out, and so is a second item of a PIN (the first is kept): said
+// in one "Warning," once the database is made. The files are written on a stage under tmp/,
+// synced to the disk once, and the database is listed only then, whole; whatever fails
+// before, no database is left. progress(i, n) runs before item i and once more with i = n
+// (the sync and the service follow). Results 1 to 5 leave everything as it was.
+int Import_DB(const QString& Path, const std::function<void(int, int)>& progress = {});
 
 }  // namespace Module_DB

@@ -79,11 +79,11 @@ QString Patient_File_Text(const QString& PIN, bool Stamp, const QString& Change_
 
 // Loads the file into a slot of the patient table. 0: loaded, or nothing to do (slot not
 // in the table, a removed profile); 1: not a patient file; 2: another database's file and
-// the user is not the administrator; 3 (Read_Wrong_PIN): a file named "<digits>.kv1" that
-// holds another PIN (or none), damaged: said in a plain message once per file while the
-// database is open. Nothing is loaded for 1 to 3; the slot keeps what it held. An empty
-// DB_ID means the open database. A missing or wrong seal is reported in a plain message and
-// the file is loaded all the same.
+// the user is not the administrator; 3 (Read_Wrong_PIN): a file whose PIN
+// (Patient_File_PIN) is not the one its name "<digits>.kv1" gives, or that holds two,
+// damaged: said in a plain message once per file while the database is open. Nothing is loaded for
+// 1 to 3; the slot keeps what it held. An empty DB_ID means the open database. A missing or wrong
+// seal is reported in a plain message and the file is loaded all the same.
 inline constexpr int Read_Wrong_PIN = 3;
 int Read_Patient_File(const QString& Slot, const QString& Path, const QString& DB_ID);
 // The same with the file's text already read (as Read_File gives it with both flags).
@@ -117,15 +117,21 @@ QByteArray Read_Stored_Bytes(const QString& path, bool* read = nullptr);
 // The bytes of the text Read_File gives with both flags (final CR LF, CRs and up to two
 // final LFs removed).
 QByteArray Normalized_Bytes(const QByteArray& bytes);
-// The PIN the reader takes from a patient file's text (its last whole `pin` element, as
-// the table looks it up: trimmed); "" when it holds none.
+// The PIN a patient file's text stands for, decided by one rule for every reader (opening,
+// server changes, recoveries, the import, the exports): the value of its whole `pin`
+// elements of the header and identity part, trimmed as the table looks it up, which must
+// all name the same patient (a piece at the very start that lost its "<" is no element).
+// "" when it holds none, or two different ones: a damaged file. Thread-safe.
 QString Patient_File_PIN(const QString& text);
+// The same on a file's bytes as read (or as Read_Stored_Bytes gives them).
+QString Patient_File_PIN_Of_Bytes(QByteArray bytes);
+// Whether the reader takes the file's bytes under its path's name by their PIN: any name but
+// "<digits>.kv1" passes when the file holds no two PINs; such a name must be the file's PIN.
+// Thread-safe.
+bool Fits_Its_Name(const QString& Path, QByteArray bytes);
 // Whether the text ends as a whole patient file does: its end mark, followed by nothing but
 // its seal element, whole. A file cut short fails, and must not be sealed again as whole.
 bool Has_End_Mark(const QString& text);
-// Whether a file to be written at the path holds the PIN its name gives (any name but
-// "<digits>.kv1" passes); otherwise it is damaged, and said as the reader says it.
-bool Check_Named_PIN(const QString& Path, const QString& text);
 // Reads a slot again from its own file, dropping changes that were not saved.
 void Reload_Patient(const QString& Slot);
 

@@ -302,27 +302,7 @@ struct Load_Cache {
         return true;
     }
     static QString Make(bool stored, QByteArrayView key) {
-        return stored ? Stored_Text(key) : Module_IO::From_File_Bytes(key);
-    }
-    // Module_Base64::Base64_Decode of the value's bytes as a text of one character each
-    // (any byte above 127 makes it invalid, as it does in a text), decoded in place when
-    // every byte is of the Base64 alphabet, as nearly every value is.
-    static QString Stored_Text(QByteArrayView key) {
-        for (const char c : key) {
-            const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                  (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
-            if (!alphabet) return Module_Base64::Base64_Decode(QString::fromLatin1(key));
-        }
-        const auto decoded =
-            QByteArray::fromBase64Encoding(QByteArray::fromRawData(key.data(), key.size()),
-                                           QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded || decoded.decoded.isEmpty()) return {};
-        // All but the last byte (the space every stored text ends with), spaces trimmed.
-        const QByteArrayView utf8 = QByteArrayView(decoded.decoded).chopped(1);
-        qsizetype a = 0, b = utf8.size();
-        while (a < b && utf8[a] == ' ') ++a;
-        while (b > a && utf8[b - 1] == ' ') --b;
-        return QString::fromUtf8(utf8.sliced(a, b - a));
+        return stored ? Module_Base64::Base64_Decode_Bytes(key) : Module_IO::From_File_Bytes(key);
     }
 };
 
@@ -692,8 +672,7 @@ void Set_Identity(Identity_Names::Kind kind, int index, QByteArrayView value, co
         case Identity_Names::Kind::Change_Log:
             r.Change_Log = Module_IO::From_File_Bytes(value);
             break;
-        case Identity_Names::Kind::Pin:
-            r.Patient_PIN = Module_IO::From_File_Bytes(value);
+        case Identity_Names::Kind::Pin:  // the rule's, set once the block is read
             break;
         case Identity_Names::Kind::Field: {
             const Identity_Field& f = Identity_Fields()[size_t(index)];
@@ -780,13 +759,46 @@ void Read_Identity(QByteArrayView unsealed, const Elements& e, R& r) {
     });
 }
 
-// The PIN the record takes from the file (null when no whole `pin` element is there).
-QByteArrayView Pin_Of(QByteArrayView unsealed, const Elements& e) {
-    QByteArrayView pin;
-    Identity_Pieces(unsealed, e, [&pin](Identity_Names::Kind kind, int, QByteArrayView v) {
-        if (kind == Identity_Names::Kind::Pin) pin = v.isNull() ? QByteArrayView("") : v;
-    });
-    return pin;
+// The PIN as the record holds it and the table looks it up (trimmed).
+QString PIN_Text(QByteArrayView pin) {
+    return Plain_Text(Module_IO::From_File_Bytes(pin)).trimmed();
+}
+
+// Whether two values of `pin` elements name the same patient.
+bool Same_PIN_Value(QByteArrayView a, QByteArrayView b) {
+    return Same(a, b) || PIN_Text(a) == PIN_Text(b);
+}
+
+// The PIN a patient file stands for, the one rule of every reader of patient files: the
+// value of its whole `pin` elements (as the identity loop finds them), which must all name
+// the same patient. A piece at the very start that lost its "<" is no element.
+struct File_PIN {
+    QByteArrayView Pin;    // the last whole element's value; null when there is none
+    QByteArrayView First;  // the first one's
+    QByteArrayView Other;  // the first whole element naming another patient; null: none
+};
+
+File_PIN Pin_Of(QByteArrayView unsealed, const Elements& e) {
+    File_PIN out;
+    const auto take = [&out](Identity_Names::Kind kind, int, QByteArrayView v) {
+        if (kind != Identity_Names::Kind::Pin) return;
+        const QByteArrayView value = v.isNull() ? QByteArrayView("") : v;
+        if (out.First.isNull())
+            out.First = value;
+        else if (out.Other.isNull() && !Same_PIN_Value(out.First, value))
+            out.Other = value;
+        out.Pin = value;
+    };
+    if (!Starts(unsealed, "pin>") && !Same(unsealed, "pin")) {
+        Identity_Pieces(unsealed, e, take);
+        return out;
+    }
+    // The loop's pieces after the first, as it would cut them.
+    qsizetype sep = Find(unsealed, '>', 0);
+    while (sep >= 0 && !(sep + 1 < unsealed.size() && unsealed[sep + 1] == '<'))
+        sep = Find(unsealed, '>', sep + 1);
+    if (sep >= 0) For_Each_Identity(unsealed.sliced(sep + 2), take);
+    return out;
 }
 
 QString IN_Text(QByteArrayView in) {
@@ -1210,27 +1222,51 @@ bool Same_PIN(QByteArrayView pin, QStringView named) {
             ++i;
         if (i == pin.size()) return true;
     }
-    return Plain_Text(Module_IO::From_File_Bytes(pin)).trimmed() == named;
+    return PIN_Text(pin) == named;
 }
 
-// A patient file of another patient's PIN, said once for each file while a database is open
+// Whether the file's PIN (by the rule) lets it stand under its path's name.
+bool Fits_Name(const File_PIN& pin, const QString& path) {
+    if (!pin.Other.isNull()) return false;
+    const QStringView named = Named_PIN(path);
+    return named.isEmpty() || Same_PIN(pin.Pin, named);
+}
+
+// A patient file refused for its PIN, said once for each file while a database is open
 // (700 server changes for it give one message).
-void Report_Wrong_PIN(const QString& path, QByteArrayView pin) {
+void Report_Wrong_PIN(const QString& path, const File_PIN& pin) {
     Patient_DB_State& st = DB_State();
-    if (st.Wrong_PIN_Told.contains(path)) return;
-    st.Wrong_PIN_Told.insert(path);
-    const QString held = Plain_Text(Module_IO::From_File_Bytes(pin)).trimmed();
+    if (st.Wrong_PIN_Files.contains(path)) return;
+    st.Wrong_PIN_Files.insert(path);
+    const QString name = QFileInfo(path).fileName();
+    using Module_LNG::Translate;
     Module_Fun::Show_Plain_Message(
-        Module_LNG::Translate(QStringLiteral("A damaged patient file was not loaded: %1 holds "
-                                             "the PIN \"%2\" instead of its own."))
-            .arg(QFileInfo(path).fileName(), held));
+        pin.Other.isNull()
+            ? Translate(QStringLiteral("A damaged patient file was not loaded: %1 holds the PIN "
+                                       "\"%2\" instead of its own."))
+                  .arg(name, PIN_Text(pin.Pin))
+            : Translate(QStringLiteral("A damaged patient file was not loaded: %1 holds two "
+                                       "PINs, \"%2\" and \"%3\"."))
+                  .arg(name, PIN_Text(pin.First), PIN_Text(pin.Other)));
+}
+
+// The rule on a file's bytes (normalised, line feeds removed), on any thread.
+template <typename Use>
+auto With_File_PIN(QByteArrayView bytes, Use&& use) {
+    thread_local Load_Cache cache;
+    const Elements e(bytes, cache);
+    QByteArray buffer;
+    return use(Pin_Of(Without_Seal(bytes, e, e.View("hash"), buffer), e));
 }
 
 // Loads the file into the slot; the record keeps the digest of its bytes as its File_Data.
 int Load_Record(int slot, const QString& Path, const QString& DB_ID, Patient_File_Ahead file,
                 const QSet<QString>* folder_files) {
     if (slot < 0 || slot >= Module_Profile::Patient_Count()) return 0;
-    if (file.Removed) return 0;
+    if (file.Removed) {
+        DB_State().Wrong_PIN_Files.remove(Path);
+        return 0;
+    }
     const QByteArray& bytes = file.Bytes;
     const Elements e(bytes, Cache());
     if (e.View("file_type") != "patient_info") return 1;
@@ -1241,15 +1277,14 @@ int Load_Record(int slot, const QString& Path, const QString& DB_ID, Patient_Fil
     const QByteArrayView seal = e.View("hash");
     QByteArray buffer;
     const QByteArrayView unsealed = Without_Seal(bytes, e, seal, buffer);
-    // A file named by a PIN holds that patient, or the table would take it for another one.
-    const QStringView named = Named_PIN(Path);
-    if (!named.isEmpty()) {
-        const QByteArrayView pin = Pin_Of(unsealed, e);
-        if (!Same_PIN(pin, named)) {
-            Report_Wrong_PIN(Path, pin);
-            return 3;
-        }
+    // A file named by a PIN holds that patient, or the table would take it for another one;
+    // one of two patients is none.
+    const File_PIN pin = Pin_Of(unsealed, e);
+    if (!Fits_Name(pin, Path)) {
+        Report_Wrong_PIN(Path, pin);
+        return Read_Wrong_PIN;
     }
+    DB_State().Wrong_PIN_Files.remove(Path);
     if (seal.isEmpty()) Module_Fun::Show_Plain_Message(QStringLiteral("empty patient hash"));
     bool seal_wrong = false;
     if (!seal.isEmpty()) {
@@ -1271,6 +1306,8 @@ int Load_Record(int slot, const QString& Path, const QString& DB_ID, Patient_Fil
     r.Hash_Error = seal_wrong;
 
     Read_Identity(unsealed, e, r);
+    // The rule's PIN, whatever a piece held; a file without one leaves what the slot held.
+    if (!pin.Pin.isNull()) r.Patient_PIN = Module_IO::From_File_Bytes(pin.Pin);
     Reserve_Groups(r, Part_Count(e.View("visit_in"), ';'), Part_Count(e.View("deal_in"), ';'),
                    Part_Count(e.View("att_in"), ';'), Part_Count(e.View("tag"), '#'));
     bool whole = Read_Visits(e, r);
@@ -1315,13 +1352,21 @@ int Read_Patient_Text(int slot, const QString& Path, const QString& DB_ID, const
 }
 
 QString Patient_File_PIN(const QString& text) {
-    QByteArray bytes = Module_IO::To_File_Bytes(text);
+    return Patient_File_PIN_Of_Bytes(Module_IO::To_File_Bytes(text));
+}
+
+QString Patient_File_PIN_Of_Bytes(QByteArray bytes) {
     Normalize(bytes);
     if (bytes.contains('\n')) bytes.replace('\n', QByteArray());
-    const Elements e(bytes, Cache());
-    QByteArray buffer;
-    const QByteArrayView unsealed = Without_Seal(bytes, e, e.View("hash"), buffer);
-    return Plain_Text(Module_IO::From_File_Bytes(Pin_Of(unsealed, e))).trimmed();
+    return With_File_PIN(bytes, [](const File_PIN& pin) {
+        return pin.Other.isNull() ? PIN_Text(pin.Pin) : QString();
+    });
+}
+
+bool Fits_Its_Name(const QString& Path, QByteArray bytes) {
+    Normalize(bytes);
+    if (bytes.contains('\n')) bytes.replace('\n', QByteArray());
+    return With_File_PIN(bytes, [&Path](const File_PIN& pin) { return Fits_Name(pin, Path); });
 }
 
 bool Has_End_Mark(const QString& text) {
@@ -1333,15 +1378,6 @@ bool Has_End_Mark(const QString& text) {
     // Only the seal may follow, whole.
     return rest.startsWith(QLatin1String("<hash>")) && rest.endsWith(QLatin1String("</hash>")) &&
            rest.size() >= 13 && !rest.sliced(6, rest.size() - 13).contains(QLatin1Char('<'));
-}
-
-bool Check_Named_PIN(const QString& Path, const QString& text) {
-    const QStringView named = Named_PIN(Path);
-    if (named.isEmpty()) return true;
-    const QString pin = Patient_File_PIN(text);
-    if (pin == named) return true;
-    Report_Wrong_PIN(Path, Module_IO::To_File_Bytes(pin));
-    return false;
 }
 
 int Read_Patient_Bytes(int slot, const QString& Path, const QString& DB_ID, QByteArray bytes,

@@ -318,7 +318,7 @@ Delivery Delivered_During_Upload(const R& rec, const QString& path, const QStrin
         return Module_IO::Get_Tag_Value(file, QString::fromLatin1(name), QString());
     };
     bool unsealed = false;
-    if (tag("file_type") != QLatin1String("patient_info") || tag("pin") != pin ||
+    if (tag("file_type") != QLatin1String("patient_info") || Patient_File_PIN(file) != pin ||
         tag("db_in") != db_in || !Module_Fun::Verify_Seal(file, QString(), &unsealed) || unsealed)
         return Delivery::None;
     return Delivery::Change;

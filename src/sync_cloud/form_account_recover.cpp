@@ -13,6 +13,7 @@
 #include "sync_cloud/module_account_recover.h"
 #include "ui_common/module_date.h"
 #include "ui_common/module_gdi.h"
+#include "ui_common/show_msg.h"
 #include "web_client/module_call_server.h"
 #include "web_client/web_client_state.h"
 
@@ -135,6 +136,8 @@ QString Form_Account_Recover::Recover_Email(const QString& email, const QString&
     progress.Pause = [](double seconds) {
         Module_Date::Wait_Seconds(seconds * Module_Account_Recover::Timing().Wait_Scale, false);
     };
+    Left_Out.clear();
+    progress.Left_Out = [this](const QStringList& pins) { Left_Out = pins; };
     return Module_Account_Recover::Recover_Email(email, auth, progress);
 }
 
@@ -156,6 +159,10 @@ void Form_Account_Recover::Timer1_Tick() {
         return;
     }
     Show_Icon(QStringLiteral("available"));
+    // The others are recovered; the user learns which patients the server sent damaged.
+    if (!Left_Out.isEmpty())
+        (void)Module_Fun::Show_MSG(QStringLiteral("Warning,"),
+                                   Module_Account_Recover::Left_Out_Text(Left_Out), 2);
     Label_Recover_Stat->setText(QStringLiteral("Finish, please wait"));
     Label_Recover_Stat->repaint();
     Module_Date::Wait_Seconds(Module_Account_Recover::Timing().Wait_Scale, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -44,4 +45,5 @@ class Form_Account_Recover : public QDialog {
 
     bool Running = false;
     bool Done = false;
+    QStringList Left_Out;  // patients of the last recovery left out as damaged
 };

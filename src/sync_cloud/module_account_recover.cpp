@@ -1,8 +1,5 @@
 #include "sync_cloud/module_account_recover.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +32,10 @@ namespace fs = std::filesystem;
 const QString Write_Failed = QStringLiteral(
     "error: the recovered data could not be written on the hard disk, no file "
     "was changed");
+const QString CRLF = QStringLiteral("\r\n");
 const QString Unreadable = QStringLiteral("error: the server sent data that cannot be read");
+const QString All_Damaged =
+    QStringLiteral("error: every patient file the server sent was damaged, no file was changed");
 
 bool Is_Error(const QString& text) {
     return text.startsWith(QLatin1String("error:"));
@@ -88,36 +88,18 @@ QString Folder_Of(const QString& path) {
     return path.left(path.lastIndexOf(QLatin1Char('/')));
 }
 
-// A file of the stage, which nothing reads before it is moved: written whole here and
-// synced with the rest of the stage (Sync_Stage) before any is moved, so the move (a rename)
-// puts a whole file under the target's name, as a write through a temporary file beside the
-// target would.
-bool Write_Stage_File(const QString& path, const QString& text) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-    const QByteArray bytes = Module_IO::To_File_Bytes(text + QStringLiteral("\r\n"));
-    const bool ok = f.write(bytes) == bytes.size() && f.flush();
-    f.close();
-    return ok && f.error() == QFileDevice::NoError;
-}
-
-// Every file written on the stage's file system on the disk: one call for the whole stage
-// instead of one per file.
-bool Sync_Stage(const QString& stage) {
-    const int fd = ::open(QFile::encodeName(stage).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::syncfs(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 QString Without_Trailing_CRLF(const QString& text) {
     return text.endsWith(QLatin1String("\r\n")) ? text.chopped(2) : text;
 }
 
-// One patient text's file: DB/<db_in>/<pin>.kv1, resealed; no path when it names none.
+// One patient text's file: DB/<db_in>/<pin>.kv1, resealed; no path when it is damaged or
+// names no place of its own.
 Planned_File Patient_File(const QString& text) {
-    const QString pin = Module_IO::Get_Tag_Value(text, QStringLiteral("pin"), QString());
+    // Every patient file ends in its end marker: a text cut short (or with more after its
+    // seal) is no patient file, and resealed it would pass for a whole one.
+    if (!Module_DB::Has_End_Mark(text)) return {};
+    // The PIN the patient opens under: a file of two PINs has none.
+    const QString pin = Module_DB::Patient_File_PIN(text);
     const QString db = Module_IO::Get_Tag_Value(text, QStringLiteral("db_in"), QString());
     // A PIN names the file: only digits, as a database import takes them, so no patient
     // can replace the database's info.kv1 or another file beside it.
@@ -179,7 +161,7 @@ bool Is_Safe_Name(const QString& name) {
            !name.contains(QChar(0));
 }
 
-QList<Planned_File> Plan_Files(const Recovered_Data& data) {
+QList<Planned_File> Plan_Files(const Recovered_Data& data, QStringList* left_out) {
     QList<Planned_File> files;
     // Where each path stands in the list, so a practice of many patients is planned in one
     // pass.
@@ -206,8 +188,13 @@ QList<Planned_File> Plan_Files(const Recovered_Data& data) {
                 Without_Trailing_CRLF(item.Text));
         }
     }
-    for (Planned_File& patient : Patient_Files(data.Patients))
-        if (!patient.Path.isEmpty()) put(patient.Path, patient.Text);
+    const std::vector<Planned_File> patients = Patient_Files(data.Patients);
+    for (size_t i = 0; i < patients.size(); ++i) {
+        if (!patients[i].Path.isEmpty())
+            put(patients[i].Path, patients[i].Text);
+        else if (left_out)
+            *left_out << data.Patient_PINs.value(qsizetype(i));
+    }
     return files;
 }
 
@@ -229,9 +216,10 @@ QString Write_Files(const QList<Planned_File>& files) {
             if (!QDir().mkpath(folder)) return Write_Failed;
             staged.insert(folder);
         }
-        if (!Write_Stage_File(path, f.Text)) return Write_Failed;
+        if (!Module_IO::Write_Stage_File(path, Module_IO::To_File_Bytes(f.Text + CRLF)))
+            return Write_Failed;
     }
-    if (!Sync_Stage(stage.path())) return Write_Failed;
+    if (!Module_IO::Sync_Stage(stage.path())) return Write_Failed;
 
     std::vector<Moved> moved;
     QStringList made;
@@ -327,16 +315,30 @@ QString Recover_Email(const QString& email, const QString& auth, const Progress&
         const QString reply =
             Server::Recover_Request(QStringLiteral("Get_Patient_Item.php"), email, auth, pins[i]);
         if (!Ask(reply, failure)) return failure;
-        const QString text = Module_Base64::Base64_Decode(reply.trimmed());
-        // Every patient file ends in its end marker: a reply cut short is no patient file,
-        // and resealed it would pass for a whole one.
-        if (!Module_DB::Has_End_Mark(text)) return Unreadable;
-        data.Patients += text;
+        // A reply that is not whole is left out when the files are planned; the others
+        // are recovered all the same.
+        data.Patients += Module_Base64::Base64_Decode(reply.trimmed());
+        data.Patient_PINs += pins[i];
         if (progress.Pause) progress.Pause(0.4);
     }
+    // Nothing came whole: the installation is left as it was, to try again.
+    if (!data.Patients.isEmpty() &&
+        std::none_of(data.Patients.cbegin(), data.Patients.cend(), Module_DB::Has_End_Mark))
+        return All_Damaged;
 
     status(QStringLiteral("Writing data"), 0.6);
-    return Write_Files(Plan_Files(data));
+    QStringList left_out;
+    const QString written = Write_Files(Plan_Files(data, &left_out));
+    if (written.isEmpty() && !left_out.isEmpty() && progress.Left_Out) progress.Left_Out(left_out);
+    return written;
+}
+
+QString Left_Out_Text(const QStringList& pins) {
+    return QStringLiteral(
+               "Patient files that came damaged from the server, so they were not recovered: "
+               "%1 (PIN %2).")
+        .arg(pins.size())
+        .arg(pins.join(QStringLiteral(", ")));
 }
 
 }  // namespace Module_Account_Recover

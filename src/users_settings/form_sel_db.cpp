@@ -221,7 +221,15 @@ void Form_Sel_DB::Create_DB() {
         int result = 0;
         {
             const Wait_Cursor wait;
-            result = Module_DB::Import_DB(path);
+            // The create strip counts the patients while they are written.
+            result = Module_DB::Import_DB(path, [this](int done, int total) {
+                if (done % 100 != 0 && done != total) return;
+                Label_New_Name->setText(Translate(QStringLiteral("Importing patients")) +
+                                        QLatin1Char(' ') + QString::number(done) +
+                                        QLatin1Char('/') + QString::number(total));
+                Label_New_Name->repaint();
+            });
+            Translate_Form();  // the strip's own caption again
         }
         if (result == Module_DB::Import_Done) {
             Created(QString());

@@ -275,13 +275,17 @@ TEST_F(DB_Create_Test, Every_Import_Result_From_A_Crafted_Container) {
     Service.Double.Clear_Replies();
 
     // Items that cannot be taken: a PIN that would name a path, and text that is not
-    // Base64. The good item is written; nothing lands outside the new folder.
+    // Base64. The good item is written, the others counted; nothing lands outside the new
+    // folder.
     const QString evil = QString(patient).replace("<pin>5503</pin>", "<pin>../../evil</pin>");
     QString text = DB_Export_Text(info, {patient, evil, QString()});
     text = Module_Fun::Seal_Hash(Module_IO::Remove_Tag(text, "hash")
                                      .replace("</db_data>", "<db_item_seperator>!!*</db_data>"));
     Root.Put("tmp/in.qb1", text.toUtf8());
-    EXPECT_EQ(Import_DB(Root.File("tmp/in.qb1")), Import_Write_Error);
+    Shown.Boxes.clear();
+    EXPECT_EQ(Import_DB(Root.File("tmp/in.qb1")), Import_Done);
+    EXPECT_EQ(Shown.Boxes,
+              QStringList{"Warning,|Damaged patient files that were not imported: 2."});
     ASSERT_EQ(DB_Count(), before + 1);
     QString id;
     for (int i = 0; i < DB_Count(); ++i)
@@ -290,6 +294,16 @@ TEST_F(DB_Create_Test, Every_Import_Result_From_A_Crafted_Container) {
               QStringList({"5503.kv1", "info.kv1"}));
     EXPECT_FALSE(QFile::exists(Root.File("evil.kv1")));
     EXPECT_FALSE(QFile::exists(Root.File("DB/evil.kv1")));
+
+    // Where its files cannot be written, no database is made: none stays half-imported.
+    Root.Put("in.qb1", sealed.toUtf8());
+    QDir(Root.File("tmp")).removeRecursively();
+    Root.Put("tmp", "not a folder");
+    const QStringList folders = QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    Service.Double.Clear_Requests();
+    EXPECT_EQ(Import_DB(Root.File("in.qb1")), Import_Write_Error);
+    EXPECT_EQ(QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), folders);
+    EXPECT_EQ(Requests_To_Service(), 0);
 }
 
 TEST_F(DB_Create_Test, Export_Refusals_Write_Nothing) {

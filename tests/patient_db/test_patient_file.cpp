@@ -156,7 +156,7 @@ TEST_F(Patient_File_Test, Present_Empty_Elements_Take_Their_Defaults) {
         QStringLiteral(
             "<mobile_show></mobile_show><adress_show></adress_show><gender></gender>"
             "<birthday></birthday><note_title></note_title><First_name>") +
-        B64("x") + QStringLiteral("</First_name><pin>5599</pin>");
+        B64("x") + QStringLiteral("</First_name>");
     int slot = -1;
     ASSERT_EQ(Load_Text(Sealed(contents), &slot), 0);
     const R& r = *Module_Profile::Patient(slot);
@@ -166,12 +166,43 @@ TEST_F(Patient_File_Test, Present_Empty_Elements_Take_Their_Defaults) {
     EXPECT_EQ(r.Patient_ID_Birthday, "1992");
     EXPECT_EQ(r.Patient_ID_Note_Title, "Remark:");
     EXPECT_EQ(r.Patient_ID_First_Name, "");  // names match case-sensitively
-    EXPECT_EQ(r.Patient_PIN, "5599");        // the later pin wins
+    EXPECT_EQ(r.Patient_PIN, "5503");
     // Absent elements stay empty.
     ASSERT_EQ(Load_Text(Sealed(QString()), &slot), 0);
     EXPECT_EQ(Module_Profile::Patient(slot)->Patient_ID_Gender, "");
     EXPECT_EQ(Module_Profile::Patient(slot)->Patient_ID_Birthday, "");
     EXPECT_EQ(Module_Profile::Patient(slot)->Patient_ID_Mobile_Show, "");
+}
+
+TEST_F(Patient_File_Test, A_Name_Stored_Without_Its_Blank_Opens_And_Is_Saved_Whole) {
+    // As the service or another writer may store a name: the Base64 of its bytes alone,
+    // "TGluYQ==" for Lina; in Arabic the last letter is two bytes.
+    for (const QString& name : {QStringLiteral("Lina"), QStringLiteral("لينا")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString bare = QString::fromLatin1(name.toUtf8().toBase64());
+        Root.Put("DB/5502/5503.kv1",
+                 Sealed("<first_name>" + bare + "</first_name><sur_name>" + bare + "</sur_name>")
+                     .toUtf8());
+        Module_Profile::Erase_Patient_Array();
+        int slot = -1;
+        ASSERT_EQ(Load(Patient_File(), &slot), 0);
+        R& r = *Module_Profile::Patient(slot);
+        EXPECT_EQ(r.Patient_ID_First_Name, name);
+        EXPECT_EQ(r.Patient_ID_Sur_Name, name);
+        // The next save keeps it whole.
+        r.Patient_ID_Father_Name = QStringLiteral("Sami");
+        ASSERT_EQ(Module_DB::Write_Patient_File(F::PIN, true, QStringLiteral("id_change")),
+                  Save_Result::Stored);
+        const QString saved = Read();
+        EXPECT_EQ(Module_Base64::Base64_Decode(Module_IO::Get_Tag_Value(saved, "first_name", "")),
+                  name);
+        EXPECT_EQ(Module_Base64::Base64_Decode(Module_IO::Get_Tag_Value(saved, "sur_name", "")),
+                  name);
+        ASSERT_EQ(Load(Patient_File(), &slot), 0);
+        EXPECT_EQ(Module_Profile::Patient(slot)->Patient_ID_First_Name, name);
+        EXPECT_EQ(Module_Profile::Patient(slot)->Patient_ID_Sur_Name, name);
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
 }
 
 TEST_F(Patient_File_Test, Bad_Files_Are_Reported_Or_Refused_Never_Crash) {

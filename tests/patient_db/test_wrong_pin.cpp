@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "core/app_state.h"
+#include "core/module_base64.h"
 #include "core/module_fun.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_io.h"
@@ -39,12 +40,19 @@ class Wrong_PIN_Test : public ::testing::Test {
     }
     // Lina's file with one change, sealed again.
     QByteArray Lina_With(const QString& from, const QString& to) const {
-        return (Module_Fun::Seal_Hash(QString(Lina).replace(from, to)) + "\r\n").toUtf8();
+        return Sealed(QString(Lina).replace(from, to));
+    }
+    static QByteArray Sealed(const QString& text) {
+        return (Module_Fun::Seal_Hash(text) + "\r\n").toUtf8();
     }
     QByteArray Lina_As_Written() const { return (Lina + "\r\n").toUtf8(); }
     static QString Refused(const QString& file, const QString& held) {
         return "A damaged patient file was not loaded: " + file + " holds the PIN \"" + held +
                "\" instead of its own.";
+    }
+    static QString Two_PINs(const QString& file, const QString& first, const QString& second) {
+        return "A damaged patient file was not loaded: " + file + " holds two PINs, \"" + first +
+               "\" and \"" + second + "\".";
     }
 
     Temp_Data_Root Root;
@@ -64,10 +72,18 @@ TEST_F(Wrong_PIN_Test, A_File_Named_By_One_PIN_Holding_Another_Is_Refused_By_Eve
     } cases[] = {
         {"another patient's PIN", "5504", Lina_As_Written(), Refused("5504.kv1", "5503")},
         {"no PIN", "5505", Lina_With("<pin>5503</pin>", ""), Refused("5505.kv1", "")},
-        {"a second PIN, the one the reader takes", "5503",
-         Lina_With("</contents>", "<pin>5601</pin></contents>"), Refused("5503.kv1", "5601")},
+        {"a second PIN of another patient", "5503",
+         Lina_With("</contents>", "<pin>5601</pin></contents>"),
+         Two_PINs("5503.kv1", "5503", "5601")},
         {"its own PIN with blanks around it", "5503",
          Lina_With("<pin>5503</pin>", "<pin> 5503 </pin>"), ""},
+        {"its own PIN twice, once with blanks", "5503",
+         Lina_With("</contents>", "<pin> 5503 </pin></contents>"), ""},
+        // Only a piece that lost its "<" at the very start holds it: no element.
+        {"a PIN where the text lost its first \"<\"", "5503",
+         Sealed(
+             QString(Lina).remove("<pin>5503</pin>").replace("<header>", "pin>5503</pin><header>")),
+         Refused("5503.kv1", "")},
         {"extension in capitals", "5503", Lina_As_Written(), ""},
     };
     for (const auto& c : cases) {
@@ -101,7 +117,7 @@ TEST_F(Wrong_PIN_Test, A_File_Named_By_One_PIN_Holding_Another_Is_Refused_By_Eve
     }
 }
 
-TEST_F(Wrong_PIN_Test, An_Imported_Item_Whose_Later_PIN_Names_Another_Patient_Is_Left_Out) {
+TEST_F(Wrong_PIN_Test, An_Imported_Item_Of_Two_PINs_Is_Left_Out) {
     const QString omar = QString::fromUtf8(D::Patient_File(Root, "5700", "Omar")).trimmed();
     const QString forged =
         Module_Fun::Seal_Hash(QString(omar).replace("</contents>", "<pin>5503</pin></contents>"));
@@ -113,11 +129,70 @@ TEST_F(Wrong_PIN_Test, An_Imported_Item_Whose_Later_PIN_Names_Another_Patient_Is
     ASSERT_FALSE(id.isEmpty());
     EXPECT_EQ(QDir(Root.File("DB/" + id)).entryList(QDir::Files),
               QStringList({"5503.kv1", "info.kv1"}));
-    EXPECT_EQ(Shown.Plain, QStringList{Refused("5700.kv1", "5503")});
+    EXPECT_EQ(Shown.Boxes,
+              QStringList{"Warning,|Damaged patient files that were not imported: 1."});
     // The database opens with Lina once.
     Shown.Plain.clear();
     ASSERT_EQ(Open_DB(id, true, false), DB_Opened);
     EXPECT_EQ(D::Table_PINs(), QStringList{"5503"});
+}
+
+TEST_F(Wrong_PIN_Test, An_Import_Keeps_The_First_Item_Of_A_PIN_And_Names_The_Others) {
+    const QString omar = QString::fromUtf8(D::Patient_File(Root, "5700", "Omar")).trimmed();
+    const QString other_lina = Module_Fun::Seal_Hash(QString(Lina).replace(
+        Module_Base64::Base64_Encode("Lina", false), Module_Base64::Base64_Encode("Leen", false)));
+    const struct {
+        const char* name;
+        QStringList items;
+        QStringList files;
+        QString told;
+    } cases[] = {
+        {"a second and a fourth item of Lina's PIN",
+         {Lina, other_lina, omar, other_lina},
+         {"5503.kv1", "5700.kv1", "info.kv1"},
+         "2 (PIN 5503)."},
+        {"every item of one PIN",
+         {Lina, other_lina, other_lina, other_lina, other_lina},
+         {"5503.kv1", "info.kv1"},
+         "4 (PIN 5503)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Root.Put("tmp/in.qb1", DB_Export_Text(D::Info("5502", "local"), c.items).toUtf8());
+        const QStringList before =
+            QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        Shown.Boxes.clear();
+        QList<QPair<int, int>> steps;
+        // While its files are written, the database is not listed.
+        EXPECT_EQ(
+            Import_DB(Root.File("tmp/in.qb1"),
+                      [&](int done, int total) {
+                          steps << qMakePair(done, total);
+                          EXPECT_EQ(
+                              QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                              before);
+                      }),
+            Import_Done);
+        const int n = int(c.items.size());
+        ASSERT_EQ(steps.size(), n + 1);
+        for (int i = 0; i <= n; ++i) EXPECT_EQ(steps[i], qMakePair(i, n));
+        QString id;
+        for (const QString& folder :
+             QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!before.contains(folder)) id = folder;
+        ASSERT_FALSE(id.isEmpty());
+        EXPECT_EQ(QDir(Root.File("DB/" + id)).entryList(QDir::Files), c.files);
+        // The first item of the PIN is the one written.
+        EXPECT_EQ(Module_IO::Get_Tag_Value(
+                      Module_IO::Read_File(Root.File("DB/" + id + "/5503.kv1"), true, true),
+                      "first_name", ""),
+                  Module_Base64::Base64_Encode("Lina", false));
+        EXPECT_EQ(Shown.Boxes, QStringList{"Warning,|Patient files of a PIN an earlier one "
+                                           "holds, so they were not imported (the first one "
+                                           "was kept): " +
+                                           c.told});
+        EXPECT_TRUE(QDir(Root.File("tmp")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    }
 }
 
 TEST_F(Wrong_PIN_Test, Seven_Hundred_Changes_For_One_PIN_Give_One_Row_And_One_File) {

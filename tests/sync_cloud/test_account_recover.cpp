@@ -24,6 +24,7 @@
 #include "sync_cloud/form_account_recover.h"
 #include "sync_cloud/module_account_recover.h"
 #include "sync_cloud/sync_cloud_windows.h"
+#include "ui_common/form_msg.h"
 #include "ui_test_support.h"
 #include "web_client/web_client_state.h"
 
@@ -84,10 +85,13 @@ class Recover_Test : public Cloud_Test {
             Statuses << (step ? text : "  " + text);
         };
         p.Pause = [this](double seconds) { Paused += seconds; };
+        Left_Out.clear();
+        p.Left_Out = [this](const QStringList& pins) { Left_Out << pins; };
         return Recover_Email(Email, Code, p);
     }
 
     QStringList Statuses;
+    QStringList Left_Out;
     double Paused = 0;
 };
 
@@ -205,26 +209,6 @@ TEST_F(Recover_Test, A_Failure_Anywhere_Changes_No_File) {
         {"second patient refused",
          [&] { Service.Set_Reply_On("recover/Get_Patient_Item.php", 2, 200, "error: busy now"); },
          "error: busy now"},
-        {"second patient unreadable",
-         [&] { Service.Set_Reply_On("recover/Get_Patient_Item.php", 2, 200, not_base64); },
-         "error: the server sent data that cannot be read"},
-        // Cut where the Base64 still reads: the text lacks the file's end.
-        {"second patient cut short",
-         [&] {
-             const QByteArray whole =
-                 Module_Base64::Base64_Encode(Patient("100008", "12"), false).remove('\n').toUtf8();
-             Service.Set_Reply_On("recover/Get_Patient_Item.php", 2, 200,
-                                  whole.left(whole.size() / 8 * 4));
-         },
-         "error: the server sent data that cannot be read"},
-        // Cut inside the seal after the end mark: resealed, it would pass for whole.
-        {"second patient's seal cut short",
-         [&] {
-             Service.Set_Reply_On(
-                 "recover/Get_Patient_Item.php", 2, 200,
-                 Module_Base64::Base64_Encode(Patient("100008", "12").chopped(9), false).toUtf8());
-         },
-         "error: the server sent data that cannot be read"},
     };
     const QMap<QString, QByteArray> before = Files_Below(Root.Path());
     const QStringList folders = Folders_Below(Root.Path());
@@ -243,6 +227,55 @@ TEST_F(Recover_Test, A_Failure_Anywhere_Changes_No_File) {
     Service.Clear_Requests();
     EXPECT_EQ(Run(), "No internet connection");
     EXPECT_EQ(Service.Count(), 0);
+}
+
+TEST_F(Recover_Test, A_Damaged_Patient_Is_Left_Out_And_Named_And_The_Others_Recovered) {
+    // Patient 12 as it was here stays, whatever came for it.
+    Root.Put("DB/100008/12.kv1", "patient 12 as it was\r\n");
+    const QByteArray whole =
+        Module_Base64::Base64_Encode(Patient("100008", "12"), false).remove('\n').toUtf8();
+    const auto encoded = [](const QString& text) {
+        return Module_Base64::Base64_Encode(text, false).toUtf8();
+    };
+    const struct {
+        const char* name;
+        QByteArray reply;
+    } cases[] = {
+        {"not Base64", "%%% not base64 %%%"},
+        // Cut where the Base64 still reads: the text lacks the file's end.
+        {"cut short", whole.left(whole.size() / 8 * 4)},
+        // Cut inside the seal after the end mark: resealed, it would pass for whole.
+        {"its seal cut short", encoded(Patient("100008", "12").chopped(9))},
+        {"text after its seal", encoded(Patient("100008", "12") + "<pin>12</pin>")},
+        // It would open under neither.
+        {"two PINs", encoded(QString(Patient("100008", "12"))
+                                 .replace("<end_of_file>", "<pin>14</pin><end_of_file>"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Service.Set_Reply_On("recover/Get_Patient_Item.php", 2, 200, c.reply);
+        ASSERT_EQ(Run(), "");
+        Service.Clear_Replies();
+        // Patient 13 holds no PIN: left out and named too.
+        EXPECT_EQ(Left_Out, (QStringList{"12", "13"}));
+        EXPECT_EQ(Files_Below(Root.File("DB")).keys(),
+                  (QStringList{"100007/11.kv1", "100007/info.kv1", "100008/12.kv1"}));
+        EXPECT_EQ(Root.Get("DB/100008/12.kv1"), "patient 12 as it was\r\n");
+        EXPECT_TRUE(Module_Fun::Verify_Seal(
+            Module_IO::Read_File(Root.File("DB/100007/11.kv1"), true, true), QString()));
+    }
+    EXPECT_EQ(Left_Out_Text(Left_Out),
+              "Patient files that came damaged from the server, so they were not recovered: 2 "
+              "(PIN 12, 13).");
+
+    // When every patient comes cut, nothing is written: the installation stays as it was.
+    QFile::remove(Root.File("DB/100007/11.kv1"));
+    const QMap<QString, QByteArray> before = Files_Below(Root.Path());
+    for (int i = 1; i <= 3; ++i)
+        Service.Set_Reply_On("recover/Get_Patient_Item.php", i, 200, whole.left(8));
+    EXPECT_EQ(Run(), "error: every patient file the server sent was damaged, no file was changed");
+    EXPECT_TRUE(Left_Out.isEmpty());
+    EXPECT_EQ(Files_Below(Root.Path()), before);
 }
 
 TEST_F(Recover_Test, Names_That_Leave_Their_Folder_Are_Not_Written) {
@@ -440,6 +473,43 @@ TEST_F(Recover_Start_Test, A_New_Installation_Rebuilt_From_The_Account_Opens_Its
     // Once by the start-up, once by the recovery's timer.
     EXPECT_EQ(Service.Requests_To("Change_Upload_PW.php").size(), 2);
     EXPECT_EQ(State().Settings.upload_pw, Service.Snapshot().Upload_PW);
+}
+
+TEST_F(Recover_Start_Test, A_Patient_Sent_Damaged_Is_Named_And_The_Others_Open) {
+    Put_Practice_On_Service();
+    const QString pin = Service.Snapshot().Patients.value(1).PIN;
+    Service.Set_Reply_On("recover/Get_Patient_Item.php", 2, 200, "PGZpbGVf");  // "<file_"
+    Start_Program();
+    Form_New_Installation* install = Start->New_Installation();
+    ASSERT_NE(install, nullptr);
+    QString title, text;
+    When_Modal(
+        [&](QWidget* w) {
+            auto* r = static_cast<Form_Account_Recover*>(w);
+            r->Text_Recover_Email->setText(Email);
+            r->Text_Recover_Auth->setText(Code);
+            // The others are written before the user is told, and the window stays open.
+            When_Modal(
+                [&, r](QWidget* m) {
+                    auto* box = static_cast<Form_MSG*>(m);
+                    title = box->Label_Title->text();
+                    text = box->Label_Text->text();
+                    EXPECT_TRUE(r->isVisible());
+                    EXPECT_EQ(Files_Below(Root.File("DB/" + Demo.DB_ID)).size(), 3);
+                    QTest::mouseClick(box->Label1, Qt::LeftButton);
+                },
+                "Form_MSG");
+            QTest::mouseClick(r->Label_Recover_Next, Qt::LeftButton);
+        },
+        "Form_Account_Recover");
+    QTest::mouseClick(install->Label_Backup, Qt::LeftButton);
+    Main = Start->Main_Window();
+    ASSERT_NE(Main, nullptr);
+    ASSERT_TRUE(Wait_Until([this] { return Past_Splash(Main); }));
+    EXPECT_EQ(title, "Warning,");
+    EXPECT_EQ(text, Left_Out_Text({pin}));
+    EXPECT_EQ(Module_DB::Current_DB().DB_Pin, Demo.DB_ID);
+    EXPECT_EQ(Module_Profile::Patient_Count(), 2);
 }
 
 TEST_F(Recover_Start_Test, A_Failed_Recovery_Writes_Nothing_And_Close_Ends_The_Program) {

@@ -220,7 +220,36 @@ class Backup_Test : public Cloud_Test {
     QList<bool> Pointer;
 };
 
+// A way to make a container of the open database: its name, and the path it made.
+struct Container_Maker {
+    const char* name;
+    std::function<QString()> make;
+};
+
 const QRegularExpression Stamp("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}$");
+
+// Temporary folders in memory while it lives, where the system has such a folder.
+class In_Memory_Temp {
+  protected:
+    In_Memory_Temp() : Was_Set(qEnvironmentVariableIsSet("TMPDIR")), Saved(qgetenv("TMPDIR")) {
+        if (QFileInfo(QStringLiteral("/dev/shm")).isWritable()) qputenv("TMPDIR", "/dev/shm");
+    }
+    ~In_Memory_Temp() {
+        if (Was_Set)
+            qputenv("TMPDIR", Saved);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+  private:
+    const bool Was_Set;
+    const QByteArray Saved;
+};
+
+// A backup test whose data root lies in memory: its 60,000 patient files are made, read
+// and removed without waiting for a disk. (The import's sync is then quick too; what the
+// files hold is checked all the same.)
+class Large_Backup_Test : private In_Memory_Temp, public Backup_Test {};
 
 }  // namespace
 
@@ -295,10 +324,7 @@ TEST_F(Backup_Test, Backup_And_Export_Hold_Every_Patient_As_Stored_Now) {
     const QStringList pins = Save_Changes();
     Expect_Records_As_Files();
     const QString exported = Root.File("tmp/export.qb1");
-    const struct {
-        const char* name;
-        std::function<QString()> make;
-    } makers[] = {
+    const Container_Maker makers[] = {
         {"backup",
          [this] {
              const Backup_Outcome out = Run();
@@ -353,6 +379,56 @@ TEST_F(Backup_Test, A_Patient_File_That_Vanished_Is_Named_And_Not_Claimed) {
                                  "whole database.\r\n" +
                                  lacking));
     Expect_Imported_As_Stored(exported, {pins[1]});
+}
+
+TEST_F(Backup_Test, A_Stale_File_Of_Another_Patients_PIN_Stays_Out_Of_Every_Container) {
+    // A copy of the first patient's file left behind under another name: opening refuses it,
+    // and a restore, which names each file by its PIN, would write it over the patient's.
+    const QString folder = Module_DB::Current_DB().DB_Folder;
+    const QString pin = Module_Profile::Patient(0)->Patient_PIN.Get();
+    ASSERT_TRUE(QFile::copy(folder + pin + ".kv1", folder + "5600.kv1"));
+    Plain.clear();
+    ASSERT_EQ(Module_DB::Open_DB(DB_ID, true, false), Module_DB::DB_Opened);
+    EXPECT_EQ(Plain,
+              QStringList("A damaged patient file was not loaded: 5600.kv1 holds the PIN \"" + pin +
+                          "\" instead of its own."));
+    const QString note =
+        "Damaged patient files that the database does not load, so they are not "
+        "in it: 1 (5600.kv1).";
+    const QString exported = Root.File("tmp/export.qb1");
+    const Container_Maker makers[] = {
+        {"backup",
+         [&] {
+             const Backup_Outcome out = Run();
+             EXPECT_TRUE(out.Uploaded);
+             EXPECT_EQ(Statuses.last(), "Done. " + note);
+             return out.Container;
+         }},
+        {"export of the open database",
+         [&] {
+             Plain.clear();
+             EXPECT_TRUE(Module_DB::Export_Loaded_DB(DB_ID, exported, false));
+             EXPECT_EQ(Plain, QStringList("Not every patient was loaded,\r\n" + note));
+             return exported;
+         }},
+        {"export of the folder",
+         [&] {
+             Plain.clear();
+             EXPECT_TRUE(Module_DB::Export_DB(DB_ID, exported));
+             EXPECT_EQ(Plain, QStringList("Not every patient was loaded,\r\n" + note));
+             return exported;
+         }},
+    };
+    for (const auto& m : makers) {
+        SCOPED_TRACE(m.name);
+        const QString container = m.make();
+        int held = 0;
+        for (const QString& item : Items_Of(container))
+            held += Module_DB::Patient_File_PIN(item) == pin ? 1 : 0;
+        EXPECT_EQ(held, 1);
+        // Restored, the patient's file is the one opening showed; the stale one is gone.
+        Expect_Imported_As_Stored(container, {"5600"});
+    }
 }
 
 TEST_F(Backup_Test, A_Full_Disk_Or_A_Cut_Container_Is_Never_Taken_For_A_Backup) {
@@ -423,7 +499,7 @@ TEST_F(Backup_Test, A_Full_Disk_Or_A_Cut_Container_Is_Never_Taken_For_A_Backup) 
     }
 }
 
-TEST_F(Backup_Test, A_Database_Of_More_Patient_Files_Than_The_Table_Takes_Says_So) {
+TEST_F(Large_Backup_Test, A_Database_Of_More_Patient_Files_Than_The_Table_Takes_Says_So) {
     // 30,002 tiny sealed patient files of a database of their own.
     const QString id = Module_Fun::New_IN("local database id");
     ASSERT_TRUE(Module_DB::Make_DB_Folder(

@@ -305,10 +305,15 @@ TEST_F(DB_Windows, Import_Shows_Each_Result_And_Lists_The_New_Local_Database) {
     const QString export_head =
         "<file_type>vostrika_db_export</file_type><file_version>1</file_version>";
     const QString info = Module_DB::New_DB_Info_Text("Exported", "cloud", "900", "3");
+    const QString patient_41 = Module_DB::DB_Export_Text(
+        info, {Module_Fun::Seal_Hash("<file_type>patient_info</file_type><pin>41</pin>"
+                                     "<name>x</name>")});
     const struct {
         QString text;
         int code;
         bool refuse_upload;
+        bool block_stage = false;  // tmp/ is a file: nothing can be written
+        bool warned = false;       // what was left out is said first
     } cases[] = {
         {"", 1, false},
         {Module_Fun::Seal_Hash("<file_type>other</file_type><file_version>1</file_version>"), 2,
@@ -319,12 +324,11 @@ TEST_F(DB_Windows, Import_Shows_Each_Result_And_Lists_The_New_Local_Database) {
         {export_head, 4, false},
         {export_head + "<hash>00</hash>", 5, false},
         {Module_DB::DB_Export_Text(info, {}), 6, true},
-        {Module_DB::DB_Export_Text(info, {"<pin>12a</pin>"}), 7, false},
+        {patient_41, 7, false, true},
+        // A damaged item is left out and said; the database is made without it.
+        {Module_DB::DB_Export_Text(info, {"<pin>12a</pin>"}), 0, false, false, true},
         // (The PIN after the file type, where the reader takes it.)
-        {Module_DB::DB_Export_Text(
-             info, {Module_Fun::Seal_Hash("<file_type>patient_info</file_type><pin>41</pin>"
-                                          "<name>x</name>")}),
-         0, false},
+        {patient_41, 0, false},
     };
     Form_Sel_DB picker;
     picker.Show_New();
@@ -333,23 +337,31 @@ TEST_F(DB_Windows, Import_Shows_Each_Result_And_Lists_The_New_Local_Database) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         Script.Messages.clear();
+        Plain.clear();
         const QString path = Root.File("in/" + QString::number(c.code) + ".qb1");
         Root.Put("in/" + QString::number(c.code) + ".qb1", c.text.toUtf8());
         if (c.refuse_upload) Service.Set_Reply("UploadUserInfo.php", 200, "error: refused");
+        QDir(Root.File("tmp")).removeRecursively();
+        if (c.block_stage) Root.Put("tmp", "not a folder");
         Script.Password(Admin_Password());
         Choose_Type(&Form_DB_Types::Label_Sel_Import);
         Choose_File(path);
         picker.Create_DB();
         Service.Clear_Replies();
+        QFile::remove(Root.File("tmp"));
         const QString title = c.code == 0 ? "Done," : "An unexpected error occurred.,";
         ASSERT_EQ(Script.Titles(), QStringList({title}));
+        if (c.warned)
+            EXPECT_EQ(Plain, QStringList("Warning,\r\nDamaged patient files that were not "
+                                         "imported: 1."));
+        EXPECT_EQ(picker.Label_New_Name->text(), "Create new database...");
         if (c.code != 0) {
             EXPECT_EQ(Script.Messages[0].Text,
                       "The database was not imported.\nError code: " + QString::number(c.code))
                 << Script.Messages[0].Text.toStdString();
         }
     }
-    // Code 7 left its database behind, the import a second one.
+    // Code 7 left no database behind; the imports made one each.
     ASSERT_EQ(Module_DB::DB_Count(), 2);
     ASSERT_EQ(picker.Label_Over.size(), 2u);
     const int last = Index(Module_DB::DB_Folder_By_Index(1));
