@@ -1050,7 +1050,7 @@ TEST_F(Print_Windows, A_Long_Name_Prints_Inside_The_Page_And_Off_The_Logo) {
     }
     Module_LNG::LNG_Load("en");
 
-    // A name that holds a code shows as typed, also when filled from the design's template.
+    // A name that holds a code shows as typed, also when filled from the page layout's template.
     p->Patient_ID_First_Name = "%PatientFirstName%";
     auto w = Open_Page();
     EXPECT_EQ(w->Page.Name.Caption, "Name: %PatientFirstName%");
