@@ -5,33 +5,26 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_support.h"
 #include "sync_cloud/module_backup.h"
-
-namespace {
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace Module_Backup;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const Backup_Record record = Parse_Backup_Record(text);
     for (const QString& name : record.Taken) {
-        Check(name.startsWith(QLatin1String("db_")) && name.endsWith(QLatin1String(".kv1")));
-        Check(!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('*')));
-        Check(record.Taken.count(name) == 1);
+        Fuzz_Check(name.startsWith(QLatin1String("db_")) && name.endsWith(QLatin1String(".kv1")));
+        Fuzz_Check(!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('*')));
+        Fuzz_Check(record.Taken.count(name) == 1);
     }
     for (const auto& [id, day] : record.Load_Days) {
-        Check(!id.isEmpty() && id != QLatin1String("..") && !id.contains(QLatin1Char('/')));
-        Check(!id.contains(QLatin1Char('#')) && !id.contains(QLatin1Char(';')));
-        Check(day.size() == 10);
+        Fuzz_Check(!id.isEmpty() && id != QLatin1String("..") && !id.contains(QLatin1Char('/')));
+        Fuzz_Check(!id.contains(QLatin1Char('#')) && !id.contains(QLatin1Char(';')));
+        Fuzz_Check(day.size() == 10);
     }
     const QString written = Backup_Record_Text(record);
     const Backup_Record again = Parse_Backup_Record(written);
-    Check(again == record);
-    Check(Backup_Record_Text(again) == written);
+    Fuzz_Check(again == record);
+    Fuzz_Check(Backup_Record_Text(again) == written);
     return 0;
 }

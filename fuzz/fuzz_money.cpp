@@ -7,12 +7,9 @@
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
 #include "core/money.h"
+#include "fuzz_support.h"
 
 namespace {
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
 
 Money Power_Of_Ten(int n) {
     return *Money::Read(QStringLiteral("1") + QString(n, QLatin1Char('0')));
@@ -20,15 +17,15 @@ Money Power_Of_Ten(int n) {
 
 void Check_Rounding(const Money& a, int decimals) {
     const Money r = a.Rounded(decimals);
-    Check(r.Rounded(decimals) == r);
+    Fuzz_Check(r.Rounded(decimals) == r);
     // |a - r| is at most half a unit of the last kept place; on a tie r is even there.
     const Money scale = Power_Of_Ten(decimals);
     const Money twice = (a - r) * Money(2) * scale;
-    Check(twice >= Money(-1) && twice <= Money(1));
+    Fuzz_Check(twice >= Money(-1) && twice <= Money(1));
     const Money units = r * scale;
-    Check(units.Rounded() == units);
+    Fuzz_Check(units.Rounded() == units);
     if (twice == Money(1) || twice == Money(-1))
-        Check(!(units * Money(5)).Text().endsWith(QLatin1Char('5')));
+        Fuzz_Check(!(units * Money(5)).Text().endsWith(QLatin1Char('5')));
 }
 
 }  // namespace
@@ -41,27 +38,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int decimals = f.value(2).size() % 4;
 
     const std::optional<Money> a = Money::Read(x);
-    Check(a.has_value() == Money::Is_Number(x));
+    Fuzz_Check(a.has_value() == Money::Is_Number(x));
     (void)Money::Read_Or_Zero(y).After_Discount(x);
     State().Settings.currency = QStringLiteral("$");
     State().User.currency_format = f.value(3);
-    Check(Module_Fun::Format_Money(x).endsWith(QStringLiteral(" $")));
+    Fuzz_Check(Module_Fun::Format_Money(x).endsWith(QStringLiteral(" $")));
     if (!a) return 0;
     // Its text reads back as the same amount, and as the same text.
     const std::optional<Money> back = Money::Read(a->Text());
-    Check(back && *back == *a && back->Text() == a->Text());
+    Fuzz_Check(back && *back == *a && back->Text() == a->Text());
     Check_Rounding(*a, decimals);
 
     const std::optional<Money> b = Money::Read(y);
     if (!b) return 0;
-    Check((*a + *b) - *b == *a);
-    Check(*a + *b == *b + *a);
-    Check(*a * *b == *b * *a);
-    Check((*a - *b).Sign() == (*a < *b ? -1 : *a == *b ? 0 : 1));
-    Check(-(-*a) == *a);
+    Fuzz_Check((*a + *b) - *b == *a);
+    Fuzz_Check(*a + *b == *b + *a);
+    Fuzz_Check(*a * *b == *b * *a);
+    Fuzz_Check((*a - *b).Sign() == (*a < *b ? -1 : *a == *b ? 0 : 1));
+    Fuzz_Check(-(-*a) == *a);
     // A percentage is the amount times it over a hundred, exactly.
     const Money with = a->After_Discount(y + QLatin1Char('%'));
-    Check((with - *a) * Money(100) == *a * *b);
+    Fuzz_Check((with - *a) * Money(100) == *a * *b);
     Check_Rounding(*a * *b, decimals);
     return 0;
 }

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz_support.h"
 #include "legacy_import/old_files/module_old_att.h"
 #include "legacy_import/old_files/module_old_fun.h"
 #include "legacy_import/old_files/module_old_id.h"
@@ -19,13 +19,9 @@ namespace {
 
 using namespace Module_Old_Fun;
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
-
 void Put(const QString& path, const QByteArray& bytes) {
     QFile f(path);
-    Check(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    Fuzz_Check(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
 }
 
 QByteArray Get(const QString& path) {
@@ -37,22 +33,23 @@ void Read_All(const QString& text, Code_Page page, const QString& folder) {
     Class_Patient_Info r;
     r.Reset_All();
     Module_Old_ID::Fill_Old_Identity(r, text, page);
-    Check(r.Patient_ID_Gender == "male" || r.Patient_ID_Gender == "female");
-    Check(QString(r.Patient_ID_Note_Title).endsWith(QLatin1Char(':')));
+    Fuzz_Check(r.Patient_ID_Gender == "male" || r.Patient_ID_Gender == "female");
+    Fuzz_Check(QString(r.Patient_ID_Note_Title).endsWith(QLatin1Char(':')));
     (void)Module_Old_Patient::Old_Tags(text);
     (void)Module_Old_Patient::Old_Record_Number(text);
     const std::vector<Module_Old_Deal::Old_Deal> deals = Module_Old_Deal::Old_Deals(text);
-    Check(int(deals.size()) == Module_Old_Deal::Old_Deal_Count(text));
+    Fuzz_Check(int(deals.size()) == Module_Old_Deal::Old_Deal_Count(text));
     (void)Module_Old_Deal::Old_Deal_Note_Total(text, page);
     const QString discount = Module_Old_Deal::Old_Deal_Discount_Total(text);
-    Check(discount == "0" || Old_Is_Number(discount));
+    Fuzz_Check(discount == "0" || Old_Is_Number(discount));
     (void)Module_Old_Med::Old_Health(text, page);
     (void)Module_Old_Med::Old_Height(text);
     (void)Module_Old_Med::Old_Weight(text);
     const Module_Old_Visits::Old_Visit v =
         Module_Old_Visits::Read_Old_Visit(text, page, folder + "DATA/lab/");
-    Check(v.Lock_changes == "0" || v.Lock_changes == "1");
-    for (const Module_Old_Visits::Old_Proc& p : v.Procs) Check(!p.Teeth.contains(QLatin1Char('#')));
+    Fuzz_Check(v.Lock_changes == "0" || v.Lock_changes == "1");
+    for (const Module_Old_Visits::Old_Proc& p : v.Procs)
+        Fuzz_Check(!p.Teeth.contains(QLatin1Char('#')));
     (void)Module_Old_Visits::Old_Presc_Show_Text(text, page);
     (void)Old_YMD(text);
     (void)Old_HMS(text);
@@ -78,19 +75,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     for (const Code_Page page : {Code_Page::Windows_1252, Code_Page::Windows_1256}) {
         const QString raw = Bytes_To_Text(bytes, page);
-        Check(raw.size() == bytes.size());
+        Fuzz_Check(raw.size() == bytes.size());
         const QString decoded = Old_Decode_Codes(raw, page);
-        Check(decoded == raw || decoded.size() == (raw.size() + 2) / 3);
+        Fuzz_Check(decoded == raw || decoded.size() == (raw.size() + 2) / 3);
         const QString text = Old_Read_File(file, true, page);
-        Check(Old_Read_Field(file, 0, QString(), page) == Old_Line_At(text, 0));
-        Check(Old_Line_Count(text) == int(Old_Lines(text).size()));
+        Fuzz_Check(Old_Read_Field(file, 0, QString(), page) == Old_Line_At(text, 0));
+        Fuzz_Check(Old_Line_Count(text) == int(Old_Lines(text).size()));
         Read_All(text, page, at);
         Read_All(raw, page, at);
         for (const Module_Old_Att::Old_Att_Entry& e :
              Module_Old_Att::Old_Att_Entries(at + "att/", page))
-            Check(!e.Source.isEmpty());
+            Fuzz_Check(!e.Source.isEmpty());
     }
     // Only read.
-    Check(Get(file) == bytes);
+    Fuzz_Check(Get(file) == bytes);
     return 0;
 }

@@ -34,3 +34,8 @@ inline void Fuzz_Put(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
+
+// A property a target asserts: false is a crash the fuzzer reports with its input.
+inline void Fuzz_Check(bool ok) {
+    if (!ok) __builtin_trap();
+}

@@ -6,30 +6,23 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_support.h"
 #include "web_client/module_call_server.h"
-
-namespace {
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace Module_Call_Server;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const QStringList paths = Parse_Waiting_List(text);
     for (const QString& path : paths) {
-        Check(!Waiting_Info_Kind(path).isEmpty());
+        Fuzz_Check(!Waiting_Info_Kind(path).isEmpty());
         const QStringList parts = path.split(QLatin1Char('/'));
-        Check(parts.size() == 3 && !parts.contains(QStringLiteral("..")) &&
-              !parts.contains(QStringLiteral(".")));
-        Check(paths.count(path) == 1);
+        Fuzz_Check(parts.size() == 3 && !parts.contains(QStringLiteral("..")) &&
+                   !parts.contains(QStringLiteral(".")));
+        Fuzz_Check(paths.count(path) == 1);
     }
-    Check(Parse_Waiting_List(Waiting_List_Text(paths)) == paths);
-    Check(!(Is_Sealed_Info(QStringLiteral("user"), text) &&
-            Is_Sealed_Info(QStringLiteral("db"), text)));
-    Check(!Is_Sealed_Info(QString(), text));
+    Fuzz_Check(Parse_Waiting_List(Waiting_List_Text(paths)) == paths);
+    Fuzz_Check(!(Is_Sealed_Info(QStringLiteral("user"), text) &&
+                 Is_Sealed_Info(QStringLiteral("db"), text)));
+    Fuzz_Check(!Is_Sealed_Info(QString(), text));
     return 0;
 }
