@@ -374,10 +374,8 @@ bool Web_Service_Double::Impl::Cut_Body(const httplib::Request& req) {
         r.Cut = true;
         Log.append(r);
     }
-    Cut_Connection(
-        Port, req.remote_port,
-        size_t(std::max(
-            0ll, QString::fromStdString(req.get_header_value("Content-Length")).toLongLong())));
+    Cut_Connection(Port, req.remote_port,
+                   QByteArray::fromStdString(req.get_header_value("Content-Length")).toULongLong());
     return true;
 }
 
