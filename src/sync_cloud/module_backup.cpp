@@ -302,8 +302,8 @@ Written_Backup Write_Backup(const Backup_Hooks& hooks, const QString& folder) {
     return w;
 }
 
-// The last status of an upload that has ended: the tool's output as it came, or what the
-// backup holds and what could not be recorded.
+// The last status of an upload that has ended: the tool's output as it came (none put in
+// words), or what the backup holds and what could not be recorded.
 QString Upload_Status(const Backup_Outcome& out, const QString& left_out, const QString& note) {
     if (!out.Uploaded) return out.Output.isEmpty() ? Translate(Transfer_Failed) : out.Output;
     QString text = out.Not_Whole.isEmpty()
@@ -401,14 +401,14 @@ QString Took_Container(const QString& name) {
     taken << name;
     // The one taken last stays (the record keeps them in the order taken; a file's time
     // may lie ahead); the others the service holds already.
-    QString newest;
-    for (auto n = taken.crbegin(); n != taken.crend() && newest.isEmpty(); ++n)
-        if (own(*n)) newest = *n;
+    QString last;
+    for (auto n = taken.crbegin(); n != taken.crend() && last.isEmpty(); ++n)
+        if (own(*n)) last = *n;
     const QStringList waiting = Waiting_Names();
     QStringList kept;
     for (const QString& n : taken) {
         if (!own(n)) continue;  // gone already
-        if (n == newest || waiting.contains(n) || !QFile::remove(folder + n)) kept << n;
+        if (n == last || waiting.contains(n) || !QFile::remove(folder + n)) kept << n;
     }
     record.Taken = kept;
     // Removed first, so a full disk has room for the record; a record not written lists

@@ -80,8 +80,8 @@ QString Backup_Record_Text(const Backup_Record& record);
 // The service took the container (a name in files/upload/): the upload time is recorded,
 // and of the containers it has taken only the one taken last stays in files/upload/ (by
 // the record's order, never by file time); the others are removed unless they wait (the
-// backup folder is never touched). "" when all was recorded, else a note
-// for the status (the record could not be written; nothing taken is lost).
+// backup folder is never touched). "" when all was recorded, else a note for the status
+// (the record could not be written; nothing taken is lost).
 QString Took_Container(const QString& name);
 
 enum class Load_Backup { Due, Done_Today, Not_Recorded };
