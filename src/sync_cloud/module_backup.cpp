@@ -35,12 +35,18 @@ namespace {
 const QString Store = QStringLiteral("Vostrika2");
 const QString Upload_Value = QStringLiteral("backup_upload");
 const QString Write_Failed = QStringLiteral("error cann't write on hard disk");
-// The containers written while offline, oldest first, that the next online run sends.
+// The containers the service has not taken yet, oldest first: written offline, refused, or
+// cut off mid-upload (stopped, timed out, the program closed). The next upload sends them.
 const QString Waiting_Value = QStringLiteral("backup_waiting");
 const QString Saved_Waiting =
     QStringLiteral("Saved in the backup folder. The upload waits for an internet connection.");
 const QString Offline_No_Folder = QStringLiteral(
     "No internet connection, and the backup folder was not found: nothing was saved.");
+// The transfer tool printed nothing: it could not reach the service, or the transfer ended
+// before the service answered.
+const QString Transfer_Failed = QStringLiteral(
+    "The upload did not reach the server (no connection, or the transfer was cut off). The "
+    "backup is kept and sent again at the next upload.");
 
 // The file into the folder under its own name, whole or not at all, in pieces.
 bool Copy_Into(const QString& file, const QString& folder, QString& copy) {
@@ -135,7 +141,7 @@ QString Upload_Folder() {
 struct Upload_Queue {
     struct Item {
         QString Name;
-        bool Waiting = false;  // one that waited: it leaves the waiting list once taken
+        bool Waited = false;  // one that waited from before: skipped when it is gone
         std::function<void(const QString& output, const QString& note)> Done;
     };
     std::deque<Item> Items;
@@ -161,7 +167,7 @@ void Send_Next() {
         q.Items.pop_front();
         const QString path = Upload_Folder() + item.Name;
         // One that waited and is no longer there is forgotten.
-        if (item.Waiting && !QFileInfo::exists(path)) {
+        if (item.Waited && !QFileInfo::exists(path)) {
             Forget_Waiting(item.Name);
             continue;
         }
@@ -170,10 +176,10 @@ void Send_Next() {
             path, [item = std::move(item)](const QString& output) {
                 QString note;
                 if (Is_Accepted(output)) {
-                    if (item.Waiting) Forget_Waiting(item.Name);
+                    Forget_Waiting(item.Name);
                     note = Took_Container(item.Name);
                 }
-                // A refused one that waited waits for the next run.
+                // Refused or cut off, it still waits and goes with the next upload.
                 if (item.Done) item.Done(output, note);
                 Send_Next();
             });
@@ -279,8 +285,10 @@ Written_Backup Write_Backup(const Backup_Hooks& hooks, const QString& folder) {
         if (!online && QFile::remove(path)) out.Container.clear();
         return failed();
     }
+    // It waits until the service has taken it, so an upload that never ends is sent again.
+    const bool listed = Store_Waiting_Names(Waiting_Names() << QFileInfo(path).fileName());
     if (!online) {
-        if (!Store_Waiting_Names(Waiting_Names() << QFileInfo(path).fileName())) return failed();
+        if (!listed) return failed();
         out.Waiting = true;
         busy(false);
         QString text = Translate(Saved_Waiting);
@@ -294,10 +302,10 @@ Written_Backup Write_Backup(const Backup_Hooks& hooks, const QString& folder) {
     return w;
 }
 
-// The last status of an upload that has ended: the tool's output as it came, or what the
-// backup holds and what could not be recorded.
+// The last status of an upload that has ended: the tool's output as it came (none put in
+// words), or what the backup holds and what could not be recorded.
 QString Upload_Status(const Backup_Outcome& out, const QString& left_out, const QString& note) {
-    if (!out.Uploaded) return out.Output;
+    if (!out.Uploaded) return out.Output.isEmpty() ? Translate(Transfer_Failed) : out.Output;
     QString text = out.Not_Whole.isEmpty()
                        ? Translate(QStringLiteral("Done."))
                        : Translate(QStringLiteral(
@@ -391,22 +399,16 @@ QString Took_Container(const QString& name) {
     QStringList taken = record.Taken;
     taken.removeAll(name);
     taken << name;
-    // The newest written of them stays; the others the service holds already.
-    QString newest;
-    QDateTime newest_time;
-    for (const QString& n : taken) {
-        if (!own(n)) continue;
-        const QDateTime t = QFileInfo(folder + n).lastModified();
-        if (newest.isEmpty() || t >= newest_time) {
-            newest = n;
-            newest_time = t;
-        }
-    }
+    // The one taken last stays (the record keeps them in the order taken; a file's time
+    // may lie ahead); the others the service holds already.
+    QString last;
+    for (auto n = taken.crbegin(); n != taken.crend() && last.isEmpty(); ++n)
+        if (own(*n)) last = *n;
     const QStringList waiting = Waiting_Names();
     QStringList kept;
     for (const QString& n : taken) {
         if (!own(n)) continue;  // gone already
-        if (n == newest || waiting.contains(n) || !QFile::remove(folder + n)) kept << n;
+        if (n == last || waiting.contains(n) || !QFile::remove(folder + n)) kept << n;
     }
     record.Taken = kept;
     // Removed first, so a full disk has room for the record; a record not written lists

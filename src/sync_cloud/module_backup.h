@@ -45,11 +45,12 @@ struct Backup_Outcome {
 // the backup folder given ("" for none) when that folder exists, uploads it and on "0"
 // records the time.
 // A container or copy that cannot be written ends with "error cann't write on hard disk"
-// and nothing is sent. The last status is the result: "Done.", the tool's output, or the
-// failure.
-// Offline with an existing backup folder the container and its copy are written all the
-// same and wait ("backup_waiting"); the next online run sends every waiting container
-// before its own. Offline without a folder nothing is written.
+// and nothing is sent. The last status is the result: "Done.", the tool's output, a
+// transfer that printed nothing said in words, or the failure.
+// A container waits ("backup_waiting") until the service has taken it: refused, cut off
+// mid-upload or written offline, the next upload sends it before its own. Offline with an
+// existing backup folder the container and its copy are written all the same; offline
+// without a folder nothing is written.
 Backup_Outcome Backup_Now(const Backup_Hooks& hooks, const QString& Local_Folder);
 // The same with the practice's stored backup folder (backup_local_path).
 Backup_Outcome Backup_Now(const Backup_Hooks& hooks);
@@ -67,7 +68,7 @@ Backup_Outcome Backup_In_Background(
 // The record of the data root's backups (files/backup_record.kv1): the containers of
 // files/upload/ the service has taken, and the day of each database's last load backup.
 struct Backup_Record {
-    QStringList Taken;                             // container names
+    QStringList Taken;                             // container names, in the order taken
     QList<std::pair<QString, QString>> Load_Days;  // database id, "yyyy/mm/dd"
     bool operator==(const Backup_Record&) const = default;
 };
@@ -77,9 +78,10 @@ Backup_Record Parse_Backup_Record(const QString& text);
 QString Backup_Record_Text(const Backup_Record& record);
 
 // The service took the container (a name in files/upload/): the upload time is recorded,
-// and of the containers it has taken only the newest stays in files/upload/; the others
-// are removed (the backup folder is never touched). "" when all was recorded, else a note
-// for the status (the record could not be written; nothing taken is lost).
+// and of the containers it has taken only the one taken last stays in files/upload/ (by
+// the record's order, never by file time); the others are removed unless they wait (the
+// backup folder is never touched). "" when all was recorded, else a note for the status
+// (the record could not be written; nothing taken is lost).
 QString Took_Container(const QString& name);
 
 enum class Load_Backup { Due, Done_Today, Not_Recorded };

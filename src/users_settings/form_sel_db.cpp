@@ -216,7 +216,8 @@ void Form_Sel_DB::Create_DB() {
         const QString path = Module_CommonDialogue::Open_Save_Dialog(
             this, Module_CommonDialogue::Dialog_Kind::Imports, false,
             Translate(QStringLiteral("Vostrika database")),
-            QStringLiteral("Vostrika database file|*.qb1*"));
+            // The exports, and the backup containers of files/upload/ and the backup folder.
+            QStringLiteral("Vostrika database file|*.qb1*|Vostrika backup file|db_*.kv1"));
         if (path.isEmpty()) return;
         int result = 0;
         {

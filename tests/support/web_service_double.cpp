@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +11,11 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
@@ -105,6 +111,39 @@ QString File_Text(const QByteArray& bytes) {
     return text;
 }
 
+// The port of a socket's own end (mine) or its peer's; -1 when it is no IPv4 socket.
+int Port_Of(int fd, bool mine) {
+    sockaddr_in a{};
+    socklen_t size = sizeof a;
+    auto* any = reinterpret_cast<sockaddr*>(&a);
+    if ((mine ? getsockname(fd, any, &size) : getpeername(fd, any, &size)) != 0 ||
+        a.sin_family != AF_INET)
+        return -1;
+    return ntohs(a.sin_port);
+}
+
+// Reads up to half of the body still on the wire of the connection from the client's port
+// to ours, then shuts the connection in both directions. httplib owns and closes the socket.
+void Cut_Connection(int port, int client_port, size_t body_size) {
+    for (const QString& entry :
+         QDir(QStringLiteral("/proc/self/fd"))
+             .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const int fd = entry.toInt(&number);
+        if (!number || Port_Of(fd, true) != port || Port_Of(fd, false) != client_port) continue;
+        char piece[4096];
+        size_t read = 0;
+        pollfd wait{fd, POLLIN, 0};
+        while (read < body_size / 2 && poll(&wait, 1, 500) == 1) {
+            const ssize_t got = recv(fd, piece, std::min(sizeof piece, body_size / 2 - read), 0);
+            if (got <= 0) break;
+            read += size_t(got);
+        }
+        shutdown(fd, SHUT_RDWR);
+        return;
+    }
+}
+
 QString Now_Text() {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
 }
@@ -157,12 +196,15 @@ struct Web_Service_Double::Impl {
     };
     std::map<QString, QList<Nth_Reply>> Forced_Nth;
     std::map<QString, int> Hold_Left;  // page -> requests still to pass before the held one
+    std::map<QString, int> Cut_Left;   // page -> requests still to pass before the cut one
     int Held = 0;                      // answers held back now
     std::map<QString, Handler> Pages;
 
     Impl();
     ~Impl();
     void Serve(const httplib::Request& req, httplib::Response& res);
+    // Before the body is read: true when this request is the one to cut (and it was cut).
+    bool Cut_Body(const httplib::Request& req);
     static Request Record(const httplib::Request& req);
 
     static Reply Text(const QString& text) { return {200, text.toUtf8()}; }
@@ -278,6 +320,10 @@ Web_Service_Double::Impl::Impl() {
     };
     Server.Post(".*", serve);
     Server.Get(".*", serve);
+    Server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+        return Cut_Body(req) ? httplib::Server::HandlerResponse::Handled
+                             : httplib::Server::HandlerResponse::Unhandled;
+    });
     Port = Server.bind_to_any_port("127.0.0.1");
     Base = QStringLiteral("http://127.0.0.1:%1/").arg(Port);
     Thread = std::thread([this] { Server.listen_after_bind(); });
@@ -316,6 +362,21 @@ Web_Service_Double::Request Web_Service_Double::Impl::Record(const httplib::Requ
             r.Form = Parse_Pairs(req.body);
     }
     return r;
+}
+
+bool Web_Service_Double::Impl::Cut_Body(const httplib::Request& req) {
+    Request r = Record(req);
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        auto cut = Cut_Left.find(r.Page);
+        if (cut == Cut_Left.end() || cut->second-- != 0) return false;
+        Cut_Left.erase(cut);
+        r.Cut = true;
+        Log.append(r);
+    }
+    Cut_Connection(Port, req.remote_port,
+                   QByteArray::fromStdString(req.get_header_value("Content-Length")).toULongLong());
+    return true;
 }
 
 void Web_Service_Double::Impl::Serve(const httplib::Request& req, httplib::Response& res) {
@@ -902,4 +963,9 @@ void Web_Service_Double::Set_Never_Answer(bool on) {
         D->Never_Answer = on;
     }
     D->Wake.notify_all();
+}
+
+void Web_Service_Double::Cut_Body_On(const QString& page, int n) {
+    std::lock_guard<std::mutex> lock(D->Mutex);
+    D->Cut_Left[page] = n - 1;
 }

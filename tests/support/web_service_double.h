@@ -32,6 +32,7 @@ class Web_Service_Double {
         QByteArray Body;                 // the body as it came (empty for multipart)
         QMap<QString, QString> Headers;  // names in lower case
         QList<File_Part> Files;          // multipart file fields
+        bool Cut = false;                // closed by Cut_Body_On before its body had come
         // First value of the key in the form, else in the query; "" when absent.
         QString Value(const QString& key) const;
         bool Has(const QString& key) const;
@@ -126,6 +127,10 @@ class Web_Service_Double {
     void Release_Held();
     // Requests are read and recorded but never answered while this is on.
     void Set_Never_Answer(bool on);
+    // The n-th request to the page from now on (1 for the next) is recorded without its
+    // body (Cut), part of the body is read, and the connection is closed: a transfer cut off
+    // mid-body, which the service never takes and never answers.
+    void Cut_Body_On(const QString& page, int n);
 
   private:
     struct Impl;

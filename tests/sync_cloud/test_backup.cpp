@@ -227,6 +227,14 @@ struct Container_Maker {
 };
 
 const QRegularExpression Stamp("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}$");
+// The status of a transfer that printed nothing.
+const QString Transfer_Failed =
+    "The upload did not reach the server (no connection, or the transfer was cut off). The "
+    "backup is kept and sent again at the next upload.";
+
+QString Waiting() {
+    return Settings_Store::Get_Setting("Vostrika2", "Vostrika2", "backup_waiting");
+}
 
 // Temporary folders in memory while it lives, where the system has such a folder.
 class In_Memory_Temp {
@@ -585,17 +593,25 @@ TEST_F(Backup_Test, Only_The_Answer_0_Records_The_Upload) {
         {200, " 0", false}, {200, "00", false},  {200, "error: wrong pw", false},
         {200, "", false},   {200, "ok", false},
     };
+    int sent = 0;
+    QStringList refused;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body.toStdString());
         Settings_Store::Delete_Setting("Vostrika2", "Vostrika2", "backup_upload");
         Service.Set_Reply(Upload_Page, c.status, c.body);
         auto w = Open_Backup();
         EXPECT_EQ(w->Label_Upload_Date->text(), "Last successful backup upload in: Unavailable");
+        const QStringList before = Upload_Folder();
         QTest::mouseClick(w->Label_Backup_Now_Over, Qt::LeftButton);
         EXPECT_EQ(Last_Upload().isEmpty(), !c.accepted);
-        // A refusal shows what the tool printed, as it came.
-        EXPECT_EQ(w->Label_Backup_Now_Stat->text(),
-                  c.accepted ? QString("Done.") : QString::fromUtf8(c.body));
+        // A refusal shows what the tool printed, as it came; nothing printed is said.
+        EXPECT_EQ(w->Label_Backup_Now_Stat->text(), c.accepted         ? QString("Done.")
+                                                    : c.body.isEmpty() ? Transfer_Failed
+                                                                       : QString::fromUtf8(c.body));
+        // The refused ones wait, and each run sends them again before its own.
+        sent += int(refused.size()) + 1;
+        for (const QString& name : Upload_Folder())
+            if (!c.accepted && !before.contains(name)) refused << name;
         if (c.accepted)
             EXPECT_EQ(w->Label_Upload_Date->text(),
                       "Last successful backup upload in: " + Last_Upload());
@@ -603,11 +619,14 @@ TEST_F(Backup_Test, Only_The_Answer_0_Records_The_Upload) {
             EXPECT_EQ(w->Label_Upload_Date->text(),
                       "Last successful backup upload in: Unavailable");
     }
-    EXPECT_EQ(Sent(Upload_Page), int(std::size(cases)));
+    EXPECT_EQ(Sent(Upload_Page), sent);
+    EXPECT_EQ(Waiting(), refused.join("*"));
 
     // A refusal after a success keeps the earlier time.
     Service.Clear_Replies();
     ASSERT_TRUE(Run().Uploaded);
+    EXPECT_EQ(Waiting(), "");
+    EXPECT_EQ(Sent(Upload_Page), sent + int(refused.size()) + 1);
     const QString first = Last_Upload();
     Service.Set_Reply_On(Upload_Page, 1, 200, "error: busy");
     EXPECT_FALSE(Run().Uploaded);
@@ -615,7 +634,7 @@ TEST_F(Backup_Test, Only_The_Answer_0_Records_The_Upload) {
     EXPECT_EQ(Last_Upload(), first);
 }
 
-TEST_F(Backup_Test, Only_Containers_Not_Taken_And_The_Newest_Taken_Stay_In_The_Upload_Folder) {
+TEST_F(Backup_Test, Only_Containers_Not_Taken_And_The_Last_Taken_Stay_In_The_Upload_Folder) {
     // One written before the service's answers were kept: not known to be taken, it stays.
     Root.Put("files/upload/db_earlier.kv1", "kept\r\n");
     QDir().mkpath(Root.File("copies"));
@@ -633,11 +652,15 @@ TEST_F(Backup_Test, Only_Containers_Not_Taken_And_The_Newest_Taken_Stay_In_The_U
     EXPECT_EQ(Parse_Backup_Record(QString::fromUtf8(Root.Get("files/backup_record.kv1"))).Taken,
               QStringList{taken.last()});
 
-    // Refused: it stays beside the newest taken, and the next taken one replaces only that.
+    // Refused: it stays beside the last taken and waits. Refused again at the next run (sent
+    // before the run's own), it stays, and the one taken then replaces only the last taken.
     Service.Set_Reply_On(Upload_Page, 1, 200, "error: busy");
     const QString refused = QFileInfo(Run().Container).fileName();
     EXPECT_EQ(Statuses.last(), "error: busy");
+    EXPECT_EQ(Waiting(), refused);
+    Service.Set_Reply_On(Upload_Page, 1, 200, "error: busy");
     ASSERT_TRUE(Run().Uploaded);
+    EXPECT_EQ(Service.Requests_To(Upload_Page).value(4).Files.value(0).File_Name, refused);
     QStringList files = Upload_Folder();
     ASSERT_EQ(files.size(), 3);
     EXPECT_TRUE(files.contains(refused) && files.contains("db_earlier.kv1"));
@@ -678,10 +701,96 @@ TEST_F(Backup_Test, Only_Containers_Not_Taken_And_The_Newest_Taken_Stay_In_The_U
     EXPECT_TRUE(files.contains("db_link.kv1"));
     EXPECT_FALSE(newest.isEmpty() || files.contains(newest)) << newest.toStdString();
     EXPECT_EQ(Root.Get("outside.kv1"), "mine\r\n");
-    // The next backup records again; the one not recorded is kept as not taken.
+    // The next backup records again; the one not recorded is kept as not taken, the refused
+    // one waiting is sent first and, taken, goes.
     ASSERT_TRUE(Run().Uploaded);
     EXPECT_TRUE(Upload_Folder().contains("db_1999999.kv1"));
+    EXPECT_FALSE(Upload_Folder().contains(refused));
+    EXPECT_EQ(Waiting(), "");
     EXPECT_EQ(Root.Get("outside.kv1"), "mine\r\n");
+}
+
+TEST_F(Backup_Test, The_Container_Taken_Last_Stays_Whatever_Its_File_Time) {
+    const auto record = [this] {
+        return Parse_Backup_Record(QString::fromUtf8(Root.Get("files/backup_record.kv1")));
+    };
+    // A file time a year ahead (a clock that once ran ahead, a copy from another computer).
+    const auto year_ahead = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) &&
+               file.setFileTime(QDateTime::currentDateTime().addYears(1),
+                                QFileDevice::FileModificationTime);
+    };
+    const Backup_Outcome ahead = Run();
+    ASSERT_TRUE(ahead.Uploaded);
+    const QString ahead_name = QFileInfo(ahead.Container).fileName();
+    ASSERT_TRUE(year_ahead(ahead.Container));
+    // The record also names one taken after it whose file is gone.
+    Backup_Record r = record();
+    r.Taken << "db_gone.kv1";
+    ASSERT_TRUE(
+        Module_IO::Write_File(Root.File("files/backup_record.kv1"), Backup_Record_Text(r), false));
+    const Backup_Outcome last = Run();
+    ASSERT_TRUE(last.Uploaded);
+    const QString last_name = QFileInfo(last.Container).fileName();
+    EXPECT_EQ(Upload_Folder(), QStringList{last_name});
+    EXPECT_EQ(record().Taken, QStringList{last_name});
+
+    // Taken while its file is gone: the one taken before it stays, and what is gone leaves
+    // the record.
+    ASSERT_TRUE(QFile::copy(last.Container, ahead.Container));
+    ASSERT_TRUE(year_ahead(ahead.Container));
+    r = record();
+    r.Taken = QStringList{ahead_name, last_name, "db_gone.kv1"};
+    ASSERT_TRUE(
+        Module_IO::Write_File(Root.File("files/backup_record.kv1"), Backup_Record_Text(r), false));
+    EXPECT_EQ(Took_Container("db_vanished.kv1"), "");
+    EXPECT_EQ(Upload_Folder(), QStringList{last_name});
+    EXPECT_EQ(record().Taken, QStringList{last_name});
+}
+
+TEST_F(Backup_Test, An_Upload_Cut_Off_Mid_Body_Waits_And_Goes_Once_Taken) {
+    // The connection closed while the container was on its way: what failed is said, the
+    // service holds nothing, and the container waits.
+    Service.Cut_Body_On(Upload_Page, 1);
+    const Backup_Outcome cut = Run();
+    EXPECT_FALSE(cut.Uploaded);
+    EXPECT_EQ(Statuses.last(), Transfer_Failed);
+    ASSERT_EQ(Service.Requests_To(Upload_Page).size(), 1);
+    EXPECT_TRUE(Service.Requests_To(Upload_Page)[0].Cut);
+    EXPECT_TRUE(Service.Snapshot().Backups.isEmpty());
+    EXPECT_EQ(Last_Upload(), "");
+    const QString cut_name = QFileInfo(cut.Container).fileName();
+    const QByteArray cut_bytes = Root.Get("files/upload/" + cut_name);
+    EXPECT_EQ(Upload_Folder(), QStringList{cut_name});
+    EXPECT_EQ(Waiting(), cut_name);
+
+    // An upload that never ends (the program closed meanwhile) has it waiting all along.
+    Service.Set_Never_Answer(true);
+    std::optional<QString> ended;
+    Backup_Hooks hooks;
+    const Backup_Outcome open = Backup_In_Background(
+        hooks, "", [&ended](const Backup_Outcome&, const QString& status) { ended = status; });
+    ASSERT_TRUE(open.Sending);
+    const QString open_name = QFileInfo(open.Container).fileName();
+    ASSERT_TRUE(Wait_Until([this] { return Sent(Upload_Page) == 2; }));
+    EXPECT_EQ(Waiting(), cut_name + "*" + open_name);
+
+    // The service answers again: the one cut is sent first, whole, then the others; once
+    // taken they leave files/upload/ but for the one taken last.
+    Service.Set_Never_Answer(false);
+    ASSERT_TRUE(Wait_Until([&ended] { return ended.has_value(); }));
+    EXPECT_EQ(*ended, "Done.");
+    const Backup_Outcome next = Run();
+    ASSERT_TRUE(next.Uploaded);
+    const QList<Web_Service_Double::Backup> kept = Service.Snapshot().Backups;
+    ASSERT_EQ(kept.size(), 3);
+    EXPECT_EQ(kept[0].Name, cut_name);
+    EXPECT_EQ(kept[0].Bytes, cut_bytes);
+    EXPECT_EQ(Upload_Folder(), QStringList{QFileInfo(next.Container).fileName()});
+    EXPECT_EQ(Waiting(), "");
+    EXPECT_EQ(Module_DB::Import_DB(Root.File("files/upload/" + Upload_Folder()[0])),
+              Module_DB::Import_Done);
 }
 
 TEST_F(Backup_Test, A_Container_Or_Copy_That_Cannot_Be_Written_Sends_Nothing) {
@@ -943,7 +1052,7 @@ TEST_F(Backup_Test, A_Transfer_Tool_That_Cannot_Run_Is_A_Failed_Upload) {
     const Backup_Outcome out = Run();
     EXPECT_FALSE(out.Uploaded);
     EXPECT_EQ(out.Output, "");
-    EXPECT_EQ(Statuses.last(), "");
+    EXPECT_EQ(Statuses.last(), Transfer_Failed);
     EXPECT_EQ(Plain, QStringList{"file or command not found"});
     EXPECT_EQ(Last_Upload(), "");
 }
@@ -1289,7 +1398,7 @@ TEST_F(Load_Backup_Test, One_Container_A_Day_Per_Database_Uploaded_Behind_The_Wi
     EXPECT_EQ(Service.Snapshot().Backups.size(), 3);
     const QString taken = later[0];
 
-    // Refused: it stays, beside the newest taken.
+    // Refused: it stays, beside the last taken, and waits.
     Day = Day.addDays(1);
     Service.Set_Reply(Upload_Page, 200, "error: busy");
     later = Load_Again();
@@ -1313,21 +1422,32 @@ TEST_F(Load_Backup_Test, One_Container_A_Day_Per_Database_Uploaded_Behind_The_Wi
     ASSERT_EQ(later.size(), 3);
     const QStringList copies = QDir(Root.File("copies")).entryList(QDir::Files);
     ASSERT_EQ(copies.size(), 1);
-    EXPECT_EQ(Settings_Store::Get_Setting("Vostrika2", "Vostrika2", "backup_waiting"), copies[0]);
+    EXPECT_EQ(Waiting(), refused + "*" + copies[0]);
 
-    // Online again: the waiting one and the day's go up; of all taken only the newest stays,
-    // the refused one is kept, and the backup folder keeps its copy.
+    // Online again: the waiting ones and the day's go up; of all taken only the one taken
+    // last stays, and the backup folder keeps its copy.
     Day = Day.addDays(1);
     Web_State().Probe_Address = Service.Base_Url();
     later = Load_Again();
     EXPECT_EQ(Notice(), "Database backup: Done.");
-    EXPECT_EQ(Service.Snapshot().Backups.size(), 5);
-    ASSERT_EQ(later.size(), 2);
-    EXPECT_TRUE(later.contains(refused));
-    EXPECT_FALSE(later.contains(taken));
-    EXPECT_FALSE(later.contains(copies[0]));
+    const QList<Web_Service_Double::Backup> kept = Service.Snapshot().Backups;
+    ASSERT_EQ(kept.size(), 6);
+    EXPECT_EQ(kept[3].Name, refused);
+    EXPECT_EQ(kept[4].Name, copies[0]);
+    EXPECT_EQ(later, QStringList{kept[5].Name});
     EXPECT_EQ(QDir(Root.File("copies")).entryList(QDir::Files).size(), 2);
-    EXPECT_EQ(Settings_Store::Get_Setting("Vostrika2", "Vostrika2", "backup_waiting"), "");
+    EXPECT_EQ(Waiting(), "");
+
+    // Cut off mid-upload: the notification says what failed, and the container waits.
+    Day = Day.addDays(1);
+    Service.Cut_Body_On(Upload_Page, 1);
+    later = Load_Again();
+    EXPECT_EQ(Notice(), "Database backup: " + Transfer_Failed);
+    ASSERT_EQ(later.size(), 2);
+    EXPECT_EQ(Service.Snapshot().Backups.size(), 6);
+    later.removeAll(kept[5].Name);
+    EXPECT_EQ(Waiting(), later.value(0));
+    later = Containers();
 
     // Not ticked: a load writes none.
     Day = Day.addDays(1);

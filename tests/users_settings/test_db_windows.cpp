@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -368,6 +369,60 @@ TEST_F(DB_Windows, Import_Shows_Each_Result_And_Lists_The_New_Local_Database) {
     EXPECT_EQ(Module_DB::DB_Type_By_Index(last), "local");
     EXPECT_EQ(picker.Label_Name[1]->text(), "Exported");
     EXPECT_TRUE(QFile::exists(Root.File("DB/" + Module_DB::DB_Folder_By_Index(1) + "/41.kv1")));
+}
+
+TEST_F(DB_Windows, The_Import_Dialog_Lists_The_Backup_Containers_Beside_The_Exports) {
+    // A backup folder as backups and exports leave it, with files of other kinds.
+    const QString info = Module_DB::New_DB_Info_Text("Backed_up", "local", "900", "3");
+    const QString container = Module_DB::DB_Export_Text(
+        info, {Module_Fun::Seal_Hash("<file_type>patient_info</file_type><pin>41</pin>")});
+    Root.Put("backups/db_5551.kv1", (container + "\r\n").toUtf8());
+    Root.Put("backups/clinic.qb1", (container + "\r\n").toUtf8());
+    Root.Put("backups/41.kv1", "a patient file");
+    Root.Put("backups/notes.txt", "notes");
+    // The files the dialog shows under its filter, once its folder has been read.
+    const auto listed = [](QFileDialog* d) {
+        auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
+        QStringList names;
+        if (!view) return names;
+        const QAbstractItemModel* model = view->model();
+        for (int i = 0; i < model->rowCount(view->rootIndex()); ++i) {
+            const QModelIndex item = model->index(i, 0, view->rootIndex());
+            if (model->flags(item) & Qt::ItemIsEnabled) names << item.data().toString();
+        }
+        names.sort();
+        return names;
+    };
+    QStringList filters;
+    QList<QStringList> shown;
+    Form_Sel_DB picker;
+    picker.Show_New();
+    picker.Load_DB_List();
+    picker.show();
+    Script.Password(Admin_Password());
+    Choose_Type(&Form_DB_Types::Label_Sel_Import);
+    Script.Then("QFileDialog", [&](QWidget* w) {
+        auto* d = static_cast<QFileDialog*>(w);
+        filters = d->nameFilters();
+        d->setDirectory(Root.File("backups"));
+        for (const QString& filter : filters) {
+            d->selectNameFilter(filter);
+            Wait_Until([&] { return !listed(d).isEmpty(); });
+            QTest::qWait(50);  // and nothing more comes
+            shown << listed(d);
+        }
+        Type_File_Name(d, Root.File("backups/db_5551.kv1"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    picker.Create_DB();
+    // The exports' filter first, then the backups'.
+    EXPECT_EQ(filters,
+              QStringList({"Vostrika database file (*.qb1*)", "Vostrika backup file (db_*.kv1)"}));
+    EXPECT_EQ(shown, QList<QStringList>({{"clinic.qb1"}, {"db_5551.kv1"}}));
+    // The backup restores.
+    EXPECT_EQ(Script.Titles(), QStringList({"Done,"}));
+    ASSERT_EQ(Module_DB::DB_Count(), 1);
+    EXPECT_EQ(picker.Label_Name[0]->text(), "Backed_up");
 }
 
 // ---- Properties ----
