@@ -33,9 +33,12 @@ Form_Sel_SMS_Template::Form_Sel_SMS_Template(QWidget* parent) : QDialog(parent) 
     layout->addWidget(ok.Shape, 0, Qt::AlignRight);
     Translate_Form();
 
+    // A template the program wrote (the demo's) is stored in English and offered, and sent,
+    // in the user's language; one typed by staff has no entry and stays as typed.
     const Current_User& u = State().User;
     for (int i = 0; i < u.Message_Template_Titles.ListCount(); ++i)
-        Combo1->addItem(u.Message_Template_Titles.List(i), u.Message_Template_Texts.List(i));
+        Combo1->addItem(Module_LNG::Translate(u.Message_Template_Titles.List(i)),
+                        Module_LNG::Translate(u.Message_Template_Texts.List(i)));
     const auto show = [this] { Label_Text->setText(Combo1->currentData().toString()); };
     connect(Combo1, &QComboBox::currentIndexChanged, this, show);
     show();

@@ -269,7 +269,8 @@ QString Demo_Templates() {
         {{QStringLiteral("Appointment reminder"),
           QStringLiteral("Hello %PatientFirstName%, your next visit is on %NextAppointment%.")},
          {QStringLiteral("Thank you"),
-          QStringLiteral("Thank you %PatientFirstName%, we received %VisitPay% today.")}});
+          QStringLiteral(
+              "Thank you %PatientFirstName%, we received %VisitPay% %LocalCurrency% today.")}});
 }
 
 // users/<PIN>/user_info.kv1 as the profile writer lays it out: the fields login reads,

@@ -36,7 +36,8 @@ Row_Texts Texts(const Class_Patient_Info& p, int i) {
         t.Next = QLatin1Char('[') + Translate(QStringLiteral("On call")) + QStringLiteral("] ") +
                  p.Get_Visit_Next_OnCall_Note(i);
     } else if (const QString next = p.Get_Visit_Next(i); !next.isEmpty()) {
-        t.Next = Translate(QStringLiteral("Next")) + QStringLiteral(": ") +
+        // "Next" alone is the wizard's button; here it names the appointment.
+        t.Next = Translate(QStringLiteral("Next appointment:")) + QLatin1Char(' ') +
                  Module_Date::Format_User_Date(next, false) + Relative_In_Brackets(next);
     }
     if (const QString next_note = p.Get_Visit_Next_Note(i); !next_note.isEmpty())

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <utility>
 #include <vector>
 
@@ -126,7 +127,7 @@ TEST(Translation, Shipped_Arabic_File) {
         {"Payment methods", "طرق الدفع"},
         {"Backup Settings", "إعدادات النسخ الاحتياطي"},
         {"Hello %PatientFirstName%, your next visit is on %NextAppointment%.",
-         "مرحبًا %PatientFirstName%، موعد زيارتك القادمة %NextAppointment%."},
+         "مرحبًا %PatientFirstName%، نذكّركم بموعد زيارتكم القادمة بتاريخ %NextAppointment%."},
     };
     for (const auto& c : recent)
         EXPECT_EQ(Translate(QString::fromUtf8(c.english)), QString::fromUtf8(c.arabic))
@@ -153,6 +154,142 @@ TEST(Translation, Shipped_Arabic_File) {
     EXPECT_FALSE(LNG_Right_To_Left());
     EXPECT_EQ(LNG_Code(), "en");
     EXPECT_EQ(Translate("Ok"), "Ok");
+}
+
+namespace {
+
+// The letters of an Arabic text without its vowel marks and its stretching, so that a term
+// is found however fully it is voweled.
+QString Bare_Letters(const QString& text) {
+    QString out;
+    for (const QChar c : text)
+        if (!((c.unicode() >= 0x064B && c.unicode() <= 0x065F) || c.unicode() == 0x0670 ||
+              c.unicode() == 0x0640))
+            out += c;
+    return out;
+}
+
+// A word standing as a word of its own, also behind the article and the one-letter
+// prefixes (و، ف، ب، ل، ك), whatever endings follow it.
+bool Holds_Word(const QString& bare_text, const QString& word) {
+    static const QString prefixes = QStringLiteral(
+        "(?<!\\p{L})(?:\u0648|\u0641|\u0628|\u0644|"
+        "\u0643|\u0627\u0644)*");
+    const QRegularExpression re(prefixes + QRegularExpression::escape(Bare_Letters(word)),
+                                QRegularExpression::UseUnicodePropertiesOption);
+    return re.match(bare_text).hasMatch();
+}
+
+}  // namespace
+
+TEST(Arabic, One_Term_For_Each_Thing) {
+    QFile shipped(Shipped("ar.kv1"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+    const Entries entries = Entries_Of(Module_IO::From_File_Bytes(shipped.readAll()));
+    ASSERT_GT(entries.size(), 1800u);
+
+    // Each thing the program names, by the English texts that name it: every one of them
+    // holds one of the chosen spellings and none of the rejected ones; a rejected spelling
+    // marked "everywhere" stands in no entry at all.
+    const struct {
+        const char* thing;
+        const char* english;  // the texts naming it, ignoring case
+        std::vector<const char*> chosen;
+        std::vector<const char*> rejected;
+        bool everywhere;
+    } terms[] = {
+        {"Extraction", R"(\bextract)", {"قلع"}, {"خلع"}, true},
+        {"Polish", R"(\bpolish)", {"تلميع"}, {"صقل"}, true},
+        {"Surname", R"(sur ?name|second name)", {"اسم العائلة", "اسم عائلة"}, {"كنية"}, true},
+        {"Nickname", R"(nick ?name)", {"اسم الشهرة", "اسم شهرة"}, {"لقب"}, true},
+        {"Time zone", R"(time ?zone)", {"المنطقة الزمنية"}, {"توقيت"}, false},
+        {"Restore / recover",
+         R"(restor|recover)",
+         {"استعاد", "مستعاد"},
+         {"استرجاع", "استرداد"},
+         true},
+        {"Remove",
+         R"(^(?!.*delet).*\bremov(e|ed|es|ing|al)\b)",
+         {"إزال", "أزيل", "مزال"},
+         {"حذف", "محذوف"},
+         false},
+        {"Delete", R"(^(?!.*remov).*\bdelet)", {"حذف", "محذوف"}, {"إزال", "أزيل", "مزال"}, false},
+        {"Adhesion / bonding agent", R"(\badhes)", {"رابط"}, {"إلصاق", "لاصق"}, true},
+        {"Bracket bonding", R"(bracket bonding)", {"تلصيق"}, {"تثبيت"}, false},
+        {"Cementation", R"(\bcementation)", {"تلصيق بالإسمنت"}, {"إلصاق"}, true},
+        {"Root canals", R"(\bcanals?\b)", {"قناة", "قناتان", "قنوات"}, {"أقنية"}, true},
+        {"Buccal", R"(\bbucc)", {"خدي"}, {"دهليز", "شدق"}, true},
+        {"Incisor", R"(\bincisor)", {"قاطع"}, {"ثنية", "رباعية"}, true},
+        {"Upper / lower orthodontics",
+         R"(\bortho (up|down)\b)",
+         {"تقويم الفك"},
+         {"تقويم للفك"},
+         true},
+        {"Primary impression", R"(\bprimary imp)", {"طبعة أولية"}, {"مبدئية"}, false},
+        {"Access cavity", R"(access cavity|open access)", {"حفرة الوصول"}, {"مدخل"}, false},
+        {"Bleeding", R"(\bbleed)", {"نزيف", "نازف"}, {"نزف"}, false},
+        {"Paid", R"((?<!to be )\bpa(id|yed)\b)", {"دفع", "مدفوع"}, {"مسدد"}, true},
+        {"List", R"(\blist\b)", {"قائم", "قوائم"}, {"لائحة"}, true},
+        {"An error occurred", R"(error occurred|went wrong)", {"حدث"}, {"حصل", "وقع"}, false},
+        {"A step under way",
+         R"(^(?!something)\w+ing\b.*\.\.\.$|^system initialization|^initialization system)",
+         {"جار"},
+         {"يجري"},
+         false},
+        {"Patient profile",
+         R"(\bpatients?'?s? profiles?\b)",
+         {"ملف المريض", "ملفات المرضى", "ملفات مرضى", "ملف مريض"},
+         {"الملف الشخصي"},
+         true},
+        {"User profile",
+         R"(\buser profiles?\b)",
+         {"ملف المستخدم", "ملف مستخدم", "ملفات المستخدمين"},
+         {"الملف الشخصي"},
+         true},
+        {"X-ray", R"(x-ray|radiograph)", {"أشعة"}, {"شعاعي"}, true},
+        {"On call (the practice calls to book)", R"(^on call$)", {"بالاتصال"}, {"عند الطلب"}, true},
+        {"Recall (a periodic visit)", R"(\brecall\b)", {"مراجعة دورية"}, {"استدعاء"}, true},
+        {"Remote type (of the remote database)",
+         R"(^remote type)",
+         {"نوع قاعدة البيانات البعيدة"},
+         {"النوع البعيد"},
+         true},
+        {"The appointment book", R"(\bdiar(y|ies)\b)", {"جدول المواعيد"}, {"مفكرة"}, true},
+    };
+    for (const auto& t : terms) {
+        const QRegularExpression english(QString::fromUtf8(t.english),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::UseUnicodePropertiesOption);
+        ASSERT_TRUE(english.isValid()) << t.thing;
+        int named = 0;
+        for (const auto& [key, translation] : entries) {
+            const QString bare = Bare_Letters(translation);
+            const bool names_it = english.match(key).hasMatch();
+            named += names_it ? 1 : 0;
+            if (names_it) {
+                bool holds = false;
+                for (const char* c : t.chosen)
+                    holds = holds || bare.contains(Bare_Letters(QString::fromUtf8(c)));
+                EXPECT_TRUE(holds)
+                    << t.thing << ": " << key.toStdString() << " -> " << translation.toStdString();
+            }
+            if (!names_it && !t.everywhere) continue;
+            for (const char* r : t.rejected)
+                EXPECT_FALSE(Holds_Word(bare, QString::fromUtf8(r)))
+                    << t.thing << ": " << r << " in " << key.toStdString() << " -> "
+                    << translation.toStdString();
+        }
+        EXPECT_GT(named, 0) << t.thing;
+    }
+
+    // The rejected spellings are found where they stand, also behind a prefix, and not
+    // inside another word.
+    EXPECT_TRUE(Holds_Word(Bare_Letters("اسم الكنية"), "كنية"));
+    EXPECT_TRUE(Holds_Word(Bare_Letters("وخلع جراحي"), "خلع"));
+    EXPECT_TRUE(Holds_Word(Bare_Letters("حُذِفَ"), "حذف"));
+    EXPECT_FALSE(Holds_Word(Bare_Letters("مساحة سكنية"), "كنية"));
+    EXPECT_FALSE(Holds_Word(Bare_Letters("مرض القلب"), "لقب"));
+    EXPECT_FALSE(Holds_Word(Bare_Letters("الموقع"), "وقع"));
 }
 
 TEST(Translation, Vocabulary_Rules) {

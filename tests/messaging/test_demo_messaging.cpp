@@ -138,7 +138,8 @@ TEST_F(Demo_Messaging, SettingsSaveUnchangedTemplateKeptAndPaymentMessageFilled)
     }
     ASSERT_TRUE(u.Auto_Messages_Enabled);
     ASSERT_EQ(u.Auto_Message_Payment,
-              QStringLiteral("Thank you %PatientFirstName%, we received %VisitPay% today."));
+              QStringLiteral(
+                  "Thank you %PatientFirstName%, we received %VisitPay% %LocalCurrency% today."));
 
     Class_Patient_Info& p = Patient(0);
     const QString pin = p.Patient_PIN.Get();
@@ -159,7 +160,8 @@ TEST_F(Demo_Messaging, SettingsSaveUnchangedTemplateKeptAndPaymentMessageFilled)
     EXPECT_EQ(Script.Pending(), 0);
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Thank you ") + first + ", we received "))
         << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QLatin1String("25"))) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(QLatin1String(" today."))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" 25 ") + State().Settings.currency +
+                               QStringLiteral(" today.")))
+        << shown.toStdString();
     EXPECT_FALSE(shown.contains(QLatin1Char('%'))) << shown.toStdString();
 }

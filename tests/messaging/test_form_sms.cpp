@@ -249,6 +249,47 @@ TEST_F(Form_SMS_Test, TemplatePickerClosedKeepsTheMessageChosenFillsIt) {
     });
 }
 
+// Under Arabic the demo's templates are offered and put in the message in Arabic, their
+// placeholders filled; a template typed by staff stays as typed.
+TEST_F(Form_SMS_Test, The_Programs_Templates_Read_In_The_Users_Language) {
+    Class_Patient_Info& p = Patient(Sara);
+    const int v = p.Add_Visit();
+    p.Set_Visit_Date(v, QStringLiteral("2026/12/01"));
+    p.Set_Visit_Next(v, QStringLiteral("2026/12/20"));
+    Current_User& u = State().User;
+    for (const auto& [title, text] :
+         {std::pair{"Appointment reminder",
+                    "Hello %PatientFirstName%, your next visit is on %NextAppointment%."},
+          std::pair{"My note to patients", "Hi %PatientFirstName%, see you soon."}}) {
+        (void)u.Message_Template_Titles.AddItem(QString::fromLatin1(title));
+        (void)u.Message_Template_Texts.AddItem(QString::fromLatin1(text));
+    }
+    Install_Shipped(Root, QStringLiteral("lng"));
+    Use_Language({});
+    const auto pick = [this](int index, QStringList* offered) {
+        Script.Then("Form_Sel_SMS_Template", [index, offered](QWidget* w) {
+            auto* picker = static_cast<Form_Sel_SMS_Template*>(w);
+            for (int i = 0; i < picker->Combo1->count(); ++i)
+                *offered += picker->Combo1->itemText(i);
+            picker->Combo1->setCurrentIndex(index);
+            QTest::mouseClick(picker->Label_Ok, Qt::LeftButton);
+        });
+    };
+    QStringList offered;
+    Open(Sara, QString(), [&](Form_SMS* w) {
+        pick(0, &offered);
+        QTest::mouseClick(w->Image_Template, Qt::LeftButton);
+        EXPECT_EQ(w->Message(),
+                  QString::fromUtf8("مرحبًا Sara، نذكّركم بموعد زيارتكم القادمة بتاريخ 2026/12/20."));
+        pick(1, &offered);
+        QTest::mouseClick(w->Image_Template, Qt::LeftButton);
+        EXPECT_EQ(w->Message(), QStringLiteral("Hi Sara, see you soon."));
+        w->reject();
+    });
+    EXPECT_EQ(offered.mid(0, 2),
+              QStringList({QString::fromUtf8("تذكير بالموعد"), "My note to patients"}));
+}
+
 TEST_F(Form_SMS_Test, PatientGoneFillsNothing) {
     Open(Sara, QString(), [&](Form_SMS* w) {
         Patient(Sara).Patient_PIN = QStringLiteral("elsewhere");

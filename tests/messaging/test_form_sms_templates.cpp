@@ -245,7 +245,7 @@ TEST_F(Templates_Test, Screenshots) {
                   "Add new template",
                   "إضافة قالب جديد",
                   "Remove template",
-                  "حذف القالب",
+                  "إزالة القالب",
                   "Automatic messages templates",
                   "قوالب الرسائل التلقائية",
                   "new patient added:",

@@ -167,7 +167,7 @@ TEST(Profile_Timeline, No_One_And_Many_Visits) {
     EXPECT_EQ(t.Payed, "1,500 $");
     EXPECT_EQ(t.Proc, "Endo.16 [canal 2]\r\nFilling");
     EXPECT_EQ(t.Note_Presc, "calm");
-    EXPECT_TRUE(t.Next.startsWith("Next: "));
+    EXPECT_TRUE(t.Next.startsWith("Next appointment: "));
     EXPECT_TRUE(t.Next.endsWith("(After 5 days)\r\nbring x-ray")) << t.Next.toStdString();
     EXPECT_EQ(l.Rows[1].Proc.height(), 32);
     EXPECT_EQ(l.Rows[1].Complain.top(), l.Rows[1].Top + 25);

@@ -125,7 +125,7 @@ TEST_F(Versions_Test, Reason_Codes_Read_As_Texts) {
     Install_Shipped(Root, "lng");
     // In the shipped Arabic vocabulary.
     Use_Language({});
-    EXPECT_EQ(Get_Log_Name("visit_remove_1"), QString::fromUtf8("بعد حذف الزيارة"));
+    EXPECT_EQ(Get_Log_Name("visit_remove_1"), QString::fromUtf8("بعد إزالة الزيارة"));
 }
 
 TEST_F(Versions_Test, Each_Save_Is_Listed_By_Its_Own_Entry_For_The_Open_Database) {
