@@ -54,7 +54,8 @@ Layout Build(const Class_Patient_Info& p, int frame_width, bool right_to_left,
              const Measure& measure, int viewport_height) {
     Layout l;
     const int n = p.Get_Visit_Count().toInt();
-    l.Count_Text = QString::number(n) + QLatin1Char(' ') + Translate(QStringLiteral("Visits:"));
+    l.Count_Text =
+        Module_LNG::Translate_Count(n, QStringLiteral("%1 Visit:"), QStringLiteral("%1 Visits:"));
     l.Empty = n == 0;
     l.Rows.reserve(size_t(std::max(n, 0)));
     // x of an item of that width at x from the leading edge.
