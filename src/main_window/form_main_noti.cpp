@@ -75,18 +75,18 @@ bool Place_Noti_Rows(Form_Main* w) {
     const bool rtl = Module_LNG::LNG_Right_To_Left();
     const int list_w = w->Picture_Noti_List->width();
     const int room = std::max(1, list_w - 72 - Text_Margin);
+    if (Module_Noti::Noti_Count() == 0) return false;
     int top = 0, bottom = 0;
     for (qsizetype i = 0; i < w->Label_Noti.size() && i < w->Image_Noti_Item.size(); ++i) {
         QLabel* icon = w->Image_Noti_Item[i];
         QLabel* text = w->Label_Noti[i];
         Fit_Noti_Text(text, room);
-        const int height = text->text().isEmpty() ? 0 : text->heightForWidth(room);
+        const int height = std::max(0, text->heightForWidth(room));
         icon->move(rtl ? list_w - 45 - icon->width() : 45, top);
         text->setGeometry(rtl ? list_w - 72 - room : 72, top, room, height);
         bottom = std::max(icon->geometry().bottom(), text->geometry().bottom()) + 1;
         top = bottom + Row_Gap;
     }
-    if (Module_Noti::Noti_Count() == 0) return false;
     const int list_h = bottom + Text_Margin;
     if (w->Picture_Noti_List->height() == list_h) return false;
     w->Picture_Noti_List->resize(list_w, list_h);

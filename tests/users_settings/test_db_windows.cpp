@@ -697,7 +697,7 @@ TEST_F(DB_Windows, Sync_Drops_What_The_Database_Lacks_And_Queues_What_The_Servic
     Click(w.Label_Sync_Over);
     ASSERT_TRUE(Wait_Until([&] { return Script.Messages.size() == 1; }));
     EXPECT_EQ(Script.Messages[0].Title, "Done,");
-    EXPECT_EQ(Script.Messages[0].Text, "1 files are queued to be sent to the server.");
+    EXPECT_EQ(Script.Messages[0].Text, "1 file is queued to be sent to the server.");
     const auto removals = Service.Requests_To("sync_remove_pin.php");
     ASSERT_EQ(removals.size(), 1);
     EXPECT_EQ(removals[0].Value("pin"), "'1'");
