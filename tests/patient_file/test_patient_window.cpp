@@ -742,3 +742,25 @@ TEST_F(Patient_Window, Numbers_And_Codes_Read_In_Their_Own_Direction) {
               file);
     EXPECT_FALSE(Holds_Isolates(file));
 }
+
+// With no tags, the line that says so shows whole in both directions (it was cut at both
+// ends in Arabic).
+TEST_F(Patient_Window, The_No_Tags_Line_Shows_Whole) {
+    Class_Patient_Info* p = Record(Rich);
+    ASSERT_NE(p, nullptr);
+    p->Remove_Tag_All();
+    ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        ASSERT_EQ(Module_LNG::LNG_Load(language), 0);
+        Open(Rich, [&](Form_Patient_Profile* f) {
+            QLabel* line = f->Label_TagNo;
+            ASSERT_TRUE(line->isVisible());
+            const QString whole = Module_LNG::Translate("No tags, click to add");
+            EXPECT_EQ(line->text(), whole);
+            EXPECT_EQ(Fitted_Fault(line, whole), "");
+            EXPECT_TRUE(f->rect().contains(line->geometry()));
+        });
+    }
+    Module_LNG::LNG_Load("en");
+}

@@ -801,3 +801,32 @@ TEST_F(DB_Windows, Permission_Editor_Shows_Flips_And_Returns_The_String) {
     w.close();
     EXPECT_EQ(Module_Users::Users().Per_Edit_Result, "kept");
 }
+
+// Every description of the database types shows whole on its lines, in both directions
+// ("Suitable for clinics." used to be cut off below the box).
+TEST_F(DB_Windows, The_Types_Window_Shows_Each_Description_Whole) {
+    QFile shipped(qEnvironmentVariable("VOSTRIKA_TEST_DATA") + "/lng/ar.kv1");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    Root.Put("lng/ar.kv1", shipped.readAll());
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        ASSERT_EQ(Module_LNG::LNG_Load(language), 0);
+        Form_DB_Types w;
+        w.show();
+        const QList<QLabel*>& texts = w.Description_Labels();
+        ASSERT_EQ(texts.size(), 4);
+        EXPECT_TRUE(texts[0]->text().endsWith(Module_LNG::Translate("Suitable for clinics.")));
+        int below = 0;
+        for (QLabel* t : texts) {
+            SCOPED_TRACE(t->text().toStdString());
+            EXPECT_TRUE(t->wordWrap());
+            EXPECT_GE(t->height(), t->heightForWidth(t->width()));
+            EXPECT_TRUE(w.rect().contains(t->geometry()));
+            EXPECT_GT(t->y(), below);
+            below = t->geometry().bottom();
+        }
+        Save_Screenshot(&w,
+                        QString("database_types_") + (language == QString("en") ? "en" : "rtl"));
+    }
+    Module_LNG::LNG_Load("en");
+}
