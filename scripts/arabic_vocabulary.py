@@ -139,8 +139,8 @@ COUNTED = re.compile(r'Translate_Count\(\s*[^,;]+,\s*(?:QStringLiteral\(|QString
                      r'"((?:[^"\\]|\\.)*)"')
 COUNT_FORMS = ("zero", "one", "two", "few", "many", "other")
 COUNT_KEY = re.compile(r"(.*)\[(" + "|".join(COUNT_FORMS) + r")\]$", re.S)
-# Forms a counted text must have: the number's own word stands for 0, 1 and 2 only when
-# the entry has it; the rest would show English in the middle of the range.
+# Forms every counted text needs: a count of a form without its entry shows in English.
+# "zero" is for the texts whose count can be 0.
 NEEDED_FORMS = ("one", "two", "few", "many", "other")
 
 

@@ -9,7 +9,8 @@ class Class_String_List;
 namespace Module_LNG {
 
 // The translation of the first key equal to the text ignoring case whose translation is
-// not empty; the text unchanged when none matches, when it is empty or in English.
+// not empty and keeps every value of the key (%1 ... %9, %Name%); the text unchanged when
+// none matches, when it is empty or in English.
 QString Translate(const QString& text);
 // The English key of a text shown in the active language; the text when none matches.
 QString Translate_Back(const QString& text);
