@@ -669,8 +669,9 @@ TEST_F(Import_Test, A_Stored_Attachment_Without_Its_Copy_In_Tmp_Is_Named) {
         result = Run();
     }
     ASSERT_EQ(result.End, Run_End::Finished) << result.Text;
-    EXPECT_EQ(result.Text,
-              "finished\r\nFolder 12: attachments not imported: 1 (no copy could be made in tmp/).");
+    EXPECT_EQ(
+        result.Text,
+        "finished\r\nFolder 12: attachments not imported: 1 (no copy could be made in tmp/).");
     // The link needs no copy: it is there, and memory holds what the file holds.
     const Class_Patient_Info* r = Record(Imported_PINs().value(0));
     ASSERT_TRUE(r);
