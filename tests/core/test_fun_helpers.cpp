@@ -12,6 +12,7 @@
 #include "core/module_lng.h"
 #include "qt_print.h"
 #include "temp_data_root.h"
+#include "ui_test_support.h"
 
 using namespace Module_Fun;
 
@@ -256,9 +257,7 @@ TEST_F(Fun_Helpers, Relative_Date_Text) {
     }
 
     // In Arabic each count takes the form of its number, and a second unit joins with و.
-    QFile shipped(qEnvironmentVariable("VOSTRIKA_TEST_DATA") + "/lng/ar.kv1");
-    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-    Root.Put("lng/ar.kv1", shipped.readAll());
+    Install_Shipped(Root, "lng");
     ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
     const struct {
         const char* date;

@@ -203,9 +203,7 @@ TEST_F(Report_Test, Counts_Take_The_Form_Of_Their_Number) {
         SCOPED_TRACE(language);
         const bool arabic = language == QString("ar");
         if (arabic) {
-            QFile shipped(qEnvironmentVariable("VOSTRIKA_TEST_DATA") + "/lng/ar.kv1");
-            ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-            Root.Put("lng/ar.kv1", shipped.readAll());
+            Install_Shipped(Root, "lng");
         }
         ASSERT_EQ(Module_LNG::LNG_Load(language), 0);
         const QString text = R::Report_Text(r);

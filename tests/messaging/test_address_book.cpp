@@ -2,14 +2,13 @@
 // choice one click makes.
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include "core/app_state.h"
 #include "core/module_lng.h"
 #include "messaging/address_book.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
 #include "temp_data_root.h"
+#include "ui_test_support.h"
 
 using namespace Module_Address_Book;
 
@@ -138,9 +137,7 @@ TEST_F(Address_Book_Test, ClickReadsTheContactAsItIsNow) {
 TEST_F(Address_Book_Test, Shown_Numbers_Read_Left_To_Right_Under_Arabic) {
     const Row rana = Build_Rows(Patients, QString())[1];
     EXPECT_EQ(Shown_Text(rana), "Rana\n0944222 | 011555\nrana@x.test");
-    QFile shipped(qEnvironmentVariable("VOSTRIKA_TEST_DATA") + "/lng/ar.kv1");
-    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-    Root.Put("lng/ar.kv1", shipped.readAll());
+    Install_Shipped(Root, "lng");
     ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
     EXPECT_EQ(Shown_Text(rana), QString::fromUtf8("Rana\n\u20660944222 | 011555\u2069\n"
                                                   "\u2066rana@x.test\u2069"));

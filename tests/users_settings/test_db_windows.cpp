@@ -805,9 +805,7 @@ TEST_F(DB_Windows, Permission_Editor_Shows_Flips_And_Returns_The_String) {
 // Every description of the database types shows whole on its lines, in both directions
 // ("Suitable for clinics." used to be cut off below the box).
 TEST_F(DB_Windows, The_Types_Window_Shows_Each_Description_Whole) {
-    QFile shipped(qEnvironmentVariable("VOSTRIKA_TEST_DATA") + "/lng/ar.kv1");
-    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-    Root.Put("lng/ar.kv1", shipped.readAll());
+    Install_Shipped(Root, "lng");
     for (const char* language : {"en", "ar"}) {
         SCOPED_TRACE(language);
         ASSERT_EQ(Module_LNG::LNG_Load(language), 0);
