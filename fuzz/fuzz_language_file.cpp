@@ -33,5 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString probe = text.left(64);
     (void)Module_LNG::Translate(Module_LNG::Translate_Back(probe));
     (void)Module_LNG::Translate(QStringLiteral("Save"));
+    // A counted text never shows empty, nor without its number where the number must show.
+    const QString counted = text.mid(64, 48) + QStringLiteral(" %1");
+    for (const qint64 n : {0, 1, 2, 3, 11, 100, 101}) {
+        const QString shown = Module_LNG::Translate_Count(n, counted, counted);
+        if (shown.isEmpty()) __builtin_trap();
+        if (n > 2 && !shown.contains(QString::number(n))) __builtin_trap();
+    }
     return 0;
 }

@@ -14,6 +14,11 @@ never shown); "#" starts a note there too.
     python3 scripts/arabic_vocabulary.py missing   the texts of src/ without an entry, as
                                                    lines to fill in ar.tsv
 
+A text holding a count is looked up by the number's form: its English plural followed by
+"[zero]", "[one]", "[two]", "[few]", "[many]" or "[other]" (Module_LNG::Translate_Count);
+only the forms of 0, 1 and 2 may spell the number out instead of holding "%1". The English
+singular handed to Translate_Count needs no entry of its own.
+
 The texts of src/ are its string literals that read as English words (adjacent literals
 joined, as the compiler does) and every literal handed straight to a translation call; a new
 one without an entry fails the check, which names it and where it stands.
@@ -128,6 +133,27 @@ TRANSLATED = re.compile(r"\b(Translate|Tr|T|[Cc]aption)\(\s*"
                         r"(QStringLiteral\(|QString::fromUtf8\(|QString::fromLatin1\()?\s*$")
 
 
+# Translate_Count(count, "one", "other"): the singular is looked up through the plural.
+COUNTED = re.compile(r'Translate_Count\(\s*[^,;]+,\s*(?:QStringLiteral\(|QString::fromLatin1\()?\s*'
+                     r'"((?:[^"\\]|\\.)*)"\)?\s*,\s*(?:QStringLiteral\(|QString::fromLatin1\()?\s*'
+                     r'"((?:[^"\\]|\\.)*)"')
+COUNT_FORMS = ("zero", "one", "two", "few", "many", "other")
+COUNT_KEY = re.compile(r"(.*)\[(" + "|".join(COUNT_FORMS) + r")\]$", re.S)
+# Forms every counted text needs: a count of a form without its entry shows in English.
+# "zero" is for the texts whose count can be 0.
+NEEDED_FORMS = ("one", "two", "few", "many", "other")
+
+
+def Counted_Pairs(src):
+    """English singular -> plural of every Translate_Count call of src/."""
+    pairs = {}
+    for path in sorted(src.rglob("*")):
+        if path.suffix in (".cpp", ".h"):
+            for one, other in COUNTED.findall(path.read_text(encoding="utf-8")):
+                pairs[one] = other
+    return pairs
+
+
 def Source_Texts(src):
     """English text -> first place it stands, in the order of the files."""
     texts = {}
@@ -194,11 +220,21 @@ def Problems(entries):
     """Faults of the source itself: a key twice, one Arabic text for two English ones (the
     way back to English would then take the first), a placeholder lost or added. An English
     word and its abbreviation may share their Arabic word (Jan, January)."""
-    out, seen, english_of = [], set(), {}
+    out, seen, english_of, forms = [], set(), {}, {}
     for key, arabic in entries:
         if key.lower() in seen:
             out.append(f"entered twice: {key!r}")
         seen.add(key.lower())
+        counted = COUNT_KEY.match(key)
+        if counted:
+            # A counted form is never turned back into English.
+            forms.setdefault(counted.group(1), set()).add(counted.group(2))
+            wanted = [p for p in Placeholders(key)
+                      if not (p == "%1" and counted.group(2) in ("zero", "one", "two"))]
+            held = Placeholders(arabic)
+            if any(p not in held for p in wanted) or "%1" not in key:
+                out.append(f"placeholders differ: {key!r} -> {arabic!r}")
+            continue
         other = english_of.setdefault(arabic.lower(), key)
         if other != key and not key.lower().startswith(other.lower()) and \
                 not other.lower().startswith(key.lower()):
@@ -207,6 +243,10 @@ def Problems(entries):
             out.append(f"blank at an end (the language file trims it): {key!r}")
         if Placeholders(key) != Placeholders(arabic):
             out.append(f"placeholders differ: {key!r} -> {arabic!r}")
+    for plural, have in forms.items():
+        lacking = [f for f in NEEDED_FORMS if f not in have]
+        if lacking:
+            out.append(f"counted text without its forms {', '.join(lacking)}: {plural!r}")
     return out
 
 
@@ -221,6 +261,11 @@ def main(argv):
         print(f"{KV1.relative_to(REPO)}: {len(entries)} entries")
         return 0
     known = {k.lower() for k, _ in entries} | {k.lower() for k in Read_Keep()}
+    counted = {m.group(1).lower() for m in (COUNT_KEY.match(k) for k, _ in entries) if m}
+    known |= counted
+    for one, other in Counted_Pairs(REPO / "src").items():
+        if other.lower() in counted:
+            known.add(one.lower())
     texts = Source_Texts(REPO / "src")
     missing = {t: where for t, where in texts.items() if t.lower() not in known}
     if mode == "missing":

@@ -360,53 +360,96 @@ QString Intl_Phone_Number(QString& number) {
 }
 
 QString Relative_Date_Text(const QString& date, bool with_seconds, const QDateTime& now) {
+    using Module_LNG::Translate_Count;
     const QDateTime when = Parse_Date_Time(date);
     if (date.isEmpty() || !when.isValid()) return {};
-    const QString sp = QStringLiteral(" ");
     const QDate today = now.date(), day = when.date();
+    // A second unit follows the first as its own counted phrase ("and 5 days"), which
+    // Arabic joins with و; a unit of nothing is left out.
+    const auto and_more = [](QString text, qint64 count, const char* one, const char* other) {
+        if (count == 0) return text;
+        return text + QLatin1Char(' ') +
+               Translate_Count(count, QString::fromLatin1(one), QString::fromLatin1(other));
+    };
 
     if (day == today) {
         if (date.trimmed().size() <= 10) return Translate(QStringLiteral("Today"));
         // Whole hours, minutes and seconds elapsed (not clock boundaries crossed, which
-        // would show 1:30 as "2 hour 30 minutes").
+        // would show 1:30 as "2 hours and 30 minutes").
         const qint64 s = now.time().secsTo(when.time());
         const qint64 n = std::abs(s) / 60, h = std::abs(s) / 3600;
         if (s == 0 || (std::abs(s) < 60 && !with_seconds)) return Translate(QStringLiteral("now"));
-        QString out = Translate(s > 0 ? QStringLiteral("after") : QStringLiteral("before"));
-        if (h != 0) out += sp + QString::number(h) + sp + Translate(QStringLiteral("hour"));
-        if (n != 0)
-            out += sp + QString::number(n - h * 60) + sp + Translate(QStringLiteral("minutes"));
-        if (with_seconds)
-            out += sp + QString::number(std::abs(s) - n * 60) + sp +
-                   Translate(QStringLiteral("seconds"));
-        return out;
+        const bool after = s > 0;
+        const qint64 minutes = n - h * 60, seconds = with_seconds ? std::abs(s) - n * 60 : 0;
+        QString out;
+        if (h != 0)
+            out = after ? Translate_Count(h, QStringLiteral("after %1 hour"),
+                                          QStringLiteral("after %1 hours"))
+                        : Translate_Count(h, QStringLiteral("before %1 hour"),
+                                          QStringLiteral("before %1 hours"));
+        else if (minutes != 0)
+            out = after ? Translate_Count(minutes, QStringLiteral("after %1 minute"),
+                                          QStringLiteral("after %1 minutes"))
+                        : Translate_Count(minutes, QStringLiteral("before %1 minute"),
+                                          QStringLiteral("before %1 minutes"));
+        else
+            return after ? Translate_Count(seconds, QStringLiteral("after %1 second"),
+                                           QStringLiteral("after %1 seconds"))
+                         : Translate_Count(seconds, QStringLiteral("before %1 second"),
+                                           QStringLiteral("before %1 seconds"));
+        if (h != 0) out = and_more(out, minutes, "and %1 minute", "and %1 minutes");
+        return and_more(out, seconds, "and %1 second", "and %1 seconds");
     }
 
     const qint64 days = today.daysTo(day);
-    const QString days_word = Translate(QStringLiteral("days"));
-    const QString months_word = Translate(QStringLiteral("months"));
     if (days >= 1 && days <= 30)
-        return Translate(QStringLiteral("After")) + sp + QString::number(days) + sp + days_word;
+        return Translate_Count(days, QStringLiteral("After %1 day"),
+                               QStringLiteral("After %1 days"));
 
     int m = (today.year() * 12 + today.month()) - (day.year() * 12 + day.month());
-    if (m == 0)
-        return Translate(QStringLiteral("Before")) + sp + QString::number(std::abs(days)) + sp +
-               days_word;
+    const auto before_days = [](qint64 count) {
+        return Translate_Count(count, QStringLiteral("Before %1 day"),
+                               QStringLiteral("Before %1 days"));
+    };
+    if (m == 0) return before_days(std::abs(days));
     // Whole months first, then the days left over.
-    const auto phrase = [&](const QString& word, int months, qint64 rest) {
-        QString out = Translate(word) + sp;
-        if (months != 0) out += QString::number(months) + sp + months_word + sp;
-        return out + QString::number(rest) + sp + days_word;
+    const auto phrase = [&](bool after, int months, qint64 rest) {
+        if (months == 0)
+            return after ? Translate_Count(rest, QStringLiteral("After %1 day"),
+                                           QStringLiteral("After %1 days"))
+                         : before_days(rest);
+        const QString first = after ? Translate_Count(months, QStringLiteral("After %1 month"),
+                                                      QStringLiteral("After %1 months"))
+                                    : Translate_Count(months, QStringLiteral("Before %1 month"),
+                                                      QStringLiteral("Before %1 months"));
+        return and_more(first, rest, "and %1 day", "and %1 days");
     };
     if (m >= 1) {
         QDate back = today.addMonths(-m);
         if (day > back) back = today.addMonths(-(--m));
-        return phrase(QStringLiteral("Before"), m, day.daysTo(back));
+        return phrase(false, m, day.daysTo(back));
     }
     int k = -m;
     QDate ahead = today.addMonths(k);
     if (ahead > day) ahead = today.addMonths(--k);
-    return phrase(QStringLiteral("After"), k, ahead.daysTo(day));
+    return phrase(true, k, ahead.daysTo(day));
+}
+
+namespace {
+
+QString Isolated(const QString& value, char16_t opening) {
+    if (value.isEmpty() || !Module_LNG::LNG_Right_To_Left()) return value;
+    return QChar(opening) + value + QChar(u'\u2069');
+}
+
+}  // namespace
+
+QString Shown_LTR(const QString& value) {
+    return Isolated(value, u'\u2066');
+}
+
+QString Shown_Typed(const QString& value) {
+    return Isolated(value, u'\u2068');
 }
 
 QString Weekday_Short_Name(int weekday) {

@@ -50,10 +50,19 @@ bool Is_Valid_Identifier(const QString& text);
 // prefix; the result is also written back into number.
 QString Intl_Phone_Number(QString& number);
 
-// "Today", "now", "after 2 hour 5 minutes", "Before 3 days", "After 1 months 3 days", ...
-// relative to now; "" for "" or a text that is no date.
+// "Today", "now", "after 2 hours and 5 minutes", "Before 3 days", "After 1 month and 3 days",
+// ... relative to now, each count in the form its number takes; "" for "" or a text that is
+// no date.
 QString Relative_Date_Text(const QString& date, bool with_seconds,
                            const QDateTime& now = QDateTime::currentDateTime());
+
+// A value that reads left to right wherever it stands (a phone number, a tooth number, a
+// date, an amount with its currency, a path) kept whole and in its order inside a line of a
+// right-to-left language: there it stands between the isolates LRI and PDI. Shown_Typed
+// does the same for typed text, which keeps the direction of its own first letter (FSI).
+// Only for texts shown: stored data and texts that leave the program never hold isolates.
+QString Shown_LTR(const QString& value);
+QString Shown_Typed(const QString& value);
 
 // 1 "Sun" to 7 "Sat", translated; "" for any other number.
 QString Weekday_Short_Name(int weekday);

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include "core/app_state.h"
@@ -56,6 +58,42 @@ QString Tag(const QString& text, const char* name) {
     return Module_IO::Get_Tag_Value(text, QLatin1String(name), QString());
 }
 
+// The values a text has put in: %1 ... %9 and the template codes %Name%.
+QSet<QString> Placeholders(const QString& text) {
+    static const QRegularExpression code(QStringLiteral("%\\d|%[A-Za-z]\\w*%"));
+    QSet<QString> out;
+    if (!text.contains(QLatin1Char('%'))) return out;
+    for (auto it = code.globalMatch(text); it.hasNext();) out.insert(it.next().captured());
+    return out;
+}
+
+const QString Number_Code = QStringLiteral("%1");
+
+// An entry of one form of a counted text, looked up only by Translate_Count.
+bool Is_Count_Form(const QString& lowered_key) {
+    static const QRegularExpression form(QStringLiteral("\\[(zero|one|two|few|many|other)\\]$"));
+    return lowered_key.endsWith(QLatin1Char(']')) && form.match(lowered_key).hasMatch();
+}
+
+// The form a count's entry is keyed by when it may spell its number out (0, 1 and 2).
+bool Spells_Its_Number(const QString& lowered_key) {
+    return lowered_key.endsWith(QLatin1String("[zero]")) ||
+           lowered_key.endsWith(QLatin1String("[one]")) ||
+           lowered_key.endsWith(QLatin1String("[two]"));
+}
+
+// A translation that dropped a value of its English would show the text without it (a lost
+// number or name): such an entry never answers, so the English shows with its values.
+bool Keeps_Its_Values(const QString& lowered_key, const QString& translation) {
+    QSet<QString> wanted = Placeholders(lowered_key);
+    if (wanted.isEmpty()) return true;
+    if (Spells_Its_Number(lowered_key)) wanted.remove(Number_Code);
+    const QSet<QString> held = Placeholders(translation.toLower());
+    for (const QString& p : wanted)
+        if (!held.contains(p)) return false;
+    return true;
+}
+
 }  // namespace
 
 QString Translate(const QString& text) {
@@ -68,6 +106,33 @@ QString Translate_Back(const QString& text) {
     const LNG_State& st = LNG();
     if (text.isEmpty() || st.Is_English) return text;
     return st.Back.value(text.toLower(), text);
+}
+
+QString Count_Form(qint64 count) {
+    const quint64 n = count < 0 ? 0 - quint64(count) : quint64(count);
+    if (n == 0) return QStringLiteral("zero");
+    if (n == 1) return QStringLiteral("one");
+    if (LNG().Code != QLatin1String("ar")) return QStringLiteral("other");
+    if (n == 2) return QStringLiteral("two");
+    const quint64 tens = n % 100;
+    if (tens >= 3 && tens <= 10) return QStringLiteral("few");
+    if (tens >= 11) return QStringLiteral("many");
+    return QStringLiteral("other");
+}
+
+QString Translate_Count(qint64 count, const QString& one, const QString& other) {
+    const QString number = QString::number(count);
+    const LNG_State& st = LNG();
+    QString text = count == 1 ? one : other;
+    if (!st.Is_English && !other.isEmpty()) {
+        const QString key =
+            other.toLower() + QLatin1Char('[') + Count_Form(count) + QLatin1Char(']');
+        const QString found = st.Forward.value(key);
+        // Only 0, 1 and 2 read whole without their digits.
+        const bool spelled = count >= 0 && count <= 2;
+        if (!found.isEmpty() && (spelled || found.contains(Number_Code))) text = found;
+    }
+    return text.replace(Number_Code, number);
 }
 
 bool LNG_Is_English() {
@@ -101,9 +166,12 @@ bool Parse_Vocabulary(const QString& vocabulary) {
         // Entries arrive in file order, so the first one that can answer keeps the slot.
         const QString lowered_key = key.toLower();
         const QString lowered_translation = translation.toLower();
-        if (!translation.isEmpty() && !st.Forward.contains(lowered_key))
+        if (!translation.isEmpty() && !st.Forward.contains(lowered_key) &&
+            Keeps_Its_Values(lowered_key, translation))
             st.Forward.insert(lowered_key, translation);
-        if (!key.isEmpty() && !translation.isEmpty() && !st.Back.contains(lowered_translation))
+        // A counted form is never read back from a window.
+        if (!key.isEmpty() && !translation.isEmpty() && !st.Back.contains(lowered_translation) &&
+            !Is_Count_Form(lowered_key))
             st.Back.insert(lowered_translation, key);
     }
     return true;

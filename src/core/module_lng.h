@@ -9,10 +9,23 @@ class Class_String_List;
 namespace Module_LNG {
 
 // The translation of the first key equal to the text ignoring case whose translation is
-// not empty; the text unchanged when none matches, when it is empty or in English.
+// not empty and keeps every value of the key (%1 ... %9, %Name%); the text unchanged when
+// none matches, when it is empty or in English.
 QString Translate(const QString& text);
 // The English key of a text shown in the active language; the text when none matches.
 QString Translate_Back(const QString& text);
+
+// A text holding a count, with the count put in for %1: in English `one` for a count of 1
+// and `other` for any other count. In the active language, the entry of `other` followed by
+// the form the count takes there, in brackets: "[zero]", "[one]", "[two]", "[few]",
+// "[many]" or "[other]" (Count_Form). Only the forms of 0, 1 and 2 may leave out the %1
+// (they spell the number out); an entry missing, empty or without a %1 it needs gives the
+// English text. Other placeholders of the text (%2 ...) stay for the caller to fill in.
+QString Translate_Count(qint64 count, const QString& one, const QString& other);
+// The form a count takes in the active language, as Translate_Count looks it up. Arabic:
+// zero 0, one 1, two 2, few 3-10 (and 103-110 ...), many 11-99 (and 111-199 ...), other
+// 100-102, 200-202, 1000 ...; any other language: zero 0, one 1, other the rest.
+QString Count_Form(qint64 count);
 bool LNG_Is_English();
 bool LNG_Right_To_Left();
 // Code of the active language in lower case; "en" once English was chosen, "" before.

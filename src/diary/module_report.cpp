@@ -159,13 +159,14 @@ QString Report_Text(const Report& report) {
             Module_Fun::Format_Money(report.Income) + crlf;
     text += crlf;
     QStringList blocks;
-    const QString visits = Translate(QStringLiteral("visits"));
-    const QString appointment = Translate(QStringLiteral("appointment"));
     for (const Report_Day& d : report.Days) {
         blocks << Module_Date::Format_User_Date(d.Day, false) + crlf + tab +
-                      QString::number(d.Visits) + QLatin1Char(' ') + visits + crlf + tab +
-                      QString::number(d.Appointments) + QLatin1Char(' ') + appointment + crlf +
-                      tab + Module_Fun::Format_Money(d.Income);
+                      Module_LNG::Translate_Count(d.Visits, QStringLiteral("%1 visit"),
+                                                  QStringLiteral("%1 visits")) +
+                      crlf + tab +
+                      Module_LNG::Translate_Count(d.Appointments, QStringLiteral("%1 appointment"),
+                                                  QStringLiteral("%1 appointments")) +
+                      crlf + tab + Module_Fun::Format_Money(d.Income);
     }
     return text + blocks.join(crlf + crlf);
 }

@@ -61,14 +61,14 @@ class Not_Imported {
         for (const Item& i : Full)
             lines << Module_LNG::Translate(
                          QStringLiteral(
-                             "Folder %1: %2 %3 not imported (a list keeps at most 301)."))
+                             "Folder %1: %3 not imported: %2 (a list keeps at most 301)."))
                          .arg(folder)
                          .arg(i.Count)
                          .arg(Module_LNG::Translate(i.Kind));
         for (const Item& i : Uncopied)
             lines << Module_LNG::Translate(
-                         QStringLiteral("Folder %1: %2 %3 not imported (no copy could be made in "
-                                        "tmp/)."))
+                         QStringLiteral("Folder %1: %3 not imported: %2 (no copy could be made "
+                                        "in tmp/)."))
                          .arg(folder)
                          .arg(i.Count)
                          .arg(Module_LNG::Translate(i.Kind));

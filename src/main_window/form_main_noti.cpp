@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "core/app_state.h"
@@ -34,6 +35,11 @@ using Module_LNG::Translate;
 namespace {
 
 const char* const Tag = "tag";
+// The notice's whole text, which its row fits to the list's width.
+const char* const Whole = "whole_text";
+// Room between the text and the list's far edge, and between one row and the next.
+constexpr int Text_Margin = 8;
+constexpr int Row_Gap = 30;
 
 // A redrawn list or a new panel height starts the bar at the top; its range is the layout
 // pass's (the part of the list below the panel).
@@ -41,15 +47,50 @@ void Reset_Noti_Scroll(Form_Main* w) {
     w->Scroll_Noti->Set_Value(0);
 }
 
-// Icons at 45 and texts at 72 from the leading edge of the list; a text sizes itself to
-// what it says, so in right to left its left edge follows from its width.
-void Place_Noti_Rows(Form_Main* w) {
+// The notice's text in the room of its row, wrapped at its blanks; a line that holds a word
+// wider than the room is cut with "…", and then the whole text is the row's tip.
+void Fit_Noti_Text(QLabel* text, int room) {
+    const QString whole = text->property(Whole).toString();
+    const QFontMetrics metrics(text->font());
+    QStringList lines = whole.split(QLatin1Char('\n'));
+    bool cut = false;
+    for (QString& line : lines) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        const bool fits = std::all_of(words.begin(), words.end(), [&](const QString& word) {
+            return metrics.horizontalAdvance(word) <= room;
+        });
+        if (fits) continue;
+        line = metrics.elidedText(line, Qt::ElideRight, room);
+        cut = true;
+    }
+    text->setWordWrap(true);
+    text->setText(lines.join(QLatin1Char('\n')));
+    text->setToolTip(cut ? Module_Fun::Plain_Tool_Tip(whole) : QString());
+}
+
+// Icons at 45 and texts at 72 from the leading edge of the list, each text as wide as the
+// list leaves it and as high as its lines; a row starts below the one before, whichever of
+// its icon and text ends lower. True when the list's height changed.
+bool Place_Noti_Rows(Form_Main* w) {
     const bool rtl = Module_LNG::LNG_Right_To_Left();
     const int list_w = w->Picture_Noti_List->width();
-    for (QLabel* icon : w->Image_Noti_Item)
-        icon->move(rtl ? list_w - 45 - icon->width() : 45, icon->y());
-    for (QLabel* text : w->Label_Noti)
-        text->move(rtl ? list_w - 72 - text->width() : 72, text->y());
+    const int room = std::max(1, list_w - 72 - Text_Margin);
+    if (Module_Noti::Noti_Count() == 0) return false;
+    int top = 0, bottom = 0;
+    for (qsizetype i = 0; i < w->Label_Noti.size() && i < w->Image_Noti_Item.size(); ++i) {
+        QLabel* icon = w->Image_Noti_Item[i];
+        QLabel* text = w->Label_Noti[i];
+        Fit_Noti_Text(text, room);
+        const int height = std::max(0, text->heightForWidth(room));
+        icon->move(rtl ? list_w - 45 - icon->width() : 45, top);
+        text->setGeometry(rtl ? list_w - 72 - room : 72, top, room, height);
+        bottom = std::max(icon->geometry().bottom(), text->geometry().bottom()) + 1;
+        top = bottom + Row_Gap;
+    }
+    const int list_h = bottom + Text_Margin;
+    if (w->Picture_Noti_List->height() == list_h) return false;
+    w->Picture_Noti_List->resize(list_w, list_h);
+    return true;
 }
 
 // Keeps the scroll range in step with the panel's height, and the rows with the list's
@@ -64,10 +105,15 @@ class Noti_Panel_Watch : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Resize) return false;
-        if (watched == Window->Picture_Noti)
+        if (watched == Window->Picture_Noti) {
             Reset_Noti_Scroll(Window);
-        else
-            Place_Noti_Rows(Window);
+        } else if (Place_Noti_Rows(Window)) {
+            // The rows' new height changes the scroll range: the layout pass takes it.
+            const QPointer<Form_Main> w(Window);
+            QTimer::singleShot(0, Window, [w] {
+                if (w) w->Form_Resize_Fun();
+            });
+        }
         return false;
     }
 
@@ -104,13 +150,13 @@ void Noti_Load_Icon(const QString& index, QLabel* text, QLabel* icon, const QCol
     const Noti_State& n = Module_Noti::Noti();
     text->setProperty(Tag, n.Noti_ID.List(i));
     QString caption = n.Noti_Text.List(i);
-    text->setText(caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    text->setProperty(Whole, caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    text->setText(caption);
     Set_Text_Colour(text, Win_Color(n.Noti_Color.List(i).toLongLong()));
     if (n.Noti_Kind.List(i) != QLatin1String("0"))
         text->setCursor(Qt::PointingHandCursor);
     else
         text->unsetCursor();
-    text->adjustSize();
     icon->clear();
     Module_Fun::Load_Theme_Picture(n.Noti_Icon.List(i), icon, back);
 }
@@ -173,6 +219,7 @@ void Form_Main::Refresh_Noti() {
     QLabel* first_icon = Image_Noti_Item.first();
     first_text->clear();
     first_text->setProperty(Tag, QVariant());
+    first_text->setProperty(Whole, QVariant());
     first_text->hide();
     first_icon->hide();
 
@@ -193,16 +240,13 @@ void Form_Main::Refresh_Noti() {
     first_text->move(first_text->x(), 0);
     for (int i = 0; i < count; ++i) {
         if (i > 0) {
-            // Rows follow element 0, mirrored or not; the spacing follows the icons alone.
-            const QLabel* above = Image_Noti_Item.last();
-            const int top = above->y() + above->height() + 30;
+            // Rows take element 0's sizes; placing them follows once all are loaded.
             Image_Noti_Item << Noti_Icon_Element(
                 Picture_Noti_List, i,
-                QRect(first_icon->x(), top, first_icon->width(), first_icon->height()));
-            Label_Noti << Noti_Text_Element(
-                Picture_Noti_List, i,
-                QRect(first_text->x(), top, first_text->width(), first_text->height()),
-                [this](const QString& id) { Open_Noti(id); });
+                QRect(first_icon->x(), 0, first_icon->width(), first_icon->height()));
+            Label_Noti << Noti_Text_Element(Picture_Noti_List, i,
+                                            QRect(first_text->x(), 0, first_text->width(), 0),
+                                            [this](const QString& id) { Open_Noti(id); });
         }
         QLabel* text = Label_Noti[i];
         QLabel* icon = Image_Noti_Item[i];
@@ -212,8 +256,6 @@ void Form_Main::Refresh_Noti() {
     }
 
     Place_Noti_Rows(this);
-    const QLabel* last = Label_Noti.last();
-    Picture_Noti_List->resize(Picture_Noti_List->width(), last->y() + last->height() + 8);
     Picture_Noti_List->show();
     Picture_Noti_Logo_Frame->hide();
     Reset_Noti_Scroll(this);

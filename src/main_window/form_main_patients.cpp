@@ -48,7 +48,8 @@ const QColor Box_Back = Module_GDI::Win_Color(0xFFFFFF);
 const char* const Tag_Property = "Tag";
 
 QString Count_Text(int count) {
-    return QString::number(count) + QLatin1Char(' ') + Translate(QStringLiteral("patients"));
+    return Module_LNG::Translate_Count(count, QStringLiteral("%1 patient"),
+                                       QStringLiteral("%1 patients"));
 }
 
 // Opens the patient's file, only while that PIN is still in the table: a row may outlive

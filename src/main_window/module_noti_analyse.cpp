@@ -60,9 +60,14 @@ void Noti_Analyse_DB() {
     const QHash<QString, int> catalogue = send_on ? Catalogue_Index() : QHash<QString, int>();
     const QDate today = QDate::currentDate();
     const QString must_send = Translate(QStringLiteral("Must send."));
-    const QString since = Translate(QStringLiteral("Since"));
-    const QString days = Translate(QStringLiteral("days."));
-    const QString last_visit = Translate(QStringLiteral("Last visit since"));
+    const auto since = [](qint64 days) {
+        return Module_LNG::Translate_Count(days, QStringLiteral("Since %1 day."),
+                                           QStringLiteral("Since %1 days."));
+    };
+    const auto last_visit = [](qint64 days) {
+        return Module_LNG::Translate_Count(days, QStringLiteral("Last visit since %1 day."),
+                                           QStringLiteral("Last visit since %1 days."));
+    };
 
     QString send_text, late_text, call_text;
     for (const auto& record : Module_DB::DB_State().Patient_Array) {
@@ -90,9 +95,8 @@ void Noti_Analyse_DB() {
                     if (count && *count >= user.Noti_Proc_Late_Days)
                         Append_Line(late_text, QLatin1Char(' ') + Translate(proc) +
                                                    QStringLiteral(": ") + name +
-                                                   QStringLiteral(": ") + since + QLatin1Char(' ') +
-                                                   QString::number(*count) + QLatin1Char(' ') +
-                                                   days + QLatin1Char(' '));
+                                                   QStringLiteral(": ") + since(*count) +
+                                                   QLatin1Char(' '));
                 }
             }
             if (!call_on) continue;
@@ -100,9 +104,8 @@ void Noti_Analyse_DB() {
             if (status != QLatin1String("0") && status != QLatin1String("2")) continue;
             const std::optional<qint64> count = Days_Since(r.Get_Visit_Date(v), today);
             if (count && *count >= user.Noti_Visit_Oncall_Days)
-                Append_Line(call_text, QLatin1Char(' ') + name + QStringLiteral(": ") + last_visit +
-                                           QLatin1Char(' ') + QString::number(*count) +
-                                           QLatin1Char(' ') + days + QLatin1Char(' '));
+                Append_Line(call_text, QLatin1Char(' ') + name + QStringLiteral(": ") +
+                                           last_visit(*count) + QLatin1Char(' '));
         }
     }
 

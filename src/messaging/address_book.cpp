@@ -1,6 +1,7 @@
 #include "messaging/address_book.h"
 
 #include "core/app_state.h"
+#include "core/module_fun_helpers.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
 
@@ -82,9 +83,10 @@ std::vector<Row> Build_Rows(Category category, const QString& search) {
 }
 
 QString Shown_Text(const Row& row) {
-    QString details = row.Details;
-    return row.Name + QLatin1Char('\n') +
-           details.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // Numbers and addresses read left to right on their lines in an Arabic window too.
+    QStringList details = row.Details.split(QLatin1String("\r\n"));
+    for (QString& line : details) line = Module_Fun::Shown_LTR(line);
+    return row.Name + QLatin1Char('\n') + details.join(QLatin1Char('\n'));
 }
 
 bool Contact_Of(Category category, const Row& row, Contact& out) {

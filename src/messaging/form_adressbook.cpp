@@ -106,8 +106,8 @@ void Form_AdressBook::Show_List(const QString& search) {
     const int n = Items->rowCount();
     List_Items->setVisible(n > 0);
     List_Items->scrollToTop();
-    Label_All_Count->setText(QString::number(n) + QLatin1Char(' ') +
-                             Module_LNG::Translate(QStringLiteral("Items")));
+    Label_All_Count->setText(
+        Module_LNG::Translate_Count(n, QStringLiteral("%1 Item"), QStringLiteral("%1 Items")));
 }
 
 void Form_AdressBook::Choose(int row) {

@@ -174,8 +174,10 @@ void Form_Patient_Profile::Build() {
         Image_TagBack << back;
         Label_Tag << chip;
     }
-    Label_TagNo = Text(this, "Label_TagNo", {1019, 8, 117, 17}, 9, Win_Color(0x616161),
-                       QStringLiteral("No tags, click to add"));
+    // With no tags the line has the room of every chip, centred as before.
+    const int chips_left = 1194 - 76 * (Profile_Panels::Max_Tag_Chips - 1);
+    Label_TagNo = Text(this, "Label_TagNo", {chips_left, 8, 1194 + 70 - chips_left, 17}, 9,
+                       Win_Color(0x616161), QStringLiteral("No tags, click to add"));
     Label_TagNo->setAlignment(Qt::AlignCenter);
     Label_TagNo->setCursor(Qt::PointingHandCursor);
     On_Click(Label_TagNo, [this] { Open_Tags(); });
@@ -589,6 +591,9 @@ void Form_Patient_Profile::Draw_Tags(const Class_Patient_Info& p) {
         Label_Tag[k]->setVisible(shown);
         Image_TagBack[k]->setVisible(shown);
     }
+    if (t.No_Tags)
+        Module_Fun::Show_Fitted_Text(Label_TagNo,
+                                     Translate(QStringLiteral("No tags, click to add")));
     Label_TagNo->setVisible(t.No_Tags);
 }
 

@@ -53,12 +53,19 @@ QStringList Lines(const QString& text) {
     return t.split(QLatin1Char('\n'));
 }
 
+// A painter's text reads in the window's direction (an Arabic line with its numbers inside
+// it), placed and aligned by the caller as given.
+void Read_In_Direction(QPainter& g, bool right_to_left) {
+    g.setLayoutDirection(right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
 void Draw_Lines(QPainter& g, const QRect& r, const QString& text, const QFontMetrics& fm,
                 Qt::Alignment align = Qt::AlignLeft) {
     if (r.height() <= 1) return;
     int y = r.top();
     for (const QString& line : Lines(text)) {
-        g.drawText(QRect(r.left(), y, r.width(), fm.height()), int(align | Qt::AlignTop), line);
+        g.drawText(QRect(r.left(), y, r.width(), fm.height()),
+                   int(align | Qt::AlignAbsolute | Qt::AlignTop), line);
         y += fm.height();
     }
 }
@@ -184,6 +191,7 @@ void Timeline_View::Set_Layout(Profile_Timeline::Layout layout) {
 
 void Timeline_View::paintEvent(QPaintEvent* event) {
     QPainter g(this);
+    Read_In_Direction(g, layoutDirection() == Qt::RightToLeft);
     g.fillRect(rect(), Panel_Back);
     const QRect clip = event->rect();
     std::vector<QFontMetrics> fms;
@@ -270,7 +278,8 @@ void Health_View::paintEvent(QPaintEvent*) {
     name_font.setPointSizeF(9.75);
     QFont note_font = name_font;
     note_font.setPointSizeF(9);
-    const Qt::Alignment align = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    Read_In_Direction(g, rtl);
     for (size_t i = 0; i < Items.size(); ++i) {
         const auto& r = Items[i];
         if (!Icons[i].isNull()) g.drawImage(QPoint(x_of(0, Icon_W), r.Icon_Top), Icons[i]);
@@ -329,6 +338,7 @@ void Deal_View::paintEvent(QPaintEvent*) {
     int date_w = 0;
     for (const QString& d : Deals.Date_Lines) date_w = std::max(date_w, fm.horizontalAdvance(d));
     const int lh = fm.height();
+    Read_In_Direction(g, RTL);
     // Leading edge: date, icon, text, 8 pixels apart.
     const int date_x = RTL ? width() - date_w - 32 : 8;
     const int icon_x = RTL ? date_x - Deal_Icon_Size - 8 : date_x + date_w + 8;
@@ -336,10 +346,11 @@ void Deal_View::paintEvent(QPaintEvent*) {
     const int text_w = RTL ? icon_x - 8 : width() - text_x;
     for (int i = 0; i < Deals.Date_Lines.size(); ++i) {
         const int y = i * lh;
-        g.drawText(QRect(date_x, y, date_w, lh), Qt::AlignLeft | Qt::AlignVCenter,
-                   Deals.Date_Lines[i]);
+        g.drawText(QRect(date_x, y, date_w, lh),
+                   Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter, Deals.Date_Lines[i]);
         g.drawText(QRect(text_x, y, text_w, lh),
-                   (RTL ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, Deals.Proc_Lines[i]);
+                   (RTL ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter,
+                   Deals.Proc_Lines[i]);
         if (i >= int(Deals.Icons.size())) continue;
         const QImage* icon = nullptr;
         switch (Deals.Icons[size_t(i)]) {

@@ -24,12 +24,24 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-QString Titled_Line(const QString& show, const QString& title, const QString& value,
+// A number or an address reads left to right inside an Arabic line; typed text keeps its own
+// direction.
+enum class Reads { Left_To_Right, Own };
+
+QString Titled_Line(const QString& show, const QString& title, const QString& value, Reads reads,
                     const QString& note = QString()) {
     if (show == QLatin1String("0") || value.isEmpty()) return {};
-    QString line = Translate(title) + QLatin1Char(' ') + value;
-    if (!note.isEmpty()) line += QLatin1Char('(') + note + QLatin1Char(')');
+    QString line = Translate(title) + QLatin1Char(' ') +
+                   (reads == Reads::Left_To_Right ? Module_Fun::Shown_LTR(value)
+                                                  : Module_Fun::Shown_Typed(value));
+    if (!note.isEmpty())
+        line += QLatin1Char('(') + Module_Fun::Shown_Typed(note) + QLatin1Char(')');
     return line;
+}
+
+template <typename Amount>
+QString Shown_Money(const Amount& amount) {
+    return Module_Fun::Shown_LTR(Format_Money(amount));
 }
 
 // The separator and currency Format_Money puts after an amount.
@@ -43,15 +55,17 @@ Identity_Texts Identity(const Class_Patient_Info& p) {
     Identity_Texts t;
     t.Complete_Name = p.Patient_ID_Complete_Name();
     if (p.Patient_ID_Nick_Name_Show != QLatin1String("0")) t.Nick_Name = p.Patient_ID_Nick_Name;
+    const Reads ltr = Reads::Left_To_Right, own = Reads::Own;
     t.Mobile = Titled_Line(p.Patient_ID_Mobile_Show, p.Patient_ID_Mobile_Title, p.Patient_ID_Mobile,
-                           p.Patient_ID_Mobile_Note);
+                           ltr, p.Patient_ID_Mobile_Note);
     t.Telephone = Titled_Line(p.Patient_ID_Telephone_Show, p.Patient_ID_Telephone_Title,
-                              p.Patient_ID_Telephone, p.Patient_ID_Telephone_Note);
-    t.Email = Titled_Line(p.Patient_ID_Email_Show, p.Patient_ID_Email_Title, p.Patient_ID_Email);
-    t.Work = Titled_Line(p.Patient_ID_work_Show, p.Patient_ID_work_Title, p.Patient_ID_work);
+                              p.Patient_ID_Telephone, ltr, p.Patient_ID_Telephone_Note);
+    t.Email =
+        Titled_Line(p.Patient_ID_Email_Show, p.Patient_ID_Email_Title, p.Patient_ID_Email, ltr);
+    t.Work = Titled_Line(p.Patient_ID_work_Show, p.Patient_ID_work_Title, p.Patient_ID_work, own);
     t.Adress =
-        Titled_Line(p.Patient_ID_Adress_Show, p.Patient_ID_Adress_Title, p.Patient_ID_Adress);
-    t.Note = Titled_Line(p.Patient_ID_Note_Show, p.Patient_ID_Note_Title, p.Patient_ID_Note);
+        Titled_Line(p.Patient_ID_Adress_Show, p.Patient_ID_Adress_Title, p.Patient_ID_Adress, own);
+    t.Note = Titled_Line(p.Patient_ID_Note_Show, p.Patient_ID_Note_Title, p.Patient_ID_Note, own);
     return t;
 }
 
@@ -81,13 +95,17 @@ Deal_Texts Deals(const Class_Patient_Info& p) {
         if (i > 0 && date == p.Get_Deal_Date(i - 1))
             t.Date_Lines << QStringLiteral("  ");
         else
-            t.Date_Lines << QStringLiteral("   ") + Module_Date::Format_User_Date(date, true) +
+            t.Date_Lines << QStringLiteral("   ") +
+                                Module_Fun::Shown_LTR(Module_Date::Format_User_Date(date, true)) +
                                 QLatin1Char(' ');
-        QString line = Translate(p.Get_Deal_Proc(i)) + QLatin1Char('.') + p.Get_Deal_Teeth(i) +
-                       QStringLiteral(" (") + Format_Money(p.Get_Deal_Price_After_Discount(i)) +
-                       QLatin1Char(')');
+        // The teeth follow their procedure and the amount keeps its currency on its right,
+        // in an Arabic line too.
+        QString line = Translate(p.Get_Deal_Proc(i)) + QLatin1Char('.') +
+                       Module_Fun::Shown_LTR(p.Get_Deal_Teeth(i)) + QStringLiteral(" (") +
+                       Shown_Money(p.Get_Deal_Price_After_Discount(i)) + QLatin1Char(')');
         const QString note = p.Get_Deal_Note(i);
-        if (!note.isEmpty()) line += QStringLiteral(" [") + note + QLatin1Char(']');
+        if (!note.isEmpty())
+            line += QStringLiteral(" [") + Module_Fun::Shown_Typed(note) + QLatin1Char(']');
         t.Proc_Lines << line + QLatin1Char(' ');
         if (i >= Deal_Icon_Rows) continue;
         const QString status = p.Get_Deal_Status(i);
@@ -109,19 +127,19 @@ Deal_Texts Deals(const Class_Patient_Info& p) {
         const Money net = Module_Fun::Price_After_Discount(total.Text(), d);
         if (net == paid) {
             t.Net_Rest =
-                Translate(QStringLiteral("All paid")) + QLatin1Char(' ') + Format_Money(net);
+                Translate(QStringLiteral("All paid")) + QLatin1Char(' ') + Shown_Money(net);
         } else {
-            t.Net_Rest = Translate(QStringLiteral("Net:")) + QLatin1Char(' ') + Format_Money(net) +
+            t.Net_Rest = Translate(QStringLiteral("Net:")) + QLatin1Char(' ') + Shown_Money(net) +
                          QStringLiteral(", ") + Translate(QStringLiteral("Rest:")) +
-                         QLatin1Char(' ') + Format_Money(net - paid);
-            t.Payed = Format_Money(paid) + QLatin1Char(' ') + Translate(QStringLiteral("payed"));
+                         QLatin1Char(' ') + Shown_Money(net - paid);
+            t.Payed = Shown_Money(paid) + QLatin1Char(' ') + Translate(QStringLiteral("payed"));
         }
         const std::optional<Money::Discount> adjustment = Money::Read_Discount(d);
         if (d.isEmpty() || d == QLatin1String("0") || !adjustment) {
             t.Total_Discount = Translate(QStringLiteral("No total discount or tax"));
         } else {
             t.Total_Discount = Translate(QStringLiteral("Total:")) + QLatin1Char(' ') +
-                               Format_Money(total) + QStringLiteral(", ") +
+                               Shown_Money(total) + QStringLiteral(", ") +
                                Translate(adjustment->Value.Sign() < 0 ? QStringLiteral("Discount:")
                                                                       : QStringLiteral("Tax:")) +
                                QLatin1Char(' ') + d;

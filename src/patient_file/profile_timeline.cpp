@@ -25,7 +25,9 @@ Row_Texts Texts(const Class_Patient_Info& p, int i) {
     t.Date = Module_Date::Format_User_Date(date, false);
     t.Time = p.Get_Visit_Time(i) + Relative_In_Brackets(date);
     const QString pay = p.Get_Visit_Pay(i);
-    if (!pay.isEmpty() && pay != QLatin1String("0")) t.Payed = Module_Fun::Format_Money(pay);
+    // An amount keeps its currency on its right in an Arabic line too.
+    if (!pay.isEmpty() && pay != QLatin1String("0"))
+        t.Payed = Module_Fun::Shown_LTR(Module_Fun::Format_Money(pay));
     t.Payed_Underline = !p.Get_Visit_Pay_Note(i).isEmpty();
     t.Complain = p.Get_Visit_Complain(i);
     t.Proc = p.Get_Visit_Proc_Text(i, true, true, true);
@@ -55,7 +57,8 @@ Layout Build(const Class_Patient_Info& p, int frame_width, bool right_to_left,
              const Measure& measure, int viewport_height) {
     Layout l;
     const int n = p.Get_Visit_Count().toInt();
-    l.Count_Text = QString::number(n) + QLatin1Char(' ') + Translate(QStringLiteral("Visits:"));
+    l.Count_Text =
+        Module_LNG::Translate_Count(n, QStringLiteral("%1 Visit:"), QStringLiteral("%1 Visits:"));
     l.Empty = n == 0;
     l.Rows.reserve(size_t(std::max(n, 0)));
     // x of an item of that width at x from the leading edge.

@@ -399,8 +399,8 @@ void Form_LAB_Info::Load_LAB() {
           static_cast<QWidget*>(Label_Title_Send), static_cast<QWidget*>(Label_Title_Recieve),
           static_cast<QWidget*>(Label_Title_LAB)})
         w->show();
-    Label_Count->setText(QString::number(Row_List.size()) + QLatin1Char(' ') +
-                         Translate(QStringLiteral("items")));
+    Label_Count->setText(Module_LNG::Translate_Count(Row_List.size(), QStringLiteral("%1 item"),
+                                                     QStringLiteral("%1 items")));
     Picture_Load->hide();
 }
 

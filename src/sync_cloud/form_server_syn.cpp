@@ -74,9 +74,9 @@ void Form_Server_Syn::Timer1_Tick() {
     Label_Time->setText(
         Translate(QStringLiteral("Estimated time to complete the process (calculating...)")));
     const int n = Get_Count();
-    Label_Time->setText(Translate(QStringLiteral("Estimated time to complete the process is")) +
-                        QLatin1Char(' ') + QString::number(n * 5 / 60) + QLatin1Char(' ') +
-                        Translate(QStringLiteral("minutes")) + QLatin1Char('.'));
+    Label_Time->setText(Module_LNG::Translate_Count(
+        n * 5 / 60, QStringLiteral("Estimated time to complete the process is %1 minute."),
+        QStringLiteral("Estimated time to complete the process is %1 minutes.")));
 }
 
 bool Form_Server_Syn::Still_Shown() {

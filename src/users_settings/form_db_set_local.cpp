@@ -221,8 +221,9 @@ void Form_DB_Set_Local::Sync() {
     } else if (result.Queued > 0) {
         Module_Users::Show_Message(
             QStringLiteral("Done,"),
-            {QString::number(result.Queued) + QLatin1Char(' ') +
-             Translate(QStringLiteral("files are queued to be sent to the server."))},
+            {Module_LNG::Translate_Count(
+                result.Queued, QStringLiteral("%1 file is queued to be sent to the server."),
+                QStringLiteral("%1 files are queued to be sent to the server."))},
             3);
     }
 }

@@ -14,6 +14,8 @@ namespace {
 constexpr int Width = 620;
 constexpr int Choice_Height = 104;
 constexpr int Icon_Size = 64;
+constexpr int Title_Height = 20;
+constexpr int Choice_Gap = 16;
 
 const struct Choice {
     const char* value;
@@ -84,6 +86,7 @@ Form_DB_Types::Form_DB_Types(QWidget* parent) : QDialog(parent) {
         image->setGeometry(16, top, Icon_Size, Icon_Size);
         Module_Users::Load_Icon(image, QString::fromLatin1(c.icon), back);
         *images[i] = image;
+        Images << image;
         auto* title = new QLabel(this);
         title->setTextFormat(Qt::PlainText);
         title->setGeometry(96, top, Width - 112, 20);
@@ -94,6 +97,7 @@ Form_DB_Types::Form_DB_Types(QWidget* parent) : QDialog(parent) {
         auto* description = new QLabel(this);
         description->setTextFormat(Qt::PlainText);
         description->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+        description->setWordWrap(true);
         description->setGeometry(96, top + 20, Width - 112, Choice_Height - 24);
         Descriptions << description;
         auto* area = new QLabel(this);
@@ -103,6 +107,7 @@ Form_DB_Types::Form_DB_Types(QWidget* parent) : QDialog(parent) {
         area->installEventFilter(this);
         area->raise();
         *areas[i] = area;
+        Areas << area;
     }
     Translate_Form();
     Module_Users::Mirror_Design(this);
@@ -121,6 +126,25 @@ void Form_DB_Types::Translate_Form() {
         for (const char* line : c.lines) lines << Translate(QString::fromLatin1(line));
         Descriptions[i]->setText(lines.join(QLatin1Char('\n')));
     }
+    Place_Choices();
+}
+
+void Form_DB_Types::Place_Choices() {
+    int top = 56;
+    for (qsizetype i = 0; i < Descriptions.size(); ++i) {
+        QLabel* description = Descriptions[i];
+        const int lines_h = description->heightForWidth(description->width());
+        const int height = std::max(Icon_Size, Title_Height + lines_h);
+        const auto at = [](QLabel* label, int y, int h) {
+            label->setGeometry(label->x(), y, label->width(), h);
+        };
+        at(Images[i], top, Icon_Size);
+        at(Titles[i], top, Title_Height);
+        at(description, top + Title_Height, lines_h);
+        at(Areas[i], top - 4, height + 8);
+        top += height + Choice_Gap;
+    }
+    setFixedSize(Width, top - Choice_Gap + 16);
 }
 
 bool Form_DB_Types::eventFilter(QObject* watched, QEvent* event) {

@@ -11,6 +11,8 @@ class Form_DB_Types : public QDialog {
   public:
     explicit Form_DB_Types(QWidget* parent = nullptr);
     void Translate_Form();
+    // The descriptions as they read, Titles and Descriptions in the order of the choices.
+    const QList<QLabel*>& Description_Labels() const { return Descriptions; }
 
     QLabel* Label_Head;
     QLabel* Image_Local;
@@ -26,6 +28,11 @@ class Form_DB_Types : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Each choice as high as its description's lines, wrapped to the window's width.
+    void Place_Choices();
+
     QList<QLabel*> Titles;
+    QList<QLabel*> Images;
+    QList<QLabel*> Areas;
     QList<QLabel*> Descriptions;
 };

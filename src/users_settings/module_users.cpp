@@ -488,8 +488,10 @@ void Show_Access_Denied(bool with_countdown) {
                       QStringLiteral("To continue, you must enter the administrator password")};
     if (with_countdown)
         lines << QString()
-              << Tr("This message will disappear automatically within") + QLatin1Char(' ') +
-                     QString::number(delay / 1000) + QLatin1Char(' ') + Tr("seconds");
+              << Module_LNG::Translate_Count(
+                     delay / 1000,
+                     QStringLiteral("This message will disappear automatically within %1 second"),
+                     QStringLiteral("This message will disappear automatically within %1 seconds"));
     Show_Message(QStringLiteral("Access denied"), lines, 2, delay);
 }
 

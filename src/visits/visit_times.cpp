@@ -27,7 +27,8 @@ QString Period_Text(const QString& from, const QString& to) {
     const QTime a = Module_Date::Stored_Time(from), b = Module_Date::Stored_Time(to);
     if (!a.isValid() || !b.isValid()) return {};
     const int minutes = (b.hour() * 60 + b.minute()) - (a.hour() * 60 + a.minute());
-    return QString::number(minutes) + QLatin1Char(' ') + Translate(QStringLiteral("minutes"));
+    return Module_LNG::Translate_Count(minutes, QStringLiteral("%1 minute"),
+                                       QStringLiteral("%1 minutes"));
 }
 
 QString Next_Date_After(const QString& visit_date, const QString& days) {

@@ -2,14 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QStorageInfo>
 #include <limits>
 
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
+#include "core/module_lng.h"
 #include "qt_print.h"
 #include "temp_data_root.h"
+#include "ui_test_support.h"
 
 using namespace Module_Fun;
 
@@ -225,15 +228,15 @@ TEST_F(Fun_Helpers, Relative_Date_Text) {
         {"abc", false, now, ""},
         {"2025/02/30", false, now, ""},
         {"2025/01/31", false, now, "Today"},
-        {"2025/01/30", false, now, "Before 1 days"},
+        {"2025/01/30", false, now, "Before 1 day"},
         {"2025/01/05", false, now, "Before 26 days"},
-        {"2025/02/01", false, now, "After 1 days"},
+        {"2025/02/01", false, now, "After 1 day"},
         {"2025/03/02", false, now, "After 30 days"},
-        {"2025/03/03", false, now, "After 1 months 3 days"},
-        {"2025/05/31", false, now, "After 4 months 0 days"},
-        {"2024/12/31", false, now, "Before 1 months 0 days"},
-        {"2024/12/25", false, now, "Before 1 months 6 days"},
-        {"2024/01/31 09:00:00", false, now, "Before 12 months 0 days"},
+        {"2025/03/03", false, now, "After 1 month and 3 days"},
+        {"2025/05/31", false, now, "After 4 months"},
+        {"2024/12/31", false, now, "Before 1 month"},
+        {"2024/12/25", false, now, "Before 1 month and 6 days"},
+        {"2024/01/31 09:00:00", false, now, "Before 12 months"},
         {"2025/03/03", false, QDateTime(QDate(2025, 3, 31), QTime(9, 0)), "Before 28 days"},
         {"2025/02/28", false, QDateTime(QDate(2025, 3, 3), QTime(9, 0)), "Before 3 days"},
         // Same day: hours, minutes and seconds elapsed.
@@ -244,14 +247,31 @@ TEST_F(Fun_Helpers, Relative_Date_Text) {
         {"2025/01/31 10:01:20", true, QDateTime(QDate(2025, 1, 31), QTime(10, 0, 50)),
          "after 30 seconds"},
         {"2025/01/31 10:05:10", false, now, "after 5 minutes"},
-        {"2025/01/31 08:30:00", false, now, "before 1 hour 30 minutes"},
-        {"2025/01/31 08:30:00", true, now, "before 1 hour 30 minutes 10 seconds"},
-        {"2025/01/31 12:00:10", false, now, "after 2 hour 0 minutes"},
+        {"2025/01/31 08:30:00", false, now, "before 1 hour and 30 minutes"},
+        {"2025/01/31 08:30:00", true, now, "before 1 hour and 30 minutes and 10 seconds"},
+        {"2025/01/31 12:00:10", false, now, "after 2 hours"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Relative_Date_Text(c.date, c.with_seconds, c.now), c.expected)
             << c.date << " " << c.with_seconds;
     }
+
+    // In Arabic each count takes the form of its number, and a second unit joins with و.
+    Install_Shipped(Root, "lng");
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    const struct {
+        const char* date;
+        const char* arabic;
+    } arabic[] = {
+        {"2025/01/30", "قبل يوم واحد"},         {"2025/01/29", "قبل يومين"},
+        {"2025/02/03", "بعد 3 أيام"},           {"2025/02/11", "بعد 11 يومًا"},
+        {"2025/03/03", "بعد شهر واحد و3 أيام"}, {"2024/11/29", "قبل شهرين ويوم واحد"},
+        {"2024/01/31", "قبل 12 شهرًا"},          {"2025/01/31 08:30:00", "قبل ساعة واحدة و30 دقيقة"},
+        {"2025/01/31 12:00:10", "بعد ساعتين"},  {"2025/01/31 10:03:10", "بعد 3 دقائق"},
+    };
+    for (const auto& c : arabic)
+        EXPECT_EQ(Relative_Date_Text(c.date, false, now), QString::fromUtf8(c.arabic)) << c.date;
+    Module_LNG::LNG_Load("en");
 }
 
 TEST_F(Fun_Helpers, Weekdays_Colours_Countries) {

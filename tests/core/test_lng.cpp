@@ -110,6 +110,8 @@ TEST(Translation, Shipped_Arabic_File) {
         EXPECT_FALSE(key.isEmpty());
         EXPECT_FALSE(translation.isEmpty()) << key.toStdString();
         EXPECT_EQ(Translate(key), translation) << key.toStdString();
+        // A form of a counted text is only looked up by its number.
+        if (key.contains(QRegularExpression("\\[(zero|one|two|few|many|other)\\]$"))) continue;
         const QString back = Translate_Back(translation);
         EXPECT_TRUE(back == key || back.startsWith(key, Qt::CaseInsensitive) ||
                     key.startsWith(back, Qt::CaseInsensitive))
@@ -442,4 +444,88 @@ TEST(Translation, Vocabulary_Beyond_The_List_Capacity) {
     EXPECT_EQ(Translate("k0"), "t0");
     EXPECT_EQ(Translate("k30000"), "t30000");
     EXPECT_EQ(Translate("k30001"), "k30001");
+}
+
+TEST(Translation, Counts_Take_The_Form_Of_Their_Number) {
+    Temp_Data_Root root;
+    const auto patients = [](qint64 n) {
+        return Translate_Count(n, QStringLiteral("%1 patient"), QStringLiteral("%1 patients"));
+    };
+    // English: the singular for 1 only.
+    EXPECT_EQ(patients(0), "0 patients");
+    EXPECT_EQ(patients(1), "1 patient");
+    EXPECT_EQ(patients(2), "2 patients");
+    EXPECT_EQ(patients(11), "11 patients");
+
+    QFile shipped(Shipped("ar.kv1"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    root.Put("lng/ar.kv1", shipped.readAll());
+    ASSERT_EQ(LNG_Load("ar"), 0);
+    const struct {
+        qint64 count;
+        const char* form;
+        const char* patients;
+        const char* days_ago;
+    } cases[] = {
+        {0, "zero", "لا يوجد مرضى", nullptr},       {1, "one", "مريض واحد", "قبل يوم واحد"},
+        {2, "two", "مريضان", "قبل يومين"},          {3, "few", "3 مرضى", "قبل 3 أيام"},
+        {10, "few", "10 مرضى", "قبل 10 أيام"},      {11, "many", "11 مريضًا", "قبل 11 يومًا"},
+        {99, "many", "99 مريضًا", "قبل 99 يومًا"},    {100, "other", "100 مريض", "قبل 100 يوم"},
+        {101, "other", "101 مريض", "قبل 101 يوم"},  {103, "few", "103 مرضى", "قبل 103 أيام"},
+        {111, "many", "111 مريضًا", "قبل 111 يومًا"}, {1000, "other", "1000 مريض", "قبل 1000 يوم"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Count_Form(c.count), c.form) << c.count;
+        EXPECT_EQ(patients(c.count), QString::fromUtf8(c.patients)) << c.count;
+        if (c.days_ago)
+            EXPECT_EQ(Translate_Count(c.count, "Before %1 day", "Before %1 days"),
+                      QString::fromUtf8(c.days_ago))
+                << c.count;
+    }
+    // Other languages know one and the rest.
+    const QString other_language = Language_Text("xx", "1", "0", Vocabulary({{"Ok", "Okay"}}));
+    Put_Text(root, "lng/xx.kv1", other_language);
+    ASSERT_EQ(LNG_Load("xx"), 0);
+    EXPECT_EQ(Count_Form(2), "other");
+    EXPECT_EQ(Count_Form(1), "one");
+    EXPECT_EQ(Count_Form(0), "zero");
+}
+
+// A vocabulary entry missing, empty, or without a value its English has: the English text
+// shows with its value put in, never an empty text or one that lost its number.
+TEST(Translation, A_Faulty_Entry_Shows_The_English_With_Its_Value) {
+    Temp_Data_Root root;
+    const Entries entries = {
+        {"%1 apples[one]", "تفاحة واحدة"},
+        {"%1 apples[two]", ""},
+        {"%1 apples[few]", "تفاحات"},
+        {"%1 apples[many]", "%1 تفاحة"},
+        {"Folder %1: %2 kept[one]", "مجلد واحد: %2"},
+        {"Folder %1: %2 kept[few]", "%1 مجلدات"},
+        {"Saved %1 of %2", "حُفظ %1"},
+        {"Hello %Name%, see you at %1", "مرحبًا، نراك في %1"},
+        {"Empty", ""},
+        {"Kept %1 in %2", "حُفظ %1 في %2"},
+    };
+    // Arabic's forms, read from a file of faults.
+    Put_Text(root, "lng/t.kv1", Language_Text("ar", "1", "1", Vocabulary(entries)));
+    ASSERT_EQ(LNG_Load("ar"), 0);
+    const auto apples = [](qint64 n) { return Translate_Count(n, "%1 apple", "%1 apples"); };
+    EXPECT_EQ(apples(1), QString::fromUtf8("تفاحة واحدة"));
+    EXPECT_EQ(apples(2), "2 apples");                      // empty
+    EXPECT_EQ(apples(5), "5 apples");                      // the number dropped
+    EXPECT_EQ(apples(12), QString::fromUtf8("12 تفاحة"));  // sound
+    EXPECT_EQ(apples(100), "100 apples");                  // missing
+    // A form that spells its number keeps the other values for the caller.
+    const auto kept = [](qint64 n) {
+        return Translate_Count(n, "Folder %1: %2 kept", "Folder %1: %2 kept").arg("x.txt");
+    };
+    EXPECT_EQ(kept(1), QString::fromUtf8("مجلد واحد: x.txt"));
+    EXPECT_EQ(kept(4), "Folder 4: x.txt kept");  // %2 dropped
+    // Translate: a translation that lost a value of its English is not taken.
+    EXPECT_EQ(Translate("Saved %1 of %2").arg("3", "7"), "Saved 3 of 7");
+    EXPECT_EQ(Translate("Hello %Name%, see you at %1"), "Hello %Name%, see you at %1");
+    EXPECT_EQ(Translate("Empty"), "Empty");
+    EXPECT_EQ(Translate("Missing %1").arg("5"), "Missing 5");
+    EXPECT_EQ(Translate("Kept %1 in %2").arg("a", "b"), QString::fromUtf8("حُفظ a في b"));
 }

@@ -10,6 +10,7 @@
 
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
+#include "core/module_lng.h"
 #include "diary/form_report_text.h"
 #include "diary/module_report.h"
 #include "diary_fixture.h"
@@ -46,8 +47,8 @@ TEST_F(Report_Test, Text_Of_A_Range) {
     EXPECT_EQ(r.Days[1].Income.Text(), "0");
     const QString expected = Expected_Header + "\t\tNet income: " + M("0") + "\r\n\r\n" +
                              "2024/05/09\r\n\t0 visits\r\n\t1 appointment\r\n\t" + M("0") +
-                             "\r\n\r\n2024/05/10\r\n\t2 visits\r\n\t2 appointment\r\n\t" + M("0") +
-                             "\r\n\r\n2024/05/12\r\n\t1 visits\r\n\t0 appointment\r\n\t" + M("0");
+                             "\r\n\r\n2024/05/10\r\n\t2 visits\r\n\t2 appointments\r\n\t" + M("0") +
+                             "\r\n\r\n2024/05/12\r\n\t1 visit\r\n\t0 appointments\r\n\t" + M("0");
     EXPECT_EQ(R::Report_Text(r), expected);
 
     // Nothing in the range, a reversed range, an emptied table: the header alone.
@@ -180,4 +181,39 @@ TEST_F(Report_Test, Screenshots_English_And_Right_To_Left) {
         Save_Screenshot(&w, rtl ? "report_rtl" : "report");
         w.reject();
     }
+}
+
+// A day's visits and appointments in the form their numbers take, in English and Arabic.
+TEST_F(Report_Test, Counts_Take_The_Form_Of_Their_Number) {
+    R::Report r;
+    const QDate day(2024, 5, 9);
+    const qint64 counts[] = {1, 2, 3, 11};
+    for (int i = 0; i < 4; ++i) r.Days.push_back({day.addDays(i), counts[i], counts[3 - i], {}});
+    const struct {
+        const char *visits, *appointments;
+    } en[] = {{"1 visit", "11 appointments"},
+              {"2 visits", "3 appointments"},
+              {"3 visits", "2 appointments"},
+              {"11 visits", "1 appointment"}},
+      ar[] = {{"زيارة واحدة", "11 موعدًا"},
+              {"زيارتان", "3 مواعيد"},
+              {"3 زيارات", "موعدان"},
+              {"11 زيارة", "موعد واحد"}};
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        const bool arabic = language == QString("ar");
+        if (arabic) {
+            Install_Shipped(Root, "lng");
+        }
+        ASSERT_EQ(Module_LNG::LNG_Load(language), 0);
+        const QString text = R::Report_Text(r);
+        for (int i = 0; i < 4; ++i) {
+            const auto& c = arabic ? ar[i] : en[i];
+            EXPECT_TRUE(text.contains("\t" + QString::fromUtf8(c.visits) + "\r\n\t" +
+                                      QString::fromUtf8(c.appointments) + "\r\n"))
+                << i << "\n"
+                << text.toStdString();
+        }
+    }
+    Module_LNG::LNG_Load("en");
 }

@@ -401,7 +401,7 @@ TEST_F(Import_Test, Bad_Input_Gives_Empty_Values) {
     EXPECT_EQ(Progress, QStringList({"Reading 2 of 6", "Reading 3 of 6"}));
     EXPECT_EQ(
         result.Text.split("\r\n"),
-        QStringList({"finished", "Folder 8: 99 visits not imported (a list keeps at most 301)."}))
+        QStringList({"finished", "Folder 8: visits not imported: 99 (a list keeps at most 301)."}))
         << result.Text;
     EXPECT_EQ(Old_Install::Tree(Old_Root()), tree);
 
@@ -669,8 +669,9 @@ TEST_F(Import_Test, A_Stored_Attachment_Without_Its_Copy_In_Tmp_Is_Named) {
         result = Run();
     }
     ASSERT_EQ(result.End, Run_End::Finished) << result.Text;
-    EXPECT_EQ(result.Text,
-              "finished\r\nFolder 12: 1 attachments not imported (no copy could be made in tmp/).");
+    EXPECT_EQ(
+        result.Text,
+        "finished\r\nFolder 12: attachments not imported: 1 (no copy could be made in tmp/).");
     // The link needs no copy: it is there, and memory holds what the file holds.
     const Class_Patient_Info* r = Record(Imported_PINs().value(0));
     ASSERT_TRUE(r);

@@ -235,7 +235,7 @@ TEST_F(Import_Window, The_Launcher_Opens_It_And_Screenshots) {
         w.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
         w.Label_Stat->setText(
-            "finished\r\nFolder 8: 99 visits not imported (a list keeps at most 301).");
+            "finished\r\nFolder 8: visits not imported: 99 (a list keeps at most 301).");
         EXPECT_FALSE(Save_Screenshot(&w, name).isEmpty());
         // And with nothing to import from nor into: the line says why.
         const QString db = Module_DB::Current_DB().DB_Pin;

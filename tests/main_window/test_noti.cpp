@@ -7,14 +7,18 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/app_state.h"
+#include "core/module_lng.h"
+#include "main_window/form_clock.h"
 #include "main_window/module_noti.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
+#include "real_display.h"
 #include "start_fixture.h"
 #include "temp_data_root.h"
 #include "ui_common/form_msg.h"
@@ -134,6 +138,7 @@ TEST_F(Noti_Panel, Logo_Without_Entries_And_Rows_Spaced_By_Their_Icons) {
     ASSERT_EQ(w->Image_Noti_Item.size(), 3);
     EXPECT_EQ(Drawn(w), QStringList({"one line", "two\nlines <b>plain</b>", "three\nlines\nhere"}));
     const Noti_State& n = Module_Noti::Noti();
+    int top = 0;
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         QLabel* icon = w->Image_Noti_Item[i];
@@ -144,9 +149,12 @@ TEST_F(Noti_Panel, Logo_Without_Entries_And_Rows_Spaced_By_Their_Icons) {
         EXPECT_EQ(text->property("index").toInt(), i);
         EXPECT_EQ(icon->parentWidget(), w->Picture_Noti_List);
         EXPECT_EQ(text->parentWidget(), w->Picture_Noti_List);
-        // The icons alone set the spacing, however many lines a text has.
-        EXPECT_EQ(icon->geometry(), QRect(45, 50 * i, 20, 20));
-        EXPECT_EQ(text->pos(), QPoint(72, 50 * i));
+        // A row starts 30 below the lower of the icon and the text before it, and its text
+        // takes the list's width on as many lines as it has.
+        EXPECT_EQ(icon->geometry(), QRect(45, top, 20, 20));
+        EXPECT_EQ(text->geometry(), QRect(72, top, w->Picture_Noti_List->width() - 80,
+                                          text->heightForWidth(text->width())));
+        top = std::max(icon->geometry().bottom(), text->geometry().bottom()) + 1 + 30;
         EXPECT_EQ(text->textFormat(), Qt::PlainText);
         EXPECT_EQ(text->property("tag").toString(), n.Noti_ID.List(i));
     }
@@ -397,4 +405,87 @@ TEST_F(Noti_Reload, Refresh_Only_Escape_And_Closing) {
     EXPECT_EQ(Drawn(w), QStringList({"pending", "update"}));
     EXPECT_EQ(Plain, QStringList());
     EXPECT_EQ(Root.Get("server/Last_Check.KV1"), "1\r\n");
+}
+
+namespace {
+
+// What is wrong with the panel's rows: a text out of the panel or under the clock or the
+// scroll bar, shown cut, not on all its lines, or a row over the one before.
+QStringList Row_Faults(Form_Main* w) {
+    QStringList faults;
+    QWidget* panel = w->Picture_Noti;
+    const auto in_panel = [panel](const QWidget* c) {
+        return QRect(c->mapTo(panel, QPoint(0, 0)), c->size());
+    };
+    int bottom = -1;
+    for (qsizetype i = 0; i < w->Label_Noti.size(); ++i) {
+        QLabel* text = w->Label_Noti[i];
+        const QLabel* icon = w->Image_Noti_Item[i];
+        if (!text->isVisibleTo(w->Picture_Noti_List)) continue;
+        const QString whole = Module_Noti::Noti().Noti_Text.List(int(i)).replace("\r\n", "\n");
+        const QRect box = in_panel(text);
+        const QString at = QStringLiteral("row %1: ").arg(i);
+        if (box.left() < 0 || box.right() >= panel->width()) faults << at + "out of the panel";
+        if (w->Picture_Clock->isVisibleTo(panel) && box.intersects(w->Picture_Clock->geometry()))
+            faults << at + "under the clock";
+        if (w->Scroll_Noti->isVisibleTo(panel) && box.intersects(w->Scroll_Noti->geometry()))
+            faults << at + "under the scroll bar";
+        if (text->text() != whole || !text->toolTip().isEmpty()) faults << at + "cut";
+        if (text->height() < text->heightForWidth(text->width())) faults << at + "lines hidden";
+        if (std::min(text->y(), icon->y()) <= bottom) faults << at + "over the row before";
+        bottom = std::max(text->geometry().bottom(), icon->geometry().bottom());
+    }
+    return faults;
+}
+
+}  // namespace
+
+// Notices of many lines and long ones read whole in both directions, each row below the
+// one before (the backup's notice used to be drawn over the next one, and Arabic lines lost
+// their first letters at the panel's edge).
+TEST_F(Noti_Panel, Notices_Read_Whole_Each_Below_The_Other_In_Both_Directions) {
+    Real_Display::Also_On_Display(120000);
+    const QString suffix = Real_Display::On_Display() ? "_display" : "";
+    Form_Main* w = Window();
+    const auto notices = [] {
+        using Module_LNG::Translate;
+        Noti_Remove_Key(4);
+        Noti_Add(8,
+                 Translate("Database backup:") + " " +
+                     Translate("The list of uploaded backups could not be saved: this backup is "
+                               "kept in files/upload."),
+                 "alert_small", "0", "0", "", false);
+        QStringList lines;
+        const QString names[] = {QString::fromUtf8("عبد الرحمن آل محمد"), "Joshua Sabbagh",
+                                 QString::fromUtf8("هدى الزهراني")};
+        for (int i = 0; i < 25; ++i)
+            lines << Translate("Amalgam filling") + ":  " + names[i % 3] + " " +
+                         QString::number(i + 1) + ": " + Translate("Must send.");
+        Noti_Add(4, lines.join("\r\n"), "alert_small", "0", "8", "", false);
+        Noti_Add(7, Translate("Note sent via server"), "msg_info", "0", "5", "", false);
+    };
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        ASSERT_EQ(Module_LNG::LNG_Load(language), 0);
+        w->Translate_Form();
+        notices();
+        w->Refresh_Noti();
+        QApplication::processEvents();
+        w->Form_Resize_Fun();
+        ASSERT_EQ(Drawn(w).size(), 3);
+        // Twenty-five lines are more than the panel holds: it scrolls.
+        EXPECT_TRUE(w->Scroll_Noti->isVisibleTo(w->Picture_Noti));
+        const QStringList faults = Row_Faults(w);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        Save_Screenshot(w, QString("main_notices_25_lines_") +
+                               (language == QString("en") ? "en" : "rtl") + suffix);
+        // The rest of the 25 lines, scrolled to the end.
+        w->Scroll_Noti->Set_Value(w->Scroll_Noti->Max());
+        QApplication::processEvents();
+        Save_Screenshot(w, QString("main_notices_25_lines_end_") +
+                               (language == QString("en") ? "en" : "rtl") + suffix);
+        w->Scroll_Noti->Set_Value(0);
+        w->Reset_Default_LNG();
+    }
+    Module_LNG::LNG_Load("en");
 }

@@ -454,7 +454,7 @@ TEST_F(Patient_List_Window, Enter_Opens_A_Single_Result_And_Nothing_Without_One)
     Fill(5);
     Type("patient 3");
     ASSERT_EQ(W->Search_Res.ListCount(), 1);
-    EXPECT_EQ(W->Label_All_Count->text(), "1 patients");
+    EXPECT_EQ(W->Label_All_Count->text(), "1 patient");
     Key(Qt::Key_Enter);
     EXPECT_EQ(Opened, QStringList{"P3"});
 
@@ -605,4 +605,37 @@ TEST_F(Patient_List_Window, Long_Names_Keep_Their_Rows_And_Show_Whole_In_Their_T
     const QPoint arabic = W->Label_All_Name[2]->mapTo(W, W->Label_All_Name[2]->rect().center());
     Save_Screenshot_With_Tip(W, arabic, "main_patient_list_long_names_rtl");
     W->Reset_Default_LNG();
+}
+
+// The count and a next visit 1, 2, 3 and 11 days ahead, each in the form its number takes,
+// in English and in Arabic.
+TEST_F(Patient_List_Window, Counts_Take_The_Form_Of_Their_Number) {
+    const struct {
+        int count;
+        const char *patients_en, *patients_ar, *after_en, *after_ar;
+    } cases[] = {
+        {1, "1 patient", "مريض واحد", "After 1 day", "بعد يوم واحد"},
+        {2, "2 patients", "مريضان", "After 2 days", "بعد يومين"},
+        {3, "3 patients", "3 مرضى", "After 3 days", "بعد 3 أيام"},
+        {11, "11 patients", "11 مريضًا", "After 11 days", "بعد 11 يومًا"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        while (Module_Profile::Patient_Count() < c.count) {
+            Class_Patient_Info* p = Module_Profile::Patient(Add({"Patient", "", "", "", ""}));
+            const int v = p->Add_Visit();
+            p->Set_Visit_Next(v, QDate::currentDate().addDays(c.count).toString("yyyy/MM/dd"));
+        }
+        for (const char* language : {"en", "ar"}) {
+            const bool arabic = language == QString("ar");
+            ASSERT_EQ(Module_LNG::LNG_Load(language), 0);
+            W->Refresh_Patients_All("", true);
+            EXPECT_EQ(W->Label_All_Count->text(),
+                      QString::fromUtf8(arabic ? c.patients_ar : c.patients_en));
+            // The newest patient first: its next visit is c.count days ahead.
+            EXPECT_EQ(W->Label_All_Desc[0]->text(),
+                      QString::fromUtf8(arabic ? c.after_ar : c.after_en));
+        }
+    }
+    Module_LNG::LNG_Load("en");
 }

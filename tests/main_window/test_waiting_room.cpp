@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_io.h"
+#include "core/module_lng.h"
 #include "main_window/module_instance.h"
 #include "main_window/module_waiting.h"
 #include "patient_db/class_patient_info.h"
@@ -650,7 +651,7 @@ TEST_F(Waiting_Room, Notes_And_Messages_Are_Sent_Only_When_Confirmed) {
     EXPECT_EQ(Pages(),
               (QStringList{"waiting/waiting_edit_note.php", "waiting/waiting_get_list.php"}));
     EXPECT_EQ(Service.Requests()[0].Value("note"), Module_Base64::Base64_Encode("second", true));
-    EXPECT_EQ(Main->Label_Waiting_Since[0]->text(), "before 1 minutes , second");
+    EXPECT_EQ(Main->Label_Waiting_Since[0]->text(), "before 1 minute , second");
 
     // Message cancelled: nothing sent; confirmed, even unchanged: sent and fetched.
     Service.Clear_Requests();
@@ -745,4 +746,38 @@ TEST_F(Waiting_Room, Login_Info_And_QR_Code_Through_Their_Windows) {
     EXPECT_EQ(qr, (QStringList{Service.Base_Url() + "waiting_room/index.php?vostid=1000&user=" +
                                    Module_Base64::Base64_Encode("Demo Dentist", true),
                                "", "Scan the code next to go to your waiting room web page."}));
+}
+
+// Arrivals 1, 2, 3 and 11 days ago, each in the form its number takes, in English and in
+// Arabic.
+TEST_F(Waiting_Room, Times_Take_The_Form_Of_Their_Number) {
+    const auto ago = [](int days) {
+        return Stamp(QDateTime(QDate::currentDate().addDays(-days), QTime(12, 0)));
+    };
+    Put_List(Item("1", "p", PINs[0], "", ago(1)) + "#" + Item("2", "p", PINs[1], "", ago(2)) + "#" +
+             Item("3", "p", PINs[2], "", ago(3)) + "#" +
+             Item("4", "n", Person("D", "Four", "male", "30"), "", ago(11)));
+    const struct {
+        const char *en, *ar;
+    } shown[] = {
+        {"Before 1 day", "قبل يوم واحد"},
+        {"Before 2 days", "قبل يومين"},
+        {"Before 3 days", "قبل 3 أيام"},
+        {"(new) Before 11 days", "(جديد) قبل 11 يومًا"},
+    };
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        const bool arabic = language == QString("ar");
+        ASSERT_EQ(Module_LNG::LNG_Load(language), 0);
+        // The main loop keeps the times current, in the language now in force.
+        const QString last = QString::fromUtf8(arabic ? shown[3].ar : shown[3].en);
+        EXPECT_TRUE(
+            Wait_Until([this, last] { return Main->Label_Waiting_Since[3]->text() == last; }, 3000))
+            << Main->Label_Waiting_Since[3]->text().toStdString();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Main->Label_Waiting_Since[i]->text(),
+                      QString::fromUtf8(arabic ? shown[i].ar : shown[i].en))
+                << i;
+    }
+    Module_LNG::LNG_Load("en");
 }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/app_state.h"
+#include "core/module_lng.h"
 #include "messaging/address_book.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
 #include "temp_data_root.h"
+#include "ui_test_support.h"
 
 using namespace Module_Address_Book;
 
@@ -128,4 +130,17 @@ TEST_F(Address_Book_Test, ClickReadsTheContactAsItIsNow) {
     EXPECT_FALSE(Contact_Of(Patients, rows[0], c));
     State().Settings.Payer_Name_List.Clear();
     EXPECT_FALSE(Contact_Of(Payers, Row{0, QString(), QString(), QString()}, c));
+}
+
+// A row's numbers and addresses read left to right on their lines in an Arabic window; what
+// is searched stays the numbers as stored.
+TEST_F(Address_Book_Test, Shown_Numbers_Read_Left_To_Right_Under_Arabic) {
+    const Row rana = Build_Rows(Patients, QString())[1];
+    EXPECT_EQ(Shown_Text(rana), "Rana\n0944222 | 011555\nrana@x.test");
+    Install_Shipped(Root, "lng");
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    EXPECT_EQ(Shown_Text(rana), QString::fromUtf8("Rana\n\u20660944222 | 011555\u2069\n"
+                                                  "\u2066rana@x.test\u2069"));
+    EXPECT_EQ(Names(Build_Rows(Patients, "0944222 | 011")), QStringList{"Rana"});
+    Module_LNG::LNG_Load("en");
 }

@@ -13,9 +13,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "core/app_state.h"
+#include "core/module_fun_helpers.h"
+#include "core/module_io.h"
 #include "core/module_lng.h"
 #include "main_window/module_instance.h"
 #include "main_window/module_wizard.h"
@@ -28,6 +31,8 @@
 #include "patient_file/form_patient_profile.h"
 #include "patient_file/form_patient_profile_views.h"
 #include "patient_file/form_patient_tag.h"
+#include "patient_file/profile_panels.h"
+#include "real_display.h"
 #include "shown_texts.h"
 #include "start_fixture.h"
 #include "ui_common/form_inputbox.h"
@@ -650,4 +655,112 @@ TEST_F(Patient_Window, Health_Add_Change_And_Placeholder) {
         EXPECT_EQ(Change_Log(), after);
         EXPECT_EQ(Record(Rich)->Get_Health_Count(), 0);
     });
+}
+
+namespace {
+
+// Where the cursor before position pos of the text stands on one line laid out right to
+// left in that font, as a label of a right-to-left window lays it out.
+qreal X_Right_To_Left(const QString& text, int pos, const QFont& font) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    return line.cursorToX(pos);
+}
+
+bool Holds_Isolates(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x2066 && c.unicode() <= 0x2069) return true;
+    return false;
+}
+
+}  // namespace
+
+// Under Arabic a foreign mobile number, a tooth with its procedure and an amount with its
+// currency read left to right inside their lines, never reordered; what is stored holds
+// them as typed.
+TEST_F(Patient_Window, Numbers_And_Codes_Read_In_Their_Own_Direction) {
+    Real_Display::Also_On_Display(120000);
+    const QString suffix = Real_Display::On_Display() ? "_display" : "";
+    Class_Patient_Info* p = Record(Rich);
+    ASSERT_NE(p, nullptr);
+    ASSERT_GT(p->Get_Deal_Count(), 0);
+    p->Patient_ID_Mobile = "+44 7700 900123";
+    p->Patient_ID_Mobile_Show = "1";
+    p->Set_Deal_Proc(0, "Amalgam filling");
+    p->Set_Deal_Teeth(0, "36");
+    ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+    const QString file =
+        Module_IO::Read_File(Module_DB::Current_DB().DB_Folder + Rich + ".kv1", true, true);
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        const bool arabic = language == QString("ar");
+        ASSERT_EQ(Module_LNG::LNG_Load(language), 0);
+        Open(Rich, [&](Form_Patient_Profile* f) {
+            const QString mobile = f->Label_ID_Mobile->text();
+            ASSERT_TRUE(mobile.contains("+44 7700 900123")) << mobile.toStdString();
+            EXPECT_EQ(Holds_Isolates(mobile), arabic);
+            const QString deal = Profile_Panels::Deals(*Record(Rich)).Proc_Lines.value(0);
+            const QString money =
+                Module_Fun::Format_Money(Record(Rich)->Get_Deal_Price_After_Discount(0));
+            const QString tooth =
+                Module_LNG::Translate("Amalgam filling") + "." + Module_Fun::Shown_LTR("36");
+            ASSERT_TRUE(deal.startsWith(tooth)) << deal.toStdString();
+            if (arabic) {
+                const QFont font = f->Label_ID_Mobile->font();
+                // Cursors inside each group: "+44" stays at the left of "7700", "7700" at
+                // the left of "900123".
+                const auto x = [&font](const QString& text, int pos) {
+                    return X_Right_To_Left(text, pos, font);
+                };
+                const int plus = int(mobile.indexOf('+')), mid = int(mobile.indexOf("7700")),
+                          end = int(mobile.indexOf("900123"));
+                EXPECT_LT(x(mobile, plus + 1), x(mobile, mid + 1));
+                EXPECT_LT(x(mobile, mid + 1), x(mobile, end + 1));
+                // The tooth follows its procedure (at its left); the amount keeps its digits
+                // and its currency in their order.
+                const int three = int(deal.indexOf("36"));
+                EXPECT_LT(x(deal, three + 1), x(deal, 1));
+                const int amount = int(deal.indexOf(money));
+                ASSERT_GE(amount, 0) << deal.toStdString();
+                ASSERT_GE(money.size(), 3);
+                EXPECT_LT(x(deal, amount + 1), x(deal, amount + int(money.size()) - 1));
+            }
+            Save_Screenshot(f,
+                            QString("patient_header_numbers_") + (arabic ? "rtl" : "en") + suffix);
+        });
+    }
+    Module_LNG::LNG_Load("en");
+    // Shown only: the file and the record keep what was typed.
+    EXPECT_EQ(Record(Rich)->Patient_ID_Mobile.Get(), "+44 7700 900123");
+    EXPECT_EQ(Module_IO::Read_File(Module_DB::Current_DB().DB_Folder + Rich + ".kv1", true, true),
+              file);
+    EXPECT_FALSE(Holds_Isolates(file));
+}
+
+// With no tags, the line that says so shows whole in both directions (it was cut at both
+// ends in Arabic).
+TEST_F(Patient_Window, The_No_Tags_Line_Shows_Whole) {
+    Class_Patient_Info* p = Record(Rich);
+    ASSERT_NE(p, nullptr);
+    p->Remove_Tag_All();
+    ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        ASSERT_EQ(Module_LNG::LNG_Load(language), 0);
+        Open(Rich, [&](Form_Patient_Profile* f) {
+            QLabel* line = f->Label_TagNo;
+            ASSERT_TRUE(line->isVisible());
+            const QString whole = Module_LNG::Translate("No tags, click to add");
+            EXPECT_EQ(line->text(), whole);
+            EXPECT_EQ(Fitted_Fault(line, whole), "");
+            EXPECT_TRUE(f->rect().contains(line->geometry()));
+        });
+    }
+    Module_LNG::LNG_Load("en");
 }

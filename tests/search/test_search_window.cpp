@@ -182,7 +182,8 @@ TEST_F(Search_From_Main, Search_Saves_The_List_Fills_The_Main_List_And_Closes) {
     }));
     EXPECT_EQ(Saved(), "gender#female\r\nvisitcount#1#100#1");
     EXPECT_EQ(Items(Main_Window->Search_Res), expected);
-    EXPECT_EQ(Main_Window->Label_All_Count->text(), QString("%1 patients").arg(expected.size()));
+    EXPECT_EQ(Main_Window->Label_All_Count->text(),
+              QString(expected.size() == 1 ? "%1 patient" : "%1 patients").arg(expected.size()));
     const Class_Patient_Info* first = Module_Profile::Patient(expected[0].toInt());
     EXPECT_EQ(Main_Window->Label_All_Name[0]->text(), first->Patient_ID_Complete_Name());
     EXPECT_EQ(Module_DB::DB_State().Loading, false);

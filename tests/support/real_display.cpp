@@ -57,6 +57,13 @@ bool On_Display() {
            QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+void Also_On_Display(int timeout_ms) {
+    if (On_Display()) return;
+    const Run run = Run_Current_Test_On_Display(timeout_ms);
+    EXPECT_TRUE(run.Started) << run.Output.toStdString();
+    EXPECT_EQ(run.Exit_Code, 0) << run.Output.toStdString();
+}
+
 Run Run_Current_Test_On_Display(int timeout_ms) {
     Run run;
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));

@@ -25,6 +25,9 @@ struct Run {
 // current test again in a child program whose windows are on it, and ends both; the child
 // is ended after timeout_ms.
 Run Run_Current_Test_On_Display(int timeout_ms);
+// For a test that runs here and on a display of its own: in the ordinary run, runs it there
+// too and fails when that run did not start or failed; nothing in the run on the display.
+void Also_On_Display(int timeout_ms);
 
 // The widget's centre on the screen, once its window is mapped and exposed on the display
 // and the server has it where Qt has it; a null point when that does not come within ms.

@@ -75,7 +75,7 @@ TEST_F(Server_Syn_Test, Estimate_Counts_Settings_Users_Databases_And_Patient_Fil
     // Twelve items make a minute.
     for (const char* name : {"127.kv1", "128.kv1", "129.kv1", "130.kv1"})
         Root.Put(QString("DB/100007/") + name, "x");
-    EXPECT_EQ(Estimate(), Done_Prefix + "1 minutes.");
+    EXPECT_EQ(Estimate(), Done_Prefix + "1 minute.");
 
     // A cloud database counts what the service lists; an error adds nothing.
     Open("100009", "cloud");

@@ -752,7 +752,7 @@ TEST_F(DB_Windows, Sync_Drops_What_The_Database_Lacks_And_Queues_What_The_Servic
     Click(w.Label_Sync_Over);
     ASSERT_TRUE(Wait_Until([&] { return Script.Messages.size() == 1; }));
     EXPECT_EQ(Script.Messages[0].Title, "Done,");
-    EXPECT_EQ(Script.Messages[0].Text, "1 files are queued to be sent to the server.");
+    EXPECT_EQ(Script.Messages[0].Text, "1 file is queued to be sent to the server.");
     const auto removals = Service.Requests_To("sync_remove_pin.php");
     ASSERT_EQ(removals.size(), 1);
     EXPECT_EQ(removals[0].Value("pin"), "'1'");
@@ -855,4 +855,31 @@ TEST_F(DB_Windows, Permission_Editor_Shows_Flips_And_Returns_The_String) {
     Module_Users::Users().Per_Edit_Result = "kept";
     w.close();
     EXPECT_EQ(Module_Users::Users().Per_Edit_Result, "kept");
+}
+
+// Every description of the database types shows whole on its lines, in both directions
+// ("Suitable for clinics." used to be cut off below the box).
+TEST_F(DB_Windows, The_Types_Window_Shows_Each_Description_Whole) {
+    Install_Shipped(Root, "lng");
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        ASSERT_EQ(Module_LNG::LNG_Load(language), 0);
+        Form_DB_Types w;
+        w.show();
+        const QList<QLabel*>& texts = w.Description_Labels();
+        ASSERT_EQ(texts.size(), 4);
+        EXPECT_TRUE(texts[0]->text().endsWith(Module_LNG::Translate("Suitable for clinics.")));
+        int below = 0;
+        for (QLabel* t : texts) {
+            SCOPED_TRACE(t->text().toStdString());
+            EXPECT_TRUE(t->wordWrap());
+            EXPECT_GE(t->height(), t->heightForWidth(t->width()));
+            EXPECT_TRUE(w.rect().contains(t->geometry()));
+            EXPECT_GT(t->y(), below);
+            below = t->geometry().bottom();
+        }
+        Save_Screenshot(&w,
+                        QString("database_types_") + (language == QString("en") ? "en" : "rtl"));
+    }
+    Module_LNG::LNG_Load("en");
 }
