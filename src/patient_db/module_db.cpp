@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QThread>
 #include <cerrno>
@@ -248,17 +249,60 @@ QStringList Files_Of(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-// The patient files among the names, at most as many as the table holds; the further
-// ones go to left_out.
-Class_My_List Kept_Names(const QStringList& files, QStringList* left_out = nullptr) {
+// The patient files among the names (in name order), at most as many as the table holds;
+// the further ones go to left_out. Names of one PIN that differ only in the case of ".kv1"
+// hold one patient: the name the program writes, else the first, is the patient's file and
+// the others go to case_copies, out of the table and of every container.
+Class_My_List Kept_Names(const QStringList& files, QStringList* left_out = nullptr,
+                         QStringList* case_copies = nullptr) {
     Class_My_List names;
     if (left_out) left_out->clear();
+    if (case_copies) case_copies->clear();
+    const auto pin_of = [](const QString& name) {
+        return name.endsWith(QLatin1String(".kv1"), Qt::CaseInsensitive) &&
+                       Is_Digits(name.chopped(4))
+                   ? QStringView(name).chopped(4)
+                   : QStringView();
+    };
+    // The PINs whose own name is there; the rest of the PINs once met.
+    QSet<QStringView> own, met;
+    for (const QString& name : files)
+        if (name.endsWith(QLatin1String(".kv1")) && !pin_of(name).isEmpty())
+            own.insert(pin_of(name));
     for (const QString& name : files) {
-        if (!name.endsWith(QLatin1String(".kv1"), Qt::CaseInsensitive)) continue;
-        if (!Is_Digits(name.chopped(4))) continue;
+        const QStringView pin = pin_of(name);
+        if (pin.isEmpty()) continue;
+        const bool own_name = name.endsWith(QLatin1String(".kv1"));
+        if (!own_name && (own.contains(pin) || met.contains(pin))) {
+            if (case_copies) *case_copies << name;
+            continue;
+        }
+        if (!own_name) met.insert(pin);
         if (!names.AddItem(name) && left_out) *left_out << name;  // the table holds no more
     }
     return names;
+}
+
+// Each case copy of the folder's listing is named once while the database is open, and
+// stands with the files refused for their PIN, which its containers name too.
+void Refuse_Case_Copies(const QString& folder, const QStringList& files,
+                        const QStringList& copies) {
+    if (copies.isEmpty()) return;
+    const QSet<QString> refused(copies.begin(), copies.end());
+    QHash<QString, QString> own;  // PIN to the patient's file
+    for (const QString& name : files)
+        if (!refused.contains(name) && name.size() > 4 && !own.contains(name.chopped(4)))
+            own.insert(name.chopped(4), name);
+    for (const QString& name : copies) {
+        const QString path = folder + name;
+        if (DB_State().Wrong_PIN_Files.contains(path)) continue;
+        DB_State().Wrong_PIN_Files.insert(path);
+        Module_Fun::Show_Plain_Message(
+            Module_LNG::Translate(
+                QStringLiteral("A second file of a patient was not loaded: %1 (the "
+                               "patient's file is %2)."))
+                .arg(name, own.value(name.chopped(4))));
+    }
 }
 
 QStringList Items_Of(const Class_My_List& names) {
@@ -400,14 +444,17 @@ QString DB_Name_By_Pin(const QString& db_pin) {
 
 // ---- Opening ----
 
-QStringList Patient_File_Names(const QString& folder, QStringList* left_out) {
-    return Items_Of(Kept_Names(Files_Of(folder), left_out));
+QStringList Patient_File_Names(const QString& folder, QStringList* left_out,
+                               QStringList* case_copies) {
+    return Items_Of(Kept_Names(Files_Of(folder), left_out, case_copies));
 }
 
 int Load_DB_Patients(const QString& folder) {
     const Loading_Mark mark;
     const QStringList files = Files_Of(folder);
-    const Class_My_List names = Kept_Names(files, &DB_State().Left_Out);
+    QStringList copies;
+    const Class_My_List names = Kept_Names(files, &DB_State().Left_Out, &copies);
+    Refuse_Case_Copies(folder, files, copies);
     Module_Profile::Erase_Patient_Array();
     Load_Names(folder, files, names);
     return 0;
@@ -420,7 +467,9 @@ int Load_Flash_DB_Patients(const QString& folder) {
     const QString copy_to = Current_DB().DB_Local_Copy_Folder;
     QDir().mkpath(copy_to);
     const QStringList files = Files_Of(folder);
-    const Class_My_List names = Kept_Names(files, &DB_State().Left_Out);
+    QStringList copies;
+    const Class_My_List names = Kept_Names(files, &DB_State().Left_Out, &copies);
+    Refuse_Case_Copies(folder, files, copies);
     Module_Profile::Erase_Patient_Array();
     // Every file is kept locally; only patient files get a slot (a server note beside
     // them would be an empty row). The patient files are copied as they are read.

@@ -431,6 +431,66 @@ TEST_F(Backup_Test, A_Stale_File_Of_Another_Patients_PIN_Stays_Out_Of_Every_Cont
     }
 }
 
+TEST_F(Backup_Test, An_Older_Copy_Named_But_For_Capitals_Stays_Out_Of_Every_Container) {
+    // The patient's file copied in capitals (from another computer, a restore on a
+    // case-blind disk), then changed: the copy is older than the file the program writes.
+    const QString folder = Module_DB::Current_DB().DB_Folder;
+    const QString pin = Module_Profile::Patient(0)->Patient_PIN.Get();
+    ASSERT_TRUE(QFile::copy(folder + pin + ".kv1", folder + pin + ".KV1"));
+    ASSERT_EQ(Module_Profile::Save_Patient_Change(pin, "id_change",
+                                                  [](Class_Patient_Info& r) {
+                                                      r.Patient_ID_First_Name = "Renamed";
+                                                      return true;
+                                                  }),
+              Module_Profile::Change_Result::Saved);
+    Plain.clear();
+    ASSERT_EQ(Module_DB::Open_DB(DB_ID, true, false), Module_DB::DB_Opened);
+    EXPECT_EQ(Plain, QStringList("A second file of a patient was not loaded: " + pin +
+                                 ".KV1 (the patient's file is " + pin + ".kv1)."));
+    ASSERT_EQ(Module_Profile::Patient_Count(), Demo_Patients);
+    const Class_Patient_Info& shown =
+        *Module_Profile::Patient(Module_Profile::Patient_Index_By_PIN(pin).toInt());
+    EXPECT_EQ(shown.Patient_ID_First_Name, "Renamed");
+    EXPECT_EQ(shown.Patient_FN, folder + pin + ".kv1");
+    const QString note =
+        "Damaged patient files that the database does not load, so they are not in it: 1 (" + pin +
+        ".KV1).";
+    const QString exported = Root.File("tmp/export.qb1");
+    const Container_Maker makers[] = {
+        {"backup",
+         [&] {
+             const Backup_Outcome out = Run();
+             EXPECT_TRUE(out.Uploaded);
+             EXPECT_EQ(Statuses.last(), "Done. " + note);
+             return out.Container;
+         }},
+        {"export of the open database",
+         [&] {
+             Plain.clear();
+             EXPECT_TRUE(Module_DB::Export_Loaded_DB(DB_ID, exported, false));
+             EXPECT_EQ(Plain, QStringList("Not every patient was loaded,\r\n" + note));
+             return exported;
+         }},
+        {"export of the folder",
+         [&] {
+             Plain.clear();
+             EXPECT_TRUE(Module_DB::Export_DB(DB_ID, exported));
+             EXPECT_EQ(Plain, QStringList("Not every patient was loaded,\r\n" + note));
+             return exported;
+         }},
+    };
+    for (const auto& m : makers) {
+        SCOPED_TRACE(m.name);
+        const QString container = m.make();
+        int held = 0;
+        for (const QString& item : Items_Of(container))
+            held += Module_DB::Patient_File_PIN(item) == pin ? 1 : 0;
+        EXPECT_EQ(held, 1);
+        // Restored, the patient's file is the one opening showed.
+        Expect_Imported_As_Stored(container);
+    }
+}
+
 TEST_F(Backup_Test, A_Full_Disk_Or_A_Cut_Container_Is_Never_Taken_For_A_Backup) {
     const QStringList pins = Save_Changes();
     // Room for the lines the backup appends (its IN), not for the container.
