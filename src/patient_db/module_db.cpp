@@ -2,19 +2,24 @@
 
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/class_my_list.h"
@@ -85,6 +90,32 @@ class Folder_Reader {
     Folder_Reader(const Folder_Reader&) = delete;
     Folder_Reader& operator=(const Folder_Reader&) = delete;
 
+    // The plain files of the folder (and links to them), hidden ones too, in name order, as
+    // QDir lists them: one pass over the folder, a file's kind asked only where the listing
+    // does not give it.
+    QStringList Files() const {
+        QStringList out;
+        const int fd = Fd < 0 ? -1 : ::fcntl(Fd, F_DUPFD_CLOEXEC, 0);
+        DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+        if (!dir) {
+            if (fd >= 0) ::close(fd);
+            return out;
+        }
+        while (const dirent* entry = ::readdir(dir)) {
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+            bool file = entry->d_type == DT_REG;
+            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+                struct stat st = {};
+                file = ::fstatat(::dirfd(dir), name, &st, 0) == 0 && S_ISREG(st.st_mode);
+            }
+            if (file) out << QFile::decodeName(name);
+        }
+        ::closedir(dir);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
     // The whole file in few system calls: its size, then one read of a byte more than
     // that; a read that ends at that size has reached the end.
     bool Read(const QString& name, QByteArray& bytes) const {
@@ -143,8 +174,9 @@ class Folder_Reader {
 // Reads the files of the list on two threads of their own, a few files ahead of the table,
 // and does there the work that needs no table (Patient_Bytes_Ahead): the loading then waits
 // on the disk and the seal digests only while the first files come in. Each thread takes
-// every second file. On a machine of one processor, or when no thread can be had, each file
-// is read when asked for.
+// every second file and hands them over in batches, so that a thread is woken once a batch,
+// not once a file; a batch goes early while the loading waits for it. On a machine of one
+// processor, or when no thread can be had, each file is read when asked for.
 class Files_Ahead {
   public:
     struct File {
@@ -172,25 +204,34 @@ class Files_Ahead {
         const qsizetype i = Taken++;
         if (!Workers[0].joinable()) return Get(i);  // no thread could be had, or none was asked
         Lane& lane = Lane_Of[size_t(i) % Lane_Count];
-        std::unique_lock lock(Mutex);
-        Changed.wait(lock, [&lane] { return !lane.Ready.empty(); });
-        File f = std::move(lane.Ready.front());
-        lane.Ready.pop_front();
-        lane.Bytes -= Size_Of(f);
-        lock.unlock();
-        Changed.notify_all();
-        return f;
+        if (lane.Next == lane.Taking.size()) Take_Batch(lane);
+        return std::move(lane.Taking[lane.Next++]);
     }
 
   private:
     static constexpr size_t Lane_Count = 2;
-    // Each thread reads ahead at most this many files and bytes (one file always).
-    static constexpr size_t Most_Files = 16;
-    static constexpr qsizetype Most_Bytes = 32 << 20;
+    // A batch holds this many files or bytes (one file always); each thread has at most
+    // this many batches and bytes handed over and not yet taken (one batch always).
+    static constexpr size_t Batch_Files = 32;
+    static constexpr qsizetype Batch_Bytes = 4 << 20;
+    static constexpr size_t Most_Batches = 2;
+    static constexpr qsizetype Most_Bytes = 24 << 20;
 
-    struct Lane {
-        std::deque<File> Ready;
+    struct Batch {
+        std::vector<File> Files;
         qsizetype Bytes = 0;
+    };
+    struct Lane {
+        // Under the mutex.
+        std::deque<Batch> Ready;
+        qsizetype Bytes = 0;
+        bool Reader_Waits = false;
+        std::condition_variable Reader_Wake;
+        // Read by its thread between files, to hand over a batch early.
+        std::atomic<bool> Loader_Waits = false;
+        // The loading's own: the batch it takes files from.
+        std::vector<File> Taking;
+        size_t Next = 0;
     };
 
     static qsizetype Size_Of(const File& f) { return f.Ahead.Bytes.size() + f.Original.size(); }
@@ -204,21 +245,46 @@ class Files_Ahead {
         return f;
     }
 
+    void Take_Batch(Lane& lane) {
+        std::unique_lock lock(Mutex);
+        while (lane.Ready.empty()) {
+            lane.Loader_Waits = true;
+            Loader_Wake.wait(lock);
+        }
+        lane.Loader_Waits = false;
+        Batch batch = std::move(lane.Ready.front());
+        lane.Ready.pop_front();
+        lane.Bytes -= batch.Bytes;
+        const bool wake = lane.Reader_Waits;
+        lock.unlock();
+        if (wake) lane.Reader_Wake.notify_one();
+        lane.Taking = std::move(batch.Files);
+        lane.Next = 0;
+    }
+
     void Run(size_t lane_index) {
         Lane& lane = Lane_Of[lane_index];
+        Batch batch;
         for (qsizetype i = qsizetype(lane_index); i < Names.size(); i += qsizetype(Lane_Count)) {
-            File f = Get(i);
-            const qsizetype size = Size_Of(f);
+            batch.Files.push_back(Get(i));
+            batch.Bytes += Size_Of(batch.Files.back());
+            const bool last = i + qsizetype(Lane_Count) >= Names.size();
+            if (!last && batch.Files.size() < Batch_Files && batch.Bytes < Batch_Bytes &&
+                !lane.Loader_Waits.load(std::memory_order_relaxed))
+                continue;
             std::unique_lock lock(Mutex);
-            Changed.wait(lock, [this, &lane] {
-                return Stop || lane.Ready.empty() ||
-                       (lane.Ready.size() < Most_Files && lane.Bytes < Most_Bytes);
-            });
+            while (!Stop && !lane.Ready.empty() &&
+                   (lane.Ready.size() >= Most_Batches || lane.Bytes >= Most_Bytes)) {
+                lane.Reader_Waits = true;
+                lane.Reader_Wake.wait(lock);
+            }
+            lane.Reader_Waits = false;
             if (Stop) return;
-            lane.Ready.push_back(std::move(f));
-            lane.Bytes += size;
+            lane.Bytes += batch.Bytes;
+            lane.Ready.push_back(std::exchange(batch, {}));
+            const bool wake = lane.Loader_Waits;
             lock.unlock();
-            Changed.notify_all();
+            if (wake) Loader_Wake.notify_one();
         }
     }
 
@@ -227,7 +293,7 @@ class Files_Ahead {
             const std::lock_guard lock(Mutex);
             Stop = true;
         }
-        Changed.notify_all();
+        for (Lane& lane : Lane_Of) lane.Reader_Wake.notify_one();
         for (std::thread& w : Workers)
             if (w.joinable()) w.join();
     }
@@ -237,7 +303,7 @@ class Files_Ahead {
     const bool Keep_Original;
     qsizetype Taken = 0;
     std::mutex Mutex;
-    std::condition_variable Changed;
+    std::condition_variable Loader_Wake;
     Lane Lane_Of[Lane_Count];
     bool Stop = false;
     std::thread Workers[Lane_Count];
@@ -245,20 +311,76 @@ class Files_Ahead {
 
 // The plain files of a folder in name order.
 QStringList Files_Of(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    return Folder_Reader(folder).Files();
 }
 
-// The patient files among the names, at most as many as the table holds; the further
-// ones go to left_out.
-Class_My_List Kept_Names(const QStringList& files, QStringList* left_out = nullptr) {
+// The patient files among the names (in name order), at most as many as the table holds;
+// the further ones go to left_out. Names of one PIN that differ only in the case of ".kv1"
+// hold one patient: the name the program writes, else the first, is the patient's file and
+// the others go to case_copies, out of the table and of every container.
+Class_My_List Kept_Names(const QStringList& files, QStringList* left_out = nullptr,
+                         QStringList* case_copies = nullptr) {
     Class_My_List names;
     if (left_out) left_out->clear();
+    if (case_copies) case_copies->clear();
+    // The digits of a patient file's name ("" for any other name), and whether the name
+    // is the one the program writes.
+    const auto pin_of = [](const QString& name) {
+        if (name.size() <= 4 || !name.endsWith(QLatin1String(".kv1"), Qt::CaseInsensitive))
+            return QStringView();
+        const QStringView digits = QStringView(name).chopped(4);
+        for (const QChar c : digits)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return QStringView();
+        return digits;
+    };
+    const auto own_name = [](const QString& name) { return name.endsWith(QLatin1String(".kv1")); };
+    // The PINs whose own name is there, and those met under another case: looked at only
+    // when some name of a patient file is in another case.
+    QSet<QStringView> own, met;
+    bool other_case = false;
     for (const QString& name : files) {
-        if (!name.endsWith(QLatin1String(".kv1"), Qt::CaseInsensitive)) continue;
-        if (!Is_Digits(name.chopped(4))) continue;
+        if (own_name(name) || pin_of(name).isEmpty()) continue;
+        other_case = true;
+        break;
+    }
+    if (other_case)
+        for (const QString& name : files)
+            if (own_name(name) && !pin_of(name).isEmpty()) own.insert(pin_of(name));
+    for (const QString& name : files) {
+        const QStringView pin = pin_of(name);
+        if (pin.isEmpty()) continue;
+        if (other_case && !own_name(name)) {
+            if (own.contains(pin) || met.contains(pin)) {
+                if (case_copies) *case_copies << name;
+                continue;
+            }
+            met.insert(pin);
+        }
         if (!names.AddItem(name) && left_out) *left_out << name;  // the table holds no more
     }
     return names;
+}
+
+// Each case copy of the folder's listing is named once while the database is open, and
+// stands with the files refused for their PIN, which its containers name too.
+void Refuse_Case_Copies(const QString& folder, const QStringList& files,
+                        const QStringList& copies) {
+    if (copies.isEmpty()) return;
+    const QSet<QString> refused(copies.begin(), copies.end());
+    QHash<QString, QString> own;  // PIN to the patient's file
+    for (const QString& name : files)
+        if (!refused.contains(name) && name.size() > 4 && !own.contains(name.chopped(4)))
+            own.insert(name.chopped(4), name);
+    for (const QString& name : copies) {
+        const QString path = folder + name;
+        if (DB_State().Wrong_PIN_Files.contains(path)) continue;
+        DB_State().Wrong_PIN_Files.insert(path);
+        Module_Fun::Show_Plain_Message(
+            Module_LNG::Translate(
+                QStringLiteral("A second file of a patient was not loaded: %1 (the "
+                               "patient's file is %2)."))
+                .arg(name, own.value(name.chopped(4))));
+    }
 }
 
 QStringList Items_Of(const Class_My_List& names) {
@@ -279,19 +401,19 @@ void Tell_Left_Out() {
 // Loads the patient files of the list, read from the folder, into new slots; the
 // progress bar moves every ten slots. Removed profiles get no slot. With copy_to, every
 // file read is also written there.
-void Load_Names(const QString& folder, const QStringList& files, const Class_My_List& names,
-                const QString& copy_to = QString()) {
+void Load_Names(const Folder_Reader& reader, const QString& folder, const QStringList& files,
+                const Class_My_List& names, const QString& copy_to = QString()) {
     Patient_DB_State& st = DB_State();
     // The reader looks for a server note beside each patient file among these.
     QSet<QString> notes;
     for (const QString& name : files)
         if (name.endsWith(QLatin1String("_server_note.kv1"))) notes.insert(name);
-    const Folder_Reader reader(folder);
     const int total = names.ListCount();
     const QStringList list = Items_Of(names);
     Files_Ahead ahead(reader, list, !copy_to.isEmpty());
     int counter = 0;
     size_t retired = 0;
+    st.Patient_Array.Reserve(size_t(total));
     for (int i = 0; i < total; ++i) {
         // One old record goes before each file is loaded, oldest first: the new record then
         // takes the memory it leaves, low in the heap.
@@ -400,16 +522,20 @@ QString DB_Name_By_Pin(const QString& db_pin) {
 
 // ---- Opening ----
 
-QStringList Patient_File_Names(const QString& folder, QStringList* left_out) {
-    return Items_Of(Kept_Names(Files_Of(folder), left_out));
+QStringList Patient_File_Names(const QString& folder, QStringList* left_out,
+                               QStringList* case_copies) {
+    return Items_Of(Kept_Names(Files_Of(folder), left_out, case_copies));
 }
 
 int Load_DB_Patients(const QString& folder) {
     const Loading_Mark mark;
-    const QStringList files = Files_Of(folder);
-    const Class_My_List names = Kept_Names(files, &DB_State().Left_Out);
+    const Folder_Reader reader(folder);
+    const QStringList files = reader.Files();
+    QStringList copies;
+    const Class_My_List names = Kept_Names(files, &DB_State().Left_Out, &copies);
+    Refuse_Case_Copies(folder, files, copies);
     Module_Profile::Erase_Patient_Array();
-    Load_Names(folder, files, names);
+    Load_Names(reader, folder, files, names);
     return 0;
 }
 
@@ -419,20 +545,22 @@ int Load_Flash_DB_Patients(const QString& folder) {
     const Loading_Mark mark;
     const QString copy_to = Current_DB().DB_Local_Copy_Folder;
     QDir().mkpath(copy_to);
-    const QStringList files = Files_Of(folder);
-    const Class_My_List names = Kept_Names(files, &DB_State().Left_Out);
+    const Folder_Reader reader(folder);
+    const QStringList files = reader.Files();
+    QStringList copies;
+    const Class_My_List names = Kept_Names(files, &DB_State().Left_Out, &copies);
+    Refuse_Case_Copies(folder, files, copies);
     Module_Profile::Erase_Patient_Array();
     // Every file is kept locally; only patient files get a slot (a server note beside
     // them would be an empty row). The patient files are copied as they are read.
     QSet<QString> patient_files;
     for (int i = 0; i < names.ListCount(); ++i) patient_files.insert(names.List(i));
-    const Folder_Reader reader(folder);
     for (const QString& name : files) {
         if (name == QLatin1String("info.kv1") || patient_files.contains(name)) continue;
         QByteArray bytes;
         if (reader.Read(name, bytes)) (void)Module_IO::Write_File_Bytes(copy_to + name, bytes);
     }
-    Load_Names(folder, files, names, copy_to);
+    Load_Names(reader, folder, files, names, copy_to);
     return 0;
 }
 

@@ -58,13 +58,17 @@ int Open_DB(const QString& DB_ID, bool Reload, bool Notify);
 
 // The names <digits>.kv1 (extension in any case) among the plain files of the folder, in
 // name order: the files the loader takes for patient files, at most 30,001; left_out, when
-// given, gets the further ones.
-QStringList Patient_File_Names(const QString& folder, QStringList* left_out = nullptr);
+// given, gets the further ones. Of names of one PIN that differ only in the extension's
+// case, the one spelled <digits>.kv1 (else the first) is the patient's file; case_copies,
+// when given, gets the others, which no reader takes.
+QStringList Patient_File_Names(const QString& folder, QStringList* left_out = nullptr,
+                               QStringList* case_copies = nullptr);
 
 // Fills the patient table from a database folder (ending with "/"): every file named
-// <digits>.kv1 (extension in any case), in name order, but removed profiles; at most
-// 30,001 files, the further ones counted in the state's Left_Out. A file that is not a
-// patient file of the open database keeps an empty slot. Returns 0.
+// <digits>.kv1 as Patient_File_Names takes them, in name order, but removed profiles; at
+// most 30,001 files, the further ones counted in the state's Left_Out. A file that is not
+// a patient file of the open database keeps an empty slot; a case copy is named once and
+// stands in the state's Wrong_PIN_Files. Returns 0.
 int Load_DB_Patients(const QString& folder);
 // The removable kind: checks the drive (Check_Flash_Device, messages on; its non-zero
 // result is returned with nothing loaded), copies every file of the drive folder but

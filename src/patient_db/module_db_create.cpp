@@ -451,12 +451,15 @@ bool Export_DB(const QString& DB_ID, const QString& Path) {
     const QString dir = DB_Root() + folder + QLatin1Char('/');
     QList<Container_Entry> entries;
     QStringList left_out;
-    QStringList names = Patient_File_Names(dir, &left_out);
+    QStringList case_copies;  // refused as opening refuses them
+    QStringList names = Patient_File_Names(dir, &left_out, &case_copies);
     names += left_out;  // beyond what a table takes, but the database's all the same
     for (const QString& name : names) entries << Folder_Entry(dir, name);
     Container_Outcome out = Write_Container_File(
         Path, Module_IO::Read_File(dir + QStringLiteral("info.kv1"), true, true), entries, {});
     out.Left_Out = int(left_out.size());
+    out.Refused += case_copies;
+    out.Refused.sort();
     return Report_Export(out);
 }
 

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -418,6 +421,19 @@ Composed Compose_Write(R& rec, const QString& pin, bool Stamp, const QString& Ch
     return out;
 }
 
+// Once <PIN>.kv1 is written, the file the record was read from under a name that differs
+// only in case holds the text it replaced: it goes, or the next opening would find two
+// files of one patient. A disk that takes both names for one file keeps it.
+void Drop_Replaced_Case_Copy(const QString& read_from, const QString& written) {
+    if (read_from == written || read_from.compare(written, Qt::CaseInsensitive) != 0) return;
+    struct stat old_file = {}, new_file = {};
+    if (::stat(QFile::encodeName(read_from).constData(), &old_file) != 0 ||
+        ::stat(QFile::encodeName(written).constData(), &new_file) != 0)
+        return;
+    if (old_file.st_dev == new_file.st_dev && old_file.st_ino == new_file.st_ino) return;
+    (void)QFile::remove(read_from);
+}
+
 }  // namespace
 
 QString Save_Failure_Text(Save_Result result) {
@@ -578,6 +594,7 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
 
     // The record's file is now this text: its digest follows the write.
     const auto written = [&file, &text](R& r) {
+        Drop_Replaced_Case_Copy(r.Patient_FN, file);
         r.Patient_FN = file;
         r.File_Data = text;
     };
@@ -591,9 +608,14 @@ Save_Result Write_Patient_File(const QString& PIN, bool Stamp, const QString& Ch
             missing << QStringLiteral("Saved, but the recovery copy could not be written.");
         if (!write(st.Data_Root + QStringLiteral("server/to_upload.kv1"), queue_line, true))
             missing << QStringLiteral("Saved, but the upload list could not be written.");
-        if (db.DB_Type == QLatin1String("flash") &&
-            !write(db.DB_Local_Copy_Folder + pin + QStringLiteral(".kv1"), text, false))
-            missing << QStringLiteral("Saved, but the local copy could not be written.");
+        if (db.DB_Type == QLatin1String("flash")) {
+            const QString copy = db.DB_Local_Copy_Folder + pin + QStringLiteral(".kv1");
+            if (write(copy, text, false))
+                Drop_Replaced_Case_Copy(db.DB_Local_Copy_Folder + QFileInfo(own_file).fileName(),
+                                        copy);
+            else
+                missing << QStringLiteral("Saved, but the local copy could not be written.");
+        }
     } else {
         const auto& upload = related ? dbs.Upload_Patient_Info_Related : dbs.Upload_Patient_Info;
         const QString answer = upload ? upload(text, false) : QStringLiteral("-1");

@@ -88,6 +88,11 @@ std::vector<Patient_Table::Slot_Record> Patient_Table::Take_All() {
     return std::exchange(Slots, {});
 }
 
+void Patient_Table::Reserve(size_t count) {
+    Slots.reserve(count);
+    Index.reserve(qsizetype(count));
+}
+
 void Patient_Table::Put_All(std::vector<Slot_Record> taken) {
     Slots = std::move(taken);
     Patient_Changes::Note();

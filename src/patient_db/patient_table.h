@@ -41,6 +41,8 @@ class Patient_Table {
     void Clear();
     // Every slot, out of the table (their records no longer tell it anything).
     std::vector<Slot_Record> Take_All();
+    // Room for this many slots.
+    void Reserve(size_t count);
     // Slots taken by Take_All back in the table, in place of what it holds.
     void Put_All(std::vector<Slot_Record> taken);
 

@@ -299,6 +299,27 @@ TEST_F(DB_Open_Test, Removable_Database_Checks_Drive_Serial_And_Password) {
     EXPECT_EQ(Current_DB().DB_Local_Copy_Folder, Root.File("DB/5520/"));
 }
 
+TEST_F(DB_Open_Test, The_Folder_Lists_Its_Plain_Files_And_Links_To_Them_As_QDir_Does) {
+    const QString folder = Root.File("DB/5502/");
+    Put_Patient("5503.kv1", D::Patient_File(Root, "5503", "Lina"));
+    Root.Put("elsewhere/5700.kv1", D::Patient_File(Root, "5700", "Omar"));
+    ASSERT_TRUE(QFile::link(Root.File("elsewhere/5700.kv1"), folder + "5700.kv1"));
+    ASSERT_TRUE(QFile::link(Root.File("elsewhere/gone.kv1"), folder + "5701.kv1"));
+    ASSERT_TRUE(QDir().mkpath(folder + "5702.kv1"));
+    ASSERT_TRUE(QFile::link(Root.File("elsewhere"), folder + "5703.kv1"));
+    Put_Patient(".5704.kv1", "hidden");
+    Put_Patient("5705_server_note.kv1", "a note");
+
+    EXPECT_EQ(Patient_File_Names(folder), QStringList({"5503.kv1", "5700.kv1"}));
+    QStringList shown;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (name.endsWith(".kv1") && Is_Digits(name.chopped(4))) shown << name;
+    EXPECT_EQ(Patient_File_Names(folder), shown);
+    ASSERT_EQ(Open_DB("5502", true, false), DB_Opened);
+    EXPECT_EQ(D::Table_PINs(), QStringList({"5503", "5700"}));
+    EXPECT_EQ(Shown.Plain, QStringList());
+}
+
 TEST_F(DB_Open_Test, Damaged_Empty_And_Huge_Files_Among_Many_Each_Get_Their_Handling) {
     // Kinds of file, each for a run of PINs from 6000; the last three are one huge file each.
     enum Kind { Good, Cut_In_Contents, Cut_In_Header, Changed, Empty, Random, Huge };

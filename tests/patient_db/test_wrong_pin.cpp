@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
@@ -14,6 +15,7 @@
 #include "patient_db/module_db_create.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
+#include "patient_db/module_profile_save.h"
 #include "patient_db/module_server_change.h"
 #include "patient_db/patient_db_state.h"
 #include "patient_fixture.h"
@@ -242,4 +244,126 @@ TEST_F(Wrong_PIN_Test, A_Database_Id_That_Would_Split_A_Queue_Line_Is_No_Id) {
     EXPECT_EQ(Current_DB().DB_Pin, "");  // none was opened
     D::Put_Info(Root, "5502", D::Info("5502", "local"));
     EXPECT_EQ(DB_Pin_By_Index(0), "5502");
+}
+
+TEST_F(Wrong_PIN_Test, Names_Of_One_PIN_That_Differ_Only_In_Case_Hold_One_Patient) {
+    const QByteArray lina = Lina_As_Written();
+    // An older copy of Lina's file, from before a change of her name.
+    const QByteArray leen = Lina_With(Module_Base64::Base64_Encode("Lina", false),
+                                      Module_Base64::Base64_Encode("Leen", false));
+    const QByteArray omar = D::Patient_File(Root, "5504", "Omar");
+    const QByteArray sara = D::Patient_File(Root, "5505", "Sara");
+    const struct {
+        const char* name;
+        QList<QPair<QString, QByteArray>> files;
+        QStringList loaded;  // the files the table holds, in its order
+        QStringList copies;  // the names left out
+    } cases[] = {
+        {"the program's name and an older copy in capitals",
+         {{"5503.kv1", lina}, {"5503.KV1", leen}},
+         {"5503.kv1"},
+         {"5503.KV1"}},
+        {"a copy in capitals alone", {{"5504.KV1", omar}}, {"5504.KV1"}, {}},
+        {"three case variants beside the program's name",
+         {{"5503.KV1", leen}, {"5503.Kv1", leen}, {"5503.kV1", leen}, {"5503.kv1", lina}},
+         {"5503.kv1"},
+         {"5503.KV1", "5503.Kv1", "5503.kV1"}},
+        {"three case variants alone: the first in name order",
+         {{"5503.kV1", leen}, {"5503.Kv1", leen}, {"5503.KV1", lina}},
+         {"5503.KV1"},
+         {"5503.Kv1", "5503.kV1"}},
+        {"a mixed-case name beside other patients",
+         {{"5503.kv1", lina}, {"5504.KV1", omar}, {"5505.Kv1", sara}},
+         {"5503.kv1", "5504.KV1", "5505.Kv1"},
+         {}},
+    };
+    const QString folder = Root.File("DB/5502/");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Root.File("DB")).removeRecursively();
+        for (const auto& [name, bytes] : c.files) Root.Put("DB/5502/" + name, bytes);
+        QStringList told;
+        for (const QString& copy : c.copies)
+            told << "A second file of a patient was not loaded: " + copy +
+                        " (the patient's file is " + c.loaded[0] + ").";
+        Shown.Plain.clear();
+        Open("local");
+        EXPECT_EQ(Shown.Plain, told);
+        QStringList copies;
+        EXPECT_EQ(Patient_File_Names(folder, nullptr, &copies), c.loaded);
+        EXPECT_EQ(copies, c.copies);
+        QStringList opened;
+        for (int i = 0; i < Module_Profile::Patient_Count(); ++i)
+            opened << Module_Profile::Patient(i)->Patient_FN.mid(folder.size());
+        ASSERT_EQ(opened, c.loaded);
+        EXPECT_EQ(Module_Profile::Patient(0)->Patient_ID_First_Name,
+                  c.loaded[0].startsWith("5503") ? "Lina" : "Omar");
+
+        // Each container holds the patient once, from the file opening showed, and names
+        // the others.
+        const QString note =
+            c.copies.isEmpty()
+                ? QString()
+                : "Not every patient was loaded,|Damaged patient files that the database does "
+                  "not load, so they are not in it: " +
+                      QString::number(c.copies.size()) + " (" + c.copies.join(", ") + ").";
+        const QString exported = Root.File("tmp/export.qb1");
+        const struct {
+            const char* name;
+            std::function<bool()> write;
+        } containers[] = {
+            {"export of the folder", [&] { return Export_DB("5502", exported); }},
+            {"export of the open database",
+             [&] { return Export_Loaded_DB("5502", exported, false); }},
+        };
+        for (const auto& k : containers) {
+            SCOPED_TRACE(k.name);
+            Shown.Boxes.clear();
+            ASSERT_TRUE(k.write());
+            EXPECT_EQ(Shown.Boxes, note.isEmpty() ? QStringList() : QStringList{note});
+            const QStringList before =
+                QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            Shown.Boxes.clear();
+            ASSERT_EQ(Import_DB(exported), Import_Done);
+            EXPECT_EQ(Shown.Boxes, QStringList());  // no item of a PIN twice
+            QString id;
+            for (const QString& f :
+                 QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                if (!before.contains(f)) id = f;
+            ASSERT_FALSE(id.isEmpty());
+            QStringList expected;
+            for (const QString& name : c.loaded) expected << name.chopped(4) + ".kv1";
+            expected << "info.kv1";
+            EXPECT_EQ(QDir(Root.File("DB/" + id)).entryList(QDir::Files), expected);
+            for (const QString& name : c.loaded) {
+                const auto unstamped = [](QString text) {
+                    for (const char* tag : {"db_in", "db_name", "user_in", "user_name", "hash"})
+                        text = Module_IO::Remove_Tag(text, tag);
+                    return text;
+                };
+                EXPECT_EQ(unstamped(Module_IO::Read_File(
+                              Root.File("DB/" + id + "/" + name.chopped(4) + ".kv1"), true, true)),
+                          unstamped(Module_IO::Read_File(folder + name, true, true)));
+            }
+            QDir(Root.File("DB/" + id)).removeRecursively();
+        }
+    }
+}
+
+TEST_F(Wrong_PIN_Test, A_Save_Of_A_Patient_Opened_From_A_Case_Copy_Leaves_One_File) {
+    Root.Put("DB/5502/5504.KV1", D::Patient_File(Root, "5504", "Omar"));
+    Open("local");
+    ASSERT_EQ(Module_Profile::Save_Patient_Change("5504", "id_change",
+                                                  [](Class_Patient_Info& r) {
+                                                      r.Patient_ID_First_Name = "Omar2";
+                                                      return true;
+                                                  }),
+              Module_Profile::Change_Result::Saved);
+    EXPECT_EQ(QDir(Root.File("DB/5502")).entryList(QDir::Files),
+              QStringList({"5504.kv1", "info.kv1"}));
+    Shown.Plain.clear();
+    ASSERT_EQ(Open_DB("5502", true, false), DB_Opened);
+    EXPECT_EQ(Shown.Plain, QStringList());
+    ASSERT_EQ(D::Table_PINs(), QStringList{"5504"});
+    EXPECT_EQ(Module_Profile::Patient(0)->Patient_ID_First_Name, "Omar2");
 }

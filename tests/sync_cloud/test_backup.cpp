@@ -214,6 +214,49 @@ class Backup_Test : public Cloud_Test {
         return items;
     }
 
+    // The backup, the open database's export and the folder's export each say the note,
+    // hold the patient once, and restore as the database is on disk but for the PINs
+    // missing.
+    void Expect_Every_Container_Holds_Once(const QString& pin, const QString& note,
+                                           const QStringList& missing = {}) {
+        const QString exported = Root.File("tmp/export.qb1");
+        const struct {
+            const char* name;
+            std::function<QString()> make;
+        } makers[] = {
+            {"backup",
+             [&] {
+                 const Backup_Outcome out = Run();
+                 EXPECT_TRUE(out.Uploaded);
+                 EXPECT_EQ(Statuses.last(), "Done. " + note);
+                 return out.Container;
+             }},
+            {"export of the open database",
+             [&] {
+                 Plain.clear();
+                 EXPECT_TRUE(Module_DB::Export_Loaded_DB(DB_ID, exported, false));
+                 EXPECT_EQ(Plain, QStringList("Not every patient was loaded,\r\n" + note));
+                 return exported;
+             }},
+            {"export of the folder",
+             [&] {
+                 Plain.clear();
+                 EXPECT_TRUE(Module_DB::Export_DB(DB_ID, exported));
+                 EXPECT_EQ(Plain, QStringList("Not every patient was loaded,\r\n" + note));
+                 return exported;
+             }},
+        };
+        for (const auto& m : makers) {
+            SCOPED_TRACE(m.name);
+            const QString container = m.make();
+            int held = 0;
+            for (const QString& item : Items_Of(container))
+                held += Module_DB::Patient_File_PIN(item) == pin ? 1 : 0;
+            EXPECT_EQ(held, 1);
+            Expect_Imported_As_Stored(container, missing);
+        }
+    }
+
     QString DB_ID;
     QStringList Statuses;
     QList<double> Pauses;
@@ -400,43 +443,39 @@ TEST_F(Backup_Test, A_Stale_File_Of_Another_Patients_PIN_Stays_Out_Of_Every_Cont
     EXPECT_EQ(Plain,
               QStringList("A damaged patient file was not loaded: 5600.kv1 holds the PIN \"" + pin +
                           "\" instead of its own."));
-    const QString note =
-        "Damaged patient files that the database does not load, so they are not "
-        "in it: 1 (5600.kv1).";
-    const QString exported = Root.File("tmp/export.qb1");
-    const Container_Maker makers[] = {
-        {"backup",
-         [&] {
-             const Backup_Outcome out = Run();
-             EXPECT_TRUE(out.Uploaded);
-             EXPECT_EQ(Statuses.last(), "Done. " + note);
-             return out.Container;
-         }},
-        {"export of the open database",
-         [&] {
-             Plain.clear();
-             EXPECT_TRUE(Module_DB::Export_Loaded_DB(DB_ID, exported, false));
-             EXPECT_EQ(Plain, QStringList("Not every patient was loaded,\r\n" + note));
-             return exported;
-         }},
-        {"export of the folder",
-         [&] {
-             Plain.clear();
-             EXPECT_TRUE(Module_DB::Export_DB(DB_ID, exported));
-             EXPECT_EQ(Plain, QStringList("Not every patient was loaded,\r\n" + note));
-             return exported;
-         }},
-    };
-    for (const auto& m : makers) {
-        SCOPED_TRACE(m.name);
-        const QString container = m.make();
-        int held = 0;
-        for (const QString& item : Items_Of(container))
-            held += Module_DB::Patient_File_PIN(item) == pin ? 1 : 0;
-        EXPECT_EQ(held, 1);
-        // Restored, the patient's file is the one opening showed; the stale one is gone.
-        Expect_Imported_As_Stored(container, {"5600"});
-    }
+    // Restored, the patient's file is the one opening showed; the stale one is gone.
+    Expect_Every_Container_Holds_Once(pin,
+                                      "Damaged patient files that the database does not load, "
+                                      "so they are not in it: 1 (5600.kv1).",
+                                      {"5600"});
+}
+
+TEST_F(Backup_Test, An_Older_Copy_Named_But_For_Capitals_Stays_Out_Of_Every_Container) {
+    // The patient's file copied in capitals (from another computer, a restore on a
+    // case-blind disk), then changed: the copy is older than the file the program writes.
+    const QString folder = Module_DB::Current_DB().DB_Folder;
+    const QString pin = Module_Profile::Patient(0)->Patient_PIN.Get();
+    ASSERT_TRUE(QFile::copy(folder + pin + ".kv1", folder + pin + ".KV1"));
+    ASSERT_EQ(Module_Profile::Save_Patient_Change(pin, "id_change",
+                                                  [](Class_Patient_Info& r) {
+                                                      r.Patient_ID_First_Name = "Renamed";
+                                                      return true;
+                                                  }),
+              Module_Profile::Change_Result::Saved);
+    Plain.clear();
+    ASSERT_EQ(Module_DB::Open_DB(DB_ID, true, false), Module_DB::DB_Opened);
+    EXPECT_EQ(Plain, QStringList("A second file of a patient was not loaded: " + pin +
+                                 ".KV1 (the patient's file is " + pin + ".kv1)."));
+    ASSERT_EQ(Module_Profile::Patient_Count(), Demo_Patients);
+    const Class_Patient_Info& shown =
+        *Module_Profile::Patient(Module_Profile::Patient_Index_By_PIN(pin).toInt());
+    EXPECT_EQ(shown.Patient_ID_First_Name, "Renamed");
+    EXPECT_EQ(shown.Patient_FN, folder + pin + ".kv1");
+    // Restored, the patient's file is the one opening showed.
+    Expect_Every_Container_Holds_Once(pin,
+                                      "Damaged patient files that the database does not "
+                                      "load, so they are not in it: 1 (" +
+                                          pin + ".KV1).");
 }
 
 TEST_F(Backup_Test, A_Full_Disk_Or_A_Cut_Container_Is_Never_Taken_For_A_Backup) {
