@@ -50,7 +50,8 @@ class Form_SMS : public QDialog {
     void Missing_Recipient(int channel);
     // On leaving the box (and before a click-to-chat link reads it): a number typed with a
     // leading "*" loses it and stays as typed, any other is shown in international form with
-    // its "+", so it stays international when staff correct a digit afterwards.
+    // its "+" (Module_Fun::Shown_Intl_Phone_Number), so it stays international when staff
+    // correct a digit afterwards. A blank box stays blank.
     void Put_In_Final_Form();
     // The recipient as the window last put it in its final form. While the box holds it, it
     // is taken as it stands: a "*" number converted again would get the country code.
