@@ -19,9 +19,10 @@ targets=$(find "$build/fuzz" -maxdepth 1 -type f -executable -name 'fuzz_*' | so
 count=$(echo "$targets" | wc -l)
 per=$(( seconds / count )); [ "$per" -ge 5 ] || per=5
 export ASAN_OPTIONS="detect_leaks=0"
-# The search follows one fixed seed, so a run fails only on what a change brought; another
-# seed (FUZZ_SEED) looks elsewhere. What a search finds is mended and its input saved among
-# the target's seeds, which every run replays first.
+# The search follows one fixed seed from the saved seeds alone (a fresh corpus), so a run
+# fails only on what a change brought; another seed (FUZZ_SEED) looks elsewhere. What a
+# search finds is mended and its input saved among the target's seeds, which every run
+# replays first.
 fuzz_seed="${FUZZ_SEED:-1}"
 limits=(-timeout=10 -rss_limit_mb=2048)
 failed() {
@@ -33,6 +34,7 @@ start=$SECONDS
 for t in $targets; do
     name=$(basename "$t")
     corpus="$build/corpus/$name"
+    rm -rf "$corpus"
     mkdir -p "$corpus"
     seeds="$repo/fuzz/seeds/${name#fuzz_}"
     dict="$seeds.dict"  # element names and separators of the file a target reads, if any
