@@ -19,21 +19,35 @@ targets=$(find "$build/fuzz" -maxdepth 1 -type f -executable -name 'fuzz_*' | so
 count=$(echo "$targets" | wc -l)
 per=$(( seconds / count )); [ "$per" -ge 5 ] || per=5
 export ASAN_OPTIONS="detect_leaks=0"
+# The search follows one fixed seed from the saved seeds alone (a fresh corpus), so a run
+# fails only on what a change brought; another seed (FUZZ_SEED) looks elsewhere. What a
+# search finds is mended and its input saved among the target's seeds, which every run
+# replays first.
+fuzz_seed="${FUZZ_SEED:-1}"
+limits=(-timeout=10 -rss_limit_mb=2048)
+failed() {
+    tail -n 60 "$build/$1.log"
+    echo "fuzz: $1 FAILED ($2)"
+    exit 1
+}
 start=$SECONDS
 for t in $targets; do
     name=$(basename "$t")
     corpus="$build/corpus/$name"
+    rm -rf "$corpus"
     mkdir -p "$corpus"
     seeds="$repo/fuzz/seeds/${name#fuzz_}"
     dict="$seeds.dict"  # element names and separators of the file a target reads, if any
-    echo "fuzz: $name for ${per}s"
-    if ! "$t" -max_total_time="$per" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-        $( [ -f "$dict" ] && echo "-dict=$dict" ) \
-        "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) >"$build/$name.log" 2>&1; then
-        tail -n 60 "$build/$name.log"
-        echo "fuzz: $name FAILED"
-        exit 1
+    if [ -d "$seeds" ]; then
+        echo "fuzz: $name replays its seeds"
+        "$t" -runs=0 "${limits[@]}" -artifact_prefix="$build/$name-" "$seeds" \
+            >"$build/$name.log" 2>&1 || failed "$name" "a saved input"
     fi
+    echo "fuzz: $name for ${per}s, seed $fuzz_seed"
+    "$t" -seed="$fuzz_seed" -max_total_time="$per" "${limits[@]}" -print_final_stats=0 \
+        -artifact_prefix="$build/$name-" $( [ -f "$dict" ] && echo "-dict=$dict" ) \
+        "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) >"$build/$name.log" 2>&1 ||
+        failed "$name" "seed $fuzz_seed"
 done
 echo "time: fuzz_run $((SECONDS - start)) s"
 echo "fuzz: all targets ran without a crash"

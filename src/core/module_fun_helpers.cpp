@@ -335,12 +335,22 @@ bool Is_Valid_Identifier(const QString& text) {
     return true;
 }
 
-QString Intl_Phone_Number(QString& number) {
-    if (number.isEmpty()) return {};
+namespace {
+
+// The practice's country code without its "00" or "+".
+QString Country_Code() {
     QString country = State().Settings.mobile_country_code;
-    QString prefix = State().Settings.mobile_country_code_start_with;
     if (country.startsWith(QLatin1String("00"))) country.remove(0, 2);
     if (country.startsWith(QLatin1Char('+'))) country.remove(0, 1);
+    return country;
+}
+
+}  // namespace
+
+QString Intl_Phone_Number(QString& number) {
+    if (number.isEmpty()) return {};
+    const QString country = Country_Code();
+    QString prefix = State().Settings.mobile_country_code_start_with;
     if (prefix.startsWith(QLatin1Char('0'))) prefix.remove(0, 1);
 
     QString result;
@@ -357,6 +367,14 @@ QString Intl_Phone_Number(QString& number) {
     }
     number = result;
     return result;
+}
+
+QString Shown_Intl_Phone_Number(const QString& number) {
+    QString intl = number;
+    if (Intl_Phone_Number(intl).isEmpty()) return {};
+    const bool international = number.startsWith(QLatin1String("00")) ||
+                               number.startsWith(QLatin1Char('+')) || !Country_Code().isEmpty();
+    return international ? QLatin1Char('+') + intl : intl;
 }
 
 QString Relative_Date_Text(const QString& date, bool with_seconds, const QDateTime& now) {

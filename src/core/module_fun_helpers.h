@@ -49,6 +49,10 @@ bool Is_Valid_Identifier(const QString& text);
 // The number in international digits from the practice's country code and local mobile
 // prefix; the result is also written back into number.
 QString Intl_Phone_Number(QString& number);
+// The international form as a recipient box shows it: "+" and Intl_Phone_Number's digits, so
+// that the number stays international however it is edited afterwards ("0501234567" gives
+// "+966501234567"). Without a practice country code a national number stays as it is.
+QString Shown_Intl_Phone_Number(const QString& number);
 
 // "Today", "now", "after 2 hours and 5 minutes", "Before 3 days", "After 1 month and 3 days",
 // ... relative to now, each count in the form its number takes; "" for "" or a text that is

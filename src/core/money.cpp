@@ -35,7 +35,9 @@ bool Scale_Up(qint64 units, qint64 by, qint64& out) {
     return by <= 18 && !__builtin_mul_overflow(units, Pow10[by], &out);
 }
 
-// Far beyond any real amount; a longer text is a typing or file fault, not money.
+// Far beyond any real amount; a longer text is a typing or file fault, not money. Zeros before
+// the first digit of the whole part do not count, so the text Text writes for an amount Read
+// took ("0.5" for ".5") is never longer by this count than what was read.
 constexpr int Max_Digits = 100;
 
 }  // namespace
@@ -196,12 +198,13 @@ std::optional<Money> Money::Read(const QString& text) {
         ++p;
     }
     qint64 units = 0, scale = 0;
-    bool point = false, big = false;
-    int digits = 0;
+    bool point = false, big = false, any_digit = false;
+    int digits = 0;  // as Max_Digits counts them
     for (const QChar* q = p; q < e; ++q) {
         const char16_t c = q->unicode();
         if (c >= u'0' && c <= u'9') {
-            if (++digits > Max_Digits) return std::nullopt;
+            any_digit = true;
+            if ((point || c != u'0' || digits > 0) && ++digits > Max_Digits) return std::nullopt;
             if (big) continue;
             if (__builtin_mul_overflow(units, qint64(10), &units) ||
                 __builtin_add_overflow(units, qint64(c - u'0'), &units))
@@ -214,7 +217,7 @@ std::optional<Money> Money::Read(const QString& text) {
             return std::nullopt;
         }
     }
-    if (digits == 0) return std::nullopt;
+    if (!any_digit) return std::nullopt;
     if (big) return Money_Ops::Read_Big(p, e, negative);
     while (scale > 0 && units % 10 == 0) {
         units /= 10;

@@ -17,7 +17,8 @@ class Money {
     explicit Money(qint64 whole) : Small(whole) {}
 
     // A plain decimal: blanks around, an optional sign, digits with an optional "." and
-    // digits ("5." and ".5" count). No grouping separator, no exponent, no currency.
+    // digits ("5." and ".5" count). No grouping separator, no exponent, no currency. At most
+    // 100 digits, zeros leading the whole part not counted: the Text of an amount read reads.
     static bool Is_Number(const QString& text);
     static std::optional<Money> Read(const QString& text);
     // 0 for a text that is no number (the empty text too).

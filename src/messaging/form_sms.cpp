@@ -192,12 +192,13 @@ void Form_SMS::Take_Template() {
 
 void Form_SMS::Send_Now() {
     const int c = Combo_Via->currentIndex();
-    QString to = Text_To->text();
     // A click-to-chat link only reaches an international number; a national one (as the
-    // record keeps it) gets the practice's country code, once.
-    if (c == 0 && to != Final_To && !to.trimmed().isEmpty())
-        (void)Module_Fun::Intl_Phone_Number(to);
+    // record keeps it) gets the practice's country code, once, and the box shows it.
+    if (c == 0) Put_In_Final_Form();
+    QString to = Text_To->text();
+    // The services take the international number without its "+".
     if (c == 0) to = Module_Messages::Chat_Recipient(to);
+    if (c == 1 && to.startsWith(QLatin1Char('+'))) to.remove(0, 1);
     if (to.isEmpty()) {
         Missing_Recipient(c);
         return;
@@ -234,18 +235,21 @@ bool Form_SMS::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusIn) {
             QTimer::singleShot(0, Text_To, [t = Text_To] { t->selectAll(); });
         } else if (event->type() == QEvent::FocusOut && Combo_Via->currentIndex() != 2) {
-            QString number = Text_To->text();
-            if (number != Final_To) {
-                if (number.startsWith(QLatin1Char('*')))
-                    number.remove(0, 1);
-                else
-                    (void)Module_Fun::Intl_Phone_Number(number);
-                Final_To = number;
-                Text_To->setText(number);
-            }
+            Put_In_Final_Form();
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void Form_SMS::Put_In_Final_Form() {
+    QString number = Text_To->text();
+    if (number == Final_To || number.trimmed().isEmpty()) return;
+    if (number.startsWith(QLatin1Char('*')))
+        number.remove(0, 1);
+    else
+        number = Module_Fun::Shown_Intl_Phone_Number(number);
+    Final_To = number;
+    Text_To->setText(number);
 }
 
 namespace Module_Fun {

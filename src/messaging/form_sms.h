@@ -48,10 +48,13 @@ class Form_SMS : public QDialog {
 
   private:
     void Missing_Recipient(int channel);
-    // The recipient as the window last put it in its final form: in international form on
-    // leaving the box, or as typed once it lost its "*". While the box holds it, leaving the
-    // box and a click-to-chat link take it as it stands: a number converted again would
-    // read the country code as a national number ("+44 ..." would go to 966544...).
+    // On leaving the box (and before a click-to-chat link reads it): a number typed with a
+    // leading "*" loses it and stays as typed, any other is shown in international form with
+    // its "+" (Module_Fun::Shown_Intl_Phone_Number), so it stays international when staff
+    // correct a digit afterwards. A blank box stays blank.
+    void Put_In_Final_Form();
+    // The recipient as the window last put it in its final form. While the box holds it, it
+    // is taken as it stands: a "*" number converted again would get the country code.
     QString Final_To;
 };
 

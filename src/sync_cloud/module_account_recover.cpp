@@ -321,14 +321,14 @@ QString Recover_Email(const QString& email, const QString& auth, const Progress&
         data.Patient_PINs += pins[i];
         if (progress.Pause) progress.Pause(0.4);
     }
-    // Nothing came whole: the installation is left as it was, to try again.
-    if (!data.Patients.isEmpty() &&
-        std::none_of(data.Patients.cbegin(), data.Patients.cend(), Module_DB::Has_End_Mark))
-        return All_Damaged;
+    // Every patient left out (cut short, no PIN or two, no database of its own...): the
+    // installation is left as it was, to try again.
+    QStringList left_out;
+    const QList<Planned_File> files = Plan_Files(data, &left_out);
+    if (!data.Patients.isEmpty() && left_out.size() == data.Patients.size()) return All_Damaged;
 
     status(QStringLiteral("Writing data"), 0.6);
-    QStringList left_out;
-    const QString written = Write_Files(Plan_Files(data, &left_out));
+    const QString written = Write_Files(files);
     if (written.isEmpty() && !left_out.isEmpty() && progress.Left_Out) progress.Left_Out(left_out);
     return written;
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStyleHints>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -18,14 +19,29 @@ bool Is_Click(QEvent::Type type) {
 // The display's clock: the time stamp of input events, in milliseconds.
 struct Stamp {
     bool Known = false;
-    quint64 Ms = 0;
+    quint32 Ms = 0;
 };
 
-// Milliseconds from the stamp to the event by the display's clock, negative for an event
-// made earlier.
-qint64 Since(const Stamp& from, const QInputEvent* event) {
-    // The X server's clock is 32 bits wide and wraps.
-    return qint32(quint32(event->timestamp()) - quint32(from.Ms));
+// The longest a click made within the moment may wait before the program handles it.
+constexpr int Last_Ms = 30000;
+
+// The display's stamp of the event; none for an event the program made itself (stamp 0,
+// such as the Enter Qt sends when a window goes), which says nothing of the display's clock.
+Stamp Stamp_Of(const QInputEvent* event) {
+    // The X server's clock is 32 bits wide and wraps every 49.7 days.
+    const auto ms = quint32(event->timestamp());
+    return {ms != 0, ms};
+}
+
+// Milliseconds from the stamp to the event by the display's clock, taken across the wrap:
+// none when the event has no stamp or was not made in the time the shield can last after
+// the stamp (made before it, or by another clock).
+std::optional<quint32> Since(const Stamp& from, const QInputEvent* event) {
+    const Stamp to = Stamp_Of(event);
+    if (!from.Known || !to.Known) return std::nullopt;
+    const quint32 since = to.Ms - from.Ms;
+    if (since > quint32(Last_Ms)) return std::nullopt;
+    return since;
 }
 
 // Eats the clicks that were meant for a dialog now closed. A click belongs to the closing
@@ -51,8 +67,9 @@ class After_Close : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (Closed.Known && event->isInputEvent() &&
-            Since(Closed, static_cast<QInputEvent*>(event)) >= Module_Fun::Click_Shield_Ms()) {
+        const std::optional<quint32> since =
+            event->isInputEvent() ? Since(Closed, static_cast<QInputEvent*>(event)) : std::nullopt;
+        if (since && *since >= quint32(Module_Fun::Click_Shield_Ms())) {
             // Input made after the moment: what comes next was made later still.
             Closed.Known = false;
             End_If_Done();
@@ -72,8 +89,6 @@ class After_Close : public QObject {
     }
 
   private:
-    // The longest a click made within the moment may wait before the program handles it.
-    static constexpr int Last_Ms = 30000;
     QRect Place;
     // A button held all along still owes its release.
     bool Held;
@@ -83,9 +98,8 @@ class After_Close : public QObject {
 
     bool Within(const QMouseEvent* mouse) const {
         if (!Ended) return true;
-        if (!Closed.Known) return false;
-        const qint64 since = Since(Closed, mouse);
-        return since >= 0 && since < Module_Fun::Click_Shield_Ms();
+        const std::optional<quint32> since = Since(Closed, mouse);
+        return since && *since < quint32(Module_Fun::Click_Shield_Ms());
     }
     void End_If_Done() {
         if (Ended && !Held && !Closed.Known) deleteLater();
@@ -136,7 +150,7 @@ class Shield : public QObject {
             static_cast<QWidget*>(watched)->window() == Box) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             Last_Click.start();
-            Last_Stamp = {true, mouse->timestamp()};
+            Last_Stamp = Stamp_Of(mouse);
             Last_Pos = mouse->globalPosition().toPoint();
             Pressed_Inside = event->type() != QEvent::MouseButtonRelease;
         }

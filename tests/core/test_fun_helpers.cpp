@@ -192,20 +192,20 @@ TEST_F(Fun_Helpers, Drive_Type) {
 
 TEST_F(Fun_Helpers, Intl_Phone_Number) {
     struct Case {
-        const char *code, *prefix, *number, *expected;
+        const char *code, *prefix, *number, *expected, *shown;  // shown: in a recipient box
     } cases[] = {
-        {"00966", "05", "0501234567", "966501234567"},
-        {"00966", "05", "501234567", "966501234567"},
-        {"00966", "05", "1234567", "96651234567"},
-        {"00966", "05", "+44 20", "44 20"},
-        {"00966", "05", "00441234", "441234"},
-        {"00966", "05", "966555", "966555"},
-        {"+966", "5", "0501", "966501"},
-        {"00966", "05", "", ""},
-        {"", "05", "0501234567", "0501234567"},
-        {"", "05", "1234", "1234"},
-        {"", "05", "+1 555", "1 555"},
-        {"", "05", "0044", "44"},
+        {"00966", "05", "0501234567", "966501234567", "+966501234567"},
+        {"00966", "05", "501234567", "966501234567", "+966501234567"},
+        {"00966", "05", "1234567", "96651234567", "+96651234567"},
+        {"00966", "05", "+44 20", "44 20", "+44 20"},
+        {"00966", "05", "00441234", "441234", "+441234"},
+        {"00966", "05", "966555", "966555", "+966555"},
+        {"+966", "5", "0501", "966501", "+966501"},
+        {"00966", "05", "", "", ""},
+        {"", "05", "0501234567", "0501234567", "0501234567"},
+        {"", "05", "1234", "1234", "1234"},
+        {"", "05", "+1 555", "1 555", "+1 555"},
+        {"", "05", "0044", "44", "+44"},
     };
     for (const Case& c : cases) {
         State().Settings.mobile_country_code = c.code;
@@ -213,6 +213,12 @@ TEST_F(Fun_Helpers, Intl_Phone_Number) {
         QString number = c.number;
         EXPECT_EQ(Intl_Phone_Number(number), c.expected) << c.code << " " << c.number;
         EXPECT_EQ(number, c.expected);
+        const QString shown = Shown_Intl_Phone_Number(c.number);
+        EXPECT_EQ(shown, c.shown) << c.code << " " << c.number;
+        // Shown again, or converted again, the number is the same.
+        EXPECT_EQ(Shown_Intl_Phone_Number(shown), shown) << c.code << " " << c.number;
+        QString again = shown;
+        EXPECT_EQ(Intl_Phone_Number(again), c.expected) << c.code << " " << c.number;
     }
 }
 

@@ -78,12 +78,20 @@ TEST(Money, Reads_Plain_Decimals_Only) {
             EXPECT_TRUE(Money::Read_Or_Zero(c.text).Is_Zero()) << c.text;
         }
     }
-    // Up to 100 digits are kept to the last digit; 400 digits are no amount.
+    // Up to 100 digits are kept to the last digit, zeros before the whole part's first digit
+    // not counted, and the text written reads back; 101 or 400 digits are no amount.
     EXPECT_EQ(M("-" + Digits_100).Text(), "-" + Digits_100);
     EXPECT_EQ(M("0." + Zeros(98) + "1").Text(), "0." + Zeros(98) + "1");
     EXPECT_EQ(M("1." + Zeros(99)).Text(), "1");
-    for (const QString& text :
-         {QString(400, QLatin1Char('9')), "1." + Zeros(100), "0." + Zeros(399) + "1"}) {
+    EXPECT_EQ(M(Zeros(300) + Digits_100).Text(), Digits_100);
+    for (const QString& read : {" ." + Zeros(17) + "2" + QString(78, QLatin1Char('9')) + "2372",
+                                "-00." + Zeros(99) + "5", "." + Digits_100}) {
+        const QString text = M(read).Text();
+        EXPECT_TRUE(text.startsWith("0.") || text.startsWith("-0.")) << text;
+        EXPECT_EQ(Money::Read(text), M(read)) << read;
+    }
+    for (const QString& text : {QString(400, QLatin1Char('9')), "1." + Zeros(100),
+                                "0." + Zeros(399) + "1", "1" + Digits_100, "0.0" + Digits_100}) {
         EXPECT_FALSE(Money::Is_Number(text)) << text.size();
         EXPECT_FALSE(Money::Read(text)) << text.size();
     }

@@ -19,6 +19,7 @@
 #include "messaging/module_messages.h"
 #include "patient_db/class_patient_info.h"
 #include "practice_fixture.h"
+#include "qt_print.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
 #include "url_handler.h"
@@ -193,11 +194,11 @@ TEST_F(Form_SMS_Test, ChatLinkCarriesTheInternationalNumber) {
 // the focus from the box.
 TEST_F(Form_SMS_Test, ChatLinkOfANumberTypedThenSentByClick) {
     const struct {
-        QString Typed, Number;
+        QString Typed, Shown, Number;
     } cases[] = {
-        {"+44 7700 900123", "447700900123"},
-        {"00963944000111", "963944000111"},
-        {"0579000111", "966579000111"},
+        {"+44 7700 900123", "+44 7700 900123", "447700900123"},
+        {"00963944000111", "+963944000111", "963944000111"},
+        {"0579000111", "+966579000111", "966579000111"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Typed.toStdString());
@@ -210,14 +211,67 @@ TEST_F(Form_SMS_Test, ChatLinkOfANumberTypedThenSentByClick) {
             QTest::keyClicks(w->Text_To, c.Typed);
             QObject::connect(w->Text_To, &QLineEdit::textChanged,
                              [&shown](const QString& text) { shown = text; });
+            shown = w->Text_To->text();
             QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
             if (w->isVisible()) w->reject();
         });
         // The box showed the number in international form as the click took the focus.
-        EXPECT_EQ(Module_Messages::Chat_Recipient(shown), c.Number);
+        EXPECT_EQ(shown, c.Shown);
         ASSERT_EQ(handler.Opened.size(), 1);
         EXPECT_EQ(handler.Opened[0].toString(QUrl::FullyEncoded),
                   "https://wa.me/" + c.Number + "/?text=hi");
+    }
+}
+
+// A number the box put in international form stays international when staff correct a digit
+// afterwards: the box shows it with its "+", and what it shows is what is sent.
+TEST_F(Form_SMS_Test, A_Number_Corrected_After_Its_Conversion_Goes_Where_The_Box_Shows) {
+    const struct {
+        int Channel;
+        QString Typed, Shown, Sent;  // Sent: the link's number, or the service's msisdn
+    } cases[] = {
+        {0, "+44 7700 900123", "+44 7700 900123", "447700900124"},
+        {0, "0579000111", "+966579000111", "966579000114"},
+        {0, "00963944000111", "+963944000111", "963944000114"},
+        {1, "00963944000111", "+963944000111", "963944000114"},
+        {1, "0579000111", "+966579000111", "966579000114"},
+    };
+    Service.Set_Reply(QStringLiteral("eapi/submission/send_sms/2/2.0"), 200, "0|IN_PROGRESS|1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE((QString::number(c.Channel) + " " + c.Typed).toStdString());
+        Test_Url_Handler handler(false);
+        QString shown_after_leaving, shown_at_send;
+        Open(Omar, QStringLiteral("hi"), [&](Form_SMS* w) {
+            w->Combo_Via->setCurrentIndex(c.Channel);
+            w->activateWindow();
+            w->Text_To->setFocus();
+            ASSERT_TRUE(Wait_Until([w] { return w->Text_To->hasFocus(); }));
+            QTest::keyClicks(w->Text_To, c.Typed);
+            w->Text_MSG->setFocus();
+            ASSERT_TRUE(Wait_Until([w] { return w->Text_MSG->hasFocus(); }));
+            shown_after_leaving = w->Text_To->text();
+            // The last digit corrected.
+            w->Text_To->setFocus();
+            ASSERT_TRUE(Wait_Until([w] { return w->Text_To->hasFocus(); }));
+            QTest::keyClick(w->Text_To, Qt::Key_End);
+            QTest::keyClick(w->Text_To, Qt::Key_Backspace);
+            QTest::keyClick(w->Text_To, Qt::Key_4);
+            QObject::connect(w->Text_To, &QLineEdit::textChanged,
+                             [&shown_at_send](const QString& text) { shown_at_send = text; });
+            shown_at_send = w->Text_To->text();
+            QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
+            if (w->isVisible()) w->reject();
+        });
+        EXPECT_EQ(shown_after_leaving, c.Shown);
+        EXPECT_EQ(Module_Messages::Chat_Recipient(shown_at_send), c.Sent);
+        if (c.Channel == 0) {
+            ASSERT_EQ(handler.Opened.size(), 1);
+            EXPECT_EQ(handler.Opened[0].toString(QUrl::FullyEncoded),
+                      "https://wa.me/" + c.Sent + "/?text=hi");
+        } else {
+            EXPECT_TRUE(handler.Opened.isEmpty());
+            EXPECT_EQ(Service.Last().Value(QStringLiteral("msisdn")), c.Sent);
+        }
     }
 }
 

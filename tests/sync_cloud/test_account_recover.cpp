@@ -278,6 +278,36 @@ TEST_F(Recover_Test, A_Damaged_Patient_Is_Left_Out_And_Named_And_The_Others_Reco
     EXPECT_EQ(Files_Below(Root.Path()), before);
 }
 
+// Whole files all of them, but none a patient opening takes: recovery writes nothing and
+// says so, rather than a practice without its patients.
+TEST_F(Recover_Test, Nothing_Is_Written_When_Every_Patient_Is_Left_Out) {
+    const auto two_pins = [](const QString& pin) {
+        return Patient("100007", pin)
+            .replace("<end_of_file>", "<pin>9" + pin + "</pin><end_of_file>");
+    };
+    const struct {
+        const char* name;
+        QString first, second;
+    } cases[] = {
+        {"two PINs each", two_pins("11"), two_pins("12")},
+        {"PINs not of digits", Patient("100007", "1a"), Patient("100007", "x")},
+        {"two PINs and no database", two_pins("11"),
+         QString(Patient("100007", "12")).remove("<db_in>100007</db_in>")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Service.Edit([&c](Web_Service_Double::Service_State& s) {
+            s.Patients = {{"100007", "11", c.first, "", ""}, {"100007", "12", c.second, "", ""}};
+        });
+        const QMap<QString, QByteArray> before = Files_Below(Root.Path());
+        EXPECT_EQ(Run(),
+                  "error: every patient file the server sent was damaged, no file was changed");
+        EXPECT_TRUE(Left_Out.isEmpty());
+        EXPECT_EQ(Files_Below(Root.Path()), before);
+        EXPECT_FALSE(Statuses.contains("Writing data"));
+    }
+}
+
 TEST_F(Recover_Test, Names_That_Leave_Their_Folder_Are_Not_Written) {
     Service.Edit([](Web_Service_Double::Service_State& s) {
         s.Databases[".."] = "<pin>..</pin>";
