@@ -17,6 +17,7 @@
 #include "procedures/form_sel_lab.h"
 #include "procedures/procedures_state.h"
 #include "procedures_fixture.h"
+#include "shown_texts.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/module_date.h"
 #include "ui_common/window_launchers.h"
@@ -312,4 +313,29 @@ TEST_F(Lab_Orders_Demo, Screenshots_English_And_Right_To_Left) {
         }
         Save_Screenshot(&w, rtl ? "lab_orders_rtl" : "lab_orders");
     }
+}
+
+// Under the shipped Arabic the overview reads in Arabic: its captions, the column titles and
+// the demo's procedures with what each asks of the laboratory.
+TEST_F(Lab_Orders_Demo, Under_Arabic_The_Procedures_And_Captions_Read_In_Arabic) {
+    ASSERT_EQ(Module_LNG::LNG_Load(QStringLiteral("ar")), 0);
+    Form_LAB_Info w;
+    w.Load_Wait = 0;
+    w.show();
+    for (int i = 0; i < 500 && w.Picture_Splash->isVisible(); ++i) QTest::qWait(10);
+    ASSERT_GT(w.Rows().size(), 0u);
+    const auto arabic = [](const QString& text) {
+        for (const QChar c : text)
+            if (c.script() == QChar::Script_Arabic) return true;
+        return false;
+    };
+    for (const O::Order_Row& r : w.Rows())
+        for (const QString& line : O::Proc_Text(r).split(QLatin1Char('\n')))
+            EXPECT_TRUE(line.isEmpty() || arabic(line)) << line.toStdString();
+    QStringList labs;
+    for (int i = 0; i < State().Settings.LAB_Name_List.ListCount(); ++i)
+        labs << State().Settings.LAB_Name_List.List(i);
+    const QStringList left = Left_In_English(&w, labs);
+    EXPECT_TRUE(left.isEmpty()) << "shown in English:\n" << left.join('\n').toStdString();
+    Save_Screenshot(&w, "lab_orders_ar");
 }
