@@ -15,6 +15,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+#include "core/app_state.h"
 #include "core/module_lng.h"
 #include "temp_data_root.h"
 #include "ui_common/form_inputbox.h"
@@ -264,6 +265,10 @@ TEST(Sel_Date, Months_And_Weekdays_In_The_Programs_Language) {
     for (const char* code : {"ar", "en"}) {
         SCOPED_TRACE(code);
         ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(code)), 0);
+        // The date texts of the program name the month in its language too.
+        State().User.date_format_long = "yyyy/mmm/dd";
+        EXPECT_EQ(Module_Date::Format_User_Date(QDate(2026, 12, 17), false),
+                  QString(code) == "ar" ? QString::fromUtf8("2026/ديسمبر/17") : "2026/Dec/17");
         QStringList shown;
         On<Form_Sel_Date>([&shown, &calendar_texts](Form_Sel_Date* box) {
             shown = calendar_texts(box->Calendar1);
