@@ -207,6 +207,35 @@ TEST_F(Lab_Orders, The_Order_Dialog_Edits_A_Value) {
     EXPECT_EQ(ann.Get_Visit_Proc_Lab_Price(0, 0), "50");
 }
 
+// Under Arabic the dialog shows the procedure and what the laboratory makes in Arabic and
+// stores the catalogue's names; a name an older build stored translated is found and
+// stored as the catalogue names it.
+TEST_F(Lab_Orders, The_Order_Dialog_Shows_Names_Translated_And_Stores_Them_As_The_Catalogue) {
+    Use_Language({"PFM", "خزف"});
+    const QString impression = Module_LNG::Translate("Impression");
+    const QString veneer = Module_LNG::Translate("Veneer");
+    ASSERT_NE(veneer, "Veneer");
+    for (const QString& stored : {QString("Veneer"), veneer}) {
+        SCOPED_TRACE(stored.toStdString());
+        Patient(0).Set_Visit_Proc_Lab_Proc(0, 0, stored);
+        Form_Patient_Visit_Proc_LAB d;
+        d.Load_LAB_Proc(0, 0, 0);
+        d.show();
+        EXPECT_EQ(d.Label_Proc->text(), impression);
+        EXPECT_EQ(d.Combo_Proc->currentText(), veneer);
+        EXPECT_EQ(d.Combo_Proc->findText("Veneer"), -1);
+        d.Label_Ok->click();
+        EXPECT_EQ(d.Order().Lab_Proc, "Veneer");
+    }
+    // In the overview the row reads in Arabic too.
+    O::Order_Row r;
+    r.Proc_Name = "Impression";
+    r.Teeth = "11";
+    r.Lab_Proc = "PFM";
+    EXPECT_EQ(O::Proc_Text(r), impression + ".11\n" + QString::fromUtf8("خزف"));
+    ASSERT_EQ(Module_LNG::LNG_Load("en"), 0);
+}
+
 TEST_F(Lab_Orders, A_Stored_Done_Date_Survives_Ok) {
     Form_Patient_Visit_Proc_LAB d;
     Patient(1).Set_Visit_Proc_Lab_DoneDate(0, 1, "2024/03/04");
