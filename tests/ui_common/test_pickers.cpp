@@ -270,8 +270,12 @@ TEST(Sel_Date, Months_And_Weekdays_In_The_Programs_Language) {
         EXPECT_EQ(Module_Date::Format_User_Date(QDate(2026, 12, 17), false),
                   QString(code) == "ar" ? QString::fromUtf8("2026/ديسمبر/17") : "2026/Dec/17");
         QStringList shown;
-        On<Form_Sel_Date>([&shown, &calendar_texts](Form_Sel_Date* box) {
+        On<Form_Sel_Date>([&shown, &calendar_texts, code](Form_Sel_Date* box) {
             shown = calendar_texts(box->Calendar1);
+            if (const auto* year =
+                    box->Calendar1->findChild<QToolButton*>("qt_calendar_yearbutton"))
+                shown << year->text();
+            Save_Screenshot(box, QStringLiteral("date_picker_%1").arg(QLatin1String(code)));
             box->close();
         });
         (void)Module_Date::Pick_Date("2024/12/03");
@@ -280,6 +284,7 @@ TEST(Sel_Date, Months_And_Weekdays_In_The_Programs_Language) {
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(shown[i + 1], Module_LNG::Translate(QString::fromLatin1(weekdays[i])));
         EXPECT_TRUE(shown.contains("31"));
+        EXPECT_EQ(shown.last(), "2024");
         EXPECT_FALSE(has_other_digits(shown.join(' '))) << shown.join(' ').toStdString();
 
         On<Form_Sel_Date_Between2>([&shown, &calendar_texts](Form_Sel_Date_Between2* box) {
