@@ -1,5 +1,5 @@
 // The whole-database import on arbitrary container text, sealed as an export seals it: every
-// patient file it writes reads back sealed, and loads as the patient-file reader takes it.
+// patient file it writes reads back sealed, and opens as the patient its name gives.
 // The new database is announced to the web-service double on 127.0.0.1.
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,7 @@
 #include "core/module_fun.h"
 #include "core/module_io.h"
 #include "fuzz_support.h"
+#include "patient_db/class_patient_info.h"
 #include "patient_db/module_db_create.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = root + QStringLiteral("import.kv1");
     if (!Module_IO::Write_File(path, text, false)) return 0;
     const int result = Module_DB::Import_DB(path);
-    if (result < Module_DB::Import_Done || result > Module_DB::Import_Write_Error) __builtin_trap();
+    Fuzz_Check(result >= Module_DB::Import_Done && result <= Module_DB::Import_Write_Error);
 
     const QDir db_root(Module_DB::DB_Root());
     for (const QString& id : db_root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -55,12 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             QString written = Module_IO::Read_File(file, true, true);
             // A removed profile is sealed behind its removal mark.
             const QString mark = QStringLiteral("</removed_profile_info>");
-            if (written.startsWith(QLatin1String("removed")) && written.contains(mark))
+            const bool removed = written.startsWith(QLatin1String("removed"));
+            if (removed && written.contains(mark))
                 written = written.mid(written.indexOf(mark) + mark.size());
-            if (!Module_Fun::Verify_Seal(written, QString())) __builtin_trap();
+            Fuzz_Check(Module_Fun::Verify_Seal(written, QString()));
+            if (name == QLatin1String("info.kv1")) continue;
+            // What the import writes, opening takes as the patient its name gives.
             const int slot = Module_Profile::Add_Patient_Slot();
-            const int read = Module_DB::Read_Patient_File(QString::number(slot), file, id);
-            if (read < 0 || read > 2) __builtin_trap();
+            Fuzz_Check(Module_DB::Read_Patient_File(QString::number(slot), file, id) == 0);
+            if (!removed)
+                Fuzz_Check(Module_Profile::Patient(slot)->Patient_PIN.Get().trimmed() ==
+                           name.chopped(4));
         }
     }
     return 0;

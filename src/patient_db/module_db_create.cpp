@@ -473,22 +473,51 @@ namespace {
 
 // What an import left out of the new database, said once it is made.
 struct Import_Left_Out {
-    int Damaged = 0;         // items that are no patient file, or of no PIN or two
+    int Damaged = 0;         // items of no PIN or two, or not Base64
+    QStringList Other_Kind;  // items that are no patient file: their number and kind
     int Again = 0;           // items whose PIN an earlier item held
     QStringList Again_PINs;  // their PINs, once each, in their order
     QSet<QString> Again_Seen;
+    int Unstamped = 0;           // items that would not open once stamped for the new database
+    QStringList Unstamped_PINs;  // their PINs, once each, in their order
+
+    void Other(int item, const QByteArray& kind) {
+        Other_Kind << Module_LNG::Translate(QStringLiteral("item %1: %2"))
+                          .arg(item)
+                          .arg(Module_IO::From_File_Bytes(kind));
+    }
+    void Second(const QString& pin) {
+        ++Again;
+        if (Again_Seen.contains(pin)) return;
+        Again_Seen.insert(pin);
+        Again_PINs << pin;
+    }
+    void Not_Stamped(const QString& pin) {
+        ++Unstamped;
+        if (!Unstamped_PINs.contains(pin)) Unstamped_PINs << pin;
+    }
     void Tell() const {
         using Module_LNG::Translate;
         QStringList lines;
         if (Damaged > 0)
             lines << Translate(QStringLiteral("Damaged patient files that were not imported: %1."))
                          .arg(Damaged);
+        if (!Other_Kind.isEmpty())
+            lines << Counted(QStringLiteral("Items that are not patient files, so they were not "
+                                            "imported: %1 (%2)."),
+                             Other_Kind);
         if (Again > 0)
             lines << Translate(QStringLiteral("Patient files of a PIN an earlier one holds, so "
                                               "they were not imported (the first one was "
                                               "kept): %1 (PIN %2)."))
                          .arg(Again)
                          .arg(Again_PINs.join(QStringLiteral(", ")));
+        if (Unstamped > 0)
+            lines << Translate(QStringLiteral("Patient files that would not open once stamped for "
+                                              "the new database, so they were not imported: %1 "
+                                              "(PIN %2)."))
+                         .arg(Unstamped)
+                         .arg(Unstamped_PINs.join(QStringLiteral(", ")));
         const auto& box = DB_State().Show_MSG;
         if (lines.isEmpty() || !box) return;
         (void)box(Translate(QStringLiteral("Warning,")), lines.join(CRLF), 2, 0);
@@ -537,25 +566,39 @@ int Import_DB(const QString& Path, const std::function<void(int, int)>& progress
         if (progress) progress(i, count);
         if (items[i].isEmpty()) continue;  // a slot that held no record
         const QString file = Module_Base64::Base64_Decode(items[i]);
+        if (file.isEmpty()) {
+            ++left_out.Damaged;
+            continue;
+        }
+        // Only a patient file stands for a patient: a profile or an info file holding a PIN
+        // would take the place of that patient's own item.
+        const Patient_File_Facts facts =
+            Patient_File_Facts_Of_Bytes(Module_IO::To_File_Bytes(file));
+        if (!facts.Patient()) {
+            left_out.Other(i + 1, facts.Kind);
+            continue;
+        }
         // The PIN the file opens under names it: only digits, so no item can reach outside
         // the folder, and one of no PIN or two is damaged.
-        const QString pin = file.isEmpty() ? QString() : Patient_File_PIN(file);
+        const QString& pin = facts.PIN;
         if (!Is_Digits(pin)) {
             ++left_out.Damaged;
             continue;
         }
         // A second item of a PIN would replace the first: the first stays.
         if (taken.contains(pin)) {
-            ++left_out.Again;
-            if (!left_out.Again_Seen.contains(pin)) {
-                left_out.Again_Seen.insert(pin);
-                left_out.Again_PINs << pin;
-            }
+            left_out.Second(pin);
+            continue;
+        }
+        // The stamps replace whole elements: a file holding its PIN or its kind inside one
+        // would lose them, and opening would refuse what was written.
+        const QByteArray stamped = Module_IO::To_File_Bytes(Restamp(file, id, name) + CRLF);
+        if (!Patient_File_Facts_Of_Bytes(stamped).Opens_As(pin, id)) {
+            left_out.Not_Stamped(pin);
             continue;
         }
         taken.insert(pin);
-        if (!Module_IO::Write_Stage_File(staged + pin + QStringLiteral(".kv1"),
-                                         Module_IO::To_File_Bytes(Restamp(file, id, name) + CRLF)))
+        if (!Module_IO::Write_Stage_File(staged + pin + QStringLiteral(".kv1"), stamped))
             return Import_Write_Error;
     }
     if (progress) progress(count, count);
