@@ -143,7 +143,7 @@ struct Patient_File_Facts {
     // it as a removed profile of that PIN.
     bool Opens_As(const QString& pin, const QString& db_id) const;
 };
-Patient_File_Facts Patient_File_Facts_Of_Bytes(QByteArray bytes);
+Patient_File_Facts Patient_File_Facts_Of_Bytes(QByteArrayView file);
 // Whether the text ends as a whole patient file does: its end mark, followed by nothing but
 // its seal element, whole. A file cut short fails, and must not be sealed again as whole.
 bool Has_End_Mark(const QString& text);

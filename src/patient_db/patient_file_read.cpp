@@ -1369,9 +1369,17 @@ bool Fits_Its_Name(const QString& Path, QByteArray bytes) {
     return With_File_PIN(bytes, [&Path](const File_PIN& pin) { return Fits_Name(pin, Path); });
 }
 
-Patient_File_Facts Patient_File_Facts_Of_Bytes(QByteArray bytes) {
-    Normalize(bytes);
-    if (bytes.contains('\n')) bytes.replace('\n', QByteArray());
+Patient_File_Facts Patient_File_Facts_Of_Bytes(QByteArrayView file) {
+    // Normalised as the reader normalises it; copied only for a CR or LF inside.
+    QByteArrayView bytes = file;
+    if (bytes.endsWith("\r\n")) bytes.chop(2);
+    QByteArray copy;
+    if (bytes.contains('\r') || bytes.contains('\n')) {
+        copy = file.toByteArray();
+        Normalize(copy);
+        if (copy.contains('\n')) copy.replace('\n', QByteArray());
+        bytes = copy;
+    }
     thread_local Load_Cache cache;
     const Elements e(bytes, cache);
     Patient_File_Facts f;
