@@ -549,30 +549,34 @@ bool Export_Loaded_DB(const QString& DB_ID, const QString& Path, bool Do_Events)
 
 namespace {
 
+// Items left out for their PIN: how many, and their PINs once each, in their order.
+struct Left_Out_PINs {
+    int Count = 0;
+    QStringList PINs;
+    QSet<QString> Seen;
+    void Add(const QString& pin) {
+        ++Count;
+        if (Seen.contains(pin)) return;
+        Seen.insert(pin);
+        PINs << pin;
+    }
+    // The translated text with the count for "%1" and the PINs for "%2".
+    QString Line(const QString& text) const {
+        return Module_LNG::Translate(text).arg(Count).arg(PINs.join(QStringLiteral(", ")));
+    }
+};
+
 // What an import left out of the new database, said once it is made.
 struct Import_Left_Out {
-    int Damaged = 0;         // items of no PIN or two, or not Base64
-    QStringList Other_Kind;  // items that are no patient file: their number and kind
-    int Again = 0;           // items whose PIN an earlier item held
-    QStringList Again_PINs;  // their PINs, once each, in their order
-    QSet<QString> Again_Seen;
-    int Unstamped = 0;           // items that would not open once stamped for the new database
-    QStringList Unstamped_PINs;  // their PINs, once each, in their order
+    int Damaged = 0;          // items of no PIN or two, or not Base64
+    QStringList Other_Kind;   // items that are no patient file: their number and kind
+    Left_Out_PINs Again;      // items whose PIN an earlier item held
+    Left_Out_PINs Unstamped;  // items that would not open once stamped for the new database
 
     void Other(int item, const QByteArray& kind) {
         Other_Kind << Module_LNG::Translate(QStringLiteral("item %1: %2"))
                           .arg(item)
                           .arg(Module_IO::From_File_Bytes(kind));
-    }
-    void Second(const QString& pin) {
-        ++Again;
-        if (Again_Seen.contains(pin)) return;
-        Again_Seen.insert(pin);
-        Again_PINs << pin;
-    }
-    void Not_Stamped(const QString& pin) {
-        ++Unstamped;
-        if (!Unstamped_PINs.contains(pin)) Unstamped_PINs << pin;
     }
     void Tell() const {
         using Module_LNG::Translate;
@@ -584,18 +588,14 @@ struct Import_Left_Out {
             lines << Counted(QStringLiteral("Items that are not patient files, so they were not "
                                             "imported: %1 (%2)."),
                              Other_Kind);
-        if (Again > 0)
-            lines << Translate(QStringLiteral("Patient files of a PIN an earlier one holds, so "
-                                              "they were not imported (the first one was "
-                                              "kept): %1 (PIN %2)."))
-                         .arg(Again)
-                         .arg(Again_PINs.join(QStringLiteral(", ")));
-        if (Unstamped > 0)
-            lines << Translate(QStringLiteral("Patient files that would not open once stamped for "
-                                              "the new database, so they were not imported: %1 "
-                                              "(PIN %2)."))
-                         .arg(Unstamped)
-                         .arg(Unstamped_PINs.join(QStringLiteral(", ")));
+        if (Again.Count > 0)
+            lines << Again.Line(
+                QStringLiteral("Patient files of a PIN an earlier one holds, so they were not "
+                               "imported (the first one was kept): %1 (PIN %2)."));
+        if (Unstamped.Count > 0)
+            lines << Unstamped.Line(
+                QStringLiteral("Patient files that would not open once stamped for the new "
+                               "database, so they were not imported: %1 (PIN %2)."));
         const auto& box = DB_State().Show_MSG;
         if (lines.isEmpty() || !box) return;
         (void)box(Translate(QStringLiteral("Warning,")), lines.join(CRLF), 2, 0);
@@ -671,7 +671,7 @@ int Import_DB(const QString& Path, const std::function<void(int, int)>& progress
         }
         // A second item of a PIN would replace the first: the first stays.
         if (taken.contains(pin)) {
-            left_out.Second(pin);
+            left_out.Again.Add(pin);
             continue;
         }
         // The stamps replace whole elements: a file holding its PIN or its kind inside one
@@ -683,7 +683,7 @@ int Import_DB(const QString& Path, const std::function<void(int, int)>& progress
         if (!plain) {
             stamped = Restamp(std::move(file), stamps);
             if (!Patient_File_Facts_Of_Bytes(stamped).Opens_As(pin, id)) {
-                left_out.Not_Stamped(pin);
+                left_out.Unstamped.Add(pin);
                 continue;
             }
         }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
@@ -46,6 +47,19 @@ class Wrong_PIN_Test : public ::testing::Test {
         return (Module_Fun::Seal_Hash(text) + "\r\n").toUtf8();
     }
     QByteArray Lina_As_Written() const { return (Lina + "\r\n").toUtf8(); }
+    // Imports a container of the items, which must succeed: the new database's id.
+    QString Import_Items(const QStringList& items,
+                         const std::function<void(int, int)>& progress = {}) {
+        Root.Put("tmp/in.qb1", DB_Export_Text(D::Info("5502", "local"), items).toUtf8());
+        const QStringList before =
+            QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        Shown.Boxes.clear();
+        EXPECT_EQ(Import_DB(Root.File("tmp/in.qb1"), progress), Import_Done);
+        for (const QString& folder :
+             QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!before.contains(folder)) return folder;
+        return {};
+    }
     static QString Refused(const QString& file, const QString& held) {
         return "A damaged patient file was not loaded: " + file + " holds the PIN \"" + held +
                "\" instead of its own.";
@@ -158,28 +172,17 @@ TEST_F(Wrong_PIN_Test, An_Import_Keeps_The_First_Item_Of_A_PIN_And_Names_The_Oth
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Root.Put("tmp/in.qb1", DB_Export_Text(D::Info("5502", "local"), c.items).toUtf8());
+        QList<QPair<int, int>> steps;
         const QStringList before =
             QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        Shown.Boxes.clear();
-        QList<QPair<int, int>> steps;
         // While its files are written, the database is not listed.
-        EXPECT_EQ(
-            Import_DB(Root.File("tmp/in.qb1"),
-                      [&](int done, int total) {
-                          steps << qMakePair(done, total);
-                          EXPECT_EQ(
-                              QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-                              before);
-                      }),
-            Import_Done);
+        const QString id = Import_Items(c.items, [&](int done, int total) {
+            steps << qMakePair(done, total);
+            EXPECT_EQ(QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
+        });
         const int n = int(c.items.size());
         ASSERT_EQ(steps.size(), n + 1);
         for (int i = 0; i <= n; ++i) EXPECT_EQ(steps[i], qMakePair(i, n));
-        QString id;
-        for (const QString& folder :
-             QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (!before.contains(folder)) id = folder;
         ASSERT_FALSE(id.isEmpty());
         EXPECT_EQ(QDir(Root.File("DB/" + id)).entryList(QDir::Files), c.files);
         // The first item of the PIN is the one written.
@@ -245,15 +248,7 @@ TEST_F(Wrong_PIN_Test, An_Import_Writes_Only_Patient_Files_That_Open_As_Written)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Root.Put("tmp/in.qb1", DB_Export_Text(D::Info("5502", "local"), c.items).toUtf8());
-        const QStringList before =
-            QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        Shown.Boxes.clear();
-        ASSERT_EQ(Import_DB(Root.File("tmp/in.qb1")), Import_Done);
-        QString id;
-        for (const QString& folder :
-             QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (!before.contains(folder)) id = folder;
+        const QString id = Import_Items(c.items);
         ASSERT_FALSE(id.isEmpty());
         EXPECT_EQ(QDir(Root.File("DB/" + id)).entryList(QDir::Files), c.files);
         EXPECT_EQ(Shown.Boxes, QStringList{"Warning,|" + c.told});
