@@ -33,7 +33,7 @@
 namespace {
 
 constexpr int Patients = 30000;
-constexpr int Rounds = 5;
+constexpr int Rounds = 7;
 
 qint64 Cpu_Ns() {
     timespec t = {};

@@ -103,7 +103,8 @@ struct Import_Stamps {
 };
 
 // The bytes of the patient file stamped, sealed again and ended by CR LF, as written; a
-// removed profile keeps its prefix in front of the sealed file.
+// removed profile keeps its prefix in front of the sealed file. "" when the new seal would
+// not hold.
 QByteArray Restamp(QByteArray file, const Import_Stamps& stamps) {
     static const char* const names[] = {"db_in", "db_name", "user_in", "user_name"};
     for (int i = 0; i < 4; ++i)
@@ -118,6 +119,8 @@ QByteArray Restamp(QByteArray file, const Import_Stamps& stamps) {
         }
     }
     QByteArray sealed = Module_Fun::Seal_Hash_Bytes(std::move(file));
+    // A "hash" element not closed before the seal makes every seal of the file fail.
+    if (!Module_Fun::Verify_Seal_Bytes(sealed, {})) return {};
     if (!prefix.isEmpty()) sealed.prepend(prefix);
     return std::move(sealed.append("\r\n"));
 }
@@ -127,12 +130,11 @@ QByteArray Restamp(QByteArray file, const Import_Stamps& stamps) {
 // and whole, if at all; and of a usual size. Then stamping changes those values alone, and
 // what the reader takes from the file (its kind, its PIN) stays as it was. False for any
 // other file.
-bool Restamp_Plain(QByteArrayView file, const Import_Stamps& stamps, QByteArray& out) {
+bool Restamp_Plain(QByteArrayView file, const Patient_File_Facts& facts,
+                   const Import_Stamps& stamps, QByteArray& out) {
     // A huge one is stamped in place instead: the container and one copy of it are enough.
     constexpr qsizetype Largest = 1 << 22;
-    if (file.size() > Largest || file.startsWith("removed") || file.contains('\r') ||
-        file.contains('\n'))
-        return false;
+    if (file.size() > Largest || facts.Removed || facts.Breaks) return false;
     static const QByteArrayView names[] = {"db_in", "db_name", "user_in", "user_name", "hash"};
     constexpr int Hash = 4;
     struct Found {
@@ -675,14 +677,15 @@ int Import_DB(const QString& Path, const std::function<void(int, int)>& progress
             continue;
         }
         // The stamps replace whole elements: a file holding its PIN or its kind inside one
-        // would lose them, and opening would refuse what was written.
+        // would lose them, and opening would refuse what was written; a seal that cannot
+        // hold would be an alert at every opening.
         QByteArray stamped;
-        const bool plain = Restamp_Plain(file, stamps, stamped);
+        const bool plain = Restamp_Plain(file, facts, stamps, stamped);
         Q_ASSERT(!plain || (stamped == Restamp(file, stamps) &&
                             Patient_File_Facts_Of_Bytes(stamped).Opens_As(pin, id)));
         if (!plain) {
             stamped = Restamp(std::move(file), stamps);
-            if (!Patient_File_Facts_Of_Bytes(stamped).Opens_As(pin, id)) {
+            if (stamped.isEmpty() || !Patient_File_Facts_Of_Bytes(stamped).Opens_As(pin, id)) {
                 left_out.Unstamped.Add(pin);
                 continue;
             }

@@ -1371,10 +1371,11 @@ bool Fits_Its_Name(const QString& Path, QByteArray bytes) {
 
 Patient_File_Facts Patient_File_Facts_Of_Bytes(QByteArrayView file) {
     // Normalised as the reader normalises it; copied only for a CR or LF inside.
+    Patient_File_Facts f;
+    f.Breaks = file.contains('\r') || file.contains('\n');
     QByteArrayView bytes = file;
-    if (bytes.endsWith("\r\n")) bytes.chop(2);
     QByteArray copy;
-    if (bytes.contains('\r') || bytes.contains('\n')) {
+    if (f.Breaks) {
         copy = file.toByteArray();
         Normalize(copy);
         if (copy.contains('\n')) copy.replace('\n', QByteArray());
@@ -1382,7 +1383,6 @@ Patient_File_Facts Patient_File_Facts_Of_Bytes(QByteArrayView file) {
     }
     thread_local Load_Cache cache;
     const Elements e(bytes, cache);
-    Patient_File_Facts f;
     f.Removed = bytes.startsWith("removed");
     f.Kind = e.View("file_type").toByteArray();
     f.DB = e.View("db_in").toByteArray();
