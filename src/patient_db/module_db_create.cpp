@@ -134,7 +134,8 @@ bool Restamp_Plain(QByteArrayView file, const Patient_File_Facts& facts,
                    const Import_Stamps& stamps, QByteArray& out) {
     // A huge one is stamped in place instead: the container and one copy of it are enough.
     constexpr qsizetype Largest = 1 << 22;
-    if (file.size() > Largest || facts.Removed || facts.Breaks) return false;
+    if (file.size() > Largest || facts.Removed || facts.Breaks || file.endsWith("\r\n"))
+        return false;
     static const QByteArrayView names[] = {"db_in", "db_name", "user_in", "user_name", "hash"};
     constexpr int Hash = 4;
     struct Found {

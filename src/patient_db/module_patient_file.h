@@ -136,7 +136,7 @@ struct Patient_File_Facts {
     QByteArray DB;         // its db_in
     QString PIN;           // Patient_File_PIN: "" for none or two
     bool Removed = false;  // a removed profile: its mark, then the patient file
-    bool Breaks = false;   // a CR or LF stands in the bytes
+    bool Breaks = false;   // a CR or LF stands in the bytes before a final CR LF
     // A patient file or a removed profile (which holds one): the only kind of file that
     // stands for a patient.
     bool Patient() const;

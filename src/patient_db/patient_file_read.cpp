@@ -1372,8 +1372,9 @@ bool Fits_Its_Name(const QString& Path, QByteArray bytes) {
 Patient_File_Facts Patient_File_Facts_Of_Bytes(QByteArrayView file) {
     // Normalised as the reader normalises it; copied only for a CR or LF inside.
     Patient_File_Facts f;
-    f.Breaks = file.contains('\r') || file.contains('\n');
     QByteArrayView bytes = file;
+    if (bytes.endsWith("\r\n")) bytes.chop(2);
+    f.Breaks = bytes.contains('\r') || bytes.contains('\n');
     QByteArray copy;
     if (f.Breaks) {
         copy = file.toByteArray();
