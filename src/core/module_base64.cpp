@@ -1,6 +1,7 @@
 #include "core/module_base64.h"
 
 #include <QImage>
+#include "core/module_io.h"
 
 namespace Module_Base64 {
 
@@ -109,6 +110,28 @@ QString Base64_Decode_Bytes(QByteArrayView stored) {
                                        QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) return {};
     return Stored_Text(decoded.decoded);
+}
+
+QByteArray Base64_Decode_To_Bytes(QByteArrayView stored) {
+    if (stored.isEmpty()) return {};
+    // Nearly always Base64 alone: decoded where it lies. Anything else (white space, a
+    // character of no Base64) makes that fail and is read as a text is.
+    QByteArray bytes;
+    auto decoded =
+        QByteArray::fromBase64Encoding(QByteArray::fromRawData(stored.data(), stored.size()),
+                                       QByteArray::AbortOnBase64DecodingErrors);
+    if (decoded)
+        bytes = std::move(decoded.decoded);
+    else if (!Decode_Strict(Module_IO::From_File_Bytes(stored), &bytes))
+        return {};
+    // Stored_Text's trimming, then the bytes of its text.
+    qsizetype a = 0, b = bytes.size();
+    while (a < b && bytes[a] == ' ') ++a;
+    while (b > a && bytes[b - 1] == ' ') --b;
+    bytes.truncate(b);
+    bytes.remove(0, a);
+    Module_IO::To_Text_Bytes(bytes);
+    return bytes;
 }
 
 QByteArray Base64_To_Bytes(const QString& base64) {

@@ -18,6 +18,8 @@ QString Base64_Decode(const QString& stored);
 // it does in a text); decoded in place when every byte is of the Base64 alphabet, as nearly
 // every stored value is. The one decoder of stored text, for readers that work on bytes.
 QString Base64_Decode_Bytes(QByteArrayView stored);
+// The bytes of Base64_Decode's text for a stored text given as its UTF-8 bytes.
+QByteArray Base64_Decode_To_Bytes(QByteArrayView stored);
 
 QByteArray String_To_UTF8(const QString& text);
 // Base64 in 72-character lines joined by LF.

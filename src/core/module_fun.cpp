@@ -1,6 +1,7 @@
 #include "core/module_fun.h"
 
 #include <QCryptographicHash>
+#include <cstring>
 
 #include "core/module_hash.h"
 #include "core/module_io.h"
@@ -23,32 +24,118 @@ bool Remove_Text_From_File(const QString& path, const QString& text) {
     return Module_IO::Write_File(path, content, false);
 }
 
+namespace {
+
+// The seal's digest of the unsealed bytes given in pieces: one digest over them followed by
+// their length number.
+class Seal_Digest {
+  public:
+    void Add(QByteArrayView piece) {
+        Md5.addData(piece);
+        Size += piece.size();
+    }
+    QByteArray Hex() {
+        Md5.addData(QByteArray::number(Module_Hash::Length_Number_Of_Size(Size)));
+        return Md5.result().toHex();
+    }
+
+  private:
+    QCryptographicHash Md5{QCryptographicHash::Md5};
+    qint64 Size = 0;
+};
+
+// The element the seal rule removes, every copy of it: the first "hash" element, or
+// "<hash></hash>" when there is none; and where it first stands (-1: nowhere).
+struct Seal_Element {
+    QByteArray Element;
+    QByteArrayView Value;  // null: no "hash" element
+    qsizetype First = -1;
+    explicit Seal_Element(QByteArrayView text) {
+        const qsizetype open = Module_IO::Find_Tag(text, "<hash>");
+        if (open >= 0) {
+            const qsizetype close = Module_IO::Find_Tag(text, "</hash>", open + 6);
+            Value = close < 0 ? QByteArrayView("", 0) : text.sliced(open + 6, close - open - 6);
+        }
+        Element = "<hash>" + Value.toByteArray() + "</hash>";
+        // No copy stands before the first "<hash>"; a whole element there is the first.
+        if (open >= 0) First = !Value.isEmpty() ? open : Module_IO::Find_Tag(text, Element, open);
+    }
+};
+
+}  // namespace
+
 QString Seal_Hash(const QString& text) {
     QString out = Module_IO::Remove_Tag(text, QStringLiteral("hash"));
     out.remove(QLatin1Char('\r'));
     out.remove(QLatin1Char('\n'));
-    // Hash_Text with an empty salt, the text turned into bytes once (files of megabytes are
-    // sealed in bulk by a recovery or an import).
-    QByteArray bytes = Module_IO::To_File_Bytes(out);
-    bytes += QByteArray::number(Module_Hash::Length_Number_Of_Size(bytes.size()));
-    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
-    bytes.clear();
-    out.reserve(out.size() + 13 + digest.size());
+    // The text turned into bytes once (files of megabytes are sealed in bulk by a recovery
+    // or an import).
+    Seal_Digest digest;
+    digest.Add(Module_IO::To_File_Bytes(out));
+    const QByteArray hex = digest.Hex();
+    out.reserve(out.size() + 13 + hex.size());
     out += QStringLiteral("<hash>");
-    out += QLatin1StringView(digest);
+    out += QLatin1StringView(hex);
     out += QStringLiteral("</hash>");
     return out;
 }
 
+QByteArray Seal_Hash_Bytes(QByteArray text) {
+    const Seal_Element seal(text);
+    // In place: the copies of the element and every CR and LF go.
+    const bool breaks = text.contains('\r') || text.contains('\n');
+    char* to = text.data();
+    const char* data = to;
+    qsizetype at = 0;
+    const auto keep = [&](qsizetype end) {
+        if (!breaks) {
+            std::memmove(to, data + at, size_t(end - at));
+            to += end - at;
+            at = end;
+        }
+        for (; at < end; ++at)
+            if (data[at] != '\r' && data[at] != '\n') *to++ = data[at];
+    };
+    for (qsizetype found = seal.First; found >= 0;
+         found = Module_IO::Find_Tag(text, seal.Element, at)) {
+        keep(found);
+        at = found + seal.Element.size();
+    }
+    keep(text.size());
+    text.truncate(to - text.constData());
+    Seal_Digest digest;
+    digest.Add(text);
+    return std::move(text.append("<hash>").append(digest.Hex()).append("</hash>"));
+}
+
 bool Verify_Seal(const QString& text, const QString& suffix, bool* empty_seal) {
+    return Verify_Seal_Bytes(Module_IO::To_File_Bytes(text), Module_IO::To_File_Bytes(suffix),
+                             empty_seal);
+}
+
+bool Verify_Seal_Bytes(QByteArrayView text, QByteArrayView suffix, bool* empty_seal) {
     // As read from a file with CRs removed, so a CR anywhere never breaks a seal.
-    QString plain = text;
-    plain.remove(QLatin1Char('\r'));
-    const QString stored = Module_IO::Get_Tag_Value(plain, QStringLiteral("hash"), QString());
-    if (empty_seal) *empty_seal = stored.isEmpty();
-    if (stored.isEmpty()) return false;
-    const QString rest = Module_IO::Remove_Tag(plain, QStringLiteral("hash"));
-    return Module_Hash::Hash_Text(rest + suffix, QString()) == stored;
+    QByteArray plain;
+    if (text.contains('\r')) {
+        plain = text.toByteArray();
+        plain.replace('\r', QByteArrayView());
+        text = plain;
+    }
+    const Seal_Element seal(text);
+    if (empty_seal) *empty_seal = seal.Value.isEmpty();
+    // A digest is 32 digits: no other value can match, whatever the rest holds.
+    if (seal.Value.size() != 32) return false;
+    // The digest of the text without every copy of the element, read where it lies.
+    Seal_Digest digest;
+    qsizetype at = 0;
+    for (qsizetype found = seal.First; found >= 0;
+         found = Module_IO::Find_Tag(text, seal.Element, at)) {
+        digest.Add(text.sliced(at, found - at));
+        at = found + seal.Element.size();
+    }
+    digest.Add(text.sliced(at));
+    digest.Add(suffix);
+    return digest.Hex() == seal.Value;
 }
 
 QString Encode_Char_Codes(const QString& text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Shared text operations on tag-record texts and files.
@@ -20,6 +22,10 @@ QString Seal_Hash(const QString& text);
 // the suffix); CRs are ignored. Pass the text as Read_File gives it with both flags.
 // Empty_Seal is set when the text carries no or an empty "hash" element.
 bool Verify_Seal(const QString& text, const QString& suffix, bool* empty_seal = nullptr);
+// The same two on UTF-8 bytes, read where they lie (a container of hundreds of megabytes):
+// Seal_Hash's bytes, and Verify_Seal's result.
+QByteArray Seal_Hash_Bytes(QByteArray text);
+bool Verify_Seal_Bytes(QByteArrayView text, QByteArrayView suffix, bool* empty_seal = nullptr);
 
 // Three decimal digits per character (Latin-1 codes; others become "?").
 QString Encode_Char_Codes(const QString& text);

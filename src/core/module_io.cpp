@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "core/module_dates.h"
 #include "core/module_fun.h"
@@ -222,11 +224,17 @@ QString Write_New_File(const QString& path, const QString& text) {
 }
 
 bool Write_Stage_File(const QString& path, QByteArrayView bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-    const bool ok = f.write(bytes.data(), bytes.size()) == bytes.size() && f.flush();
-    f.close();
-    return ok && f.error() == QFileDevice::NoError;
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        done += n;
+    }
+    return ::close(fd) == 0 && ok;
 }
 
 bool Sync_Stage(const QString& folder) {
@@ -334,6 +342,101 @@ QString Remove_Empty_Tags(const QString& text) {
         out.replace(QStringLiteral("\r\n\r\n"), QStringLiteral("\r\n"));
     }
     return out;
+}
+
+qsizetype Find_Tag(QByteArrayView text, QByteArrayView tag, qsizetype from) {
+    // A tag's "<" is looked for alone: in a container it is seldom met (none in Base64).
+    const char* data = text.data();
+    const qsizetype last = text.size() - tag.size();
+    while (from <= last) {
+        const void* lt = std::memchr(data + from, '<', size_t(last - from + 1));
+        if (!lt) return -1;
+        const qsizetype at = static_cast<const char*>(lt) - data;
+        if (std::memcmp(data + at, tag.data(), size_t(tag.size())) == 0) return at;
+        from = at + 1;
+    }
+    return -1;
+}
+
+QByteArrayView Tag_Value_View(QByteArrayView text, QByteArrayView name) {
+    const QByteArray opening = '<' + name.toByteArray() + '>';
+    const qsizetype start = Find_Tag(text, opening);
+    if (start < 0) return {};
+    const qsizetype value = start + opening.size();
+    const qsizetype end = Find_Tag(text, "</" + name.toByteArray() + '>', value);
+    if (end < 0) return QByteArrayView("", 0);
+    return text.sliced(value, end - value);
+}
+
+QByteArray Set_Tag_Value_Bytes(QByteArray text, QByteArrayView name, QByteArrayView value) {
+    const QByteArray opening = '<' + name.toByteArray() + '>';
+    const QByteArray closing = "</" + name.toByteArray() + '>';
+    const qsizetype start = Find_Tag(text, opening);
+    const QByteArray element = opening + value.toByteArray() + closing;
+    if (start < 0) return std::move(text.append(element));
+    const qsizetype end = Find_Tag(text, closing, start + opening.size());
+    if (end < 0) return text;
+    // Every copy of the first element is replaced, as QString::replace does, in place: a
+    // file of hundreds of megabytes is never copied.
+    const QByteArray current = text.sliced(start, end + closing.size() - start);
+    if (current == element) return text;
+    const qsizetype old_size = current.size(), new_size = element.size();
+    if (new_size <= old_size) {  // shorter: moved forwards as they are met
+        char* data = text.data();
+        qsizetype to = start, at = start;
+        for (qsizetype found = start; found >= 0; found = Find_Tag(text, current, at)) {
+            std::memmove(data + to, data + at, size_t(found - at));
+            to += found - at;
+            std::memcpy(data + to, element.constData(), size_t(new_size));
+            to += new_size;
+            at = found + old_size;
+        }
+        std::memmove(data + to, data + at, size_t(text.size() - at));
+        text.truncate(to + text.size() - at);
+        return text;
+    }
+    // Longer: the text grows once, and the pieces move backwards into their places.
+    std::vector<qsizetype> found;
+    for (qsizetype at = start; at >= 0; at = Find_Tag(text, current, at + old_size))
+        found.push_back(at);
+    const qsizetype size = text.size();
+    text.resize(size + qsizetype(found.size()) * (new_size - old_size));
+    char* data = text.data();
+    qsizetype from_end = size, to_end = text.size();
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        const qsizetype tail = from_end - (*it + old_size);
+        std::memmove(data + to_end - tail, data + *it + old_size, size_t(tail));
+        to_end -= tail + new_size;
+        std::memcpy(data + to_end, element.constData(), size_t(new_size));
+        from_end = *it;
+    }
+    return text;
+}
+
+void To_Text_Bytes(QByteArray& bytes) {
+    if (QByteArrayView(bytes).isValidUtf8()) {
+        if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+        return;
+    }
+    // In pieces, so a large text never stands in UTF-16 whole; each piece ends before an
+    // ASCII byte, which ends whatever sequence was open, so the pieces read as the whole.
+    constexpr qsizetype Piece = 1 << 20;
+    QByteArray out;
+    out.reserve(bytes.size());
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype to = qMin(bytes.size(), from + Piece);
+        while (to < bytes.size() && to > from && static_cast<unsigned char>(bytes[to]) >= 0x80)
+            --to;
+        if (to == from) {
+            to = qMin(bytes.size(), from + Piece);
+            while (to < bytes.size() && static_cast<unsigned char>(bytes[to]) >= 0x80) ++to;
+        }
+        // Only the first piece can start with a byte-order mark, which goes as in the whole.
+        out += To_File_Bytes(From_File_Bytes(QByteArrayView(bytes).sliced(from, to - from)));
+        from = to;
+    }
+    bytes = std::move(out);
 }
 
 int Set_Tag_Value_In_File(const QString& path, const QString& name, const QString& value,

@@ -74,6 +74,18 @@ QString Set_Tag_Value(const QString& text, const QString& name, const QString& v
 QString Remove_Tag(const QString& text, const QString& name);
 QString Remove_Empty_Tags(const QString& text);
 
+// The same rules on UTF-8 bytes where they lie, for texts too large to copy.
+// Where a text that starts with "<" stands first at or after from; -1 when nowhere.
+qsizetype Find_Tag(QByteArrayView text, QByteArrayView tag, qsizetype from = 0);
+// Get_Tag_Value's value; null (the default) when the opening tag is absent, empty when no
+// closing tag follows it.
+QByteArrayView Tag_Value_View(QByteArrayView text, QByteArrayView name);
+// Set_Tag_Value without skip_empty.
+QByteArray Set_Tag_Value_Bytes(QByteArray text, QByteArrayView name, QByteArrayView value);
+// The bytes of From_File_Bytes' text (a leading byte-order mark dropped, bytes that are no
+// UTF-8 read as replacement characters), made in place when they are that already.
+void To_Text_Bytes(QByteArray& bytes);
+
 // Sets one element of a sealed file and seals it again (empty salt, no suffix).
 // 0 on success, 1 when the write failed or the file does not exist afterwards.
 int Set_Tag_Value_In_File(const QString& path, const QString& name, const QString& value,

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
@@ -29,7 +31,7 @@ namespace Module_DB {
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-const QString Item_Separator = QStringLiteral("<db_item_seperator>");
+const QByteArrayView Item_Separator = "<db_item_seperator>";
 
 QString Without_Line_Breaks(QString text) {
     text.remove(QLatin1Char('\r'));
@@ -89,30 +91,109 @@ void Show_Error(const QString& text) {
                     Module_LNG::Translate(text), 2, 0);
 }
 
-// The patient file stamped with the new database and user, sealed again; a removed
-// profile keeps its prefix in front of the sealed file.
-QString Restamp(const QString& file, const QString& db_id, const QString& db_name) {
-    const App_State& st = State();
-    QString text = file;
-    const struct {
-        const char* name;
-        QString value;
-    } stamps[] = {{"db_in", db_id},
-                  {"db_name", Plain_Text(db_name)},
-                  {"user_in", Plain_Text(st.User.PIN)},
-                  {"user_name", Plain_Text(st.User.Name)}};
-    for (const auto& s : stamps)
-        text = Module_IO::Set_Tag_Value(text, QString::fromLatin1(s.name), s.value, false);
-    QString prefix;
-    const QString end_of_mark = QStringLiteral("</removed_profile_info>");
-    if (text.startsWith(QLatin1String("removed"))) {
-        const qsizetype at = text.indexOf(end_of_mark);
+// The values an import stamps every patient file with: the new database and the user.
+struct Import_Stamps {
+    QByteArray Values[4];
+    Import_Stamps(const QString& db_id, const QString& db_name) {
+        const App_State& st = State();
+        const QString texts[] = {db_id, Plain_Text(db_name), Plain_Text(st.User.PIN),
+                                 Plain_Text(st.User.Name)};
+        for (int i = 0; i < 4; ++i) Values[i] = Module_IO::To_File_Bytes(texts[i]);
+    }
+};
+
+// The bytes of the patient file stamped, sealed again and ended by CR LF, as written; a
+// removed profile keeps its prefix in front of the sealed file. "" when the new seal would
+// not hold.
+QByteArray Restamp(QByteArray file, const Import_Stamps& stamps) {
+    static const char* const names[] = {"db_in", "db_name", "user_in", "user_name"};
+    for (int i = 0; i < 4; ++i)
+        file = Module_IO::Set_Tag_Value_Bytes(std::move(file), names[i], stamps.Values[i]);
+    QByteArray prefix;
+    const QByteArrayView end_of_mark = "</removed_profile_info>";
+    if (file.startsWith("removed")) {
+        const qsizetype at = file.indexOf(end_of_mark);
         if (at >= 0) {
-            prefix = text.left(at + end_of_mark.size());
-            text = text.mid(prefix.size());
+            prefix = file.left(at + end_of_mark.size());
+            file.remove(0, prefix.size());
         }
     }
-    return prefix + Module_Fun::Seal_Hash(text);
+    QByteArray sealed = Module_Fun::Seal_Hash_Bytes(std::move(file));
+    // A "hash" element not closed before the seal makes every seal of the file fail.
+    if (!Module_Fun::Verify_Seal_Bytes(sealed, {})) return {};
+    if (!prefix.isEmpty()) sealed.prepend(prefix);
+    return std::move(sealed.append("\r\n"));
+}
+
+// Restamp in one pass for a file as nearly every one is: no removal mark, no CR or LF, each
+// stamped element once and closed right after a value of no "<" or ">", and its seal once
+// and whole, if at all; and of a usual size. Then stamping changes those values alone, and
+// what the reader takes from the file (its kind, its PIN) stays as it was. False for any
+// other file.
+bool Restamp_Plain(QByteArrayView file, const Patient_File_Facts& facts,
+                   const Import_Stamps& stamps, QByteArray& out) {
+    // A huge one is stamped in place instead: the container and one copy of it are enough.
+    constexpr qsizetype Largest = 1 << 22;
+    if (file.size() > Largest || facts.Removed || facts.Breaks || file.endsWith("\r\n"))
+        return false;
+    static const QByteArrayView names[] = {"db_in", "db_name", "user_in", "user_name", "hash"};
+    constexpr int Hash = 4;
+    struct Found {
+        qsizetype Open = -1, Value = -1, Close = -1;  // "<name>", its value, "</name>"
+    } found[5];
+    const char* data = file.data();
+    const qsizetype size = file.size();
+    for (const char* lt = static_cast<const char*>(std::memchr(data, '<', size_t(size))); lt;
+         lt = static_cast<const char*>(std::memchr(lt + 1, '<', size_t(data + size - lt - 1)))) {
+        const qsizetype at = lt - data;
+        if (at + 1 >= size) break;
+        const char c = lt[1];
+        if (c != 'd' && c != 'u' && c != 'h') continue;
+        for (int k = 0; k < 5; ++k) {
+            const QByteArrayView name = names[k];
+            const qsizetype value = at + 2 + name.size();
+            if (name[0] != c || value > size || lt[1 + name.size()] != '>' ||
+                std::memcmp(lt + 1, name.data(), size_t(name.size())) != 0)
+                continue;
+            if (found[k].Open >= 0) return false;  // a second one
+            const void* next = std::memchr(data + value, '<', size_t(size - value));
+            if (!next) return false;
+            const qsizetype close = static_cast<const char*>(next) - data;
+            if (!file.sliced(close).startsWith("</") || !file.sliced(close + 2).startsWith(name) ||
+                close + 2 + name.size() >= size || data[close + 2 + name.size()] != '>' ||
+                std::memchr(data + value, '>', size_t(close - value)))
+                return false;
+            found[k] = {at, value, close};
+        }
+    }
+    for (int k = 0; k < Hash; ++k)
+        if (found[k].Open < 0) return false;  // the stamp would be added at the end
+    int order[5] = {0, 1, 2, 3, 4};
+    std::sort(order, order + 5, [&found](int a, int b) { return found[a].Open < found[b].Open; });
+    out.clear();
+    out.reserve(size + 64 + [&stamps] {
+        qsizetype n = 0;
+        for (const QByteArray& v : stamps.Values) n += v.size();
+        return n;
+    }());
+    qsizetype at = 0;
+    for (const int k : order) {
+        const Found& f = found[k];
+        if (f.Open < 0) continue;  // no seal
+        if (k == Hash) {
+            out.append(file.sliced(at, f.Open - at));  // the old seal goes
+        } else {
+            out.append(file.sliced(at, f.Value - at));
+            out.append(stamps.Values[k]);
+        }
+        at = k == Hash ? f.Close + 7 : f.Close;
+    }
+    out.append(file.sliced(at));
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    md5.addData(out);
+    md5.addData(QByteArray::number(Module_Hash::Length_Number_Of_Size(out.size())));
+    out.append("<hash>").append(md5.result().toHex()).append("</hash>\r\n");
+    return true;
 }
 
 // The container, built as it is written: the head, one item per patient file, the tail
@@ -474,24 +555,53 @@ bool Export_Loaded_DB(const QString& DB_ID, const QString& Path, bool Do_Events)
 
 namespace {
 
+// Items left out for their PIN: how many, and their PINs once each, in their order.
+struct Left_Out_PINs {
+    int Count = 0;
+    QStringList PINs;
+    QSet<QString> Seen;
+    void Add(const QString& pin) {
+        ++Count;
+        if (Seen.contains(pin)) return;
+        Seen.insert(pin);
+        PINs << pin;
+    }
+    // The translated text with the count for "%1" and the PINs for "%2".
+    QString Line(const QString& text) const {
+        return Module_LNG::Translate(text).arg(Count).arg(PINs.join(QStringLiteral(", ")));
+    }
+};
+
 // What an import left out of the new database, said once it is made.
 struct Import_Left_Out {
-    int Damaged = 0;         // items that are no patient file, or of no PIN or two
-    int Again = 0;           // items whose PIN an earlier item held
-    QStringList Again_PINs;  // their PINs, once each, in their order
-    QSet<QString> Again_Seen;
+    int Damaged = 0;          // items of no PIN or two, or not Base64
+    QStringList Other_Kind;   // items that are no patient file: their number and kind
+    Left_Out_PINs Again;      // items whose PIN an earlier item held
+    Left_Out_PINs Unstamped;  // items that would not open once stamped for the new database
+
+    void Other(int item, const QByteArray& kind) {
+        Other_Kind << Module_LNG::Translate(QStringLiteral("item %1: %2"))
+                          .arg(item)
+                          .arg(Module_IO::From_File_Bytes(kind));
+    }
     void Tell() const {
         using Module_LNG::Translate;
         QStringList lines;
         if (Damaged > 0)
             lines << Translate(QStringLiteral("Damaged patient files that were not imported: %1."))
                          .arg(Damaged);
-        if (Again > 0)
-            lines << Translate(QStringLiteral("Patient files of a PIN an earlier one holds, so "
-                                              "they were not imported (the first one was "
-                                              "kept): %1 (PIN %2)."))
-                         .arg(Again)
-                         .arg(Again_PINs.join(QStringLiteral(", ")));
+        if (!Other_Kind.isEmpty())
+            lines << Counted(QStringLiteral("Items that are not patient files, so they were not "
+                                            "imported: %1 (%2)."),
+                             Other_Kind);
+        if (Again.Count > 0)
+            lines << Again.Line(
+                QStringLiteral("Patient files of a PIN an earlier one holds, so they were not "
+                               "imported (the first one was kept): %1 (PIN %2)."));
+        if (Unstamped.Count > 0)
+            lines << Unstamped.Line(
+                QStringLiteral("Patient files that would not open once stamped for the new "
+                               "database, so they were not imported: %1 (PIN %2)."));
         const auto& box = DB_State().Show_MSG;
         if (lines.isEmpty() || !box) return;
         (void)box(Translate(QStringLiteral("Warning,")), lines.join(CRLF), 2, 0);
@@ -501,21 +611,20 @@ struct Import_Left_Out {
 }  // namespace
 
 int Import_DB(const QString& Path, const std::function<void(int, int)>& progress) {
-    const QString text = Module_IO::Read_File(Path, true, true);
+    // The container's text as its bytes, read once and worked on where they lie.
+    QByteArray text = Read_Stored_Bytes(Path);
+    Module_IO::To_Text_Bytes(text);
     if (text.isEmpty()) return Import_Unreadable;
-    if (Module_IO::Get_Tag_Value(text, QStringLiteral("file_type"), QString()) !=
-        QLatin1String("vostrika_db_export"))
-        return Import_Wrong_Type;
-    if (Module_IO::Get_Tag_Value(text, QStringLiteral("file_version"), QString()) !=
-        QLatin1String("1"))
-        return Import_Wrong_Version;
+    using Module_IO::Tag_Value_View;
+    if (Tag_Value_View(text, "file_type") != "vostrika_db_export") return Import_Wrong_Type;
+    if (Tag_Value_View(text, "file_version") != "1") return Import_Wrong_Version;
     bool no_seal = false;
-    const bool sealed = Module_Fun::Verify_Seal(text, QString(), &no_seal);
+    const bool sealed = Module_Fun::Verify_Seal_Bytes(text, {}, &no_seal);
     if (no_seal) return Import_No_Seal;
     if (!sealed) return Import_Bad_Seal;
 
     const QString info = Module_Base64::Base64_Decode(
-        Module_IO::Get_Tag_Value(text, QStringLiteral("db_info_file"), QString()));
+        Module_IO::From_File_Bytes(Tag_Value_View(text, "db_info_file")));
     const QString name = Module_IO::Get_Tag_Value(info, QStringLiteral("name"), QString());
     const QString id = Fresh_DB_ID(QStringLiteral("local database id"));
     if (id.isEmpty()) return Import_Not_Created;
@@ -530,35 +639,63 @@ int Import_DB(const QString& Path, const std::function<void(int, int)>& progress
     if (!stage.isValid() || !QDir().mkpath(staged + QStringLiteral("att")))
         return Import_Write_Error;
 
-    const QString data = Module_IO::Get_Tag_Value(text, QStringLiteral("db_data"), QString());
-    QStringList items = data.split(Item_Separator);
-    items.removeFirst();  // what stands before the first separator
-    const int count = int(items.size());
+    // The items: what follows each separator in db_data, each separator found once.
+    const QByteArrayView data = Tag_Value_View(text, "db_data");
+    const QByteArrayView separator = Item_Separator;
+    std::vector<qsizetype> starts;
+    for (qsizetype at = Module_IO::Find_Tag(data, separator); at >= 0;
+         at = Module_IO::Find_Tag(data, separator, at + separator.size()))
+        starts.push_back(at + separator.size());
+    const int count = int(starts.size());
+    const Import_Stamps stamps(id, name);
     Import_Left_Out left_out;
     QSet<QString> taken;
     for (int i = 0; i < count; ++i) {
         if (progress) progress(i, count);
-        if (items[i].isEmpty()) continue;  // a slot that held no record
-        const QString file = Module_Base64::Base64_Decode(items[i]);
+        const qsizetype end =
+            i + 1 < count ? starts[size_t(i) + 1] - separator.size() : data.size();
+        const QByteArrayView item = data.sliced(starts[size_t(i)], end - starts[size_t(i)]);
+        if (item.isEmpty()) continue;  // a slot that held no record
+        QByteArray file = Module_Base64::Base64_Decode_To_Bytes(item);
+        if (file.isEmpty()) {
+            ++left_out.Damaged;
+            continue;
+        }
+        // Only a patient file stands for a patient: a profile or an info file holding a PIN
+        // would take the place of that patient's own item.
+        const Patient_File_Facts facts = Patient_File_Facts_Of_Bytes(file);
+        if (!facts.Patient()) {
+            left_out.Other(i + 1, facts.Kind);
+            continue;
+        }
         // The PIN the file opens under names it: only digits, so no item can reach outside
         // the folder, and one of no PIN or two is damaged.
-        const QString pin = file.isEmpty() ? QString() : Patient_File_PIN(file);
+        const QString& pin = facts.PIN;
         if (!Is_Digits(pin)) {
             ++left_out.Damaged;
             continue;
         }
         // A second item of a PIN would replace the first: the first stays.
         if (taken.contains(pin)) {
-            ++left_out.Again;
-            if (!left_out.Again_Seen.contains(pin)) {
-                left_out.Again_Seen.insert(pin);
-                left_out.Again_PINs << pin;
-            }
+            left_out.Again.Add(pin);
             continue;
         }
+        // The stamps replace whole elements: a file holding its PIN or its kind inside one
+        // would lose them, and opening would refuse what was written; a seal that cannot
+        // hold would be an alert at every opening.
+        QByteArray stamped;
+        const bool plain = Restamp_Plain(file, facts, stamps, stamped);
+        Q_ASSERT(!plain || (stamped == Restamp(file, stamps) &&
+                            Patient_File_Facts_Of_Bytes(stamped).Opens_As(pin, id)));
+        if (!plain) {
+            stamped = Restamp(std::move(file), stamps);
+            if (stamped.isEmpty() || !Patient_File_Facts_Of_Bytes(stamped).Opens_As(pin, id)) {
+                left_out.Unstamped.Add(pin);
+                continue;
+            }
+        }
         taken.insert(pin);
-        if (!Module_IO::Write_Stage_File(staged + pin + QStringLiteral(".kv1"),
-                                         Module_IO::To_File_Bytes(Restamp(file, id, name) + CRLF)))
+        if (!Module_IO::Write_Stage_File(staged + pin + QStringLiteral(".kv1"), stamped))
             return Import_Write_Error;
     }
     if (progress) progress(count, count);

@@ -115,9 +115,11 @@ enum Import_Result : int {
 // A new local database named as the exported one, for the logged-in user with full
 // access, holding every patient file of the container as <PIN>.kv1 (its PIN as
 // Patient_File_PIN decides it, as opening takes it), each restamped with the new database's
-// id and name and the user's PIN and name and resealed. An item that is no patient file, or
-// of no PIN or two, is left out, and so is a second item of a PIN (the first is kept): said
-// in one "Warning," once the database is made. The files are written on a stage under tmp/,
+// id and name and the user's PIN and name and resealed. An item that is no patient file (its
+// file_type as the reader finds it), or of no PIN or two, is left out, and so are a second
+// item of a PIN (the first is kept) and an item that opening would not take once stamped
+// (one holding its PIN inside a stamped element, or whose new seal cannot hold): said in one
+// "Warning," once the database is made. The files are written on a stage under tmp/,
 // synced to the disk once, and the database is listed only then, whole; whatever fails
 // before, no database is left. progress(i, n) runs before item i and once more with i = n
 // (the sync and the service follow). Results 1 to 5 leave everything as it was.

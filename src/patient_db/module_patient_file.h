@@ -129,6 +129,22 @@ QString Patient_File_PIN_Of_Bytes(QByteArray bytes);
 // "<digits>.kv1" passes when the file holds no two PINs; such a name must be the file's PIN.
 // Thread-safe.
 bool Fits_Its_Name(const QString& Path, QByteArray bytes);
+// What the reader takes from a file's bytes (as read, or as Read_Stored_Bytes gives them)
+// before it loads them. Thread-safe.
+struct Patient_File_Facts {
+    QByteArray Kind;       // its file_type as the reader finds it
+    QByteArray DB;         // its db_in
+    QString PIN;           // Patient_File_PIN: "" for none or two
+    bool Removed = false;  // a removed profile: its mark, then the patient file
+    bool Breaks = false;   // a CR or LF stands in the bytes before a final CR LF
+    // A patient file or a removed profile (which holds one): the only kind of file that
+    // stands for a patient.
+    bool Patient() const;
+    // Whether opening database db_id loads the file as "<pin>.kv1" for every user, or skips
+    // it as a removed profile of that PIN.
+    bool Opens_As(const QString& pin, const QString& db_id) const;
+};
+Patient_File_Facts Patient_File_Facts_Of_Bytes(QByteArrayView file);
 // Whether the text ends as a whole patient file does: its end mark, followed by nothing but
 // its seal element, whole. A file cut short fails, and must not be sealed again as whole.
 bool Has_End_Mark(const QString& text);

@@ -1369,6 +1369,39 @@ bool Fits_Its_Name(const QString& Path, QByteArray bytes) {
     return With_File_PIN(bytes, [&Path](const File_PIN& pin) { return Fits_Name(pin, Path); });
 }
 
+Patient_File_Facts Patient_File_Facts_Of_Bytes(QByteArrayView file) {
+    // Normalised as the reader normalises it; copied only for a CR or LF inside.
+    Patient_File_Facts f;
+    QByteArrayView bytes = file;
+    if (bytes.endsWith("\r\n")) bytes.chop(2);
+    f.Breaks = bytes.contains('\r') || bytes.contains('\n');
+    QByteArray copy;
+    if (f.Breaks) {
+        copy = file.toByteArray();
+        Normalize(copy);
+        if (copy.contains('\n')) copy.replace('\n', QByteArray());
+        bytes = copy;
+    }
+    thread_local Load_Cache cache;
+    const Elements e(bytes, cache);
+    f.Removed = bytes.startsWith("removed");
+    f.Kind = e.View("file_type").toByteArray();
+    f.DB = e.View("db_in").toByteArray();
+    QByteArray buffer;
+    const File_PIN pin = Pin_Of(Without_Seal(bytes, e, e.View("hash"), buffer), e);
+    f.PIN = pin.Other.isNull() ? PIN_Text(pin.Pin) : QString();
+    return f;
+}
+
+bool Patient_File_Facts::Patient() const {
+    return Kind == "patient_info";
+}
+
+bool Patient_File_Facts::Opens_As(const QString& pin, const QString& db_id) const {
+    // Opening skips a removed profile whatever database it names.
+    return Patient() && !pin.isEmpty() && PIN == pin && (Removed || Same_DB(DB, db_id));
+}
+
 bool Has_End_Mark(const QString& text) {
     static const QString end = QStringLiteral("<end_of_file>");
     const qsizetype at = text.lastIndexOf(end);

@@ -48,6 +48,19 @@ class Wrong_PIN_Test : public ::testing::Test {
         return (Module_Fun::Seal_Hash(text) + "\r\n").toUtf8();
     }
     QByteArray Lina_As_Written() const { return (Lina + "\r\n").toUtf8(); }
+    // Imports a container of the items, which must succeed: the new database's id.
+    QString Import_Items(const QStringList& items,
+                         const std::function<void(int, int)>& progress = {}) {
+        Root.Put("tmp/in.qb1", DB_Export_Text(D::Info("5502", "local"), items).toUtf8());
+        const QStringList before =
+            QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        Shown.Boxes.clear();
+        EXPECT_EQ(Import_DB(Root.File("tmp/in.qb1"), progress), Import_Done);
+        for (const QString& folder :
+             QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!before.contains(folder)) return folder;
+        return {};
+    }
     static QString Refused(const QString& file, const QString& held) {
         return "A damaged patient file was not loaded: " + file + " holds the PIN \"" + held +
                "\" instead of its own.";
@@ -160,28 +173,17 @@ TEST_F(Wrong_PIN_Test, An_Import_Keeps_The_First_Item_Of_A_PIN_And_Names_The_Oth
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Root.Put("tmp/in.qb1", DB_Export_Text(D::Info("5502", "local"), c.items).toUtf8());
+        QList<QPair<int, int>> steps;
         const QStringList before =
             QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        Shown.Boxes.clear();
-        QList<QPair<int, int>> steps;
         // While its files are written, the database is not listed.
-        EXPECT_EQ(
-            Import_DB(Root.File("tmp/in.qb1"),
-                      [&](int done, int total) {
-                          steps << qMakePair(done, total);
-                          EXPECT_EQ(
-                              QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-                              before);
-                      }),
-            Import_Done);
+        const QString id = Import_Items(c.items, [&](int done, int total) {
+            steps << qMakePair(done, total);
+            EXPECT_EQ(QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
+        });
         const int n = int(c.items.size());
         ASSERT_EQ(steps.size(), n + 1);
         for (int i = 0; i <= n; ++i) EXPECT_EQ(steps[i], qMakePair(i, n));
-        QString id;
-        for (const QString& folder :
-             QDir(Root.File("DB")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (!before.contains(folder)) id = folder;
         ASSERT_FALSE(id.isEmpty());
         EXPECT_EQ(QDir(Root.File("DB/" + id)).entryList(QDir::Files), c.files);
         // The first item of the PIN is the one written.
@@ -194,6 +196,77 @@ TEST_F(Wrong_PIN_Test, An_Import_Keeps_The_First_Item_Of_A_PIN_And_Names_The_Oth
                                            "was kept): " +
                                            c.told});
         EXPECT_TRUE(QDir(Root.File("tmp")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
+TEST_F(Wrong_PIN_Test, An_Import_Writes_Only_Patient_Files_That_Open_As_Written) {
+    const QString omar = QString::fromUtf8(D::Patient_File(Root, "5700", "Omar")).trimmed();
+    const QString kind = "<file_type>patient_info</file_type>";
+    // Lina's file as another kind of file, her PIN kept.
+    const auto as_kind = [&](const QString& other) {
+        return Module_Fun::Seal_Hash(
+            QString(Lina).replace(kind, "<file_type>" + other + "</file_type>"));
+    };
+    // Lina's file with an element moved inside one the import stamps, in place of its value.
+    const auto inside = [&](const QString& element, const QString& moved) {
+        const QString value = Module_IO::Get_Tag_Value(Lina, element, "");
+        return Module_Fun::Seal_Hash(QString(Lina).remove(moved).replace(
+            "<" + element + ">" + value + "</", "<" + element + ">" + moved + "</"));
+    };
+    const QString stamped_out =
+        "Patient files that would not open once stamped for the new "
+        "database, so they were not imported: ";
+    const QString other_kind = "Items that are not patient files, so they were not imported: ";
+    const struct {
+        const char* name;
+        QStringList items;
+        QStringList files;
+        QString told;  // the "Warning," box's text
+    } cases[] = {
+        {"a profile of Lina's PIN before her file",
+         {as_kind("user_info"), Lina, omar},
+         {"5503.kv1", "5700.kv1", "info.kv1"},
+         other_kind + "1 (item 1: user_info)."},
+        {"every item of another kind",
+         {as_kind("user_info"), D::Info("5503", "local"), as_kind("patient"),
+          Module_Fun::Seal_Hash("<pin>5503</pin>")},
+         {"info.kv1"},
+         other_kind +
+             "4 (item 1: user_info, item 2: vostrika_db_info, item 3: patient, item 4: )."},
+        {"the PIN inside db_in, then Lina's own file",
+         {inside("db_in", "<pin>5503</pin>"), omar, Lina},
+         {"5503.kv1", "5700.kv1", "info.kv1"},
+         stamped_out + "1 (PIN 5503)."},
+        {"the PIN inside db_name, user_in and user_name",
+         {inside("db_name", "<pin>5503</pin>"), inside("user_in", "<pin>5503</pin>"),
+          inside("user_name", "<pin>5503</pin>"), omar},
+         {"5700.kv1", "info.kv1"},
+         stamped_out + "3 (PIN 5503)."},
+        {"a seal element that is never closed",
+         {QString(Lina).replace("</hash>", "=/hash>"), omar},
+         {"5700.kv1", "info.kv1"},
+         stamped_out + "1 (PIN 5503)."},
+        {"the kind inside user_name",
+         {inside("user_name", kind), omar},
+         {"5700.kv1", "info.kv1"},
+         stamped_out + "1 (PIN 5503)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = Import_Items(c.items);
+        ASSERT_FALSE(id.isEmpty());
+        EXPECT_EQ(QDir(Root.File("DB/" + id)).entryList(QDir::Files), c.files);
+        EXPECT_EQ(Shown.Boxes, QStringList{"Warning,|" + c.told});
+        // What was written opens whole and as itself; Lina's is her own file.
+        Shown.Plain.clear();
+        ASSERT_EQ(Open_DB(id, true, false), DB_Opened);
+        EXPECT_EQ(Shown.Plain, QStringList());
+        QStringList pins;
+        for (const QString& file : c.files)
+            if (file != "info.kv1") pins << file.chopped(4);
+        EXPECT_EQ(D::Table_PINs(), pins);
+        if (c.files.contains("5503.kv1"))
+            EXPECT_EQ(Module_Profile::Patient(0)->Patient_ID_First_Name.Get(), "Lina");
     }
 }
 

@@ -327,7 +327,8 @@ TEST_F(DB_Windows, Import_Shows_Each_Result_And_Lists_The_New_Local_Database) {
         {Module_DB::DB_Export_Text(info, {}), 6, true},
         {patient_41, 7, false, true},
         // A damaged item is left out and said; the database is made without it.
-        {Module_DB::DB_Export_Text(info, {"<pin>12a</pin>"}), 0, false, false, true},
+        {Module_DB::DB_Export_Text(info, {"<file_type>patient_info</file_type><pin>12a</pin>"}), 0,
+         false, false, true},
         // (The PIN after the file type, where the reader takes it.)
         {patient_41, 0, false},
     };
