@@ -124,9 +124,9 @@ QByteArray Restamp(QByteArray file, const Import_Stamps& stamps) {
 
 // Restamp in one pass for a file as nearly every one is: no removal mark, no CR or LF, each
 // stamped element once and closed right after a value of no "<" or ">", and its seal once,
-// whole and right after an element, if at all; and of a usual size. Then stamping changes those
-// values alone, and what the reader takes from the file (its kind, its PIN) stays as it was. False
-// for any other file.
+// whole and right after an element, if at all; and of a usual size. Then stamping changes
+// those values alone, and what the reader takes from the file (its kind, its PIN) stays as
+// it was. False for any other file.
 bool Restamp_Plain(QByteArrayView file, const Patient_File_Facts& facts,
                    const Import_Stamps& stamps, QByteArray& out) {
     // A huge one is stamped in place instead: the container and one copy of it are enough.
