@@ -62,8 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)got;
     (void)Module_IO::Remove_Tag(set, name);
     (void)Module_IO::Remove_Empty_Tags(text);
+    // Whatever the text holds, its seal holds, sealing again changes nothing, and the bytes
+    // seal as the text does.
     const QString sealed = Module_Fun::Seal_Hash(text);
-    if (!Module_Fun::Verify_Seal(sealed, QString())) __builtin_trap();
+    if (!Module_Fun::Verify_Seal(sealed, QString()) || Module_Fun::Seal_Hash(sealed) != sealed)
+        __builtin_trap();
+    const QByteArray sealed_bytes = Module_Fun::Seal_Hash_Bytes(Module_IO::To_File_Bytes(text));
+    if (sealed_bytes != Module_IO::To_File_Bytes(sealed) ||
+        !Module_Fun::Verify_Seal_Bytes(sealed_bytes, {}))
+        __builtin_trap();
     (void)Module_Base64::Base64_Decode(text);
     // Stored text reads back as the text without its outer spaces.
     QString trimmed = text;

@@ -62,6 +62,32 @@ struct Seal_Element {
     }
 };
 
+// What a seal follows holds no "<hash>": a reader takes the first one for the seal, so one
+// before it (never closed, or a second element of another value) would fail the seal
+// whatever it holds. Each such opening goes, and so does one that their going joins anew
+// ("<ha<hash>sh>"); all else stays. True when any went.
+bool Drop_Hash_Openings(QByteArray& text) {
+    static constexpr QByteArrayView opening = "<hash>";
+    const qsizetype first = Module_IO::Find_Tag(text, opening);
+    if (first < 0) return false;
+    // Moved forwards to the next ">", the only byte that can close an opening.
+    char* data = text.data();
+    const qsizetype size = text.size();
+    qsizetype to = first;
+    for (qsizetype from = first + opening.size(); from < size;) {
+        const void* gt = std::memchr(data + from, '>', size_t(size - from));
+        const qsizetype end = gt ? static_cast<const char*>(gt) - data + 1 : size;
+        std::memmove(data + to, data + from, size_t(end - from));
+        to += end - from;
+        from = end;
+        if (to >= opening.size() &&
+            std::memcmp(data + to - opening.size(), opening.data(), size_t(opening.size())) == 0)
+            to -= opening.size();
+    }
+    text.truncate(to);
+    return true;
+}
+
 }  // namespace
 
 QString Seal_Hash(const QString& text) {
@@ -70,8 +96,10 @@ QString Seal_Hash(const QString& text) {
     out.remove(QLatin1Char('\n'));
     // The text turned into bytes once (files of megabytes are sealed in bulk by a recovery
     // or an import).
+    QByteArray bytes = Module_IO::To_File_Bytes(out);
+    if (Drop_Hash_Openings(bytes)) out = Module_IO::From_File_Bytes(bytes);
     Seal_Digest digest;
-    digest.Add(Module_IO::To_File_Bytes(out));
+    digest.Add(bytes);
     const QByteArray hex = digest.Hex();
     out.reserve(out.size() + 13 + hex.size());
     out += QStringLiteral("<hash>");
@@ -103,6 +131,7 @@ QByteArray Seal_Hash_Bytes(QByteArray text) {
     }
     keep(text.size());
     text.truncate(to - text.constData());
+    Drop_Hash_Openings(text);
     Seal_Digest digest;
     digest.Add(text);
     return std::move(text.append("<hash>").append(digest.Hex()).append("</hash>"));

@@ -15,7 +15,8 @@ QString Get_Text_Between(const QString& text, const QString& start_marker,
 // Removes every occurrence of the text from the file (read with both normalising flags).
 [[nodiscard]] bool Remove_Text_From_File(const QString& path, const QString& text);
 
-// The text without its old seal and line breaks, followed by a new seal (empty salt).
+// The text without its old seal and line breaks, followed by a new seal (empty salt). Any
+// "<hash>" left before the new seal goes too, so the result always verifies.
 QString Seal_Hash(const QString& text);
 
 // True when the text's "hash" element matches the digest of the rest of it (followed by

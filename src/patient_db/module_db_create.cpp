@@ -103,8 +103,7 @@ struct Import_Stamps {
 };
 
 // The bytes of the patient file stamped, sealed again and ended by CR LF, as written; a
-// removed profile keeps its prefix in front of the sealed file. "" when the new seal would
-// not hold.
+// removed profile keeps its prefix in front of the sealed file.
 QByteArray Restamp(QByteArray file, const Import_Stamps& stamps) {
     static const char* const names[] = {"db_in", "db_name", "user_in", "user_name"};
     for (int i = 0; i < 4; ++i)
@@ -119,17 +118,15 @@ QByteArray Restamp(QByteArray file, const Import_Stamps& stamps) {
         }
     }
     QByteArray sealed = Module_Fun::Seal_Hash_Bytes(std::move(file));
-    // A "hash" element not closed before the seal makes every seal of the file fail.
-    if (!Module_Fun::Verify_Seal_Bytes(sealed, {})) return {};
     if (!prefix.isEmpty()) sealed.prepend(prefix);
     return std::move(sealed.append("\r\n"));
 }
 
 // Restamp in one pass for a file as nearly every one is: no removal mark, no CR or LF, each
-// stamped element once and closed right after a value of no "<" or ">", and its seal once
-// and whole, if at all; and of a usual size. Then stamping changes those values alone, and
-// what the reader takes from the file (its kind, its PIN) stays as it was. False for any
-// other file.
+// stamped element once and closed right after a value of no "<" or ">", and its seal once,
+// whole and right after an element, if at all; and of a usual size. Then stamping changes
+// those values alone, and what the reader takes from the file (its kind, its PIN) stays as
+// it was. False for any other file.
 bool Restamp_Plain(QByteArrayView file, const Patient_File_Facts& facts,
                    const Import_Stamps& stamps, QByteArray& out) {
     // A huge one is stamped in place instead: the container and one copy of it are enough.
@@ -168,6 +165,10 @@ bool Restamp_Plain(QByteArrayView file, const Patient_File_Facts& facts,
     }
     for (int k = 0; k < Hash; ++k)
         if (found[k].Open < 0) return false;  // the stamp would be added at the end
+    // What stood on either side of the old seal may join into a "<hash>" once it goes
+    // ("<ha" and "sh>"), which the seal drops; never after an element's ">".
+    const qsizetype seal = found[Hash].Open;
+    if (seal > 0 && data[seal - 1] != '>') return false;
     int order[5] = {0, 1, 2, 3, 4};
     std::sort(order, order + 5, [&found](int a, int b) { return found[a].Open < found[b].Open; });
     out.clear();
@@ -681,15 +682,14 @@ int Import_DB(const QString& Path, const std::function<void(int, int)>& progress
             continue;
         }
         // The stamps replace whole elements: a file holding its PIN or its kind inside one
-        // would lose them, and opening would refuse what was written; a seal that cannot
-        // hold would be an alert at every opening.
+        // would lose them, and opening would refuse what was written.
         QByteArray stamped;
         const bool plain = Restamp_Plain(file, facts, stamps, stamped);
         Q_ASSERT(!plain || (stamped == Restamp(file, stamps) &&
                             Patient_File_Facts_Of_Bytes(stamped).Opens_As(pin, id)));
         if (!plain) {
             stamped = Restamp(std::move(file), stamps);
-            if (stamped.isEmpty() || !Patient_File_Facts_Of_Bytes(stamped).Opens_As(pin, id)) {
+            if (!Patient_File_Facts_Of_Bytes(stamped).Opens_As(pin, id)) {
                 left_out.Unstamped.Add(pin);
                 continue;
             }

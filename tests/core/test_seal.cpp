@@ -46,6 +46,49 @@ TEST(Seal, Seal_Hash_Makes_One_Line) {
     EXPECT_TRUE(Verify_Seal(sealed, ""));
 }
 
+// What a text seals to, on text and on bytes: its seal always holds. A "<hash>" left before
+// the new seal would be taken for it, so it goes; a text without one seals as it always has.
+TEST(Seal, Every_Text_Seals_To_A_Seal_That_Holds) {
+    const struct {
+        const char* what;
+        QString text;
+        QString body;  // what stands before the new seal
+    } cases[] = {
+        {"well-formed", "<a>1</a><b>2</b>", "<a>1</a><b>2</b>"},
+        {"well-formed, old seal and line breaks", "<a>1</a>\r\n<hash>old</hash>\n<b>2</b>",
+         "<a>1</a><b>2</b>"},
+        {"a closing tag without opening", "<a>1</a></hash><b>2</b>", "<a>1</a></hash><b>2</b>"},
+        {"never closed, at the start", "<hash><a>1</a>", "<a>1</a>"},
+        {"never closed, in the middle", "<a>1</a><hash><b>2</b>", "<a>1</a><b>2</b>"},
+        {"never closed, in a value", QString::fromUtf8("2<hash>\xff "),
+         QString::fromUtf8("2\xef\xbf\xbd ")},
+        {"never closed, at the end", "<a>1</a><hash>", "<a>1</a>"},
+        {"an old seal cut short", "<a>1</a><hash>0123=/hash>", "<a>1</a>0123=/hash>"},
+        {"two never closed", "<hash>a<hash>b", "ab"},
+        {"two seals", "<a>1</a><hash>x</hash><b>2</b><hash>y</hash>", "<a>1</a><b>2</b>y</hash>"},
+        {"a stray one inside the old seal", "2<hash>x<hash>d</hash>", "2"},
+        {"one joined by the one that goes", "<ha<hash>sh>1", "1"},
+        {"one joined by the old seal going", "<ha<hash>old</hash>sh>1", "1"},
+        {"one joined by a line break going", "<ha\r\nsh>1", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString sealed = Seal_Hash(c.text);
+        EXPECT_EQ(sealed, c.body + "<hash>" + Hash_Text(c.body, "") + "</hash>");
+        EXPECT_TRUE(Verify_Seal(sealed, ""));
+        EXPECT_EQ(Seal_Hash(sealed), sealed);
+        const QByteArray bytes = Module_Fun::Seal_Hash_Bytes(Module_IO::To_File_Bytes(c.text));
+        EXPECT_EQ(bytes, Module_IO::To_File_Bytes(sealed));
+        EXPECT_TRUE(Module_Fun::Verify_Seal_Bytes(bytes, {}));
+    }
+    // The reader's rule is as it was: an opening before a seal breaks it.
+    const QString sealed = Seal_Hash("<a>1</a>");
+    EXPECT_FALSE(Verify_Seal("<hash>" + sealed, ""));
+    bool empty = false;
+    EXPECT_FALSE(Verify_Seal("<a>1</a><hash>", "", &empty));
+    EXPECT_TRUE(empty);
+}
+
 // A sealed file on disk, then one change by hand: does its seal still hold?
 TEST(Seal, Tamper_Cases) {
     const QString sealed = Seal_Hash(

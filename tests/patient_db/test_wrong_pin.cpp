@@ -221,7 +221,7 @@ TEST_F(Wrong_PIN_Test, An_Import_Writes_Only_Patient_Files_That_Open_As_Written)
         const char* name;
         QStringList items;
         QStringList files;
-        QString told;  // the "Warning," box's text
+        QString told;  // the "Warning," box's text, if any
     } cases[] = {
         {"a profile of Lina's PIN before her file",
          {as_kind("user_info"), Lina, omar},
@@ -242,10 +242,11 @@ TEST_F(Wrong_PIN_Test, An_Import_Writes_Only_Patient_Files_That_Open_As_Written)
           inside("user_name", "<pin>5503</pin>"), omar},
          {"5700.kv1", "info.kv1"},
          stamped_out + "3 (PIN 5503)."},
+        // Its new seal holds: the opening that was never closed goes with the old seal.
         {"a seal element that is never closed",
          {QString(Lina).replace("</hash>", "=/hash>"), omar},
-         {"5700.kv1", "info.kv1"},
-         stamped_out + "1 (PIN 5503)."},
+         {"5503.kv1", "5700.kv1", "info.kv1"},
+         {}},
         {"the kind inside user_name",
          {inside("user_name", kind), omar},
          {"5700.kv1", "info.kv1"},
@@ -256,7 +257,8 @@ TEST_F(Wrong_PIN_Test, An_Import_Writes_Only_Patient_Files_That_Open_As_Written)
         const QString id = Import_Items(c.items);
         ASSERT_FALSE(id.isEmpty());
         EXPECT_EQ(QDir(Root.File("DB/" + id)).entryList(QDir::Files), c.files);
-        EXPECT_EQ(Shown.Boxes, QStringList{"Warning,|" + c.told});
+        EXPECT_EQ(Shown.Boxes,
+                  c.told.isEmpty() ? QStringList() : QStringList{"Warning,|" + c.told});
         // What was written opens whole and as itself; Lina's is her own file.
         Shown.Plain.clear();
         ASSERT_EQ(Open_DB(id, true, false), DB_Opened);
