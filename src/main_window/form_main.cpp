@@ -370,7 +370,7 @@ void Form_Main::Show_Blocked(const QString& reasons) {
     Set_Status_Text(Framed(Translate(QStringLiteral("Cann't start up because of:"))) +
                     QLatin1Char('\n') + reasons);
     Label_Splash_Continue->hide();
-    Label_Splash_URL->setText(QStringLiteral("what is that mean?"));
+    Label_Splash_URL->setText(Translate(QStringLiteral("what is that mean?")));
     Label_Splash_URL->show();
     Fill(Picture_Splash_Over, Blocked_Back);
     for (QLabel* l : {Label_Splash_Stat, Label_Splash_Continue, Label_Splash_URL})

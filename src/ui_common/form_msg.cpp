@@ -294,8 +294,9 @@ int Show_MSG(const QString& title, const QString& text, int icon_kind, const QSt
 
 void Install_Plain_Message() {
     State().Plain_Message = [](const QString& text) {
-        QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok,
-                        QApplication::activeWindow());
+        // Callers hand English texts; one already translated stays as it is.
+        QMessageBox box(QMessageBox::Information, QString(), Module_LNG::Translate(text),
+                        QMessageBox::Ok, QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         box.button(QMessageBox::Ok)->setText(Module_LNG::Translate(QStringLiteral("Ok")));
         if (Module_LNG::LNG_Right_To_Left()) box.setLayoutDirection(Qt::RightToLeft);
