@@ -87,6 +87,25 @@ QString LNG_Code() {
     return LNG().Code;
 }
 
+QLocale LNG_Locale() {
+    const LNG_State& st = LNG();
+    if (st.Is_English) return QLocale(QLocale::English, QLocale::UnitedStates);
+    const QLocale own(st.Code);
+    const QString zero = QStringLiteral("0");
+    if (own.zeroDigit() == zero) return own;
+    const auto same_names = [&own](const QLocale& other) {
+        for (int m = 1; m <= 12; ++m)
+            if (other.standaloneMonthName(m) != own.standaloneMonthName(m)) return false;
+        for (int d = 1; d <= 7; ++d)
+            if (other.dayName(d) != own.dayName(d)) return false;
+        return true;
+    };
+    for (const QLocale& other :
+         QLocale::matchingLocales(own.language(), QLocale::AnyScript, QLocale::AnyTerritory))
+        if (other.zeroDigit() == zero && same_names(other)) return other;
+    return own;
+}
+
 quint64 LNG_Stamp() {
     return LNG().Changed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <functional>
 
@@ -18,6 +19,12 @@ bool LNG_Is_English();
 bool LNG_Right_To_Left();
 // Code of the active language in lower case; "en" once English was chosen, "" before.
 QString LNG_Code();
+// The locale of the active language, for what Qt writes itself (a calendar's month and
+// day names): English while English is active, not the system's. A language whose own
+// locale writes other digits takes the locale of the same language and names that writes
+// 0-9, as every other number the program shows (Arabic: the first such territory Qt
+// lists, Libya, with the month and day names of Egypt and the Gulf).
+QLocale LNG_Locale();
 // Fresh after every change of the vocabulary, the language or its direction: a text worked
 // out from translations can be kept while this stays the same.
 quint64 LNG_Stamp();

@@ -641,6 +641,10 @@ void Form_Main::Refresh_Time() {
         Refresh_App(QString());
     }
     Picture_Clock->Set_Time(now.time());
+    Show_Date();
+}
+
+void Form_Main::Show_Date() {
     const QString date = Module_Clock::Isolated_Date(
         Module_Date::Format_User_Date(Module_Fun::Date_To_YMD(QStringLiteral("\r\n")), false));
     if (Label_Date_Show->text() != date) Label_Date_Show->setText(date);

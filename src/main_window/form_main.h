@@ -33,6 +33,8 @@ class Form_Main : public QWidget {
     void Set_Splash_Users();
     void Splash_End();
     void Refresh_Time();
+    // Today's date under the clock, in the user's format and language.
+    void Show_Date();
     // The database loader's progress: the bar's share of its full width (0 to 1).
     void Set_Loading_Progress(double fraction);
     // The side menu's header after a user was loaded.

@@ -141,6 +141,9 @@ void Form_Main::Translate_Form() {
     // Mirroring is its own inverse: it runs whenever the window reads the other way than
     // the language.
     if ((layoutDirection() == Qt::RightToLeft) != Module_LNG::LNG_Right_To_Left()) Mirror(this);
+    // The date the clock wrote names its month in the language now in force at once, not
+    // from the next tick on.
+    if (!Label_Date_Show->text().isEmpty()) Show_Date();
 }
 
 void Form_Main::Reset_Default_LNG() {

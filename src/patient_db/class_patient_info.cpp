@@ -569,9 +569,10 @@ bool Class_Patient_Info::Add_Tag(const QString& Tag_Title) {
     return true;
 }
 
-QString Class_Patient_Info::Get_Tag_String(const QString& separator) const {
+QString Class_Patient_Info::Get_Tag_String(const QString& separator, bool Translate) const {
     QStringList titles;
-    for (int i = 0; i < Get_Tag_Count(); ++i) titles << Get_TAG_Title(i);
+    for (int i = 0; i < Get_Tag_Count(); ++i)
+        titles << (Translate ? Module_LNG::Translate(Get_TAG_Title(i)) : Get_TAG_Title(i));
     return titles.join(separator);
 }
 

@@ -649,8 +649,8 @@ class Class_Patient_Info {
     QString Get_TAG_Title(int Tag_Indx) const;
     void Set_TAG_Title(int Tag_Indx, const QString& title);
     int Get_Tag_Count() const;
-    // Every tag title joined by the separator; "" without tags.
-    QString Get_Tag_String(const QString& separator) const;
+    // Every tag title joined by the separator, as shown when Translate; "" without tags.
+    QString Get_Tag_String(const QString& separator, bool Translate = false) const;
     [[nodiscard]] bool Add_Tag(const QString& Tag_Title);
     void Remove_Tag_All();
 

@@ -192,7 +192,8 @@ class Filler {
             case Key::PatientTelephone:
                 return p.Patient_ID_Telephone.Get();
             case Key::PatientGender:
-                return p.Patient_ID_Gender.Get();
+                // Stored as the words "male" and "female", shown as the user reads them.
+                return Module_LNG::Translate(p.Patient_ID_Gender.Get());
             case Key::PatientAge:
                 return QString::number(
                     int(Age_From_Birth(p.Patient_ID_Birthday, false, Now.date())));

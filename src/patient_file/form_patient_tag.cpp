@@ -83,7 +83,8 @@ void Form_Patient_TAG::Load_TAG(const QString& PIN) {
 void Form_Patient_TAG::Show_Rows(int selected) {
     List1->clear();
     for (const QString& title : Tags.Rows()) {
-        auto* item = new QListWidgetItem(title, List1);
+        // A title the vocabulary knows (the shipped ones) shows in the user's language.
+        auto* item = new QListWidgetItem(Translate(title), List1);
         item->setSizeHint(QSize(0, 30));
     }
     if (selected >= 0 && selected < List1->count()) List1->setCurrentRow(selected);

@@ -58,7 +58,7 @@ Identity_Texts Identity(const Class_Patient_Info& p) {
 Tag_Texts Tags(const Class_Patient_Info& p) {
     Tag_Texts t;
     const int n = std::min(p.Get_Tag_Count(), Max_Tag_Chips);
-    for (int k = 0; k < n; ++k) t.Chips << p.Get_TAG_Title(k);
+    for (int k = 0; k < n; ++k) t.Chips << Translate(p.Get_TAG_Title(k));
     t.No_Tags = n <= 0;
     return t;
 }

@@ -169,11 +169,14 @@ Form_Printer::Form_Printer(QWidget* parent) : QDialog(parent) {
         // Filling a list selects its first entry: that must not choose Letter or a printer.
         const QSignalBlocker papers(Combo_PaperSize), printers(Combo_PrintersName);
         Combo_PaperSize->addItems(R::Paper_Names());
-        Combo_PrintersName->addItems(R::Printer_Names());
+        // Printers by their own names; "PDF file" in the user's language.
+        for (const QString& name : R::Printer_Names())
+            Combo_PrintersName->addItem(name == R::Pdf_Printer_Name() ? Translate(name) : name,
+                                        name);
     }
     R::Ensure_Current();
-    const int current =
-        Combo_PrintersName->findText(R::Current().Name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int current = Combo_PrintersName->findData(R::Current().Name, Qt::UserRole,
+                                                     Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (current == Combo_PrintersName->currentIndex()) Choose_Printer(current);
     Combo_PrintersName->setCurrentIndex(current);
     ShowPrinterProp();
@@ -213,9 +216,10 @@ void Form_Printer::ShowPrinterProp() {
 void Form_Printer::Choose_Printer(int index) {
     if (index < 0) return;
     R::Current_Printer& c = R::Current();
-    if (c.Name != Combo_PrintersName->itemText(index)) {
+    const QString name = Combo_PrintersName->itemData(index).toString();
+    if (c.Name != name) {
         c.Papers.insert(c.Name, c.Paper_Code);
-        c.Name = Combo_PrintersName->itemText(index);
+        c.Name = name;
         c.Paper_Code = c.Papers.value(c.Name, R::Default_Paper_Code(c.Name));
     }
     // A paper code no paper size stands for is neither shown nor printable.
@@ -251,7 +255,7 @@ void Form_Printer::LoadPrinterDef() {
     if (!r) return;
     bool found = false;
     for (int i = 0; i < Combo_PrintersName->count(); ++i)
-        if (!r->Printer.isEmpty() && Combo_PrintersName->itemText(i) == r->Printer) {
+        if (!r->Printer.isEmpty() && Combo_PrintersName->itemData(i).toString() == r->Printer) {
             if (Combo_PrintersName->currentIndex() == i) Choose_Printer(i);
             Combo_PrintersName->setCurrentIndex(i);
             found = true;
@@ -286,7 +290,7 @@ bool Form_Printer::CheckInput() {
 bool Form_Printer::Save_Record() {
     if (!CheckInput()) return false;
     R::Printer_Record r;
-    r.Printer = Combo_PrintersName->currentText();
+    r.Printer = Combo_PrintersName->currentData().toString();
     r.Paper = Combo_PaperSize->currentIndex();
     r.Landscape = Option_Landscape->isChecked();
     r.Left = Text_ItemL->text();

@@ -270,7 +270,7 @@ void Load_Default_Patient_Info(Presc_Page& page, const QString& name, const QStr
     using Module_LNG::Translate;
     page.Name.Caption = Translate(QStringLiteral("Name:")) + u' ' + name;
     page.Age.Caption = Translate(QStringLiteral("Age:")) + u' ' + age;
-    page.Gender.Caption = Translate(QStringLiteral("Gender:")) + u' ' + gender;
+    page.Gender.Caption = Translate(QStringLiteral("Gender:")) + u' ' + Translate(gender);
     page.Date.Caption = Translate(QStringLiteral("Date:")) + u' ' + date;
     page.DrName.Caption = Translate(QStringLiteral("Doctor:")) + u' ' + doctor;
 }

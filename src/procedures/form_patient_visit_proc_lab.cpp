@@ -137,7 +137,7 @@ Form_Patient_Visit_Proc_LAB::Form_Patient_Visit_Proc_LAB(QWidget* parent) : QDia
     for (int i = 0; i < s.Proc_Name_List.ListCount(); ++i)
         if (Module_Procedures::Offered_In(s.Proc_Show_In_List.List(i),
                                           Module_Procedures::Offer_List::Lab))
-            Combo_Proc->addItem(Translate(s.Proc_Name_List.List(i)));
+            Combo_Proc->addItem(Translate(s.Proc_Name_List.List(i)), s.Proc_Name_List.List(i));
 }
 
 void Form_Patient_Visit_Proc_LAB::Translate_Form() {
@@ -168,17 +168,21 @@ void Form_Patient_Visit_Proc_LAB::Load_Order(const QString& proc_name, const QSt
                                              int visit_index) {
     Patient_Index = patient_index;
     Visit_Index = visit_index;
-    QString proc = proc_name;
+    QString proc = Translate(proc_name);
     if (!proc_note.isEmpty()) proc += QStringLiteral(" (") + proc_note + QLatin1Char(')');
     Label_Proc->setText(proc);
     Label_Proc_Date->setText(visit_date);
     Label_Teeth->setText(o.Teeth);
     Set_LAB_IN(o.Lab_ID, lab_name);
     int chosen = -1;
+    // Stored as the catalogue names it; a name stored translated by an older build still
+    // finds its entry.
     for (int i = 0; i < Combo_Proc->count() && chosen < 0; ++i)
-        if (Combo_Proc->itemText(i) == o.Lab_Proc) chosen = i;
+        if (Combo_Proc->itemData(i).toString() == o.Lab_Proc ||
+            Combo_Proc->itemText(i) == o.Lab_Proc)
+            chosen = i;
     if (chosen < 0) {
-        Combo_Proc->addItem(o.Lab_Proc);
+        Combo_Proc->addItem(Translate(o.Lab_Proc), o.Lab_Proc);
         chosen = Combo_Proc->count() - 1;
     }
     Combo_Proc->setCurrentIndex(chosen);
@@ -261,7 +265,8 @@ void Form_Patient_Visit_Proc_LAB::Ok() {
     const auto ymd = [](const QLabel* l) { return Record_Values::Date_To_YMD(l->text()); };
     Result.Teeth = Label_Teeth->text();
     Result.Lab_ID = Label_LAB_IN->text();
-    Result.Lab_Proc = Combo_Proc->currentIndex() >= 0 ? Combo_Proc->currentText() : QString();
+    Result.Lab_Proc =
+        Combo_Proc->currentIndex() >= 0 ? Combo_Proc->currentData().toString() : QString();
     Result.Price = Text_Price->text();
     Result.Payed = Check_Paid->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     Result.Send = ymd(Label_Send);

@@ -243,9 +243,9 @@ std::vector<Order_Row> List_Orders(const Order_Filter& f) {
 }
 
 QString Proc_Text(const Order_Row& r) {
-    QString text = r.Proc_Name;
+    QString text = Translate(r.Proc_Name);
     if (!r.Teeth.isEmpty()) text += QLatin1Char('.') + r.Teeth;
-    return text + QLatin1Char('\n') + r.Lab_Proc;
+    return text + QLatin1Char('\n') + Translate(r.Lab_Proc);
 }
 
 QString Send_Text(const Order_Row& r) {

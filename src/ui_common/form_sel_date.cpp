@@ -19,7 +19,6 @@ Form_Sel_Date::Form_Sel_Date(QWidget* parent) : QDialog(parent) {
     setModal(true);
     Calendar1 = new QCalendarWidget(this);
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
-    Calendar1->setFirstDayOfWeek(Qt::Saturday);
     Calendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // Only holidays stand out; the locale's weekend days look like any other day.
     QTextCharFormat plain;
@@ -48,6 +47,10 @@ Form_Sel_Date::Form_Sel_Date(QWidget* parent) : QDialog(parent) {
 void Form_Sel_Date::Translate_Form() {
     const bool rtl = Module_LNG::LNG_Right_To_Left();
     setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    // Months and weekdays in the program's language, whatever the system's is.
+    setLocale(Module_LNG::LNG_Locale());
+    // A locale brings its own first weekday; the program's week starts on Saturday.
+    Calendar1->setFirstDayOfWeek(Qt::Saturday);
     setWindowTitle(Module_LNG::Translate(QStringLiteral("Select date")));
     Label_Ok->setText(Module_LNG::Translate(QStringLiteral("Ok")));
 }

@@ -1,6 +1,7 @@
 #include "ui_common/form_sel_date_between2.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -54,6 +55,15 @@ Form_Sel_Date_Between2::Form_Sel_Date_Between2(QWidget* parent) : QDialog(parent
 
 void Form_Sel_Date_Between2::Translate_Form() {
     setLayoutDirection(Module_LNG::LNG_Right_To_Left() ? Qt::RightToLeft : Qt::LeftToRight);
+    // Months and weekdays in the program's language, whatever the system's is; the popup
+    // calendars are windows of their own.
+    const QLocale locale = Module_LNG::LNG_Locale();
+    setLocale(locale);
+    // A locale brings its own first weekday; the program's week starts on Saturday.
+    for (QDateEdit* box : {Date_From, Date_To}) {
+        box->calendarWidget()->setLocale(locale);
+        box->calendarWidget()->setFirstDayOfWeek(Qt::Saturday);
+    }
     setWindowTitle(Module_LNG::Translate(QStringLiteral("Select date range")));
     Combo_Quick->clear();
     for (const char* quick : {"Today", "This month", "Last month", "This year"})

@@ -459,9 +459,9 @@ void Form_Set_User::Build_Groups() {
     later(Label_Lock_Key_Show, [this] { Capture_Lock_Key(); });
     later(Label_Format_Default_PAyment, [this] {
         const auto pick = Launchers().Form_Sel_PayMethod;
-        if (pick)
-            Label_Format_Default_PAyment->setText(
-                pick(Label_Format_Default_PAyment->text(), false));
+        if (!pick) return;
+        Default_Payment = pick(Default_Payment, false);
+        Label_Format_Default_PAyment->setText(Tr(Default_Payment));
     });
     connect(Combo_LNG, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index < List_Lng_Code.size()) Label_LNG = List_Lng_Code[index];
@@ -668,7 +668,8 @@ void Form_Set_User::Load_User_File(const QString& pin) {
     Text_Format_Date_Short->setText(f.Date_Short);
     Text_Format_Currency->setText(f.Currency_Format);
     Check_Currency_Space->setChecked(f.Currency_Space);
-    Label_Format_Default_PAyment->setText(f.Default_Payment);
+    Default_Payment = f.Default_Payment;
+    Label_Format_Default_PAyment->setText(Tr(Default_Payment));
     for (size_t i = 0; i < 3; ++i) {
         Label_Work_From[i]->setText(f.Work_From[i]);
         Label_Work_To[i]->setText(f.Work_To[i]);
@@ -746,7 +747,7 @@ Module_Set_User::Fields Form_Set_User::Collect_Fields() const {
     f.Date_Short = Text_Format_Date_Short->text();
     f.Currency_Format = Text_Format_Currency->text();
     f.Currency_Space = Check_Currency_Space->isChecked();
-    f.Default_Payment = Label_Format_Default_PAyment->text();
+    f.Default_Payment = Default_Payment;
     for (size_t i = 0; i < 3; ++i) {
         f.Work_From[i] = Label_Work_From[i]->text();
         f.Work_To[i] = Label_Work_To[i]->text();

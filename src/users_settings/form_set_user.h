@@ -139,6 +139,8 @@ class Form_Set_User : public QDialog {
     QString Label_Lock_Key = QStringLiteral("0");
     QString Label_Lock_Shift = QStringLiteral("0");
     QString Label_LNG;
+    // The default payment method as stored; its button shows it translated.
+    QString Default_Payment;
     QStringList List_Lng_Code;
     QStringList List_Email_Template;
     QStringList List_Theme;

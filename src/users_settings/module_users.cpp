@@ -363,6 +363,9 @@ QString Load_User(const QString& pin, bool admin, bool ask_password, bool open_d
     u.Main_Clock_Show = p.theme_main_clock_show != QLatin1String("0");
     u.Main_Logo_Path = p.theme_main_logo_path;
 
+    // Before the window is translated, which writes today's date in them.
+    u.date_format_long = p.date_format_long;
+    u.date_format_short = p.date_format_short;
     if (hooks.Main_Reset_Default_LNG) hooks.Main_Reset_Default_LNG();
     (void)Module_LNG::LNG_Load(u.LNG_Code);
     // What the next start shows before anyone logs in reads in the language of the last user.
@@ -377,8 +380,6 @@ QString Load_User(const QString& pin, bool admin, bool ask_password, bool open_d
     u.Noti_Visit_Oncall_Enabled = p.noti_enabled_visit_oncall != 0;
     u.Noti_Server_Note_Enabled = p.noti_enabled_server_note != 0;
 
-    u.date_format_long = p.date_format_long;
-    u.date_format_short = p.date_format_short;
     u.currency_format = p.currency_format;
     u.currency_space = p.currency_space ? QStringLiteral("1") : QStringLiteral("0");
 

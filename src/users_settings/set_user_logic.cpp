@@ -96,7 +96,9 @@ void Email_List_All(QStringList& names, QStringList& files) {
         if (Module_IO::Get_Tag_Value(text, QStringLiteral("file_type"), QString()) !=
             QLatin1String("email_template"))
             continue;
-        names << Module_IO::Get_Tag_Value(text, QStringLiteral("name"), QString());
+        // The shipped template's name ("Standard") shows in the user's language.
+        names << Module_LNG::Translate(
+            Module_IO::Get_Tag_Value(text, QStringLiteral("name"), QString()));
         files << file;
     }
 }

@@ -69,7 +69,7 @@ void Form_Sel_PayMethod::Translate_Form() {
 void Form_Sel_PayMethod::Rfrsh() {
     const Class_My_List& methods = State().Settings.Pay_Method_List;
     QStringList names;
-    for (int i = 0; i < methods.ListCount(); ++i) names << methods.List(i);
+    for (int i = 0; i < methods.ListCount(); ++i) names << Translate(methods.List(i));
     Module_Visits::Fill_List(List1, names);
 }
 
@@ -85,7 +85,9 @@ void Form_Sel_PayMethod::Choose() {
     const int row = Module_Visits::Selected_Row(List1);
     // Editing has nothing to pick: "Close" closes also with no entry selected.
     if (row < 0 && !Editing) return;
-    if (row >= 0) Visits().Sel_Pay_Method = List1->item(row)->text();
+    // The method as stored: the shipped "Cash" is only shown translated.
+    const Class_My_List& methods = State().Settings.Pay_Method_List;
+    if (row >= 0 && row < methods.ListCount()) Visits().Sel_Pay_Method = methods.List(row);
     accept();
 }
 

@@ -1,3 +1,4 @@
+#include <QDate>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "patient_db/patient_db_state.h"
 #include "shown_texts.h"
 #include "start_fixture.h"
+#include "ui_common/module_date.h"
 #include "ui_common/module_gdi.h"
 #include "ui_common/ui_state.h"
 
@@ -105,6 +107,24 @@ TEST_F(Translate_Theme, Every_Text_Of_The_Main_Window_Shows_In_Arabic) {
     const QStringList left = Left_In_English(main, data);
     EXPECT_TRUE(left.isEmpty()) << "shown in English:\n" << left.join('\n').toStdString();
     Switch_Language(main, "en");
+}
+
+// The date under the clock names its month in the language loaded, at once: a user's
+// language loads between two ticks of the clock.
+TEST_F(Translate_Theme, The_Date_Line_Follows_The_Language_At_Once) {
+    Form_Main* main = Main_Window();
+    ASSERT_NE(main, nullptr);
+    State().User.date_format_long = "yyyy/mmm/dd";
+    ASSERT_TRUE(Wait_Until([main] { return !main->Label_Date_Show->text().isEmpty(); }));
+    const QString month = QDate::currentDate().toString("MMM");
+    EXPECT_TRUE(main->Label_Date_Show->text().contains(month));
+    Switch_Language(main, "ar");
+    EXPECT_TRUE(main->Label_Date_Show->text().contains(
+        Module_Date::Month_Name(QDate::currentDate().month())))
+        << main->Label_Date_Show->text().toStdString();
+    EXPECT_FALSE(main->Label_Date_Show->text().contains(month));
+    Switch_Language(main, "en");
+    EXPECT_TRUE(main->Label_Date_Show->text().contains(month));
 }
 
 TEST_F(Translate_Theme, Right_To_Left_And_Back_Restores_Every_Control) {

@@ -257,7 +257,7 @@ TEST(Fill_Template, Inserted_Values_Are_Never_Filled_Again) {
     EXPECT_EQ(f.IN_List(), before);
 }
 
-TEST(Fill_Template, Translates_Currency_And_Day_Names_Only) {
+TEST(Fill_Template, Translates_Currency_Day_Names_And_Gender_Only) {
     Template_Fixture f;
     const auto entry = [](const char* key, const char* text) {
         return "$" + Module_Base64::Base64_Encode(key, false) + "#" +
@@ -272,7 +272,7 @@ TEST(Fill_Template, Translates_Currency_And_Day_Names_Only) {
     ASSERT_EQ(Module_LNG::LNG_Load("tt"), 0);
     EXPECT_EQ(Fill_Template("%LocalCurrency% %VisitDateDayName% %PatientGender% %PatientFirstName%",
                             0, 0, Clock),
-              QString::fromUtf8("ريال الثلاثاء female Nour"));
+              QString::fromUtf8("ريال الثلاثاء أنثى Nour"));
 }
 
 TEST(Fill_Template, File_Names_Are_One_Plain_Name) {

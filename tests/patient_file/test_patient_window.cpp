@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -403,10 +404,50 @@ TEST_F(Patient_Window, Screenshots_English_And_Right_To_Left) {
         EXPECT_EQ(heading->x(), 1271 - 900 - heading->width());
         Save_Screenshot(f, "patient_window_rtl");
         // The patient's own: name, tag, conditions and notes.
-        const QStringList left =
-            Left_In_English(f, {"Joshua Sabbagh", "Implant", "jaundice", "Under treatment"});
+        const QStringList left = Left_In_English(f, {"Joshua Sabbagh", "Under treatment"});
         EXPECT_TRUE(left.isEmpty()) << "shown in English:\n" << left.join('\n').toStdString();
     });
+    Module_LNG::LNG_Load("en");
+}
+
+// The health page and its editor under Arabic: the shipped diseases (the lowercase ones too)
+// and the health icons read in Arabic, and the chosen ones are stored in English.
+TEST_F(Patient_Window, Health_Page_And_Editor_Show_Diseases_And_Icons_In_Arabic) {
+    Class_Patient_Info* p = Record(Rich);
+    ASSERT_NE(p, nullptr);
+    p->Clear_Health();
+    const char* const conditions[][2] = {{"allergy", "alert"},       {"asthma", "inhaler"},
+                                         {"pregnant", "pregnancy"},  {"hepatitis", "hepatitis"},
+                                         {"pacemaker", "pacemaker"}, {"Tobacco", "smoking"}};
+    for (const auto& c : conditions)
+        ASSERT_TRUE(p->Add_Health(QString::fromLatin1(c[0]), "", QString::fromLatin1(c[1])));
+    ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        const QStringList left = Left_In_English(f, {p->Patient_ID_Complete_Name()});
+        EXPECT_TRUE(left.isEmpty()) << "shown in English:\n" << left.join('\n').toStdString();
+        Save_Screenshot(f, "patient_health_ar");
+    });
+    Form_Patient_Health editor({"allergy", "", "alert"});
+    editor.show();
+    EXPECT_EQ(editor.Combo_Health->currentText(), QString::fromUtf8("حساسية"));
+    EXPECT_GE(editor.Combo_Health->count(), 43);
+    EXPECT_EQ(editor.Combo_Icon->count(), 26);
+    const QStringList left = Left_In_English(&editor);
+    EXPECT_TRUE(left.isEmpty()) << "shown in English:\n" << left.join('\n').toStdString();
+    for (QComboBox* box : {editor.Combo_Health, editor.Combo_Icon}) {
+        box->showPopup();
+        QTest::qWait(20);
+        Save_Screenshot(box->view()->window(), box == editor.Combo_Health
+                                                   ? QStringLiteral("health_diseases_ar")
+                                                   : QStringLiteral("health_icons_ar"));
+        box->hidePopup();
+    }
+    editor.Combo_Icon->setCurrentIndex(
+        editor.Combo_Icon->findText(QString::fromUtf8("بخاخ الربو")));
+    EXPECT_EQ(editor.Values().Name, "allergy");
+    EXPECT_EQ(editor.Values().Icon, "inhaler");
+    Save_Screenshot(&editor, "health_editor_ar");
     Module_LNG::LNG_Load("en");
 }
 
@@ -423,13 +464,15 @@ TEST_F(Patient_Window, Long_Tags_Keep_Their_Chips_And_Show_Whole_In_Their_Tips) 
             ASSERT_TRUE(chip->isVisible()) << k;
             // The chip keeps the size of its background.
             EXPECT_EQ(chip->size(), QSize(70, 17)) << tags[k].toStdString();
-            const bool fits = chip->fontMetrics().horizontalAdvance(tags[k]) <= chip->width();
+            // A title the vocabulary knows shows in the user's language.
+            const QString shown = Module_LNG::Translate(tags[k]);
+            const bool fits = chip->fontMetrics().horizontalAdvance(shown) <= chip->width();
             if (fits) {
-                EXPECT_EQ(chip->text(), tags[k]);
+                EXPECT_EQ(chip->text(), shown);
                 EXPECT_EQ(chip->toolTip(), "");
             } else {
-                EXPECT_NE(chip->text(), tags[k]);
-                EXPECT_EQ(Shown_Tool_Tip(chip, chip->rect().center()), tags[k])
+                EXPECT_NE(chip->text(), shown);
+                EXPECT_EQ(Shown_Tool_Tip(chip, chip->rect().center()), shown)
                     << tags[k].toStdString();
             }
         }
@@ -483,11 +526,12 @@ TEST_F(Patient_Window, Long_Names_Show_Whole_In_The_Header_And_The_Tags_Window) 
                 ASSERT_EQ(list->count(), tags.size());
                 for (int row = 0; row < list->count(); ++row) {
                     const QRect at = list->visualItemRect(list->item(row));
-                    const bool fits =
-                        list->fontMetrics().horizontalAdvance(tags[row]) < at.width() - 8;
-                    EXPECT_EQ(list->item(row)->text(), tags[row]);
+                    // A title the vocabulary knows ("VIP") shows in the user's language.
+                    const QString shown = Module_LNG::Translate(tags[row]);
+                    const bool fits = list->fontMetrics().horizontalAdvance(shown) < at.width() - 8;
+                    EXPECT_EQ(list->item(row)->text(), shown);
                     EXPECT_EQ(Shown_Tool_Tip(list->viewport(), at.center()),
-                              fits ? QString() : tags[row])
+                              fits ? QString() : shown)
                         << row;
                 }
                 const QRect sixty_row = list->visualItemRect(list->item(1));

@@ -176,15 +176,15 @@ TEST_F(Catalogue, Contraindication_Text_In_The_Interface_Language) {
     Install_Shipped(Root, "lng");
     ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
     QString vocabulary;
-    // "Age less than" comes from the shipped vocabulary.
-    for (const auto& [en, ar] :
-         {std::pair{"asthma", "ربو"}, {"Too young", "صغير"}, {"Bronchospasm", "تشنج"}})
+    // "Age less than" and the disease come from the shipped vocabulary.
+    for (const auto& [en, ar] : {std::pair{"Too young", "صغير"}, {"Bronchospasm", "تشنج"}})
         vocabulary += "$" + S(en) + "#" + S(ar);
     ASSERT_TRUE(Module_LNG::Parse_Vocabulary(vocabulary));
     // A condition recorded in the interface language finds the medication's English one.
-    EXPECT_EQ(Module_Med::Med_Contra_Text(0, "8", {"ربو"}), "العمر أقل من 12: صغير\r\nربو: تشنج");
+    EXPECT_EQ(Module_Med::Med_Contra_Text(0, "8", {"الربو"}),
+              "العمر أقل من 12: صغير\r\nالربو: تشنج");
     EXPECT_EQ(Module_Med::Med_Contra_Text(0, "8", {"Asthma"}),
-              "العمر أقل من 12: صغير\r\nربو: تشنج");
+              "العمر أقل من 12: صغير\r\nالربو: تشنج");
 }
 
 TEST(Class_Med, Reset_Keeps_The_File_Name_And_Getters_Stay_In_Range) {

@@ -7,6 +7,7 @@
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
+#include "core/module_lng.h"
 #include "prescriptions/presc_page.h"
 #include "prescriptions/prescription_text.h"
 #include "qt_print.h"
@@ -456,6 +457,22 @@ TEST_F(Print_Page, Theme_Pictures_Fit_Their_Holders_With_Their_Own_Shape) {
     EXPECT_EQ(back.Header.Image.size(), QSize(72, 13));
     EXPECT_EQ(back.Rx.Image.size(), QSize(578, 1));
     EXPECT_TRUE(back.Line.Image.isNull());
+}
+
+// The gender is stored as the words "male" and "female"; the page writes it in the
+// user's language as its caption.
+TEST_F(Print_Page, The_Gender_Prints_In_The_Users_Language) {
+    Install_Shipped(Root, "lng");
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    P::Presc_Page page = P::Builtin_Page();
+    P::Load_Default_Patient_Info(page, "Sami", "male", "30", "2024/06/03", "Dr Demo");
+    EXPECT_EQ(page.Gender.Caption, QString::fromUtf8("الجنس: ذكر"));
+    EXPECT_EQ(page.Name.Caption, QString::fromUtf8("الاسم: Sami"));
+    P::Load_Default_Patient_Info(page, "Sami", "female", "30", "2024/06/03", "Dr Demo");
+    EXPECT_EQ(page.Gender.Caption, QString::fromUtf8("الجنس: أنثى"));
+    ASSERT_EQ(Module_LNG::LNG_Load("en"), 0);
+    P::Load_Default_Patient_Info(page, "Sami", "male", "30", "2024/06/03", "Dr Demo");
+    EXPECT_EQ(page.Gender.Caption, "Gender: male");
 }
 
 TEST_F(Print_Page, The_Patient_Block_Stays_Inside_The_Page_And_Off_The_Logo) {

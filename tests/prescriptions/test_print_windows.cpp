@@ -151,9 +151,10 @@ class Print_Windows : public Presc_Test {
                     box->accept();
             });
     }
+    // By the printer's own name: "PDF file" shows translated.
     void Choose_Pdf(Form_Printer& w) {
         w.Combo_PrintersName->setCurrentIndex(
-            w.Combo_PrintersName->findText(R::Pdf_Printer_Name()));
+            w.Combo_PrintersName->findData(R::Pdf_Printer_Name()));
     }
     void Save_File_As(const QString& file) {
         Script.Then("QFileDialog", [file](QWidget* d) {
@@ -652,11 +653,19 @@ TEST_F(Print_Windows, Windows_Right_To_Left) {
     EXPECT_EQ(page->Label_PrintNow->text(), "طباعة الآن");
     EXPECT_EQ(page->Label_PrintNow->layoutDirection(), Qt::RightToLeft);
     EXPECT_TRUE(page->Page.Name.Caption.startsWith("الاسم:"));
+    // The gender as the page writes it: the stored word in Arabic.
+    EXPECT_TRUE(page->Page.Gender.Caption == "الجنس: ذكر" ||
+                page->Page.Gender.Caption == "الجنس: أنثى")
+        << page->Page.Gender.Caption.toStdString();
     // The page keeps its design: the panel stays on the right.
     EXPECT_GT(page->Picture1->x(), page->Picture_Frame->x());
     Save_Screenshot(page.get(), "presc_page_window_rtl");
     Form_Printer printer;
     EXPECT_EQ(printer.Label_Save->text(), "معاينة وطباعة");
+    // The PDF printer shows in Arabic and is kept by its own name.
+    Choose_Pdf(printer);
+    EXPECT_EQ(printer.Combo_PrintersName->currentText(), "ملف PDF");
+    EXPECT_EQ(R::Current().Name, R::Pdf_Printer_Name());
     printer.show();
     Save_Screenshot(&printer, "presc_printer_window_rtl");
     QImage canvas(794, 1123, QImage::Format_RGB32);

@@ -246,14 +246,15 @@ TEST_F(Upkeep_Windows, The_Editor_Refuses_Foreign_Files_A_22nd_Range_And_Reports
 }
 
 TEST_F(Upkeep_Windows, Diseases_Go_Through_The_Settings_File_And_Back) {
-    Use_Language({"asthma", "ربو"});
+    // The shipped vocabulary has the built-in diseases, the lowercase ones too.
+    Use_Language({});
     const int count = State().Settings.Disease_List.ListCount();
     const int asthma = State().Settings.Disease_List.Search_For("asthma");
     ASSERT_GE(asthma, 0);
     Form_Med w;
     w.show();
     ASSERT_EQ(w.List1->count(), count);
-    EXPECT_EQ(w.List1->item(asthma)->text(), "ربو");
+    EXPECT_EQ(w.List1->item(asthma)->text(), "الربو");
     EXPECT_EQ(w.layoutDirection(), Qt::RightToLeft);
 
     Answer_Input("Gum disease, chronic");

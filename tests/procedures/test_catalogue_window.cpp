@@ -10,10 +10,12 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_fun_helpers.h"
+#include "core/module_lng.h"
 #include "core/module_settings.h"
 #include "procedures/form_procedures.h"
 #include "procedures/module_procedures.h"
 #include "procedures_fixture.h"
+#include "shown_texts.h"
 #include "ui_common/form_msg.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_test_support.h"
@@ -269,4 +271,21 @@ TEST_F(Demo_Catalogue, A_Fresh_Demo_Practice_Has_The_Built_In_Procedures_And_Its
     ASSERT_EQ(labs.ListCount(), 2);
     EXPECT_EQ(labs.List(0), "Smile Dental Laboratory");
     EXPECT_EQ(labs.List(1), "Crown Art Lab");
+}
+
+// Under the shipped Arabic the catalogue reads in Arabic but for the names, which it shows as
+// stored.
+TEST_F(Demo_Catalogue, Under_Arabic_Everything_But_The_Stored_Names_Reads_In_Arabic) {
+    ASSERT_EQ(Module_LNG::LNG_Load(QStringLiteral("ar")), 0);
+    Form_Procedures w;
+    w.show();
+    ASSERT_EQ(w.Rows.size(), 66u);
+    EXPECT_EQ(w.Rows[14].Label_Name->text(), "E-max");
+    QStringList stored;
+    const Practice_Settings& s = State().Settings;
+    for (int i = 0; i < s.Proc_Name_List.ListCount(); ++i) stored << s.Proc_Name_List.List(i);
+    for (int i = 0; i < s.LAB_Name_List.ListCount(); ++i) stored << s.LAB_Name_List.List(i);
+    const QStringList left = Left_In_English(&w, stored);
+    EXPECT_TRUE(left.isEmpty()) << "shown in English:\n" << left.join('\n').toStdString();
+    Save_Screenshot(&w, "procedures_catalogue_ar");
 }

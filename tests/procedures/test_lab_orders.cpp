@@ -17,6 +17,7 @@
 #include "procedures/form_sel_lab.h"
 #include "procedures/procedures_state.h"
 #include "procedures_fixture.h"
+#include "shown_texts.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/module_date.h"
 #include "ui_common/window_launchers.h"
@@ -206,6 +207,35 @@ TEST_F(Lab_Orders, The_Order_Dialog_Edits_A_Value) {
     EXPECT_EQ(ann.Get_Visit_Proc_Lab_Price(0, 0), "50");
 }
 
+// Under Arabic the dialog shows the procedure and what the laboratory makes in Arabic and
+// stores the catalogue's names; a name an older build stored translated is found and
+// stored as the catalogue names it.
+TEST_F(Lab_Orders, The_Order_Dialog_Shows_Names_Translated_And_Stores_Them_As_The_Catalogue) {
+    Use_Language({"PFM", "خزف"});
+    const QString impression = Module_LNG::Translate("Impression");
+    const QString veneer = Module_LNG::Translate("Veneer");
+    ASSERT_NE(veneer, "Veneer");
+    for (const QString& stored : {QString("Veneer"), veneer}) {
+        SCOPED_TRACE(stored.toStdString());
+        Patient(0).Set_Visit_Proc_Lab_Proc(0, 0, stored);
+        Form_Patient_Visit_Proc_LAB d;
+        d.Load_LAB_Proc(0, 0, 0);
+        d.show();
+        EXPECT_EQ(d.Label_Proc->text(), impression);
+        EXPECT_EQ(d.Combo_Proc->currentText(), veneer);
+        EXPECT_EQ(d.Combo_Proc->findText("Veneer"), -1);
+        d.Label_Ok->click();
+        EXPECT_EQ(d.Order().Lab_Proc, "Veneer");
+    }
+    // In the overview the row reads in Arabic too.
+    O::Order_Row r;
+    r.Proc_Name = "Impression";
+    r.Teeth = "11";
+    r.Lab_Proc = "PFM";
+    EXPECT_EQ(O::Proc_Text(r), impression + ".11\n" + QString::fromUtf8("خزف"));
+    ASSERT_EQ(Module_LNG::LNG_Load("en"), 0);
+}
+
 TEST_F(Lab_Orders, A_Stored_Done_Date_Survives_Ok) {
     Form_Patient_Visit_Proc_LAB d;
     Patient(1).Set_Visit_Proc_Lab_DoneDate(0, 1, "2024/03/04");
@@ -312,4 +342,29 @@ TEST_F(Lab_Orders_Demo, Screenshots_English_And_Right_To_Left) {
         }
         Save_Screenshot(&w, rtl ? "lab_orders_rtl" : "lab_orders");
     }
+}
+
+// Under the shipped Arabic the overview reads in Arabic: its captions, the column titles and
+// the demo's procedures with what each asks of the laboratory.
+TEST_F(Lab_Orders_Demo, Under_Arabic_The_Procedures_And_Captions_Read_In_Arabic) {
+    ASSERT_EQ(Module_LNG::LNG_Load(QStringLiteral("ar")), 0);
+    Form_LAB_Info w;
+    w.Load_Wait = 0;
+    w.show();
+    for (int i = 0; i < 500 && w.Picture_Splash->isVisible(); ++i) QTest::qWait(10);
+    ASSERT_GT(w.Rows().size(), 0u);
+    const auto arabic = [](const QString& text) {
+        for (const QChar c : text)
+            if (c.script() == QChar::Script_Arabic) return true;
+        return false;
+    };
+    for (const O::Order_Row& r : w.Rows())
+        for (const QString& line : O::Proc_Text(r).split(QLatin1Char('\n')))
+            EXPECT_TRUE(line.isEmpty() || arabic(line)) << line.toStdString();
+    QStringList labs;
+    for (int i = 0; i < State().Settings.LAB_Name_List.ListCount(); ++i)
+        labs << State().Settings.LAB_Name_List.List(i);
+    const QStringList left = Left_In_English(&w, labs);
+    EXPECT_TRUE(left.isEmpty()) << "shown in English:\n" << left.join('\n').toStdString();
+    Save_Screenshot(&w, "lab_orders_ar");
 }

@@ -9,10 +9,14 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTextCharFormat>
 #include <QTimeEdit>
+#include <QToolButton>
 
+#include "core/app_state.h"
+#include "core/module_lng.h"
 #include "temp_data_root.h"
 #include "ui_common/form_inputbox.h"
 #include "ui_common/form_msg.h"
@@ -231,6 +235,73 @@ TEST(Sel_Date, Ok_Enter_Escape_And_Holidays) {
     EXPECT_EQ(Module_Date::Pick_Date(""), "");
     On<Form_Sel_Date>([](Form_Sel_Date* box) { QTest::mouseClick(box->Label_Ok, Qt::LeftButton); });
     EXPECT_EQ(Module_Date::Pick_Date("not a date"), Today());
+}
+
+// The calendars name months and weekdays in the program's language, whatever the system's
+// is, and write their numbers 0-9 as every other number of the program.
+TEST(Sel_Date, Months_And_Weekdays_In_The_Programs_Language) {
+    Temp_Data_Root root;
+    Install_Shipped(root, QStringLiteral("lng"));
+    const QLocale system;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto has_other_digits = [](const QString& text) {
+        for (const QChar c : text)
+            if (c.isDigit() && (c < u'0' || c > u'9')) return true;
+        return false;
+    };
+    // The month button, the weekday header from Saturday on and the days of December 2024.
+    const auto calendar_texts = [](const QCalendarWidget* calendar) {
+        QStringList texts;
+        const auto* month = calendar->findChild<QToolButton*>("qt_calendar_monthbutton");
+        texts << (month ? month->text() : QString());
+        const auto* view = calendar->findChild<QTableView*>("qt_calendar_calendarview");
+        if (!view) return texts;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            for (int column = 0; column < view->model()->columnCount(); ++column)
+                texts << view->model()->index(row, column).data().toString();
+        return texts;
+    };
+    const char* const weekdays[] = {"Sat", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri"};
+    for (const char* code : {"ar", "en"}) {
+        SCOPED_TRACE(code);
+        ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(code)), 0);
+        // The date texts of the program name the month in its language too.
+        State().User.date_format_long = "yyyy/mmm/dd";
+        EXPECT_EQ(Module_Date::Format_User_Date(QDate(2026, 12, 17), false),
+                  QString(code) == "ar" ? QString::fromUtf8("2026/ديسمبر/17") : "2026/Dec/17");
+        QStringList shown;
+        On<Form_Sel_Date>([&shown, &calendar_texts, code](Form_Sel_Date* box) {
+            shown = calendar_texts(box->Calendar1);
+            if (const auto* year =
+                    box->Calendar1->findChild<QToolButton*>("qt_calendar_yearbutton"))
+                shown << year->text();
+            Save_Screenshot(box, QStringLiteral("date_picker_%1").arg(QLatin1String(code)));
+            box->close();
+        });
+        (void)Module_Date::Pick_Date("2024/12/03");
+        ASSERT_GT(shown.size(), 8);
+        EXPECT_EQ(shown[0], Module_Date::Month_Name(12));
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(shown[i + 1], Module_LNG::Translate(QString::fromLatin1(weekdays[i])));
+        EXPECT_TRUE(shown.contains("31"));
+        EXPECT_EQ(shown.last(), "2024");
+        EXPECT_FALSE(has_other_digits(shown.join(' '))) << shown.join(' ').toStdString();
+
+        On<Form_Sel_Date_Between2>([&shown, &calendar_texts](Form_Sel_Date_Between2* box) {
+            box->Date_From->setDate(QDate(2024, 12, 3));
+            box->Date_From->calendarWidget()->setCurrentPage(2024, 12);
+            shown = calendar_texts(box->Date_From->calendarWidget());
+            shown << box->Date_From->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        Module_Date::Pick_Date_Range("", "");
+        ASSERT_GT(shown.size(), 8);
+        EXPECT_EQ(shown[0], Module_Date::Month_Name(12));
+        EXPECT_EQ(shown[1], Module_LNG::Translate(QString::fromLatin1(weekdays[0])));
+        EXPECT_EQ(shown.last(), "2024/12/03");
+        EXPECT_FALSE(has_other_digits(shown.join(' '))) << shown.join(' ').toStdString();
+    }
+    QLocale::setDefault(system);
 }
 
 TEST(Sel_Time, Ok_Escape_And_Start) {

@@ -540,6 +540,27 @@ TEST_F(Set_User, Every_Text_Shows_In_Arabic) {
     Module_LNG::LNG_Load("en");
 }
 
+// The shipped e-mail template ("Standard") and the built-in payment method ("Cash") show in
+// Arabic; the profile keeps the template's file and the method as stored.
+TEST_F(Set_User, Shipped_Template_And_Payment_Method_Show_In_Arabic_And_Are_Stored_As_They_Were) {
+    Install_Shipped(Root, "email_template");
+    QString fields = Full_Fields("ar");
+    fields.replace(F("default_payment", B64("Card")), F("default_payment", B64("Cash")));
+    fields.replace(F("email_template_code", "gone_template"),
+                   F("email_template_code", "standard_vostrika_email_template"));
+    Put_Profile(Pin, fields);
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    const auto w = Open(Pin);
+    EXPECT_EQ(w->Combo_Email_Template->currentText(), QString::fromUtf8("قياسي"));
+    EXPECT_EQ(w->Label_Format_Default_PAyment->text(), QString::fromUtf8("نقدًا"));
+    QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
+    ASSERT_TRUE(Wait_Until([&w] { return !w->isVisible(); }));
+    const QString text = File_Text();
+    EXPECT_TRUE(text.contains(F("default_payment", B64("Cash")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(F("email_template_code", "standard_vostrika_email_template")));
+    Module_LNG::LNG_Load("en");
+}
+
 TEST_F(Set_User, The_Default_Database_Must_Be_Open_To_Both_Users) {
     const QString head = "<file_type>vostrika_db_info</file_type><file_version>1</file_version>";
     const auto put_db = [&](const QString& id, const QString& grants) {

@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "core/module_fun.h"
 #include "core/module_io.h"
+#include "core/module_lng.h"
 #include "core/module_settings.h"
 #include "ui_common/form_inputbox.h"
 #include "ui_common/window_launchers.h"
@@ -92,6 +93,22 @@ TEST_F(Pay_Methods, Picking_Preselects_And_Hands_Back_The_Choice) {
     });
     EXPECT_EQ(pick("Bank", false), "Bank");
     EXPECT_EQ(Script.Pending(), 0);
+}
+
+// The built-in "Cash" shows in the user's language and is handed back as stored.
+TEST_F(Pay_Methods, A_Translated_Method_Is_Shown_Translated_And_Picked_As_Stored) {
+    Methods().Clear();
+    for (const char* m : {"Cash", "Card"}) (void)Methods().AddItem(m);
+    Use_Language({});
+    Script.Then("Form_Sel_PayMethod", [](QWidget* d) {
+        auto* w = static_cast<Form_Sel_PayMethod*>(d);
+        EXPECT_EQ(w->List1->item(0)->text(), QString::fromUtf8("نقدًا"));
+        EXPECT_EQ(w->List1->currentRow(), 0);
+        QTest::keyClick(w->List1, Qt::Key_Return);
+    });
+    EXPECT_EQ(Launchers().Form_Sel_PayMethod("Cash", false), "Cash");
+    EXPECT_EQ(Script.Pending(), 0);
+    ASSERT_EQ(Module_LNG::LNG_Load("en"), 0);
 }
 
 TEST_F(Pay_Methods, The_Editing_Mode_Adds_Duplicates_And_Removes_The_Selected_Row) {
