@@ -146,7 +146,7 @@ QString Latin_Words_Left(const QString& text, const QStringList& data) {
     // note goes with it.
     static QStringList last_data;
     static QRegularExpression typed;
-    if (last_data != data || !typed.isValid() || typed.pattern().isEmpty()) {
+    if (last_data != data || typed.pattern().isEmpty()) {
         last_data = data;
         QStringList sorted = data;
         std::sort(sorted.begin(), sorted.end(),
