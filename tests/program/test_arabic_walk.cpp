@@ -42,6 +42,13 @@ struct Window_Case {
     bool Stored_Procedure_Names = false;
 };
 
+// A window opened on its own, modal over the main window.
+template <typename Window>
+void Exec(Form_Main* main, const QString&) {
+    Window window(main);
+    window.exec();
+}
+
 QString Slot_Of(const QString& pin) {
     return Module_Profile::Patient_Index_By_PIN(pin);
 }
@@ -179,50 +186,18 @@ const Window_Case Windows[] = {
      [](Form_Main* main, const QString&) {
          (void)Module_Fun::Show_Text_Editor(QString(), main, 0);
      }},
-    {"procedure picker", "Form_Sel_Proc",
-     [](Form_Main* main, const QString&) {
-         Form_Sel_Proc picker(main);
-         picker.exec();
-     }},
-    {"database types", "Form_DB_Types",
-     [](Form_Main* main, const QString&) {
-         Form_DB_Types types(main);
-         types.exec();
-     }},
-    {"language picker", "Form_Sel_LNG",
-     [](Form_Main* main, const QString&) {
-         Form_Sel_LNG languages(main);
-         languages.exec();
-     }},
-    {"new user", "Form_User_New",
-     [](Form_Main* main, const QString&) {
-         Form_User_New user(main);
-         user.exec();
-     }},
-    {"users", "Form_Per",
-     [](Form_Main* main, const QString&) {
-         Form_Per users(main);
-         users.exec();
-     }},
-    {"password prompt", "Form_MSG_PW_Login",
-     [](Form_Main* main, const QString&) {
-         Form_MSG_PW_Login prompt(main);
-         prompt.exec();
-     }},
-    {"first-start wizard", "Form_Main_First",
-     [](Form_Main* main, const QString&) {
-         Form_Main_First wizard(main);
-         wizard.exec();
-     }},
+    {"procedure picker", "Form_Sel_Proc", Exec<Form_Sel_Proc>},
+    {"database types", "Form_DB_Types", Exec<Form_DB_Types>},
+    {"language picker", "Form_Sel_LNG", Exec<Form_Sel_LNG>},
+    {"new user", "Form_User_New", Exec<Form_User_New>},
+    {"users", "Form_Per", Exec<Form_Per>},
+    {"password prompt", "Form_MSG_PW_Login", Exec<Form_MSG_PW_Login>},
+    {"first-start wizard", "Form_Main_First", Exec<Form_Main_First>},
     {"account recovery", "Form_Account_Recover",
      [](Form_Main*, const QString&) {
          (void)Launchers().Form_Account_Recover(nullptr, QString());
      }},
-    {"error window", "Form_Main_Error",
-     [](Form_Main* main, const QString&) {
-         Form_Main_Error report(main);
-         report.exec();
-     }},
+    {"error window", "Form_Main_Error", Exec<Form_Main_Error>},
     {"message box", "Form_MSG",
      [](Form_Main*, const QString&) {
          (void)Module_Fun::Show_MSG(
