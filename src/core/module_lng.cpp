@@ -212,11 +212,8 @@ void With_Last_Language(const std::function<void()>& show) {
     const LNG_State before = st;
     const QString code =
         st.Code.isEmpty() || st.Code == QLatin1String("en") ? Last_Language() : st.Code;
-    if (LNG_Load(code) != 0) {
-        st = before;
-        show();
-        return;
-    }
+    // A language that cannot be loaded leaves the window as it was.
+    if (LNG_Load(code) != 0) st = before;
     show();
     st = before;
     st.Changed = Fresh_Stamp();
