@@ -19,9 +19,12 @@ A text holding a count is looked up by the number's form: its English plural fol
 only the forms of 0, 1 and 2 may spell the number out instead of holding "%1". The English
 singular handed to Translate_Count needs no entry of its own.
 
-The texts of src/ are its string literals that read as English words (adjacent literals
-joined, as the compiler does) and every literal handed straight to a translation call; a new
-one without an entry fails the check, which names it and where it stands.
+The texts of src/ are its string literals that read as English words, lowercase single words
+included (adjacent literals joined, as the compiler does), and every literal handed straight
+to a translation call; a new one without an entry fails the check, which names it and where
+it stands. The check also fails on a text set on a widget outside the window's constructor
+(or in a function the constructor connects) without passing through Translate: the window's
+translation pass has run by then.
 """
 import base64
 import pathlib
@@ -116,7 +119,10 @@ NOT_SHOWN_WORD = re.compile(
     r"[\\;]|^[./#]|/$|//|\.(png|jpe?g|kv1|txt|exe|pdf|html?|bmp|dcm|wav|mp4|json|ini|zip|bin|"
     r"lnk|xml|csv|bat|sh|ttf)\b", re.I)
 ONE_WORD = re.compile(r"[A-Za-z][a-z]+(/[A-Za-z][a-z]+)*:|[A-Z][a-z]+(/[A-Z][a-z]+)+|"
-                      r"[A-Z][a-z]+(-[a-z]+)?[,.:!?]?|[A-Z][a-z]+\.\.\.|[A-Z]{2,5}[,:]?")
+                      r"[A-Z][a-z]+(-[a-z]+)?[,.:!?]?|[A-Z][a-z]+\.\.\.|[A-Z]{2,5}[,:]?|"
+                      # a lowercase word: a default the windows show ("allergy") or a key
+                      # (then kept English)
+                      r"[a-z]{3,}(-[a-z]+)?")
 
 
 def Reads_As_Words(text):
@@ -169,6 +175,50 @@ def Source_Texts(src):
             if Reads_As_Words(value) or handed:
                 texts.setdefault(value, f"{rel}:{text.count(chr(10), 0, offset) + 1}")
     return texts
+
+
+# A text handed straight to a widget: translated only when the window's translation pass
+# runs after it, that is in the window's constructor (not in a function it connects) or a
+# Build function of it.
+SETTER = re.compile(r"(?:->|\.)\s*(setText|setToolTip|setPlaceholderText|setWindowTitle|setTitle|"
+                    r"setTabText|setTabToolTip|addItem|insertItem|setItemText|setStatusTip|"
+                    r"setHeaderLabels|setHorizontalHeaderLabels)\(\s*"
+                    r"(QStringLiteral\(|QString::fromUtf8\(|QLatin1String\()?\s*$")
+DEFINITION = re.compile(r"^(?:[\w:<>,*&]+\s+)*?(\w+)::(~?\w+)\s*\(", re.M)
+LAMBDA = re.compile(r"\]\s*(\([^()]*\))?\s*(mutable\s*)?(->\s*[\w:<>]+\s*)?$")
+
+
+def Set_Without_Translate(src, known):
+    """(place, text) of every text of the program set on a widget where no translation
+    pass follows."""
+    out = []
+    for path in sorted(src.rglob("*.cpp")):
+        rel = path.relative_to(src.parent).as_posix()
+        if any(rel == s or rel.startswith(s + "/") for s in SKIPPED_FILES):
+            continue
+        text = path.read_text(encoding="utf-8")
+        definitions = [(m.start(), m.group(1), m.group(2)) for m in DEFINITION.finditer(text)]
+        for value, offset in Literals(text):
+            shown = value.strip()
+            if not Reads_As_Words(shown) or shown.lower() in known or \
+                    not SETTER.search(text[max(0, offset - 80):offset]):
+                continue
+            before = [d for d in definitions if d[0] < offset]
+            if not before:
+                continue
+            start, owner, name = before[-1]
+            opened = []
+            for i, c in enumerate(text[start:offset]):
+                if c == "{":
+                    opened.append(i)
+                elif c == "}" and opened:
+                    opened.pop()
+            body = text[start:offset]
+            in_lambda = any(LAMBDA.search(body[:i].rstrip()) for i in opened[1:])
+            if (owner == name or name.startswith("Build")) and not in_lambda:
+                continue
+            out.append((f"{rel}:{text.count(chr(10), 0, offset) + 1}", value))
+    return out
 
 
 def Unescape(field):
@@ -287,6 +337,14 @@ def main(argv):
               "data/lng_source/ar.tsv and run this script's write (or, when it is never shown, "
               "add it to data/lng_source/keep_english.txt):")
         for text, where in missing.items():
+            print(f"  {where}: {text!r}")
+    kept = {k.lower() for k in Read_Keep()}
+    untranslated = Set_Without_Translate(REPO / "src", kept)
+    if untranslated:
+        failed = True
+        print(f"{len(untranslated)} texts are set on a widget after its window was translated; "
+              "hand each through Translate:")
+        for where, text in untranslated:
             print(f"  {where}: {text!r}")
     if not failed:
         print(f"{len(entries)} Arabic entries; all {len(texts)} texts of the program covered")

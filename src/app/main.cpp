@@ -2,20 +2,12 @@
 #include <QApplication>
 #include <QStringList>
 
-#include "attachments/attachment_windows.h"
+#include "app/all_windows.h"
 #include "core/app_state.h"
 #include "core/module_init.h"
-#include "diary/diary_windows.h"
-#include "legacy_import/legacy_import_windows.h"
-#include "library/library_windows.h"
 #include "main_window/form_main_start.h"
 #include "main_window/form_services.h"
 #include "main_window/main_window_state.h"
-#include "messaging/messaging_windows.h"
-#include "prescriptions/prescription_windows.h"
-#include "root_canal/root_canal_windows.h"
-#include "search/search_windows.h"
-#include "sync_cloud/sync_cloud_windows.h"
 #include "ui_common/form_helpers.h"
 
 int main(int argc, char** argv) {
@@ -32,15 +24,7 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     if (args.size() > 1) ms.Command_Line_Argument = args[1];
     Module_Start::Install_Program_Services();
-    Root_Canal_Windows::Install();
-    Diary_Windows::Install();
-    Attachment_Windows::Install();
-    Library_Windows::Install();
-    Prescription_Windows::Install();
-    Messaging_Windows::Install();
-    Sync_Cloud_Windows::Install();
-    Legacy_Import_Windows::Install();
-    Search_Windows::Install();
+    Install_All_Windows();
 
     Form_Main_Start start;
     QObject::connect(&start, &Form_Main_Start::Program_Ended, &app,

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include "core/module_base64.h"
 #include "core/module_io.h"
 #include "core/stamp.h"
+#include "platform/settings_store.h"
 
 namespace Module_LNG {
 
@@ -53,6 +55,9 @@ QStringList Language_Files() {
         paths.append(dir.filePath(name));
     return paths;
 }
+
+const QString Store = QStringLiteral("Vostrika2");
+const QString Last_Language_Key = QStringLiteral("last_lng_code");
 
 QString Tag(const QString& text, const char* name) {
     return Module_IO::Get_Tag_Value(text, QLatin1String(name), QString());
@@ -251,6 +256,35 @@ void Translation_Off(bool empty_vocabulary) {
     st.Right_To_Left = false;
     st.Changed = Fresh_Stamp();
     if (empty_vocabulary) Empty_Vocabulary(st);
+}
+
+QString Last_Language() {
+    const QString stored = Settings_Store::Get_Setting(Store, Store, Last_Language_Key);
+    if (!stored.isEmpty()) return stored;
+    // A first start on this computer: the system's language, where a file has its code.
+    return QLocale::system().name().section(QLatin1Char('_'), 0, 0).toLower();
+}
+
+bool Remember_Language(const QString& code) {
+    const QString wanted = code.isEmpty() ? QStringLiteral("en") : code.toLower();
+    if (Settings_Store::Get_Setting(Store, Store, Last_Language_Key) == wanted) return true;
+    return Settings_Store::Save_Setting(Store, Store, Last_Language_Key, wanted);
+}
+
+void With_Last_Language(const std::function<void()>& show) {
+    LNG_State& st = LNG();
+    if (!st.Is_English) {
+        show();
+        return;
+    }
+    const LNG_State before = st;
+    const QString code =
+        st.Code.isEmpty() || st.Code == QLatin1String("en") ? Last_Language() : st.Code;
+    // A language that cannot be loaded leaves the window as it was.
+    if (LNG_Load(code) != 0) st = before;
+    show();
+    st = before;
+    st.Changed = Fresh_Stamp();
 }
 
 }  // namespace Module_LNG

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <functional>
 
 class Class_String_List;
 
@@ -58,5 +59,14 @@ void List_Languages(Class_String_List& names, Class_String_List& codes);
 // English, left to right, as at start-up and when the current user is cleared. The
 // vocabulary and the code stay, unless empty_vocabulary is set (a language change).
 void Translation_Off(bool empty_vocabulary);
+
+// The language a user was last loaded in on this computer (the program's settings store),
+// else the system's; "" for none. The windows shown before anyone logs in read in it.
+QString Last_Language();
+// False when it could not be stored.
+bool Remember_Language(const QString& code);
+// Runs show under Last_Language while no language is in force (before a user is loaded:
+// the abnormal-stop report, the account recovery), then puts back what was in force.
+void With_Last_Language(const std::function<void()>& show);
 
 }  // namespace Module_LNG

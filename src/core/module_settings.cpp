@@ -17,6 +17,7 @@
 #include "core/module_in.h"
 #include "core/module_io.h"
 #include "core/module_io_values.h"
+#include "core/module_lng.h"
 
 namespace Module_Fun {
 
@@ -596,9 +597,10 @@ void Load_Info_Settings() {
 
     if (s.admin_hsh.isEmpty()) s.admin_hsh = Initial_Admin_Hash();
     if (!left_out.Names.isEmpty())
-        Show_Plain_Message(QStringLiteral("Some practice settings held text that cannot be "
-                                          "stored and were left out: ") +
-                           left_out.Names.join(QStringLiteral(", ")));
+        Show_Plain_Message(
+            Module_LNG::Translate(QStringLiteral("Some practice settings held text that cannot be "
+                                                 "stored and were left out: %1"))
+                .arg(left_out.Names.join(QStringLiteral(", "))));
 }
 
 bool Save_Info_Settings() {

@@ -314,6 +314,12 @@ void Form_Main::Set_Status(const QStringList& english_lines) {
     Set_Status_Text(shown.join(QLatin1Char('\n')));
 }
 
+void Form_Main::Show_Loading_Status() {
+    // The user's language is not loaded yet: the language last used here stands for it.
+    Module_LNG::With_Last_Language(
+        [this] { Set_Status({QStringLiteral("Loading user settings...")}); });
+}
+
 void Form_Main::Set_Status_Text(const QString& shown) {
     Label_Splash_Stat->setText(
         QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -364,7 +370,7 @@ void Form_Main::Show_Blocked(const QString& reasons) {
     Set_Status_Text(Framed(Translate(QStringLiteral("Cann't start up because of:"))) +
                     QLatin1Char('\n') + reasons);
     Label_Splash_Continue->hide();
-    Label_Splash_URL->setText(QStringLiteral("what is that mean?"));
+    Label_Splash_URL->setText(Translate(QStringLiteral("what is that mean?")));
     Label_Splash_URL->show();
     Fill(Picture_Splash_Over, Blocked_Back);
     for (QLabel* l : {Label_Splash_Stat, Label_Splash_Continue, Label_Splash_URL})
@@ -571,7 +577,7 @@ void Form_Main::Login_Tile(int index, bool single_profile) {
         return;
     }
     Picture_User_Sel_Frame->hide();
-    Set_Status({QStringLiteral("Loading user settings...")});
+    Show_Loading_Status();
     Busy(true);
     Module_Start::Start_Wait(single_profile ? 0.7 : 0.1, true);
     Module_Users::Reset_User_Session();
@@ -591,7 +597,7 @@ void Form_Main::Login_Admin() {
         return;
     }
     Picture_User_Sel_Frame->hide();
-    Set_Status({QStringLiteral("Loading user settings...")});
+    Show_Loading_Status();
     Busy(true);
     Module_Start::Start_Wait(0.7, true);
     Module_Users::Reset_User_Session();

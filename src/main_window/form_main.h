@@ -330,6 +330,8 @@ class Form_Main : public QWidget {
     // Status text of the splash: each line translated and framed by two blanks.
     void Set_Status(const QStringList& english_lines);
     void Set_Status_Text(const QString& shown);
+    // "Loading user settings..." while a user loads.
+    void Show_Loading_Status();
     void Set_Splash_Picture(const QString& icon_file);
     void Set_Splash_Theme_Picture(const QString& name);
 

@@ -9,9 +9,11 @@
 #include <QVBoxLayout>
 
 #include "core/module_cmd.h"
+#include "core/module_lng.h"
 #include "main_window/form_helpers.h"
 #include "main_window/main_window_state.h"
 #include "ui_common/module_gdi.h"
+#include "ui_common/translate_form.h"
 #include "web_client/module_call_server.h"
 
 Form_Main_Error::Form_Main_Error(QWidget* parent)
@@ -78,17 +80,19 @@ Form_Main_Error::Form_Main_Error(QWidget* parent)
     connect(Text_MSG, &QPlainTextEdit::textChanged, this, [this] {
         if (!Timer2->isActive()) return;
         Timer2->stop();
-        Label2->setText(QStringLiteral("Continue..."));
+        Label2->setText(Module_LNG::Translate(QStringLiteral("Continue...")));
     });
     connect(Label7, &QPushButton::clicked, this, &Form_Main_Error::Send_Report);
     Main_Forms::On_Click(Label2, [this] { reject(); });
+    Module_Forms::Translate_Form(this);
     Timer1->start();
     Timer2->start();
 }
 
 void Form_Main_Error::Tick() {
-    Label2->setText(QStringLiteral("Continue... (This window will close in ") +
-                    QString::number(Count) + QStringLiteral(" seconds)"));
+    Label2->setText(
+        Module_LNG::Translate(QStringLiteral("Continue... (This window will close in %1 seconds)"))
+            .arg(Count));
     if (Count == 0) {
         Timer2->stop();
         reject();
@@ -99,8 +103,9 @@ void Form_Main_Error::Tick() {
 
 void Form_Main_Error::Send_Report() {
     if (Text_MSG->toPlainText().trimmed().isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("Vostrika"),
-                             QStringLiteral("Type something in the text box."));
+        QMessageBox::warning(
+            this, QStringLiteral("Vostrika"),
+            Module_LNG::Translate(QStringLiteral("Type something in the text box.")));
         return;
     }
     Main_Forms::Busy(true);

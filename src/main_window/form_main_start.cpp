@@ -6,6 +6,7 @@
 
 #include "core/app_state.h"
 #include "core/module_init.h"
+#include "core/module_lng.h"
 #include "main_window/form_main.h"
 #include "main_window/form_main_error.h"
 #include "main_window/form_new_installation.h"
@@ -34,8 +35,10 @@ void Form_Main_Start::Start() {
         return;
     }
     if (Module_Start::Read_Running() == QLatin1String("1")) {
-        Form_Main_Error report;
-        report.exec();
+        Module_LNG::With_Last_Language([] {
+            Form_Main_Error report;
+            report.exec();
+        });
     }
     Module_Start::Write_Running(QStringLiteral("1"));
 

@@ -58,6 +58,8 @@ void Install_Program_Services() {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Vostrika"), text, QMessageBox::Ok,
                         QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
+        box.button(QMessageBox::Ok)->setText(Module_LNG::Translate(QStringLiteral("Ok")));
+        if (Module_LNG::LNG_Right_To_Left()) box.setLayoutDirection(Qt::RightToLeft);
         box.exec();
     };
     web.Show_MSG = [](const QString& title, const QString& text, int icon, int auto_close_ms) {

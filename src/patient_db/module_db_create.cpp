@@ -43,10 +43,6 @@ QString Info_Path(const QString& db_id) {
     return DB_Root() + db_id + QStringLiteral("/info.kv1");
 }
 
-void Failed_DB_Info(const QString& answer) {
-    Module_Fun::Show_Plain_Message(QStringLiteral("failed to write db info") + CRLF + answer);
-}
-
 // A fresh id for a new database whose folder does not exist yet; "" (and the message
 // shown) when there is none.
 QString Fresh_DB_ID(const QString& description) {
@@ -330,6 +326,13 @@ bool Report_Export(const Container_Outcome& out) {
 }
 
 }  // namespace
+
+void Failed_DB_Info(const QString& answer) {
+    // One whole text, the answer (the service's or the reason) put in.
+    Module_Fun::Show_Plain_Message(
+        Module_LNG::Translate(QStringLiteral("failed to write db info\r\n%1"))
+            .arg(Module_LNG::Translate(answer)));
+}
 
 // ---- Creation ----
 

@@ -30,6 +30,8 @@ bool DB_Info_Lives_Here(const QString& Type);
 // Module_Call_Server::Store_Info_File, the kind named in the text deciding whether its
 // upload may wait. "0" when stored, else the service's answer or the reason; nothing shown.
 QString Store_DB_Info_Answer(const QString& DB_ID, const QString& Info_Text);
+// Shows "failed to write db info" with the answer (translated) on its next line.
+void Failed_DB_Info(const QString& answer);
 // The same, false with "failed to write db info" and the answer shown.
 bool Store_DB_Info(const QString& DB_ID, const QString& Info_Text);
 // True when the info file is stored here and its copy on the service waits.

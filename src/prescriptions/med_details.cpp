@@ -84,19 +84,16 @@ Load_Result Load(const QString& file_name, Med_Details& out, QString& error) {
     if (!file.Contra_Age_More.isEmpty()) Split_Age(file.Contra_Age_More, out.More, out.More_Reason);
     out.Other_Elements = file.Other_Elements;
     if (!file.Left_Out.isEmpty())
-        error = QStringLiteral(
-                    "Some values of this medication file could not be read and "
-                    "were left out: ") +
-                file.Left_Out.join(QStringLiteral(", "));
+        error = Translate(QStringLiteral("Some values of this medication file could not be read "
+                                         "and were left out: %1"))
+                    .arg(file.Left_Out.join(QStringLiteral(", ")));
     return Load_Result::Ok;
 }
 
 QString Usage_Row_Text(const QString& row) {
     const QStringList f = row.split(QLatin1Char(';'));
-    const QString kg = Translate(QStringLiteral("kg"));
-    return Translate(QStringLiteral("From")) + QLatin1Char(' ') + Field(f, 0) + QLatin1Char(' ') +
-           kg + QLatin1Char(' ') + Translate(QStringLiteral("To")) + QLatin1Char(' ') +
-           Field(f, 1) + QLatin1Char(' ') + kg + QStringLiteral(", ") + Shown(Field(f, 2));
+    return Translate(QStringLiteral("From %1 kg To %2 kg, %3"))
+        .arg(Field(f, 0), Field(f, 1), Shown(Field(f, 2)));
 }
 
 QString Contra_Row_Text(const QString& row) {

@@ -129,7 +129,7 @@ QPushButton* Form_AdvSearch_Add::Add_Button(QWidget* panel, const QString& capti
         Module_Users::Make_Picture_Button(panel, caption, caption + QStringLiteral("_Up"),
                                           caption + QStringLiteral("_Down"), Add_Size);
     b.Shape->move(Add_Spot);
-    b.Label->setText(QStringLiteral("Add"));
+    b.Label->setText(Translate(QStringLiteral("Add")));
     const QColor back = palette().color(QPalette::Window);
     Module_Fun::Load_Theme_Picture(QStringLiteral("ok_up"), b.Image_Up, back);
     Module_Fun::Load_Theme_Picture(QStringLiteral("ok_down"), b.Image_Down, back);

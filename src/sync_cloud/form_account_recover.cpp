@@ -9,13 +9,17 @@
 #include <QTimer>
 
 #include "core/app_state.h"
+#include "core/module_lng.h"
 #include "sync_cloud/form_cloud_controls.h"
 #include "sync_cloud/module_account_recover.h"
 #include "ui_common/module_date.h"
 #include "ui_common/module_gdi.h"
 #include "ui_common/show_msg.h"
+#include "ui_common/translate_form.h"
 #include "web_client/module_call_server.h"
 #include "web_client/web_client_state.h"
+
+using Module_LNG::Translate;
 
 namespace {
 
@@ -50,13 +54,14 @@ Form_Account_Recover::Form_Account_Recover(QWidget* parent) : QDialog(parent) {
                    QStringLiteral("Enter the admin email address to start the recovery:"),
                    QRect(40, 40, 480, 24), Ink);
     Text_Recover_Email = Box(Picture_Recover, "Text_Recover_Email",
-                             QStringLiteral("Your email here"), QRect(40, 70, 480, 32));
+                             Translate(QStringLiteral("Your email here")), QRect(40, 70, 480, 32));
     Label11 = Text(Picture_Recover, "Label11",
                    QStringLiteral("Enter the authentication code that was sent to you when you "
                                   "created the account:"),
                    QRect(40, 122, 480, 44), Ink, true);
-    Text_Recover_Auth = Box(Picture_Recover, "Text_Recover_Auth",
-                            QStringLiteral("Authentication code here"), QRect(40, 172, 480, 32));
+    Text_Recover_Auth =
+        Box(Picture_Recover, "Text_Recover_Auth",
+            Translate(QStringLiteral("Authentication code here")), QRect(40, 172, 480, 32));
     Label_Recover_Auth_Send = Text(Picture_Recover, "Label_Recover_Auth_Send",
                                    QStringLiteral("Send authentication code again"),
                                    QRect(40, 214, 480, 24), Module_GDI::Win_Color(0xC07000));
@@ -112,6 +117,7 @@ Form_Account_Recover::Form_Account_Recover(QWidget* parent) : QDialog(parent) {
     connect(Text_Recover_Auth, &QLineEdit::returnPressed, this, [this] { Next(); });
     Text_Recover_Email->installEventFilter(this);
     Text_Recover_Auth->installEventFilter(this);
+    Module_Forms::Translate_Form(this);
 }
 
 void Form_Account_Recover::Set_Email(const QString& email) {
@@ -130,7 +136,7 @@ void Form_Account_Recover::Next() {
 QString Form_Account_Recover::Recover_Email(const QString& email, const QString& auth) {
     Module_Account_Recover::Progress progress;
     progress.Status = [this](const QString& text, bool step) {
-        Label_Recover_Stat->setText(text);
+        Label_Recover_Stat->setText(Translate(text));
         if (step) QCoreApplication::processEvents();
     };
     progress.Pause = [](double seconds) {
@@ -153,7 +159,7 @@ void Form_Account_Recover::Timer1_Tick() {
     if (!result.isEmpty()) {
         Running = false;
         Show_Icon(QStringLiteral("error_yellow"));
-        Label_Recover_Stat->setText(result);
+        Label_Recover_Stat->setText(Translate(result));
         Image_Recover_Close->show();
         Label_Recover_Close->show();
         return;
@@ -161,9 +167,9 @@ void Form_Account_Recover::Timer1_Tick() {
     Show_Icon(QStringLiteral("available"));
     // The others are recovered; the user learns which patients the server sent damaged.
     if (!Left_Out.isEmpty())
-        (void)Module_Fun::Show_MSG(QStringLiteral("Warning,"),
+        (void)Module_Fun::Show_MSG(Translate(QStringLiteral("Warning,")),
                                    Module_Account_Recover::Left_Out_Text(Left_Out), 2);
-    Label_Recover_Stat->setText(QStringLiteral("Finish, please wait"));
+    Label_Recover_Stat->setText(Translate(QStringLiteral("Finish, please wait")));
     Label_Recover_Stat->repaint();
     Module_Date::Wait_Seconds(Module_Account_Recover::Timing().Wait_Scale, false);
     Done = true;

@@ -19,6 +19,7 @@
 #include "core/module_fun.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_io.h"
+#include "core/module_lng.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/patient_db_state.h"
 #include "web_client/module_call_server.h"
@@ -308,9 +309,9 @@ QString Recover_Email(const QString& email, const QString& auth, const Progress&
         list == QLatin1String("empty") ? QStringList() : list.split(QLatin1Char('#'));
     const QString last = QString::number(pins.size() - 1);
     for (qsizetype i = 0; i < pins.size(); ++i) {
-        status(
-            QStringLiteral("Import patients data ") + QString::number(i) + QLatin1Char('/') + last,
-            0, false);
+        // Shown as it comes: one whole text with its figures put in.
+        status(Module_LNG::Translate(QStringLiteral("Import patients data %1/%2")).arg(i).arg(last),
+               0, false);
         if (pins[i].isEmpty()) continue;
         const QString reply =
             Server::Recover_Request(QStringLiteral("Get_Patient_Item.php"), email, auth, pins[i]);
@@ -334,9 +335,9 @@ QString Recover_Email(const QString& email, const QString& auth, const Progress&
 }
 
 QString Left_Out_Text(const QStringList& pins) {
-    return QStringLiteral(
-               "Patient files that came damaged from the server, so they were not recovered: "
-               "%1 (PIN %2).")
+    return Module_LNG::Translate(
+               QStringLiteral("Patient files that came damaged from the server, so they were not "
+                              "recovered: %1 (PIN %2)."))
         .arg(pins.size())
         .arg(pins.join(QStringLiteral(", ")));
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "core/app_state.h"
+#include "core/module_lng.h"
 
 #include "sync_cloud/form_account_recover.h"
 #include "sync_cloud/form_backup.h"
@@ -75,9 +76,14 @@ void Install() {
         window.exec();
     };
     l.Form_Account_Recover = [](QWidget* owner, const QString& email) {
-        Form_Account_Recover window(owner);
-        window.Set_Email(email);
-        return window.exec() == QDialog::Accepted && window.Finished();
+        // Before anyone logs in: it reads in the language last used here.
+        bool finished = false;
+        Module_LNG::With_Last_Language([&] {
+            Form_Account_Recover window(owner);
+            window.Set_Email(email);
+            finished = window.exec() == QDialog::Accepted && window.Finished();
+        });
+        return finished;
     };
 }
 

@@ -280,10 +280,12 @@ int Show_MSG(const QString& title, const QString& text, int icon_kind, const QSt
     box.Set_Title(title);
     box.Set_Text(text);
     box.setWindowTitle(caption);
-    box.Set_Link(link_text, link_target, link_colour, link_flag);
-    box.Set_Button(1, button1, button1_text, button1_fill);
-    box.Set_Button(2, button2, button2_text, button2_fill);
-    box.Set_Button(3, button3, button3_text, button3_fill);
+    // The default captions are English; a caption the caller translated stays as it is.
+    using Module_LNG::Translate;
+    box.Set_Link(Translate(link_text), link_target, link_colour, link_flag);
+    box.Set_Button(1, Translate(button1), button1_text, button1_fill);
+    box.Set_Button(2, Translate(button2), button2_text, button2_fill);
+    box.Set_Button(3, Translate(button3), button3_text, button3_fill);
     box.Set_Auto_Close(auto_close_ms);
     box.Arrnge_Itm();
     box.exec();
@@ -292,9 +294,11 @@ int Show_MSG(const QString& title, const QString& text, int icon_kind, const QSt
 
 void Install_Plain_Message() {
     State().Plain_Message = [](const QString& text) {
-        QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok,
-                        QApplication::activeWindow());
+        // Callers hand English texts; one already translated stays as it is.
+        QMessageBox box(QMessageBox::Information, QString(), Module_LNG::Translate(text),
+                        QMessageBox::Ok, QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
+        box.button(QMessageBox::Ok)->setText(Module_LNG::Translate(QStringLiteral("Ok")));
         if (Module_LNG::LNG_Right_To_Left()) box.setLayoutDirection(Qt::RightToLeft);
         box.exec();
     };

@@ -163,6 +163,11 @@ QString Month_Name(int month) {
     return Module_LNG::Translate(QLatin1String(Month_Names[month - 1]));
 }
 
+QString Day_Name(const QDate& day) {
+    if (!day.isValid()) return {};
+    return Module_LNG::Translate(QLatin1String(Day_Names[day.dayOfWeek() - 1]));
+}
+
 bool Is_Date_In_Range(const QString& date, const QString& first, const QString& last) {
     const QDate d = Stored_Date(date), a = Stored_Date(first), b = Stored_Date(last);
     if (!d.isValid() || !a.isValid() || !b.isValid()) return false;

@@ -39,6 +39,8 @@ bool Times_Overlap(const QString& start1, const QString& end1, const QString& st
 
 // The translated name of month 1 to 12; "" for any other number.
 QString Month_Name(int month);
+// The translated name of the day's weekday; "" for an invalid day.
+QString Day_Name(const QDate& day);
 
 // True when the date lies between the two days, both included; false when any is no date.
 bool Is_Date_In_Range(const QString& date, const QString& first, const QString& last);

@@ -157,7 +157,7 @@ void Form_DB_Set_Common::Save() {
         Module_DB_Set::Save_Info(DB.ID, Module_DB_Set::Info_Text(changed, Save_Type));
     QApplication::restoreOverrideCursor();
     if (answer != QLatin1String("0")) {
-        Module_Fun::Show_Plain_Message(QStringLiteral("failed to write db info\r\n") + answer);
+        Module_DB::Failed_DB_Info(answer);
         return;
     }
     DB = changed;

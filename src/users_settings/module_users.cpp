@@ -368,6 +368,8 @@ QString Load_User(const QString& pin, bool admin, bool ask_password, bool open_d
     u.date_format_short = p.date_format_short;
     if (hooks.Main_Reset_Default_LNG) hooks.Main_Reset_Default_LNG();
     (void)Module_LNG::LNG_Load(u.LNG_Code);
+    // What the next start shows before anyone logs in reads in the language of the last user.
+    if (!is_admin) (void)Module_LNG::Remember_Language(Module_LNG::LNG_Code());
     if (hooks.Main_Translate_Form) hooks.Main_Translate_Form();
     if (hooks.Main_Show_User) hooks.Main_Show_User(pin, u.Name);
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <cmath>
 
+#include "core/app_state.h"
 #include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
@@ -14,7 +15,13 @@ namespace Visit_Editor {
 using Module_LNG::Translate;
 
 QString Date_Show(const QString& date) {
-    return QLatin1Char(' ') + Module_Date::Format_User_Date(date, false) + QLatin1Char(' ');
+    const QDate day = Module_Date::Stored_Date(date);
+    QString shown = Module_Date::Format_User_Date(day, false);
+    // The visit's weekday leads even when the user's long format leaves it out.
+    const QString format = State().User.date_format_long.toLower();
+    if (day.isValid() && !format.isEmpty() && !format.contains(QLatin1String("dddd")))
+        shown = Module_Date::Day_Name(day) + QLatin1Char(' ') + shown;
+    return QLatin1Char(' ') + shown + QLatin1Char(' ');
 }
 
 QString Date_Part(const QString& picked) {

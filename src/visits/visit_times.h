@@ -10,7 +10,8 @@
 // the visit editor, apart from its widgets.
 namespace Visit_Editor {
 
-// The visit date as its label shows it: one blank, the user's long date, one blank.
+// The visit date as its label shows it: one blank, the user's long date (led by the weekday
+// when that format has none), one blank.
 QString Date_Show(const QString& date);
 // A picked date keeps only its day ("yyyy/mm/dd"); a text that is no date stays as it is.
 QString Date_Part(const QString& picked);

@@ -8,6 +8,7 @@
 #include "core/module_cmd.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
+#include "core/module_lng.h"
 #include "web_client/call_server_common.h"
 #include "web_client/module_call_server.h"
 #include "web_client/web_client_state.h"
@@ -154,7 +155,9 @@ QString Patient_Upload(const QString& page, const QString& text, bool show_messa
             break;
     }
     if (output.startsWith(QLatin1String("ok,"))) return output.mid(3);
-    if (show_messages) Module_Fun::Show_Plain_Message(QStringLiteral("server error:\r\n") + output);
+    if (show_messages)
+        Module_Fun::Show_Plain_Message(
+            Module_LNG::Translate(QStringLiteral("server error:\r\n%1")).arg(output));
     return QStringLiteral("-1");
 }
 

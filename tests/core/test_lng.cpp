@@ -529,3 +529,40 @@ TEST(Translation, A_Faulty_Entry_Shows_The_English_With_Its_Value) {
     EXPECT_EQ(Translate("Missing %1").arg("5"), "Missing 5");
     EXPECT_EQ(Translate("Kept %1 in %2").arg("a", "b"), QString::fromUtf8("حُفظ a في b"));
 }
+
+// Before a user is loaded a window may show under the language last used on this computer:
+// in force while it shows, then the state as before; a remembered language without a file,
+// or a language already in force, changes nothing.
+TEST(Translation, The_Last_Language_Lasts_While_The_Window_Shows) {
+    Temp_Data_Root root;
+    Put_Text(root, "lng/r.kv1", Language_Text("rr", "1", "1", Vocabulary({{"Ok", "R"}})));
+    const struct {
+        const char* Remembered;
+        const char* Shown;
+        bool Right_To_Left;
+    } cases[] = {{"rr", "R", true}, {"xx", "Ok", false}, {"en", "Ok", false}, {"", "Ok", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Remembered);
+        Translation_Off(true);
+        ASSERT_TRUE(Remember_Language(c.Remembered));
+        EXPECT_EQ(Last_Language(), *c.Remembered ? c.Remembered : "en");
+        QString shown;
+        bool rtl = false;
+        With_Last_Language([&] {
+            shown = Translate("Ok");
+            rtl = LNG_Right_To_Left();
+        });
+        EXPECT_EQ(shown, c.Shown);
+        EXPECT_EQ(rtl, c.Right_To_Left);
+        EXPECT_TRUE(LNG_Is_English());
+        EXPECT_EQ(Translate("Ok"), "Ok");
+    }
+    // A user's language in force stays.
+    ASSERT_EQ(LNG_Load("rr"), 0);
+    ASSERT_TRUE(Remember_Language("en"));
+    QString shown;
+    With_Last_Language([&] { shown = Translate("Ok"); });
+    EXPECT_EQ(shown, "R");
+    EXPECT_EQ(LNG_Code(), "rr");
+    LNG_Load("en");
+}

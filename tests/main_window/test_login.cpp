@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "core/app_state.h"
 #include "core/module_hash.h"
@@ -99,6 +100,28 @@ TEST_F(Login_Test, Two_Profiles_Give_Two_Tiles_And_The_Administrator_Link) {
     ASSERT_TRUE(Wait_Until([this, main] { return Past_Splash(main); }));
     EXPECT_EQ(State().User.PIN, "10009");
     EXPECT_EQ(Module_DB::Current_DB().DB_Pin, Demo.DB_ID);
+}
+
+// While a user loads, the start screen reads in the language last used on this computer;
+// that user's own language is then the one remembered.
+TEST_F(Login_Test, The_Loading_Line_Reads_In_The_Language_Last_Used) {
+    ASSERT_TRUE(Module_LNG::Remember_Language("ar"));
+    Form_Main* main = Start_At_Two_Tiles("");
+    ASSERT_NE(main, nullptr);
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString text = main->Label_Splash_Stat->text().trimmed();
+        if (!text.isEmpty() && !shown.contains(text)) shown << text;
+    });
+    watch.start(1);
+    QTest::mouseClick(main->Label_User_Sel_Over[1], Qt::LeftButton);
+    ASSERT_TRUE(Wait_Until([this, main] { return Past_Splash(main); }));
+    watch.stop();
+    EXPECT_TRUE(shown.contains("جارٍ تحميل إعدادات المستخدم...")) << shown.join('|').toStdString();
+    EXPECT_FALSE(shown.contains("Loading user settings..."));
+    EXPECT_TRUE(Module_LNG::LNG_Is_English());
+    EXPECT_EQ(Module_LNG::Last_Language(), "en");
 }
 
 TEST_F(Login_Test, A_Wrong_Password_Leaves_The_Tile_For_Another_Try) {

@@ -11,6 +11,7 @@
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
+#include "core/module_lng.h"
 #include "main_window/form_command.h"
 #include "main_window/form_main_error.h"
 #include "main_window/form_new_installation.h"
@@ -20,6 +21,7 @@
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
 #include "platform/settings_store.h"
+#include "shown_texts.h"
 #include "start_fixture.h"
 #include "ui_test_support.h"
 
@@ -64,6 +66,37 @@ TEST_F(Start_Test, Unclean_End_Offers_The_Report_That_Closes_By_Itself) {
     Start->Unload_All();
     EXPECT_TRUE(Wait_Until([this] { return Ended; }));
     EXPECT_EQ(Module_Start::Read_Running(), "0");
+}
+
+// Shown before anyone logs in, the report reads in the language last used on this computer,
+// its countdown one whole text; the start screen is English again once it has gone.
+TEST_F(Start_Test, The_Report_Reads_In_The_Language_Last_Used) {
+    Write_Settings();
+    ASSERT_TRUE(Module_LNG::Remember_Language("ar"));
+    Module_Start::Write_Running("1");
+    Short_Countdown();
+    QStringList left;
+    QString countdown;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    When_Modal(
+        [&](QWidget* w) {
+            auto* report = static_cast<Form_Main_Error*>(w);
+            EXPECT_EQ(report->Label1->text(), "تشير البيانات إلى توقف مفاجئ للبرنامج...");
+            EXPECT_TRUE(Wait_Until([&] { return report->Label2->text().contains("2"); }));
+            countdown = report->Label2->text();
+            direction = report->Label1->layoutDirection();
+            left = Latin_Words_Shown(report);
+            Save_Screenshot(report, "error_window_rtl");
+            report->reject();
+        },
+        "Form_Main_Error");
+    Form_Main* main = Start_Program();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(countdown, "متابعة... (ستُغلق هذه النافذة خلال 2 ثانية)");
+    EXPECT_EQ(direction, Qt::RightToLeft);
+    EXPECT_TRUE(left.isEmpty()) << left.join('\n').toStdString();
+    EXPECT_TRUE(Module_LNG::LNG_Is_English());
+    EXPECT_FALSE(Module_LNG::LNG_Right_To_Left());
 }
 
 TEST_F(Start_Test, Typing_Stops_The_Countdown_And_A_Report_Is_Sent) {

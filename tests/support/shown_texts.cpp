@@ -1,18 +1,23 @@
 #include "shown_texts.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocumentFragment>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/module_lng.h"
 
@@ -46,12 +51,29 @@ bool Needs_Arabic(const QString& text, const QStringList& data) {
            !Kept_English().contains(text.toLower());
 }
 
+template <typename Add>
+void Model_Texts(const QAbstractItemModel* m, const QModelIndex& parent, const Add& add) {
+    for (int r = 0; r < m->rowCount(parent); ++r)
+        for (int c = 0; c < m->columnCount(parent); ++c) {
+            const QModelIndex i = m->index(r, c, parent);
+            add(m->data(i, Qt::DisplayRole).toString());
+            add(As_Read(m->data(i, Qt::ToolTipRole).toString(), Qt::AutoText));
+            if (c == 0 && m->hasChildren(i)) Model_Texts(m, i, add);
+        }
+}
+
 }  // namespace
 
-QStringList Shown_Texts(const QWidget* window) {
-    QStringList out;
-    const auto add = [&out](const QString& text) {
-        if (!text.trimmed().isEmpty()) out << text.trimmed();
+QList<Shown_Text> Shown_Texts_Of_Controls(const QWidget* window, bool boxes) {
+    QList<Shown_Text> out;
+    const QWidget* control = window;
+    const auto add = [&out, &control](const QString& text) {
+        if (text.trimmed().isEmpty()) return;
+        // A control without a name of its own (a combo box's list) goes by its owner's.
+        const QWidget* named = control;
+        while (named->objectName().isEmpty() && named->parentWidget())
+            named = named->parentWidget();
+        out.append({text.trimmed(), named->objectName()});
     };
     const auto actions = [&add](const QList<QAction*>& list) {
         for (const QAction* a : list) {
@@ -66,6 +88,7 @@ QStringList Shown_Texts(const QWidget* window) {
     QList<QWidget*> controls{const_cast<QWidget*>(window)};
     controls += window->findChildren<QWidget*>();
     for (const QWidget* w : std::as_const(controls)) {
+        control = w;
         if (w != window) add(As_Read(w->toolTip(), Qt::AutoText));
         if (const auto* l = qobject_cast<const QLabel*>(w))
             add(As_Read(l->text(), l->textFormat()));
@@ -73,12 +96,87 @@ QStringList Shown_Texts(const QWidget* window) {
         if (const auto* g = qobject_cast<const QGroupBox*>(w)) add(g->title());
         if (const auto* c = qobject_cast<const QComboBox*>(w))
             for (int i = 0; i < c->count(); ++i) add(c->itemText(i));
-        if (const auto* list = qobject_cast<const QListWidget*>(w))
-            for (int i = 0; i < list->count(); ++i) add(list->item(i)->text());
+        if (const auto* e = qobject_cast<const QLineEdit*>(w)) {
+            add(e->placeholderText());
+            // What the program put in a box the user cannot change; with boxes set, also what
+            // stands in the others (a hint to type over, a value), passwords aside.
+            if (e->isReadOnly() || !e->isEnabled() || (boxes && e->echoMode() == QLineEdit::Normal))
+                add(e->text());
+        }
+        // Lists, tables and trees, with their headers: every cell and its tip.
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(w))
+            if (view->model()) Model_Texts(view->model(), QModelIndex(), add);
+        if (const auto* table = qobject_cast<const QTableView*>(w))
+            if (const QAbstractItemModel* m = table->model()) {
+                if (!table->horizontalHeader()->isHidden())
+                    for (int c = 0; c < m->columnCount(); ++c)
+                        add(m->headerData(c, Qt::Horizontal).toString());
+                if (!table->verticalHeader()->isHidden())
+                    for (int r = 0; r < m->rowCount(); ++r)
+                        add(m->headerData(r, Qt::Vertical).toString());
+            }
         if (const auto* tabs = qobject_cast<const QTabBar*>(w))
-            for (int i = 0; i < tabs->count(); ++i) add(tabs->tabText(i));
+            for (int i = 0; i < tabs->count(); ++i) {
+                add(tabs->tabText(i));
+                add(tabs->tabToolTip(i));
+            }
         if (const auto* m = qobject_cast<const QMenu*>(w)) actions(m->actions());
         if (w != window || !w->actions().isEmpty()) actions(w->actions());
+    }
+    return out;
+}
+
+QStringList Shown_Texts(const QWidget* window) {
+    QStringList out;
+    for (const Shown_Text& t : Shown_Texts_Of_Controls(window)) out << t.Text;
+    return out;
+}
+
+QString Latin_Words_Left(const QString& text, const QStringList& data) {
+    if (Kept_English().contains(text.toLower())) return QString();
+    QString rest = text;
+    // Addresses, file names and codes (a word run holding a digit) are no words.
+    static const QRegularExpression not_words(QStringLiteral(
+        "\\S+@\\S+|\\w+://\\S+|[\\w./-]*\\.(?i:png|jpe?g|pdf|kv1|txt|dcm|zip|bmp|html?)\\b|"
+        "\\w+(?:\\.\\w+)+|[\\w-]*\\d[\\w-]*|%\\w+%|"
+        // time zone names such as America/Argentina/Buenos_Aires
+        "\\b[A-Z]\\w+(?:/[A-Z][\\w-]*)+"));
+    rest.replace(not_words, QStringLiteral(" "));
+    // Texts the practice typed, as whole words, the longest first so that a name inside a
+    // note goes with it.
+    static QStringList last_data;
+    static QRegularExpression typed;
+    if (last_data != data || typed.pattern().isEmpty()) {
+        last_data = data;
+        QStringList sorted = data;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        QStringList parts;
+        for (const QString& d : std::as_const(sorted))
+            if (d.size() > 1) parts << QRegularExpression::escape(d);
+        typed = QRegularExpression(
+            parts.isEmpty()
+                ? QStringLiteral("(?!)")
+                : QStringLiteral("(?<![A-Za-z])(?:%1)(?![A-Za-z])").arg(parts.join('|')),
+            QRegularExpression::CaseInsensitiveOption);
+    }
+    rest.replace(typed, QStringLiteral(" "));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    QStringList words;
+    for (auto it = word.globalMatch(rest); it.hasNext();) {
+        const QString w = it.next().captured();
+        if (!Kept_English().contains(w.toLower())) words << w;
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+QStringList Latin_Words_Shown(const QWidget* window, const QStringList& data) {
+    QStringList out;
+    for (const Shown_Text& t : Shown_Texts_Of_Controls(window, true)) {
+        const QString words = Latin_Words_Left(t.Text, data);
+        if (words.isEmpty()) continue;
+        const QString line = QStringLiteral("%1 [%2: %3]").arg(t.Text, t.Control, words);
+        if (!out.contains(line)) out << line;
     }
     return out;
 }

@@ -13,6 +13,7 @@
 #include "core/module_base64.h"
 #include "core/module_fun.h"
 #include "core/module_io.h"
+#include "core/module_lng.h"
 #include "main_window/form_new_installation.h"
 #include "main_window/main_window_state.h"
 #include "patient_db/module_db.h"
@@ -20,6 +21,7 @@
 #include "patient_db/patient_db_state.h"
 #include "qt_print.h"
 #include "read_only_folder.h"
+#include "shown_texts.h"
 #include "start_fixture.h"
 #include "sync_cloud/form_account_recover.h"
 #include "sync_cloud/module_account_recover.h"
@@ -568,4 +570,49 @@ TEST_F(Recover_Start_Test, A_Failed_Recovery_Writes_Nothing_And_Close_Ends_The_P
     ASSERT_TRUE(Wait_Until([this] { return Ended; }));
     EXPECT_EQ(Start->Main_Window(), nullptr);
     EXPECT_EQ(Files_Below(Root.Path()), before);
+}
+
+// A new installation knows no user yet: the recovery reads in the language last used on this
+// computer, its hints, statuses and the service's answer included, and the start screen is
+// English again afterwards.
+TEST_F(Recover_Start_Test, The_Recovery_Reads_In_The_Language_Last_Used) {
+    Put_Practice_On_Service();
+    ASSERT_TRUE(Module_LNG::Remember_Language("ar"));
+    Service.Set_Reply_On("recover/Get_Patient_Item.php", 2, 200, "error: no data");
+    Start_Program();
+    Form_New_Installation* install = Start->New_Installation();
+    ASSERT_NE(install, nullptr);
+    QStringList left, statuses;
+    When_Modal(
+        [&](QWidget* w) {
+            auto* r = static_cast<Form_Account_Recover*>(w);
+            EXPECT_EQ(r->layoutDirection(), Qt::RightToLeft);
+            EXPECT_EQ(r->Label13->text(), "أدخل البريد الإلكتروني للمسؤول لبدء الاستعادة:");
+            EXPECT_EQ(r->Text_Recover_Email->text(), "بريدك الإلكتروني هنا");
+            EXPECT_EQ(r->Text_Recover_Auth->text(), "رمز المصادقة هنا");
+            left = Latin_Words_Shown(r);
+            Save_Screenshot(r, "account_recover_entry_rtl");
+            r->Text_Recover_Email->setText(Email);
+            r->Text_Recover_Auth->setText(Code);
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (!statuses.contains(r->Label_Recover_Stat->text()))
+                    statuses << r->Label_Recover_Stat->text();
+            });
+            watch.start(1);
+            QTest::mouseClick(r->Label_Recover_Next, Qt::LeftButton);
+            ASSERT_TRUE(Wait_Until([r] { return r->Label_Recover_Close->isVisible(); }));
+            watch.stop();
+            EXPECT_EQ(r->Label_Recover_Stat->text(), "خطأ: لا توجد بيانات");
+            left += Latin_Words_Shown(r, {Email});
+            Save_Screenshot(r, "account_recover_failed_rtl");
+            QTest::mouseClick(r->Label_Recover_Close, Qt::LeftButton);
+        },
+        "Form_Account_Recover");
+    QTest::mouseClick(install->Label_Backup, Qt::LeftButton);
+    ASSERT_TRUE(Wait_Until([this] { return Ended; }));
+    EXPECT_TRUE(left.isEmpty()) << left.join('\n').toStdString();
+    for (const QString& s : std::as_const(statuses))
+        EXPECT_TRUE(Latin_Words_Left(s).isEmpty()) << s.toStdString();
+    EXPECT_TRUE(Module_LNG::LNG_Is_English());
 }

@@ -98,6 +98,25 @@ TEST(Visit_Times, Dates_Days_And_Length) {
     EXPECT_EQ(E::Date_Part(""), "");
 }
 
+// The header names the visit's weekday, once, whatever the user's long date format.
+TEST(Visit_Times, The_Header_Date_Leads_With_Its_Weekday) {
+    Current_User& u = State().User;
+    const QString kept = u.date_format_long;
+    const struct {
+        const char* Format;
+        const char* Shown;
+    } cases[] = {{"yyyy/mmm/dd", " Thursday 2026/Dec/17 "},
+                 {"dd/mm/yyyy", " Thursday 17/12/2026 "},
+                 {"dddd dd mmmm yyyy", " Thursday 17 December 2026 "},
+                 {"DDDD, d/m", " Thursday, 17/12 "}};
+    for (const auto& c : cases) {
+        u.date_format_long = c.Format;
+        EXPECT_EQ(E::Date_Show("2026/12/17"), c.Shown) << c.Format;
+    }
+    EXPECT_EQ(E::Date_Show("no date"), "  ");
+    u.date_format_long = kept;
+}
+
 TEST(Visit_Mode_Rules, One_Tick_Settles_The_Appointment_Controls) {
     struct Case {
         E::Next_Mode Mode;
