@@ -132,7 +132,10 @@ QString Translate_Count(qint64 count, const QString& one, const QString& other) 
     if (!st.Is_English && !other.isEmpty()) {
         const QString key =
             other.toLower() + QLatin1Char('[') + Count_Form(count) + QLatin1Char(']');
-        const QString found = st.Forward.value(key);
+        QString found = st.Forward.value(key);
+        // A text without a zero form reads 0 as its plain plural does.
+        if (found.isEmpty() && count == 0)
+            found = st.Forward.value(other.toLower() + QStringLiteral("[other]"));
         // Only 0, 1 and 2 read whole without their digits.
         const bool spelled = count >= 0 && count <= 2;
         if (!found.isEmpty() && (spelled || found.contains(Number_Code))) text = found;

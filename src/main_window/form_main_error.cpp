@@ -90,9 +90,9 @@ Form_Main_Error::Form_Main_Error(QWidget* parent)
 }
 
 void Form_Main_Error::Tick() {
-    Label2->setText(
-        Module_LNG::Translate(QStringLiteral("Continue... (This window will close in %1 seconds)"))
-            .arg(Count));
+    Label2->setText(Module_LNG::Translate_Count(
+        Count, QStringLiteral("Continue... (This window will close in %1 second)"),
+        QStringLiteral("Continue... (This window will close in %1 seconds)")));
     if (Count == 0) {
         Timer2->stop();
         reject();

@@ -482,6 +482,9 @@ TEST(Translation, Counts_Take_The_Form_Of_Their_Number) {
                       QString::fromUtf8(c.days_ago))
                 << c.count;
     }
+    // A text without a zero form reads 0 as its plain plural does, never in English.
+    EXPECT_EQ(Translate_Count(0, "Before %1 day", "Before %1 days"),
+              QString::fromUtf8("قبل 0 يوم"));
     // Other languages know one and the rest.
     const QString other_language = Language_Text("xx", "1", "0", Vocabulary({{"Ok", "Okay"}}));
     Put_Text(root, "lng/xx.kv1", other_language);

@@ -56,6 +56,7 @@ TEST_F(Start_Test, Unclean_End_Offers_The_Report_That_Closes_By_Itself) {
     Form_Main* main = Start_Program();
     EXPECT_TRUE(closed_by_itself);
     EXPECT_TRUE(counts.contains("Continue... (This window will close in 0 seconds)"));
+    EXPECT_TRUE(counts.contains("Continue... (This window will close in 1 second)"));
     EXPECT_TRUE(counts.contains("Continue... (This window will close in 2 seconds)"));
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
@@ -82,7 +83,9 @@ TEST_F(Start_Test, The_Report_Reads_In_The_Language_Last_Used) {
         [&](QWidget* w) {
             auto* report = static_cast<Form_Main_Error*>(w);
             EXPECT_EQ(report->Label1->text(), "تشير البيانات إلى توقف مفاجئ للبرنامج...");
-            EXPECT_TRUE(Wait_Until([&] { return report->Label2->text().contains("2"); }));
+            // Two seconds left: the dual, no digit.
+            const QString two = QString::fromUtf8("متابعة... (ستُغلق هذه النافذة خلال ثانيتين)");
+            EXPECT_TRUE(Wait_Until([&] { return report->Label2->text() == two; }));
             countdown = report->Label2->text();
             direction = report->Label1->layoutDirection();
             left = Latin_Words_Shown(report);
@@ -92,7 +95,7 @@ TEST_F(Start_Test, The_Report_Reads_In_The_Language_Last_Used) {
         "Form_Main_Error");
     Form_Main* main = Start_Program();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(countdown, "متابعة... (ستُغلق هذه النافذة خلال 2 ثانية)");
+    EXPECT_EQ(countdown, "متابعة... (ستُغلق هذه النافذة خلال ثانيتين)");
     EXPECT_EQ(direction, Qt::RightToLeft);
     EXPECT_TRUE(left.isEmpty()) << left.join('\n').toStdString();
     EXPECT_TRUE(Module_LNG::LNG_Is_English());
