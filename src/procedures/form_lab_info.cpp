@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
 
 #include "core/app_state.h"
 #include "core/module_lng.h"
@@ -15,6 +16,7 @@
 #include "patient_db/module_profile.h"
 #include "procedures/form_patient_visit_proc_lab.h"
 #include "procedures/procedures_state.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/form_helpers.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/launchers.h"
@@ -80,6 +82,8 @@ QRect Lab_Rows_View::Part_Rect(int row, Part part) const {
             return Place(120, 32, 210, 40, row);
         case Part::Proc:
             return Place(336, 16, 255, 64, row);
+        case Part::Lab:
+            return Place(832, 16, 130, 64, row);
         default:
             return {};
     }
@@ -90,7 +94,7 @@ int Lab_Rows_View::Row_At(const QPoint& pos, Part* part) const {
     if (!Rows || pos.y() + Top < 0) return -1;
     const int row = (pos.y() + Top) / Row_Height;
     if (row >= int(Rows->size())) return -1;
-    for (Part p : {Part::Done, Part::Patient, Part::Name, Part::Proc})
+    for (Part p : {Part::Done, Part::Patient, Part::Name, Part::Proc, Part::Lab})
         if (Part_Rect(row, p).contains(pos)) *part = p;
     return row;
 }
@@ -114,6 +118,39 @@ const QPixmap& Lab_Rows_View::Picture(const QString& file) {
     return *found;
 }
 
+QString Lab_Rows_View::Part_Text(int row, Part part, bool* cut) const {
+    const O::Order_Row& r = (*Rows)[size_t(row)];
+    const QString text = part == Part::Proc ? O::Proc_Text(r) : O::Lab_Text(r);
+    const QFontMetrics fm = fontMetrics();
+    const int width = Part_Rect(row, part).width();
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) line = fm.elidedText(line, Qt::ElideRight, width);
+    QString shown = lines.join(QLatin1Char('\n'));
+    if (cut) *cut = shown != text;
+    return shown;
+}
+
+// A cut procedure or laboratory text shows whole in a tip.
+bool Lab_Rows_View::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip || !Rows) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    Part part = Part::None;
+    const int row = Row_At(help->pos(), &part);
+    bool cut = false;
+    if (row >= 0 && (part == Part::Proc || part == Part::Lab)) (void)Part_Text(row, part, &cut);
+    if (!cut) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    const O::Order_Row& r = (*Rows)[size_t(row)];
+    QToolTip::showText(
+        help->globalPos(),
+        Module_Fun::Plain_Tool_Tip(part == Part::Proc ? O::Proc_Text(r) : O::Lab_Text(r)), this,
+        Part_Rect(row, part));
+    return true;
+}
+
 void Lab_Rows_View::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.fillRect(event->rect(), QColor(250, 250, 250));
@@ -135,10 +172,10 @@ void Lab_Rows_View::paintEvent(QPaintEvent* event) {
         if (!face.isNull()) p.drawPixmap(Part_Rect(i, Part::Patient), face);
         p.setPen(Qt::black);
         p.drawText(Part_Rect(i, Part::Name), align | Qt::TextWordWrap, r.Complete_Name);
-        p.drawText(Part_Rect(i, Part::Proc), align, O::Proc_Text(r));
+        p.drawText(Part_Rect(i, Part::Proc), align, Part_Text(i, Part::Proc));
         p.drawText(Place(600, 16, 105, 64, i), align, O::Send_Text(r));
         p.drawText(Place(712, 16, 115, 64, i), align, O::Recieve_Text(r));
-        p.drawText(Place(832, 16, 130, 64, i), align, O::Lab_Text(r));
+        p.drawText(Part_Rect(i, Part::Lab), align, Part_Text(i, Part::Lab));
         p.setPen(QColor(96, 96, 96));
         p.drawText(Place(968, 16, 255, 64, i), align | Qt::TextWordWrap, r.Note);
     }

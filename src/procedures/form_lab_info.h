@@ -20,7 +20,7 @@ class Lab_Rows_View : public QWidget {
     explicit Lab_Rows_View(QWidget* parent = nullptr);
 
     static constexpr int Row_Height = 91;
-    enum class Part { None, Done, Patient, Name, Proc };
+    enum class Part { None, Done, Patient, Name, Proc, Lab };
 
     void Set_Rows(const std::vector<Module_Lab_Orders::Order_Row>* rows);
     // The height all rows take, with the gap under the last.
@@ -31,12 +31,16 @@ class Lab_Rows_View : public QWidget {
     int Row_At(const QPoint& pos, Part* part) const;
     // Where a part of a row is drawn now, in widget coordinates.
     QRect Part_Rect(int row, Part part) const;
+    // The procedure's or the laboratory's text as drawn, each line cut to the part's width
+    // with "…"; cut says whether any was.
+    QString Part_Text(int row, Part part, bool* cut = nullptr) const;
 
   signals:
     void Patient_Clicked(int row);
     void Proc_Clicked(int row);
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

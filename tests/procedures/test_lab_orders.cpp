@@ -1,10 +1,13 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
@@ -367,4 +370,46 @@ TEST_F(Lab_Orders_Demo, Under_Arabic_The_Procedures_And_Captions_Read_In_Arabic)
     const QStringList left = Left_In_English(&w, labs);
     EXPECT_TRUE(left.isEmpty()) << "shown in English:\n" << left.join('\n').toStdString();
     Save_Screenshot(&w, "lab_orders_ar");
+}
+
+// A laboratory name or procedure wider than its place is cut with "…" inside it, in both
+// directions, and shows whole in a tip; one that fits has no tip.
+TEST_F(Lab_Orders_Demo, Texts_Wider_Than_Their_Place_Are_Cut_And_Show_Whole_In_A_Tip) {
+    using Part = Lab_Rows_View::Part;
+    for (bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        if (rtl) ASSERT_EQ(Module_LNG::LNG_Load(QStringLiteral("ar")), 0);
+        Form_LAB_Info w;
+        w.Load_Wait = 0;
+        w.show();
+        for (int i = 0; i < 500 && w.Picture_Splash->isVisible(); ++i) QTest::qWait(10);
+        Lab_Rows_View* view = w.Picture_Frame;
+        const QFontMetrics fm = view->fontMetrics();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        const auto tip_at = [view](int row, Part part) {
+            QToolTip::hideText();
+            EXPECT_TRUE(Wait_Until([] { return !QToolTip::isVisible(); }, 3000));
+            return Shown_Tool_Tip(view, view->Part_Rect(row, part).center());
+        };
+        int cut_rows = 0, whole_rows = 0;
+        for (int row = 0; row < int(w.Rows().size()); ++row) {
+            if (!view->rect().contains(view->Part_Rect(row, Part::Lab))) continue;  // out of view
+            const O::Order_Row& r = w.Rows()[size_t(row)];
+            for (Part part : {Part::Proc, Part::Lab}) {
+                const QString whole = part == Part::Proc ? O::Proc_Text(r) : O::Lab_Text(r);
+                bool cut = false;
+                const QString shown = view->Part_Text(row, part, &cut);
+                const int width = view->Part_Rect(row, part).width();
+                for (const QString& line : shown.split(QLatin1Char('\n')))
+                    EXPECT_LE(fm.horizontalAdvance(line), width) << line.toStdString();
+                EXPECT_EQ(tip_at(row, part), cut ? whole : QString()) << whole.toStdString();
+                if (part == Part::Lab) ++(cut ? cut_rows : whole_rows);
+            }
+        }
+        // The demo has a laboratory name too wide for its place and one that fits.
+        EXPECT_GT(cut_rows, 0);
+        EXPECT_GT(whole_rows, 0);
+        Save_Screenshot(&w, rtl ? "lab_orders_cut_rtl" : "lab_orders_cut");
+    }
+    Module_LNG::LNG_Load(QStringLiteral("en"));
 }
