@@ -172,7 +172,11 @@ void Lab_Rows_View::paintEvent(QPaintEvent* event) {
         if (!face.isNull()) p.drawPixmap(Part_Rect(i, Part::Patient), face);
         p.setPen(Qt::black);
         p.drawText(Part_Rect(i, Part::Name), align | Qt::TextWordWrap, r.Complete_Name);
-        p.drawText(Part_Rect(i, Part::Proc), align, Part_Text(i, Part::Proc));
+        // The procedure's lines read in the window's direction, so a tooth number stands
+        // after its Arabic procedure; the other parts are dates, amounts and names.
+        p.setLayoutDirection(layoutDirection());
+        p.drawText(Part_Rect(i, Part::Proc), align | Qt::AlignAbsolute, Part_Text(i, Part::Proc));
+        p.setLayoutDirection(Qt::LeftToRight);
         p.drawText(Place(600, 16, 105, 64, i), align, O::Send_Text(r));
         p.drawText(Place(712, 16, 115, 64, i), align, O::Recieve_Text(r));
         p.drawText(Part_Rect(i, Part::Lab), align, Part_Text(i, Part::Lab));
