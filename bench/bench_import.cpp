@@ -35,12 +35,6 @@ namespace {
 constexpr int Patients = 30000;
 constexpr int Rounds = 7;
 
-qint64 Cpu_Ns() {
-    timespec t = {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 // The database folders of the catalogue.
 QStringList Databases() {
     return QDir(Module_DB::DB_Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);

@@ -3,7 +3,15 @@
 #include <QByteArray>
 #include <QFile>
 #include <algorithm>
+#include <ctime>
 #include <vector>
+
+// Processor time of the whole process so far, in nanoseconds.
+inline qint64 Cpu_Ns() {
+    timespec t = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 // The middle one of the rounds' times.
 inline qint64 Median(std::vector<qint64> v) {

@@ -65,12 +65,6 @@ struct Times {
     double Open_Cpu_Ms = 0, Floor_Cpu_Ms = 0;
 };
 
-qint64 Cpu_Ns() {
-    timespec t = {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 // Median of the rounds, the floor and the opening taking turns.
 Times Measure_Time(const QString& folder, const QString& db_id, int rounds) {
     std::vector<qint64> ours, floor, ours_cpu, floor_cpu;

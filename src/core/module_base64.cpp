@@ -82,11 +82,16 @@ namespace {
 // The text of decoded stored bytes: every byte is read, and the appended blank goes with
 // the trimming, so a code made without it (as the web service may send one) reads as the
 // same text. Only spaces are trimmed; other white space is part of the text.
-QString Stored_Text(QByteArrayView bytes) {
+// A stored text's decoded bytes without the blanks around them.
+QByteArrayView Without_Blanks(QByteArrayView bytes) {
     qsizetype a = 0, b = bytes.size();
     while (a < b && bytes[a] == ' ') ++a;
     while (b > a && bytes[b - 1] == ' ') --b;
-    return QString::fromUtf8(bytes.sliced(a, b - a));
+    return bytes.sliced(a, b - a);
+}
+
+QString Stored_Text(QByteArrayView bytes) {
+    return QString::fromUtf8(Without_Blanks(bytes));
 }
 
 }  // namespace
@@ -125,11 +130,10 @@ QByteArray Base64_Decode_To_Bytes(QByteArrayView stored) {
     else if (!Decode_Strict(Module_IO::From_File_Bytes(stored), &bytes))
         return {};
     // Stored_Text's trimming, then the bytes of its text.
-    qsizetype a = 0, b = bytes.size();
-    while (a < b && bytes[a] == ' ') ++a;
-    while (b > a && bytes[b - 1] == ' ') --b;
-    bytes.truncate(b);
-    bytes.remove(0, a);
+    const QByteArrayView kept = Without_Blanks(bytes);
+    const qsizetype from = kept.data() - bytes.constData(), size = kept.size();
+    bytes.truncate(from + size);
+    bytes.remove(0, from);
     Module_IO::To_Text_Bytes(bytes);
     return bytes;
 }
