@@ -13,7 +13,6 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -171,12 +170,14 @@ class Folder_Reader {
     int Fd;
 };
 
-// Reads the files of the list on two threads of their own, a few files ahead of the table,
-// and does there the work that needs no table (Patient_Bytes_Ahead): the loading then waits
-// on the disk and the seal digests only while the first files come in. Each thread takes
-// every second file and hands them over in batches, so that a thread is woken once a batch,
-// not once a file; a batch goes early while the loading waits for it. On a machine of one
-// processor, or when no thread can be had, each file is read when asked for.
+// Reads the files of the list on a thread of its own, a few files ahead of the table, and
+// does there the work that needs no table (Patient_Bytes_Ahead): the loading then waits on
+// the disk and the seal digests only while the first files come in. Reading and checking a
+// file takes about as long as loading it, so one thread keeps the loading busy; the thread
+// hands the files over in full batches, so that each side is woken at most once a batch
+// (a second thread, or a batch handed over early while the loading waits, cost more
+// processor time than the waiting they save). On a machine of one processor, or when no
+// thread can be had, each file is read when asked for.
 class Files_Ahead {
   public:
     struct File {
@@ -209,7 +210,7 @@ class Files_Ahead {
     }
 
   private:
-    static constexpr size_t Lane_Count = 2;
+    static constexpr size_t Lane_Count = 1;
     // A batch holds this many files or bytes (one file always); each thread has at most
     // this many batches and bytes handed over and not yet taken (one batch always).
     static constexpr size_t Batch_Files = 32;
@@ -227,8 +228,7 @@ class Files_Ahead {
         qsizetype Bytes = 0;
         bool Reader_Waits = false;
         std::condition_variable Reader_Wake;
-        // Read by its thread between files, to hand over a batch early.
-        std::atomic<bool> Loader_Waits = false;
+        bool Loader_Waits = false;
         // The loading's own: the batch it takes files from.
         std::vector<File> Taking;
         size_t Next = 0;
@@ -269,9 +269,7 @@ class Files_Ahead {
             batch.Files.push_back(Get(i));
             batch.Bytes += Size_Of(batch.Files.back());
             const bool last = i + qsizetype(Lane_Count) >= Names.size();
-            if (!last && batch.Files.size() < Batch_Files && batch.Bytes < Batch_Bytes &&
-                !lane.Loader_Waits.load(std::memory_order_relaxed))
-                continue;
+            if (!last && batch.Files.size() < Batch_Files && batch.Bytes < Batch_Bytes) continue;
             std::unique_lock lock(Mutex);
             while (!Stop && !lane.Ready.empty() &&
                    (lane.Ready.size() >= Most_Batches || lane.Bytes >= Most_Bytes)) {
