@@ -24,25 +24,21 @@ bool Remove_Text_From_File(const QString& path, const QString& text) {
     return Module_IO::Write_File(path, content, false);
 }
 
+Seal_Digest::Seal_Digest() : Md5(QCryptographicHash::Md5) {}
+
+Seal_Digest::~Seal_Digest() = default;
+
+void Seal_Digest::Add(QByteArrayView piece) {
+    Md5.addData(piece);
+    Size += piece.size();
+}
+
+QByteArray Seal_Digest::Hex() {
+    Md5.addData(QByteArray::number(Module_Hash::Length_Number_Of_Size(Size)));
+    return Md5.result().toHex();
+}
+
 namespace {
-
-// The seal's digest of the unsealed bytes given in pieces: one digest over them followed by
-// their length number.
-class Seal_Digest {
-  public:
-    void Add(QByteArrayView piece) {
-        Md5.addData(piece);
-        Size += piece.size();
-    }
-    QByteArray Hex() {
-        Md5.addData(QByteArray::number(Module_Hash::Length_Number_Of_Size(Size)));
-        return Md5.result().toHex();
-    }
-
-  private:
-    QCryptographicHash Md5{QCryptographicHash::Md5};
-    qint64 Size = 0;
-};
 
 // The element the seal rule removes, every copy of it: the first "hash" element, or
 // "<hash></hash>" when there is none; and where it first stands (-1: nowhere).

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QString>
 
 // Shared text operations on tag-record texts and files.
@@ -27,6 +28,22 @@ bool Verify_Seal(const QString& text, const QString& suffix, bool* empty_seal = 
 // Seal_Hash's bytes, and Verify_Seal's result.
 QByteArray Seal_Hash_Bytes(QByteArray text);
 bool Verify_Seal_Bytes(QByteArrayView text, QByteArrayView suffix, bool* empty_seal = nullptr);
+
+// The seal's digest of unsealed UTF-8 bytes given in pieces (a text sealed as it is
+// written): one MD5 over them followed by their length number, in lower-case hexadecimal.
+class Seal_Digest {
+  public:
+    Seal_Digest();
+    ~Seal_Digest();
+    Seal_Digest(const Seal_Digest&) = delete;
+    Seal_Digest& operator=(const Seal_Digest&) = delete;
+    void Add(QByteArrayView piece);
+    QByteArray Hex();
+
+  private:
+    QCryptographicHash Md5;
+    qint64 Size = 0;
+};
 
 // Three decimal digits per character (Latin-1 codes; others become "?").
 QString Encode_Char_Codes(const QString& text);

@@ -1,6 +1,5 @@
 #include "patient_db/module_db_create.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -186,10 +185,9 @@ bool Restamp_Plain(QByteArrayView file, const Patient_File_Facts& facts,
         at = k == Hash ? f.Close + 7 : f.Close;
     }
     out.append(file.sliced(at));
-    QCryptographicHash md5(QCryptographicHash::Md5);
-    md5.addData(out);
-    md5.addData(QByteArray::number(Module_Hash::Length_Number_Of_Size(out.size())));
-    out.append("<hash>").append(md5.result().toHex()).append("</hash>\r\n");
+    Module_Fun::Seal_Digest digest;
+    digest.Add(out);
+    out.append("<hash>").append(digest.Hex()).append("</hash>\r\n");
     return true;
 }
 
@@ -198,8 +196,7 @@ bool Restamp_Plain(QByteArrayView file, const Patient_File_Facts& facts,
 class Container_Writer {
   public:
     // Sink takes each piece; false ends the writing.
-    explicit Container_Writer(std::function<bool(QByteArrayView)> sink)
-        : Sink(std::move(sink)), Md5(QCryptographicHash::Md5) {}
+    explicit Container_Writer(std::function<bool(QByteArrayView)> sink) : Sink(std::move(sink)) {}
 
     bool Head(const QString& info_text) {
         const Practice_Settings& s = State().Settings;
@@ -226,15 +223,13 @@ class Container_Writer {
     // The tail and the seal: the digest of all before it followed by its length number.
     bool Finish() {
         if (!Put("</db_data><end_of_file>")) return false;
-        Md5.addData(QByteArray::number(Module_Hash::Length_Number_Of_Size(Size)));
-        Buffer += "<hash>" + Md5.result().toHex() + "</hash>\r\n";
+        Buffer += "<hash>" + Digest.Hex() + "</hash>\r\n";
         return Flush();
     }
 
   private:
     bool Put(QByteArrayView bytes) {
-        Md5.addData(bytes);
-        Size += bytes.size();
+        Digest.Add(bytes);
         Buffer += bytes;
         return Buffer.size() < Piece || Flush();
     }
@@ -246,8 +241,7 @@ class Container_Writer {
 
     static constexpr qsizetype Piece = 1 << 20;
     std::function<bool(QByteArrayView)> Sink;
-    QCryptographicHash Md5;
-    qint64 Size = 0;
+    Module_Fun::Seal_Digest Digest;
     QByteArray Buffer;
 };
 

@@ -1119,15 +1119,15 @@ QString Server_Note_Path(const QString& path) {
     return base + QStringLiteral("_server_note.kv1");
 }
 
-// The seal digest (Module_Hash::Hash_Text, empty salt) of the text whose UTF-8 bytes these
-// are, taken on the bytes: the text followed by its length number (Length_Number: seven
-// times its byte count plus thirteen). Valid until the hash is used again.
+// The seal digest (Module_Fun::Seal_Digest, not yet in hexadecimal) of the text whose UTF-8
+// bytes these are, with a hash reused from file to file. Valid until the hash is used again.
 QByteArrayView Seal_Digest(QCryptographicHash& md5, QByteArrayView utf8) {
     md5.reset();
     md5.addData(utf8);
     char number[24];
-    const auto end =
-        std::to_chars(number, number + sizeof number, 7 * qint64(utf8.size()) + 13).ptr;
+    const auto end = std::to_chars(number, number + sizeof number,
+                                   Module_Hash::Length_Number_Of_Size(qint64(utf8.size())))
+                         .ptr;
     md5.addData(QByteArrayView(number, end - number));
     return md5.resultView();
 }
