@@ -190,28 +190,31 @@ class Files_Ahead {
         : Reader(reader), Names(names), Keep_Original(keep_original) {
         if (names.size() < 2 || QThread::idealThreadCount() < 2) return;
         try {
-            for (size_t lane = 0; lane < Lane_Count; ++lane)
-                Workers[lane] = std::thread([this, lane] { Run(lane); });
+            Worker = std::thread([this] { Run(); });
         } catch (const std::system_error&) {
-            Stop_Workers();
         }
     }
-    ~Files_Ahead() { Stop_Workers(); }
+    ~Files_Ahead() {
+        {
+            const std::lock_guard lock(Mutex);
+            Stop = true;
+        }
+        Reader_Wake.notify_one();
+        if (Worker.joinable()) Worker.join();
+    }
     Files_Ahead(const Files_Ahead&) = delete;
     Files_Ahead& operator=(const Files_Ahead&) = delete;
 
     // The next file of the list.
     File Next() {
         const qsizetype i = Taken++;
-        if (!Workers[0].joinable()) return Get(i);  // no thread could be had, or none was asked
-        Lane& lane = Lane_Of[size_t(i) % Lane_Count];
-        if (lane.Next == lane.Taking.size()) Take_Batch(lane);
-        return std::move(lane.Taking[lane.Next++]);
+        if (!Worker.joinable()) return Get(i);  // no thread could be had, or none was asked
+        if (Next_Taken == Taking.size()) Take_Batch();
+        return std::move(Taking[Next_Taken++]);
     }
 
   private:
-    static constexpr size_t Lane_Count = 1;
-    // A batch holds this many files or bytes (one file always); each thread has at most
+    // A batch holds this many files or bytes (one file always); the thread has at most
     // this many batches and bytes handed over and not yet taken (one batch always).
     static constexpr size_t Batch_Files = 32;
     static constexpr qsizetype Batch_Bytes = 4 << 20;
@@ -221,17 +224,6 @@ class Files_Ahead {
     struct Batch {
         std::vector<File> Files;
         qsizetype Bytes = 0;
-    };
-    struct Lane {
-        // Under the mutex.
-        std::deque<Batch> Ready;
-        qsizetype Bytes = 0;
-        bool Reader_Waits = false;
-        std::condition_variable Reader_Wake;
-        bool Loader_Waits = false;
-        // The loading's own: the batch it takes files from.
-        std::vector<File> Taking;
-        size_t Next = 0;
     };
 
     static qsizetype Size_Of(const File& f) { return f.Ahead.Bytes.size() + f.Original.size(); }
@@ -245,66 +237,60 @@ class Files_Ahead {
         return f;
     }
 
-    void Take_Batch(Lane& lane) {
+    void Take_Batch() {
         std::unique_lock lock(Mutex);
-        while (lane.Ready.empty()) {
-            lane.Loader_Waits = true;
+        while (Ready.empty()) {
+            Loader_Waits = true;
             Loader_Wake.wait(lock);
         }
-        lane.Loader_Waits = false;
-        Batch batch = std::move(lane.Ready.front());
-        lane.Ready.pop_front();
-        lane.Bytes -= batch.Bytes;
-        const bool wake = lane.Reader_Waits;
+        Loader_Waits = false;
+        Batch batch = std::move(Ready.front());
+        Ready.pop_front();
+        Ready_Bytes -= batch.Bytes;
+        const bool wake = Reader_Waits;
         lock.unlock();
-        if (wake) lane.Reader_Wake.notify_one();
-        lane.Taking = std::move(batch.Files);
-        lane.Next = 0;
+        if (wake) Reader_Wake.notify_one();
+        Taking = std::move(batch.Files);
+        Next_Taken = 0;
     }
 
-    void Run(size_t lane_index) {
-        Lane& lane = Lane_Of[lane_index];
+    void Run() {
         Batch batch;
-        for (qsizetype i = qsizetype(lane_index); i < Names.size(); i += qsizetype(Lane_Count)) {
+        for (qsizetype i = 0; i < Names.size(); ++i) {
             batch.Files.push_back(Get(i));
             batch.Bytes += Size_Of(batch.Files.back());
-            const bool last = i + qsizetype(Lane_Count) >= Names.size();
+            const bool last = i + 1 == Names.size();
             if (!last && batch.Files.size() < Batch_Files && batch.Bytes < Batch_Bytes) continue;
             std::unique_lock lock(Mutex);
-            while (!Stop && !lane.Ready.empty() &&
-                   (lane.Ready.size() >= Most_Batches || lane.Bytes >= Most_Bytes)) {
-                lane.Reader_Waits = true;
-                lane.Reader_Wake.wait(lock);
+            while (!Stop && !Ready.empty() &&
+                   (Ready.size() >= Most_Batches || Ready_Bytes >= Most_Bytes)) {
+                Reader_Waits = true;
+                Reader_Wake.wait(lock);
             }
-            lane.Reader_Waits = false;
+            Reader_Waits = false;
             if (Stop) return;
-            lane.Bytes += batch.Bytes;
-            lane.Ready.push_back(std::exchange(batch, {}));
-            const bool wake = lane.Loader_Waits;
+            Ready_Bytes += batch.Bytes;
+            Ready.push_back(std::exchange(batch, {}));
+            const bool wake = Loader_Waits;
             lock.unlock();
             if (wake) Loader_Wake.notify_one();
         }
     }
 
-    void Stop_Workers() {
-        {
-            const std::lock_guard lock(Mutex);
-            Stop = true;
-        }
-        for (Lane& lane : Lane_Of) lane.Reader_Wake.notify_one();
-        for (std::thread& w : Workers)
-            if (w.joinable()) w.join();
-    }
-
     const Folder_Reader& Reader;
     const QStringList Names;
     const bool Keep_Original;
+    // The loading's own: how many files it took, and the batch it takes them from.
     qsizetype Taken = 0;
+    std::vector<File> Taking;
+    size_t Next_Taken = 0;
+    // Under the mutex: the batches handed over, and who waits for whom.
     std::mutex Mutex;
-    std::condition_variable Loader_Wake;
-    Lane Lane_Of[Lane_Count];
-    bool Stop = false;
-    std::thread Workers[Lane_Count];
+    std::deque<Batch> Ready;
+    qsizetype Ready_Bytes = 0;
+    bool Reader_Waits = false, Loader_Waits = false, Stop = false;
+    std::condition_variable Reader_Wake, Loader_Wake;
+    std::thread Worker;
 };
 
 // The plain files of a folder in name order.
