@@ -15,8 +15,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -100,6 +103,12 @@ class Folder_Reader {
             if (fd >= 0) ::close(fd);
             return out;
         }
+        // The names are gathered in one buffer and, when all are ASCII (the order of their
+        // bytes is then that of the texts), sorted there: texts made one by one lie all over
+        // a heap that a table of patients has just left, and sorting them waits on memory.
+        std::string all;
+        std::vector<std::pair<size_t, size_t>> at;  // where each name starts, and its length
+        bool ascii = true;
         while (const dirent* entry = ::readdir(dir)) {
             const char* name = entry->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
@@ -108,10 +117,23 @@ class Folder_Reader {
                 struct stat st = {};
                 file = ::fstatat(::dirfd(dir), name, &st, 0) == 0 && S_ISREG(st.st_mode);
             }
-            if (file) out << QFile::decodeName(name);
+            if (!file) continue;
+            const size_t size = std::strlen(name);
+            for (size_t i = 0; i < size && ascii; ++i)
+                ascii = static_cast<unsigned char>(name[i]) < 128;
+            at.emplace_back(all.size(), size);
+            all.append(name, size);
         }
         ::closedir(dir);
-        std::sort(out.begin(), out.end());
+        std::vector<std::string_view> names;
+        names.reserve(at.size());
+        for (const auto& [from, size] : at) names.emplace_back(all.data() + from, size);
+        if (ascii) std::sort(names.begin(), names.end());
+        out.reserve(qsizetype(names.size()));
+        for (const std::string_view name : names)
+            out << (ascii ? QString::fromLatin1(name.data(), qsizetype(name.size()))
+                          : QFile::decodeName(QByteArray(name.data(), qsizetype(name.size()))));
+        if (!ascii) std::sort(out.begin(), out.end());
         return out;
     }
 

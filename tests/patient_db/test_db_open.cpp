@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <functional>
 
 #include "core/app_state.h"
@@ -318,6 +319,36 @@ TEST_F(DB_Open_Test, The_Folder_Lists_Its_Plain_Files_And_Links_To_Them_As_QDir_
     ASSERT_EQ(Open_DB("5502", true, false), DB_Opened);
     EXPECT_EQ(D::Table_PINs(), QStringList({"5503", "5700"}));
     EXPECT_EQ(Shown.Plain, QStringList());
+}
+
+// The listing sorts plain ASCII names by their bytes and any other folder by its texts: both
+// give the order QDir gives, whatever order the files were made in.
+TEST_F(DB_Open_Test, The_Folder_Lists_Its_Files_In_Name_Order_Whatever_Their_Letters) {
+    const QString folder = Root.File("DB/5502/");
+    const QStringList made = {"5710.kv1", "57.kv1",   "5503.kv1", "0009.kv1",
+                              "9.kv1",    "5700.kv1", "10.kv1",   "570.kv1"};
+    const struct {
+        const char* Case;
+        QStringList Others;
+    } cases[] = {
+        {"ASCII names only", {"info.kv1", "Z.txt", "a.txt"}},
+        {"names in other letters too",
+         {QString::fromUtf8("\u0645\u0631\u064a\u0636.kv1"), QString::fromUtf8("\u00e9.kv1"),
+          QString::fromUtf8("\U0001F600.kv1"), QString::fromUtf8("\uE000.kv1")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        for (const QString& name : made)
+            Put_Patient(name, D::Patient_File(Root, name.chopped(4), "P"));
+        for (const QString& name : c.Others) Put_Patient(name, "other");
+        QStringList shown;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            if (name.endsWith(".kv1") && Is_Digits(name.chopped(4))) shown << name;
+        QStringList sorted = made;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(shown, sorted);
+        EXPECT_EQ(Patient_File_Names(folder), sorted);
+    }
 }
 
 TEST_F(DB_Open_Test, Damaged_Empty_And_Huge_Files_Among_Many_Each_Get_Their_Handling) {
