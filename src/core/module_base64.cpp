@@ -79,9 +79,6 @@ QString Base64_Encode(const QString& text, bool url_safe) {
 
 namespace {
 
-// The text of decoded stored bytes: every byte is read, and the appended blank goes with
-// the trimming, so a code made without it (as the web service may send one) reads as the
-// same text. Only spaces are trimmed; other white space is part of the text.
 // A stored text's decoded bytes without the blanks around them.
 QByteArrayView Without_Blanks(QByteArrayView bytes) {
     qsizetype a = 0, b = bytes.size();
@@ -90,6 +87,9 @@ QByteArrayView Without_Blanks(QByteArrayView bytes) {
     return bytes.sliced(a, b - a);
 }
 
+// The text of decoded stored bytes: every byte is read, and the appended blank goes with
+// the trimming, so a code made without it (as the web service may send one) reads as the
+// same text. Only spaces are trimmed; other white space is part of the text.
 QString Stored_Text(QByteArrayView bytes) {
     return QString::fromUtf8(Without_Blanks(bytes));
 }

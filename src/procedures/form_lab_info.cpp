@@ -118,9 +118,13 @@ const QPixmap& Lab_Rows_View::Picture(const QString& file) {
     return *found;
 }
 
-QString Lab_Rows_View::Part_Text(int row, Part part, bool* cut) const {
+QString Lab_Rows_View::Whole_Text(int row, Part part) const {
     const O::Order_Row& r = (*Rows)[size_t(row)];
-    const QString text = part == Part::Proc ? O::Proc_Text(r) : O::Lab_Text(r);
+    return part == Part::Proc ? O::Proc_Text(r) : O::Lab_Text(r);
+}
+
+QString Lab_Rows_View::Part_Text(int row, Part part, bool* cut) const {
+    const QString text = Whole_Text(row, part);
     const QFontMetrics fm = fontMetrics();
     const int width = Part_Rect(row, part).width();
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -143,11 +147,8 @@ bool Lab_Rows_View::event(QEvent* event) {
         event->ignore();
         return true;
     }
-    const O::Order_Row& r = (*Rows)[size_t(row)];
-    QToolTip::showText(
-        help->globalPos(),
-        Module_Fun::Plain_Tool_Tip(part == Part::Proc ? O::Proc_Text(r) : O::Lab_Text(r)), this,
-        Part_Rect(row, part));
+    QToolTip::showText(help->globalPos(), Module_Fun::Plain_Tool_Tip(Whole_Text(row, part)), this,
+                       Part_Rect(row, part));
     return true;
 }
 

@@ -31,8 +31,10 @@ class Lab_Rows_View : public QWidget {
     int Row_At(const QPoint& pos, Part* part) const;
     // Where a part of a row is drawn now, in widget coordinates.
     QRect Part_Rect(int row, Part part) const;
-    // The procedure's or the laboratory's text as drawn, each line cut to the part's width
-    // with "…"; cut says whether any was.
+    // The procedure's or the laboratory's whole text.
+    QString Whole_Text(int row, Part part) const;
+    // That text as drawn, each line cut to the part's width with "…"; cut says whether any
+    // was.
     QString Part_Text(int row, Part part, bool* cut = nullptr) const;
 
   signals:

@@ -72,7 +72,7 @@ QString Format_Date(const QDate& d, const QString& format) {
             else if (run == 3)
                 out += Module_LNG::Translate(QLatin1String(Day_Short[d.dayOfWeek() - 1]));
             else
-                out += Module_LNG::Translate(QLatin1String(Day_Names[d.dayOfWeek() - 1]));
+                out += Day_Name(d);
         } else if (lc == QLatin1Char('m')) {
             if (run == 1)
                 out += QString::number(d.month());
