@@ -20,6 +20,7 @@
 #include "bench_measure.h"
 #include "core/app_state.h"
 #include "patient_db/demo_data.h"
+#include "patient_db/lasting_text.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
@@ -37,9 +38,11 @@ qint64 Heap_Bytes() {
 
 struct Memory {
     double File_Bytes = 0, Resident_Per_Patient = 0, Heap_Per_Patient = 0;
+    qint64 Lasting_Bytes = 0;
 };
 
-// The first opening after the generator's table is gone shows what the table takes.
+// The first opening after the generator's table is gone shows what the table takes, with
+// every text kept for the run (some of which the generator's table put there).
 Memory Measure_Memory(const QString& folder, const QString& db_id) {
     Memory out;
     const QStringList names = Module_DB::Patient_File_Names(folder);
@@ -48,7 +51,9 @@ Memory Measure_Memory(const QString& folder, const QString& db_id) {
     out.File_Bytes = double(disk) / double(names.size());
     Module_DB::Clear_DB();
     malloc_trim(0);
-    const qint64 rss_before = Status_Bytes("VmRSS"), heap_before = Heap_Bytes();
+    const qint64 kept_before = Lasting_Texts::Of_The_Run().Bytes();
+    const qint64 rss_before = Status_Bytes("VmRSS") - kept_before,
+                 heap_before = Heap_Bytes() - kept_before;
     if (Module_DB::Open_DB(db_id, true, false) != Module_DB::DB_Opened ||
         Module_Profile::Patient_Count() != names.size())
         std::fprintf(stderr, "open_db: the database did not open whole\n");
@@ -56,6 +61,7 @@ Memory Measure_Memory(const QString& folder, const QString& db_id) {
     const int patients = Module_Profile::Patient_Count();
     out.Resident_Per_Patient = double(Status_Bytes("VmRSS") - rss_before) / patients;
     out.Heap_Per_Patient = double(Heap_Bytes() - heap_before) / patients;
+    out.Lasting_Bytes = Lasting_Texts::Of_The_Run().Bytes();
     return out;
 }
 
@@ -217,9 +223,11 @@ int main(int argc, char** argv) {
             t.Open_Cpu_Ms / t.Floor_Cpu_Ms);
         std::printf(
             "open_db %d patients: resident %.0f bytes per patient (%.2f of its file), heap %.0f "
-            "bytes (%.2f), file on disk %.0f bytes: memory ratio %.2f\n",
+            "bytes (%.2f), file on disk %.0f bytes, texts kept for the run %.0f KB in all: memory "
+            "ratio %.2f\n",
             patients, m.Resident_Per_Patient, m.Resident_Per_Patient / m.File_Bytes,
             m.Heap_Per_Patient, m.Heap_Per_Patient / m.File_Bytes, m.File_Bytes,
+            double(m.Lasting_Bytes) / 1024,
             std::max(m.Resident_Per_Patient, m.Heap_Per_Patient) / m.File_Bytes);
         if (patients >= 50000) {
             const QString damage = Damage(folder);

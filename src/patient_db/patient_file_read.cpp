@@ -18,6 +18,7 @@
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
+#include "patient_db/lasting_text.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
@@ -126,6 +127,9 @@ struct Load_Cache {
     };
     std::vector<Entry> Entries = std::vector<Entry>(2 * Sets);
     std::vector<quint8> Last_Way = std::vector<quint8>(Sets);
+    // The table's cache keeps its values for the whole run, so that the records copy and
+    // drop them without counting references.
+    bool Lasting = false;
     QString Scratch;                                  // a value not kept
     QString Ruled_Scratch;                            // a value a rule changed
     QCryptographicHash Md5{QCryptographicHash::Md5};  // the seal check's, reset for each file
@@ -238,7 +242,7 @@ struct Load_Cache {
         }
         const quint8 w = Last_Way[set] ^ 1;
         Entry& e = ways[w];
-        e.Value = Make(stored, key);
+        e.Value = Lasting ? Lasting_Texts::Of_The_Run().Keep(Make(stored, key)) : Make(stored, key);
         e.Keeps = Keeps_Of(e.Value);
         e.Hash = quint32(h);
         e.Size = qint16(key.size());
@@ -313,7 +317,10 @@ using R = Class_Patient_Info;
 
 Load_Cache& Cache() {
     auto& cache = DB_State().Value_Cache;
-    if (!cache) cache = std::make_shared<Load_Cache>();
+    if (!cache) {
+        cache = std::make_shared<Load_Cache>();
+        cache->Lasting = true;
+    }
     return *cache;
 }
 

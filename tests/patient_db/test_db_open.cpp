@@ -13,6 +13,7 @@
 #include "core/module_io.h"
 #include "db_fixture.h"
 #include "patient_db/class_patient_info.h"
+#include "patient_db/lasting_text.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
@@ -462,4 +463,28 @@ TEST_F(DB_Open_Test, Damaged_Empty_And_Huge_Files_Among_Many_Each_Get_Their_Hand
     expected_messages << "empty patient hash";
     EXPECT_EQ(Module_Profile::Patient(int(kinds.size()) + 2)->Patient_PIN, "");
     EXPECT_EQ(Shown.Plain, expected_messages);
+}
+
+TEST_F(DB_Open_Test, Values_Patients_Share_Stay_Readable_After_Their_Table_Is_Gone) {
+    Put_Patient("5503.kv1", D::Patient_File(Root, "5503", "Lina"));
+    Put_Patient("5504.kv1", D::Patient_File(Root, "5504", "Lina"));
+    ASSERT_EQ(Open_DB("5502", true, false), DB_Opened);
+    Class_Patient_Info& first = *Module_Profile::Patient(0);
+    const Class_Patient_Info& second = *Module_Profile::Patient(1);
+    // One copy of the name, kept for the run: the records copy it without counting.
+    EXPECT_EQ(first.Patient_ID_First_Name.Get().constData(),
+              second.Patient_ID_First_Name.Get().constData());
+    EXPECT_TRUE(Lasting_Texts::Of_The_Run().Holds(second.Patient_ID_First_Name));
+    // A change to one record is its own.
+    first.Patient_ID_First_Name = first.Patient_ID_First_Name + QStringLiteral("a");
+    EXPECT_EQ(first.Patient_ID_First_Name, "Linaa");
+    EXPECT_EQ(second.Patient_ID_First_Name, "Lina");
+    // A copy taken from the table outlives it, and the table opened again.
+    const QString taken = second.Patient_ID_First_Name;
+    Clear_DB();
+    EXPECT_EQ(taken, "Lina");
+    ASSERT_EQ(Open_DB("5502", true, false), DB_Opened);
+    Clear_DB();
+    EXPECT_EQ(taken, "Lina");
+    EXPECT_EQ(taken.toUtf8(), "Lina");
 }
