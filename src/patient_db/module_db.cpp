@@ -418,12 +418,11 @@ void Load_Names(const Folder_Reader& reader, const QString& folder, const QStrin
     const QStringList list = Items_Of(names);
     Files_Ahead ahead(reader, list, !copy_to.isEmpty());
     int counter = 0;
-    size_t retired = 0;
     st.Patient_Array.Reserve(size_t(total));
+    // The old records are emptied and filled again, oldest first, rather than freed and
+    // made anew.
+    st.Patient_Array.Reuse(std::move(st.Retired));
     for (int i = 0; i < total; ++i) {
-        // One old record goes before each file is loaded, oldest first: the new record then
-        // takes the memory it leaves, low in the heap.
-        if (retired < st.Retired.size()) st.Retired[retired++].reset();
         Files_Ahead::File file = ahead.Next();
         if (file.Read && !copy_to.isEmpty())
             (void)Module_IO::Write_File_Bytes(copy_to + list[i], file.Original);
@@ -438,7 +437,7 @@ void Load_Names(const Folder_Reader& reader, const QString& folder, const QStrin
     }
     if (st.Label_Splash_PRG) st.Label_Splash_PRG(-1, total);
     st.Value_Cache.reset();  // the records keep what they share
-    st.Retired.clear();
+    st.Patient_Array.Drop_Spares();
 }
 
 // Clear_DB but for the table: the values of the open database emptied, the removable
@@ -455,11 +454,14 @@ void Clear_Current_Values() {
     db.DB_Local_Copy_Folder = copy;
 }
 
-// Frees the records still retired when it goes out of scope.
+// Frees the old records not used again when it goes out of scope.
 class Retired_Freed {
   public:
     Retired_Freed() = default;
-    ~Retired_Freed() { DB_State().Retired.clear(); }
+    ~Retired_Freed() {
+        DB_State().Retired.clear();
+        DB_State().Patient_Array.Drop_Spares();
+    }
     Retired_Freed(const Retired_Freed&) = delete;
     Retired_Freed& operator=(const Retired_Freed&) = delete;
 };

@@ -69,8 +69,8 @@ struct Patient_DB_State {
     // Values the patient-file reader met, shared among the records; emptied by Clear_DB and
     // after each load.
     std::shared_ptr<Module_DB::Load_Cache> Value_Cache;
-    // The records of the database Open_DB replaces: out of the table at once, freed while
-    // the new ones load (the memory of one goes to the next), all gone when it returns.
+    // The records of the database Open_DB replaces: out of the table at once, emptied and
+    // used again for the new ones as they load, the rest freed when it returns.
     std::vector<std::unique_ptr<Class_Patient_Info>> Retired;
 
     // The moment stamps, change identifiers and queue times are taken from.

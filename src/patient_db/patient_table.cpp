@@ -31,7 +31,13 @@ Patient_Table::~Patient_Table() = default;
 Class_Patient_Info* Patient_Table::Record(int index) {
     if (index < 0 || size_t(index) >= Slots.size()) return nullptr;
     if (!Slots[size_t(index)]) {
-        Slots[size_t(index)] = std::make_unique<Class_Patient_Info>();
+        if (Next_Spare < Spares.size()) {
+            Slot_Record& spare = Spares[Next_Spare++];
+            *spare = Class_Patient_Info();
+            Slots[size_t(index)] = std::move(spare);
+        } else {
+            Slots[size_t(index)] = std::make_unique<Class_Patient_Info>();
+        }
         Attach(index);
         Patient_Changes::Note();
     }
@@ -72,6 +78,7 @@ void Patient_Table::Erase(int index) {
 }
 
 void Patient_Table::Clear() {
+    Drop_Spares();
     Slots.clear();
     Index.clear();
     Patient_Changes::Note();
@@ -91,6 +98,18 @@ std::vector<Patient_Table::Slot_Record> Patient_Table::Take_All() {
 void Patient_Table::Reserve(size_t count) {
     Slots.reserve(count);
     Index.reserve(qsizetype(count));
+}
+
+void Patient_Table::Reuse(std::vector<Slot_Record> records) {
+    Drop_Spares();
+    Spares = std::move(records);
+    // Empty slots of what was taken are no records.
+    std::erase(Spares, nullptr);
+}
+
+void Patient_Table::Drop_Spares() {
+    Spares.clear();
+    Next_Spare = 0;
 }
 
 void Patient_Table::Put_All(std::vector<Slot_Record> taken) {

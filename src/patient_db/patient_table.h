@@ -43,6 +43,10 @@ class Patient_Table {
     std::vector<Slot_Record> Take_All();
     // Room for this many slots.
     void Reserve(size_t count);
+    // Records out of the table, emptied and used again, in their order, as slots get their
+    // first record; Drop_Spares frees those left.
+    void Reuse(std::vector<Slot_Record> records);
+    void Drop_Spares();
     // Slots taken by Take_All back in the table, in place of what it holds.
     void Put_All(std::vector<Slot_Record> taken);
 
@@ -70,4 +74,6 @@ class Patient_Table {
 
     std::vector<Slot_Record> Slots;
     QHash<QString, Entry> Index;
+    std::vector<Slot_Record> Spares;
+    size_t Next_Spare = 0;
 };

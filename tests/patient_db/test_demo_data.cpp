@@ -200,3 +200,49 @@ TEST(Demo_Data, The_Generator_Says_How_To_Sign_In) {
     const QString settings = Module_IO::Read_File(root.File("demo/Info.KV1"), true, true);
     EXPECT_EQ(Tag(settings, "admin_hsh"), Module_Hash::Hash_Text("open sesame", ""));
 }
+
+TEST(Demo_Data, A_Reopened_Table_Holds_What_A_Fresh_One_Holds) {
+    Temp_Data_Root root;
+    DB_Fixture::Shown shown;
+    Module_DB::DB_State().Now = [] { return Patient_Fixture::Fixed_Now(); };
+    const Demo_Data::Result r = Demo_Data::Build(Options(root.Path(), 40));
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    const QString folder = root.File("DB/" + r.DB_ID + "/");
+    ASSERT_EQ(Open_DB(r.DB_ID, true, false), DB_Opened);
+    Module_Profile::Patient(3)->Hash_Error = true;
+    Module_Profile::Patient(5)->Load_Overflow = true;
+    // Every slot gets another patient than the one it held (each of other visits,
+    // agreements and tags), one of them with a broken seal, one not a patient file.
+    const QStringList names = Patient_File_Names(folder);
+    ASSERT_EQ(names.size(), 40);
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(QFile::remove(folder + names[i]));
+    QByteArray broken = root.Get("DB/" + r.DB_ID + "/" + names[12]);
+    broken.replace("<gender>", "<gender>x");
+    root.Put("DB/" + r.DB_ID + "/" + names[12], broken);
+    root.Put("DB/" + r.DB_ID + "/" + names[20], "<file_type>other</file_type>");
+
+    const auto table = [] {
+        QStringList rows;
+        for (int i = 0; i < Module_Profile::Patient_Count(); ++i) {
+            const Class_Patient_Info* p = Module_DB::DB_State().Patient_Array[size_t(i)].get();
+            if (!p) {
+                rows << "(empty)";
+                continue;
+            }
+            rows << QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(p->Patient_FN, p->Hash_Error ? "seal" : "-",
+                             p->Load_Overflow ? "overflow" : "-", p->Get_Visit_Count(),
+                             Patient_File_Text(p->Patient_PIN, false, {}, {}));
+        }
+        return rows;
+    };
+    ASSERT_EQ(Open_DB(r.DB_ID, true, false), DB_Opened);
+    const QStringList reopened = table();
+    Clear_DB();
+    ASSERT_EQ(Open_DB(r.DB_ID, true, false), DB_Opened);
+    const QStringList fresh = table();
+    ASSERT_EQ(reopened.size(), 33);
+    EXPECT_TRUE(reopened[5].contains(" seal "));
+    EXPECT_EQ(reopened[13], "(empty)");
+    for (int i = 0; i < fresh.size(); ++i) EXPECT_EQ(reopened[i], fresh[i]) << "slot " << i;
+}
