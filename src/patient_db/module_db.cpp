@@ -138,18 +138,24 @@ class Folder_Reader {
     }
 
     // The whole file in few system calls: its size, then one read of a byte more than
-    // that; a read that ends at that size has reached the end.
+    // that; a read that ends at that size has reached the end. The buffer bytes holds is
+    // used again when it is large enough.
     bool Read(const QString& name, QByteArray& bytes) const {
         const int fd = Open(name);
         if (fd < 0) return false;
         struct stat st = {};
         bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
         const qsizetype expected = qsizetype(st.st_size);
-        QByteArray out;
+        QByteArray out = std::move(bytes);
         qsizetype done = 0;
         if (ok) {
-            out.reserve((expected + 1 + 1023) / 1024 * 1024 - 64);
-            out.resize(expected + 1);
+            if (out.isDetached() && out.capacity() > expected) {
+                out.resize(expected + 1);
+            } else {
+                out = QByteArray();
+                out.reserve((expected + 1 + 1023) / 1024 * 1024 - 64);
+                out.resize(expected + 1);
+            }
         }
         while (ok) {
             if (done == out.size()) out.resize(2 * out.size());  // it grew meanwhile
@@ -230,9 +236,15 @@ class Files_Ahead {
     // The next file of the list.
     File Next() {
         const qsizetype i = Taken++;
-        if (!Worker.joinable()) return Get(i);  // no thread could be had, or none was asked
+        if (!Worker.joinable()) return Get(i, Returned);  // no thread could be had, or none asked
         if (Next_Taken == Taking.size()) Take_Batch();
         return std::move(Taking[Next_Taken++]);
+    }
+
+    // A file's buffer the loading is done with, to read another file into.
+    void Give_Back(QByteArray buffer) {
+        if (buffer.isDetached() && buffer.capacity() <= Buffer_Bytes && Returned.size() < Buffers)
+            Returned.push_back(std::move(buffer));
     }
 
   private:
@@ -242,6 +254,9 @@ class Files_Ahead {
     static constexpr qsizetype Batch_Bytes = 4 << 20;
     static constexpr size_t Most_Batches = 2;
     static constexpr qsizetype Most_Bytes = 24 << 20;
+    // Buffers of files read are used again, up to this many of at most this size.
+    static constexpr size_t Buffers = 4 * Batch_Files;
+    static constexpr qsizetype Buffer_Bytes = 256 << 10;
 
     struct Batch {
         std::vector<File> Files;
@@ -250,9 +265,13 @@ class Files_Ahead {
 
     static qsizetype Size_Of(const File& f) { return f.Ahead.Bytes.size() + f.Original.size(); }
 
-    File Get(qsizetype i) const {
+    File Get(qsizetype i, std::vector<QByteArray>& spare) const {
         File f;
         QByteArray bytes;
+        if (!spare.empty()) {
+            bytes = std::move(spare.back());
+            spare.pop_back();
+        }
         f.Read = Reader.Read(Names[i], bytes);
         if (Keep_Original) f.Original = bytes;
         f.Ahead = Patient_Bytes_Ahead(std::move(bytes));
@@ -269,6 +288,10 @@ class Files_Ahead {
         Batch batch = std::move(Ready.front());
         Ready.pop_front();
         Ready_Bytes -= batch.Bytes;
+        // The buffers done with go to the thread, which has the lock next.
+        for (QByteArray& b : Returned)
+            if (Spare.size() < Buffers) Spare.push_back(std::move(b));
+        Returned.clear();
         const bool wake = Reader_Waits;
         lock.unlock();
         if (wake) Reader_Wake.notify_one();
@@ -278,8 +301,9 @@ class Files_Ahead {
 
     void Run() {
         Batch batch;
+        std::vector<QByteArray> spare;  // the thread's own buffers to read into
         for (qsizetype i = 0; i < Names.size(); ++i) {
-            batch.Files.push_back(Get(i));
+            batch.Files.push_back(Get(i, spare));
             batch.Bytes += Size_Of(batch.Files.back());
             const bool last = i + 1 == Names.size();
             if (!last && batch.Files.size() < Batch_Files && batch.Bytes < Batch_Bytes) continue;
@@ -293,6 +317,7 @@ class Files_Ahead {
             if (Stop) return;
             Ready_Bytes += batch.Bytes;
             Ready.push_back(std::exchange(batch, {}));
+            if (spare.empty()) std::swap(spare, Spare);
             const bool wake = Loader_Waits;
             lock.unlock();
             if (wake) Loader_Wake.notify_one();
@@ -302,13 +327,17 @@ class Files_Ahead {
     const Folder_Reader& Reader;
     const QStringList Names;
     const bool Keep_Original;
-    // The loading's own: how many files it took, and the batch it takes them from.
+    // The loading's own: how many files it took, the batch it takes them from, and the
+    // buffers it is done with.
     qsizetype Taken = 0;
     std::vector<File> Taking;
     size_t Next_Taken = 0;
-    // Under the mutex: the batches handed over, and who waits for whom.
+    std::vector<QByteArray> Returned;
+    // Under the mutex: the batches handed over, the buffers handed back, and who waits
+    // for whom.
     std::mutex Mutex;
     std::deque<Batch> Ready;
+    std::vector<QByteArray> Spare;
     qsizetype Ready_Bytes = 0;
     bool Reader_Waits = false, Loader_Waits = false, Stop = false;
     std::condition_variable Reader_Wake, Loader_Wake;
@@ -428,7 +457,8 @@ void Load_Names(const Folder_Reader& reader, const QString& folder, const QStrin
             (void)Module_IO::Write_File_Bytes(copy_to + list[i], file.Original);
         if (file.Ahead.Removed) continue;
         const int slot = Module_Profile::Add_Patient_Slot();
-        (void)Read_Patient_Ahead(slot, folder + list[i], QString(), std::move(file.Ahead), &notes);
+        (void)Read_Patient_Ahead(slot, folder + list[i], QString(), file.Ahead, &notes);
+        ahead.Give_Back(std::move(file.Ahead.Bytes));
         ++counter;
         if (counter % 10 == 0) {
             if (st.Label_Splash_PRG) st.Label_Splash_PRG(counter, total);

@@ -108,9 +108,10 @@ struct Patient_File_Ahead {
 };
 // Thread-safe: touches nothing but the bytes.
 Patient_File_Ahead Patient_Bytes_Ahead(QByteArray bytes);
-// Read_Patient_Bytes on bytes made ready by Patient_Bytes_Ahead.
-int Read_Patient_Ahead(int slot, const QString& Path, const QString& DB_ID, Patient_File_Ahead file,
-                       const QSet<QString>* folder_files = nullptr);
+// Read_Patient_Bytes on bytes made ready by Patient_Bytes_Ahead; the record keeps nothing of
+// them, so their buffer may be used again.
+int Read_Patient_Ahead(int slot, const QString& Path, const QString& DB_ID,
+                       const Patient_File_Ahead& file, const QSet<QString>* folder_files = nullptr);
 // The file's bytes normalised as Read_File normalises its text with both flags; "" for a
 // missing or unreadable file, read then false.
 QByteArray Read_Stored_Bytes(const QString& path, bool* read = nullptr);

@@ -242,7 +242,9 @@ struct Load_Cache {
         }
         const quint8 w = Last_Way[set] ^ 1;
         Entry& e = ways[w];
-        e.Value = Lasting ? Lasting_Texts::Of_The_Run().Keep(Make(stored, key)) : Make(stored, key);
+        e.Value = Lasting ? Lasting_Texts::Of_The_Run().Keep(quint8(stored), key, h,
+                                                             [&] { return Make(stored, key); })
+                          : Make(stored, key);
         e.Keeps = Keeps_Of(e.Value);
         e.Hash = quint32(h);
         e.Size = qint16(key.size());
@@ -1267,7 +1269,7 @@ auto With_File_PIN(QByteArrayView bytes, Use&& use) {
 }
 
 // Loads the file into the slot; the record keeps the digest of its bytes as its File_Data.
-int Load_Record(int slot, const QString& Path, const QString& DB_ID, Patient_File_Ahead file,
+int Load_Record(int slot, const QString& Path, const QString& DB_ID, const Patient_File_Ahead& file,
                 const QSet<QString>* folder_files) {
     if (slot < 0 || slot >= Module_Profile::Patient_Count()) return 0;
     if (file.Removed) {
@@ -1430,9 +1432,9 @@ Patient_File_Ahead Patient_Bytes_Ahead(QByteArray bytes) {
     return Ahead_Of(std::move(bytes));
 }
 
-int Read_Patient_Ahead(int slot, const QString& Path, const QString& DB_ID, Patient_File_Ahead file,
-                       const QSet<QString>* folder_files) {
-    return Load_Record(slot, Path, DB_ID, std::move(file), folder_files);
+int Read_Patient_Ahead(int slot, const QString& Path, const QString& DB_ID,
+                       const Patient_File_Ahead& file, const QSet<QString>* folder_files) {
+    return Load_Record(slot, Path, DB_ID, file, folder_files);
 }
 
 QByteArray Read_Stored_Bytes(const QString& path, bool* read) {

@@ -488,3 +488,28 @@ TEST_F(DB_Open_Test, Values_Patients_Share_Stay_Readable_After_Their_Table_Is_Go
     EXPECT_EQ(taken, "Lina");
     EXPECT_EQ(taken.toUtf8(), "Lina");
 }
+
+TEST_F(DB_Open_Test, Files_Read_Into_Buffers_Used_Before_Hold_Only_Their_Own_Bytes) {
+    // Long and short files in turn, and runs of each, so that buffers of every size are
+    // used again for files longer and shorter than the ones they held.
+    QStringList names, first_names;
+    QList<QByteArray> files;
+    for (int i = 0; i < 90; ++i) {
+        const int length = (i % 3 == 0 || (i / 10) % 2 == 1) ? 40000 + 97 * i : 1 + i % 7;
+        const QString pin = QString::number(7000 + i);
+        first_names << QString(length, QChar(u'a' + i % 26));
+        files << D::Patient_File(Root, pin, first_names.back());
+        names << pin + ".kv1";
+        Put_Patient(names.back(), files.back());
+    }
+    ASSERT_EQ(Open_DB("5502", true, false), DB_Opened);
+    ASSERT_EQ(Module_Profile::Patient_Count(), 90);
+    for (int i = 0; i < 90; ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const Class_Patient_Info& p = *Module_Profile::Patient(i);
+        EXPECT_EQ(p.Patient_ID_First_Name, first_names[i]);
+        EXPECT_TRUE(p.File_Data == File_Digest::Of(Normalized_Bytes(files[i])));
+        EXPECT_FALSE(p.Hash_Error);
+    }
+    EXPECT_TRUE(Shown.Plain.isEmpty());
+}

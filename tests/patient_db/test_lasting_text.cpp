@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QString>
 #include <thread>
 #include <vector>
@@ -8,78 +9,96 @@
 
 namespace {
 
-// A text made at run time, so that no two calls share its characters.
-QString Made(const char* text) {
-    return QString::fromUtf8(QByteArray(text));
-}
+// The text a key stands for, kept in the store, and how often it had to be made.
+struct Keeper {
+    explicit Keeper(qint64 most) : Store(most) {}
+    QString Keep(const QByteArray& key, quint8 kind = 0) {
+        return Store.Keep(kind, key, quint64(qHash(key)) ^ kind, [&] {
+            ++Made;
+            return QString::fromUtf8(key);
+        });
+    }
+    Lasting_Texts Store;
+    int Made = 0;
+};
 
 }  // namespace
 
-TEST(Lasting_Texts, Equal_Texts_Share_One_Copy_That_Reads_As_The_Text) {
-    Lasting_Texts store(1 << 20);
-    const QString a = store.Keep(Made("Dr. Hana Saleh"));
-    const QString b = store.Keep(Made("Dr. Hana Saleh"));
+TEST(Lasting_Texts, A_Key_Is_Made_Once_And_Its_Text_Shared) {
+    Keeper k(1 << 20);
+    const QString a = k.Keep("Dr. Hana Saleh");
+    const QString b = k.Keep(QByteArray("Dr. Hana ") + "Saleh");
     EXPECT_EQ(a, "Dr. Hana Saleh");
     EXPECT_EQ(a.constData(), b.constData());
-    EXPECT_TRUE(store.Holds(a));
+    EXPECT_EQ(k.Made, 1);
+    EXPECT_TRUE(k.Store.Holds(a));
     EXPECT_EQ(a.constData()[a.size()], QChar(0));  // ended as a string's own characters are
+    // Another kind of the same bytes is another text.
+    const QString other = k.Keep("Dr. Hana Saleh", 1);
+    EXPECT_NE(other.constData(), a.constData());
+    EXPECT_EQ(k.Made, 2);
     // A copy shares the characters; a change makes the copy its own and leaves them.
     QString copy = a;
-    EXPECT_TRUE(store.Holds(copy));
+    EXPECT_TRUE(k.Store.Holds(copy));
     copy += QLatin1String(" (retired)");
-    EXPECT_FALSE(store.Holds(copy));
-    EXPECT_EQ(store.Keep(Made("Dr. Hana Saleh")), "Dr. Hana Saleh");
+    EXPECT_FALSE(k.Store.Holds(copy));
+    EXPECT_EQ(k.Keep("Dr. Hana Saleh"), "Dr. Hana Saleh");
     EXPECT_EQ(copy, "Dr. Hana Saleh (retired)");
 
-    // Empty texts stay as they are, null or not; a text longer than a block is kept whole.
-    EXPECT_TRUE(store.Keep(QString()).isNull());
-    EXPECT_FALSE(store.Keep(QString(QLatin1String(""))).isNull());
-    EXPECT_FALSE(store.Holds(QString()));
-    const QString longest(100000, QChar(0x0639));
-    const QString kept = store.Keep(longest);
-    EXPECT_TRUE(store.Holds(kept));
-    EXPECT_EQ(kept, longest);
-    EXPECT_TRUE(store.Holds(store.Keep(Made("x"))));
-    EXPECT_FALSE(store.Holds(Made("Dr. Hana Saleh")));
+    // Keys of odd and even lengths, one longer than a block, side by side.
+    std::vector<std::pair<QByteArray, QString>> kept;
+    for (const QByteArray& key : {QByteArray("a"), QByteArray("ab"), QByteArray(100000, 'z'),
+                                  QByteArray("abc"), QByteArray("\xd8\xb9\xd9\x8a\xd9\x86")})
+        kept.emplace_back(key, k.Keep(key));
+    for (const auto& [key, text] : kept) {
+        EXPECT_TRUE(k.Store.Holds(text));
+        EXPECT_EQ(text, QString::fromUtf8(key));
+        EXPECT_EQ(k.Keep(key).constData(), text.constData());
+    }
+    // A key that makes no text keeps nothing.
+    EXPECT_TRUE(k.Store.Keep(0, "x", 1, [] { return QString(); }).isNull());
+    EXPECT_FALSE(k.Store.Holds(QString()));
 }
 
-TEST(Lasting_Texts, A_Full_Store_Gives_Texts_Back_And_Keeps_What_It_Holds) {
+TEST(Lasting_Texts, A_Full_Store_Gives_New_Texts_As_Made_And_Finds_What_It_Holds) {
     constexpr qint64 Most = 300 << 10;
-    Lasting_Texts store(Most);
+    Keeper k(Most);
     std::vector<QString> kept;
     QString refused;
     for (int i = 0; i < 100000 && refused.isNull(); ++i) {
-        const QString value = QStringLiteral("caption number %1 of the practice").arg(i);
-        const QString got = store.Keep(value);
-        EXPECT_EQ(got, value);
-        if (store.Holds(got))
+        const QByteArray key = "caption number " + QByteArray::number(i) + " of the practice";
+        const QString got = k.Keep(key);
+        EXPECT_EQ(got, QString::fromUtf8(key));
+        if (k.Store.Holds(got))
             kept.push_back(got);
         else
             refused = got;
     }
     ASSERT_FALSE(refused.isNull()) << "the store never filled";
     ASSERT_GT(kept.size(), 1000u);
-    EXPECT_LE(store.Bytes(), Most);
-    // Full, it still finds what it holds, and gives the rest back as it is.
-    EXPECT_EQ(store.Keep(Made("caption number 0 of the practice")).constData(),
-              kept.front().constData());
-    EXPECT_FALSE(store.Holds(store.Keep(Made("a caption never seen"))));
+    EXPECT_LE(k.Store.Bytes(), Most);
+    const int made = k.Made;
+    EXPECT_EQ(k.Keep("caption number 0 of the practice").constData(), kept.front().constData());
+    EXPECT_EQ(k.Made, made);
+    EXPECT_FALSE(k.Store.Holds(k.Keep("a caption never seen")));
+    EXPECT_EQ(k.Made, made + 1);
     for (size_t i = 0; i < kept.size(); i += 97)
         EXPECT_EQ(kept[i], QStringLiteral("caption number %1 of the practice").arg(i));
-    EXPECT_LE(store.Bytes(), Most);
+    EXPECT_LE(k.Store.Bytes(), Most);
 }
 
-TEST(Lasting_Texts, Threads_Keeping_The_Same_Texts_Get_The_Same_Copy) {
-    Lasting_Texts store(4 << 20);
+TEST(Lasting_Texts, Threads_Keeping_The_Same_Keys_Get_The_Same_Copy) {
+    Keeper k(4 << 20);
     constexpr int Threads = 4, Texts = 2000;
     std::vector<std::vector<QString>> got(Threads);
     std::vector<std::thread> threads;
     for (int t = 0; t < Threads; ++t)
-        threads.emplace_back([&store, &got, t] {
+        threads.emplace_back([&k, &got, t] {
             for (int i = 0; i < Texts; ++i)
-                got[size_t(t)].push_back(store.Keep(QString::number((i * 7 + t * 13) % Texts)));
+                got[size_t(t)].push_back(k.Keep(QByteArray::number((i * 7 + t * 13) % Texts)));
         });
     for (std::thread& t : threads) t.join();
+    EXPECT_EQ(k.Made, Texts);
     std::vector<const QChar*> first(Texts, nullptr);
     for (int t = 0; t < Threads; ++t)
         for (int i = 0; i < Texts; ++i) {
