@@ -1,5 +1,9 @@
 #include "patient_db/class_patient_info.h"
 
+#include <memory>
+#include <type_traits>
+#include <utility>
+
 #include <QStringList>
 #include <initializer_list>
 
@@ -231,12 +235,38 @@ void Class_Patient_Info::Fast_Search_Srtring_Create() {
 }
 
 void Reserve_Groups(Class_Patient_Info& r, int visits, int deals, int atts, int tags) {
-    // No more than a group can hold: the additions beyond fail anyway.
-    const auto room = [](int n) { return size_t(qBound(0, n, Class_Small_List::Max_Items)); };
-    r.Visits.reserve(room(visits));
-    r.Deals.reserve(room(deals));
-    r.Atts.reserve(room(atts));
-    r.Tags.reserve(room(tags));
+    // No more than a group can hold: the additions beyond fail anyway. An empty list of a
+    // record used again may have room for far more, which it gives up.
+    const auto reserve = [](auto& list, int n) {
+        const size_t room = size_t(qBound(0, n, Class_Small_List::Max_Items));
+        if (list.empty() && list.capacity() > 2 * room + 8) std::exchange(list, {});
+        list.reserve(room);
+    };
+    reserve(r.Visits, visits);
+    reserve(r.Deals, deals);
+    reserve(r.Atts, atts);
+    reserve(r.Tags, tags);
+}
+
+void Class_Patient_Info::Renew_In_Place(Class_Patient_Info* r) noexcept {
+    static_assert(std::is_nothrow_default_constructible_v<Class_Patient_Info>);
+    auto visits = std::move(r->Visits);
+    auto deals = std::move(r->Deals);
+    auto atts = std::move(r->Atts);
+    auto tags = std::move(r->Tags);
+    auto health = std::move(r->Health);
+    std::destroy_at(r);
+    std::construct_at(r);
+    visits.clear();
+    deals.clear();
+    atts.clear();
+    tags.clear();
+    health.clear();
+    r->Visits = std::move(visits);
+    r->Deals = std::move(deals);
+    r->Atts = std::move(atts);
+    r->Tags = std::move(tags);
+    r->Health = std::move(health);
 }
 
 void Reserve_Visit_Procs(Class_Patient_Info& r, int Visit_Index, int procs) {

@@ -189,6 +189,10 @@ class Class_Patient_Info {
     // What a caller tells the user when an Add_ operation fails on a full group.
     static QString Full_List_Text();
 
+    // The record, in place, as a new one is, but for the room its lists had: for a table
+    // that fills its old records again.
+    static void Renew_In_Place(Class_Patient_Info* r) noexcept;
+
     // How the Set_ and Add_ operations clean a column's value before they store it: as it
     // is (stored text), Plain_Text without separators, with ";" (INs), with "#" and ";"
     // (procedure fields), a date as "yyyy/mm/dd", a time as "hh:mm:ss" ("00:00:00" for one

@@ -33,7 +33,7 @@ Class_Patient_Info* Patient_Table::Record(int index) {
     if (!Slots[size_t(index)]) {
         if (Next_Spare < Spares.size()) {
             Slot_Record& spare = Spares[Next_Spare++];
-            *spare = Class_Patient_Info();
+            Class_Patient_Info::Renew_In_Place(spare.get());
             Slots[size_t(index)] = std::move(spare);
         } else {
             Slots[size_t(index)] = std::make_unique<Class_Patient_Info>();
