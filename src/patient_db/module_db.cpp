@@ -125,14 +125,28 @@ class Folder_Reader {
             all.append(name, size);
         }
         ::closedir(dir);
-        std::vector<std::string_view> names;
+        // Sorted by their first eight bytes as one number (a shorter name padded with the
+        // least byte), the rest compared only where those agree.
+        struct Name {
+            quint64 Head;
+            std::string_view Text;
+        };
+        std::vector<Name> names;
         names.reserve(at.size());
-        for (const auto& [from, size] : at) names.emplace_back(all.data() + from, size);
-        if (ascii) std::sort(names.begin(), names.end());
+        for (const auto& [from, size] : at) {
+            quint64 head = 0;
+            for (size_t i = 0; i < 8; ++i)
+                head = head << 8 | (i < size ? static_cast<unsigned char>(all[from + i]) : 0u);
+            names.push_back({head, std::string_view(all.data() + from, size)});
+        }
+        if (ascii)
+            std::sort(names.begin(), names.end(), [](const Name& a, const Name& b) {
+                return a.Head != b.Head ? a.Head < b.Head : a.Text < b.Text;
+            });
         out.reserve(qsizetype(names.size()));
-        for (const std::string_view name : names)
-            out << (ascii ? QString::fromLatin1(name.data(), qsizetype(name.size()))
-                          : QFile::decodeName(QByteArray(name.data(), qsizetype(name.size()))));
+        for (const Name& n : names)
+            out << (ascii ? QString::fromLatin1(n.Text.data(), qsizetype(n.Text.size()))
+                          : QFile::decodeName(QByteArray(n.Text.data(), qsizetype(n.Text.size()))));
         if (!ascii) std::sort(out.begin(), out.end());
         return out;
     }

@@ -326,8 +326,9 @@ TEST_F(DB_Open_Test, The_Folder_Lists_Its_Plain_Files_And_Links_To_Them_As_QDir_
 // give the order QDir gives, whatever order the files were made in.
 TEST_F(DB_Open_Test, The_Folder_Lists_Its_Files_In_Name_Order_Whatever_Their_Letters) {
     const QString folder = Root.File("DB/5502/");
-    const QStringList made = {"5710.kv1", "57.kv1",   "5503.kv1", "0009.kv1",
-                              "9.kv1",    "5700.kv1", "10.kv1",   "570.kv1"};
+    const QStringList made = {"5710.kv1",      "57.kv1",       "5503.kv1",      "0009.kv1",
+                              "9.kv1",         "5700.kv1",     "10.kv1",        "570.kv1",
+                              "123456789.kv1", "12345678.kv1", "123456781.kv1", "1234567.kv1"};
     const struct {
         const char* Case;
         QStringList Others;
