@@ -25,6 +25,13 @@ const Lasting_Texts::Slot* Lasting_Texts::Find(quint8 kind, QByteArrayView key,
     }
 }
 
+Lasting_Texts::Slot& Lasting_Texts::Free_Slot(quint64 hash) {
+    const size_t mask = Slots.size() - 1;
+    size_t i = size_t(hash) & mask;
+    while (Slots[i].Key) i = (i + 1) & mask;
+    return Slots[i];
+}
+
 qint64 Lasting_Texts::Size() const {
     return All_Blocks + qint64(Slots.size() * sizeof(Slot));
 }
@@ -33,41 +40,29 @@ QString Lasting_Texts::Put(quint8 kind, QByteArrayView key, quint64 hash, const 
     if (text.isEmpty()) return text;
     // The key, then the characters on an even byte with their 0.
     const qsizetype need = key.size() + 1 + (text.size() + 1) * qsizetype(sizeof(char16_t));
-    const bool new_block = Used + need > Block_Bytes;
+    const qsizetype block = Used + need > Block_Bytes ? std::max(Block_Bytes, need) : 0;
     const bool grow = 2 * (Taken + 1) > Slots.size();
     const size_t wanted = grow ? std::max<size_t>(2 * Slots.size(), 1024) : Slots.size();
-    const qint64 more = (new_block ? std::max(Block_Bytes, need) : 0) +
-                        qint64((wanted - Slots.size()) * sizeof(Slot));
-    if (Size() + more > Most_Bytes) return text;
-    if (new_block) {
-        const qsizetype size = std::max(Block_Bytes, need);
-        Blocks.push_back(std::make_unique<char[]>(size_t(size)));
-        Spans.emplace_back(Blocks.back().get(), Blocks.back().get() + size);
-        All_Blocks += size;
+    if (Size() + block + qint64((wanted - Slots.size()) * sizeof(Slot)) > Most_Bytes) return text;
+    if (block > 0) {
+        Blocks.push_back({std::make_unique<char[]>(size_t(block)), block});
+        All_Blocks += block;
         Used = 0;
     }
     if (grow) {
         const std::vector<Slot> old = std::exchange(Slots, std::vector<Slot>(wanted));
-        const size_t mask = Slots.size() - 1;
-        for (const Slot& s : old) {
-            if (!s.Key) continue;
-            size_t i = size_t(s.Hash) & mask;
-            while (Slots[i].Key) i = (i + 1) & mask;
-            Slots[i] = s;
-        }
+        for (const Slot& s : old)
+            if (s.Key) Free_Slot(s.Hash) = s;
     }
-    char* at = Blocks.back().get() + Used;
+    char* at = Blocks.back().Bytes.get() + Used;
     std::memcpy(at, key.data(), size_t(key.size()));
     char* chars = at + key.size() + ((key.size() & 1) ? 1 : 0);
     // The block starts on an even address (new[] of char aligns to far more), so does this.
     std::memcpy(chars, text.utf16(), size_t(text.size()) * sizeof(char16_t));
     std::memset(chars + text.size() * qsizetype(sizeof(char16_t)), 0, sizeof(char16_t));
-    Used = (chars - Blocks.back().get()) + (text.size() + 1) * qsizetype(sizeof(char16_t));
+    Used = (chars - Blocks.back().Bytes.get()) + (text.size() + 1) * qsizetype(sizeof(char16_t));
 
-    const size_t mask = Slots.size() - 1;
-    size_t i = size_t(hash) & mask;
-    while (Slots[i].Key) i = (i + 1) & mask;
-    Slot& s = Slots[i];
+    Slot& s = Free_Slot(hash);
     s.Hash = hash;
     s.Key = at;
     s.Key_Size = qint32(key.size());
@@ -87,6 +82,7 @@ bool Lasting_Texts::Holds(const QString& text) const {
     if (text.isEmpty()) return false;
     const char* p = reinterpret_cast<const char*>(text.constData());
     const std::lock_guard lock(Mutex);
-    return std::any_of(Spans.begin(), Spans.end(),
-                       [p](const auto& span) { return p >= span.first && p < span.second; });
+    return std::any_of(Blocks.begin(), Blocks.end(), [p](const Block& b) {
+        return p >= b.Bytes.get() && p < b.Bytes.get() + b.Size;
+    });
 }

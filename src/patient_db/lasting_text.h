@@ -51,15 +51,20 @@ class Lasting_Texts {
 
     static QString Sharing(const Slot& s);
     const Slot* Find(quint8 kind, QByteArrayView key, quint64 hash) const;
+    // The first free slot from where the hash points (the table is never full).
+    Slot& Free_Slot(quint64 hash);
     QString Put(quint8 kind, QByteArrayView key, quint64 hash, const QString& text);
     qint64 Size() const;
 
     const qint64 Most_Bytes;
     mutable std::mutex Mutex;
-    std::vector<std::unique_ptr<char[]>> Blocks;
-    std::vector<std::pair<const char*, const char*>> Spans;  // each block's range
-    qsizetype Used = Block_Bytes;                            // of the last block
-    qint64 All_Blocks = 0;                                   // their bytes
-    std::vector<Slot> Slots;  // open addressing, a power of two, at most half taken
+    struct Block {
+        std::unique_ptr<char[]> Bytes;
+        qsizetype Size = 0;
+    };
+    std::vector<Block> Blocks;
+    qsizetype Used = Block_Bytes;  // of the last block
+    qint64 All_Blocks = 0;         // their bytes
+    std::vector<Slot> Slots;       // open addressing, a power of two, at most half taken
     size_t Taken = 0;
 };
