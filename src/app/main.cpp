@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "app/all_windows.h"
+#include "app/start_check.h"
 #include "core/app_state.h"
 #include "core/module_init.h"
 #include "main_window/form_main_start.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     Form_Main_Start start;
     QObject::connect(&start, &Form_Main_Start::Program_Ended, &app,
                      [] { QCoreApplication::exit(0); });
+    Start_Check::Install(start);
     start.Start();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "main_window/form_services.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 

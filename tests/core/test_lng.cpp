@@ -477,10 +477,11 @@ TEST(Translation, Counts_Take_The_Form_Of_Their_Number) {
     for (const auto& c : cases) {
         EXPECT_EQ(Count_Form(c.count), c.form) << c.count;
         EXPECT_EQ(patients(c.count), QString::fromUtf8(c.patients)) << c.count;
-        if (c.days_ago)
+        if (c.days_ago) {
             EXPECT_EQ(Translate_Count(c.count, "Before %1 day", "Before %1 days"),
                       QString::fromUtf8(c.days_ago))
                 << c.count;
+        }
     }
     // A text without a zero form reads 0 as its plain plural does, never in English.
     EXPECT_EQ(Translate_Count(0, "Before %1 day", "Before %1 days"),

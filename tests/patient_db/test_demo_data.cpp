@@ -16,6 +16,7 @@
 #include "patient_db/class_patient_info.h"
 #include "patient_db/demo_data.h"
 #include "patient_db/module_db.h"
+#include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
 #include "patient_fixture.h"
@@ -232,7 +233,7 @@ TEST(Demo_Data, A_Reopened_Table_Holds_What_A_Fresh_One_Holds) {
             rows << QStringLiteral("%1 %2 %3 %4 %5")
                         .arg(p->Patient_FN, p->Hash_Error ? "seal" : "-",
                              p->Load_Overflow ? "overflow" : "-", p->Get_Visit_Count(),
-                             Patient_File_Text(p->Patient_PIN, false, {}, {}));
+                             Module_DB::Patient_File_Text(p->Patient_PIN, false, {}, {}));
         }
         return rows;
     };

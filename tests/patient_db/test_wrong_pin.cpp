@@ -267,8 +267,9 @@ TEST_F(Wrong_PIN_Test, An_Import_Writes_Only_Patient_Files_That_Open_As_Written)
         for (const QString& file : c.files)
             if (file != "info.kv1") pins << file.chopped(4);
         EXPECT_EQ(D::Table_PINs(), pins);
-        if (c.files.contains("5503.kv1"))
+        if (c.files.contains("5503.kv1")) {
             EXPECT_EQ(Module_Profile::Patient(0)->Patient_ID_First_Name.Get(), "Lina");
+        }
     }
 }
 

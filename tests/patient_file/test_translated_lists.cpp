@@ -58,8 +58,9 @@ TEST(Shipped_Arabic, Every_Item_Of_A_List_Stored_Through_Its_Arabic_Comes_Back_A
         QHash<QString, QString> by_arabic;
         for (const QString& item : list.Items) {
             const QString arabic = Module_LNG::Translate(item);
-            if (list.Shown_In_Arabic)
+            if (list.Shown_In_Arabic) {
                 EXPECT_NE(arabic, item) << "no Arabic entry: " << item.toStdString();
+            }
             EXPECT_EQ(Module_LNG::Translate_Back(arabic).toLower(), item.toLower())
                 << item.toStdString() << " -> " << arabic.toStdString();
             const QString first = by_arabic.value(arabic);

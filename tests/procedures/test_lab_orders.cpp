@@ -378,7 +378,9 @@ TEST_F(Lab_Orders_Demo, Texts_Wider_Than_Their_Place_Are_Cut_And_Show_Whole_In_A
     using Part = Lab_Rows_View::Part;
     for (bool rtl : {false, true}) {
         SCOPED_TRACE(rtl ? "right to left" : "left to right");
-        if (rtl) ASSERT_EQ(Module_LNG::LNG_Load(QStringLiteral("ar")), 0);
+        if (rtl) {
+            ASSERT_EQ(Module_LNG::LNG_Load(QStringLiteral("ar")), 0);
+        }
         Form_LAB_Info w;
         w.Load_Wait = 0;
         w.show();

@@ -1,4 +1,5 @@
 #include <QDialog>
+#include <QLabel>
 #include <QTimer>
 #include <functional>
 #include <vector>

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -1362,11 +1363,12 @@ class Load_Backup_Test : public Start_Test {
             EXPECT_EQ(Module_DB::Open_DB(Demo.DB_ID, true, true), Module_DB::DB_Opened);
         EXPECT_TRUE(
             Wait_Until([&] { return Past_Splash(Main) && !Main->Timer_Backup->isActive(); }));
-        if (!Seen.isEmpty())
+        if (!Seen.isEmpty()) {
             EXPECT_TRUE(Wait_Until([&] {
                 return Notice().startsWith("Database backup: ") &&
                        !Notice().endsWith("Uploading...");
             }));
+        }
         QTest::qWait(300);  // and no second one
         return Containers();
     }

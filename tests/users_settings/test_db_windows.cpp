@@ -353,9 +353,10 @@ TEST_F(DB_Windows, Import_Shows_Each_Result_And_Lists_The_New_Local_Database) {
         QFile::remove(Root.File("tmp"));
         const QString title = c.code == 0 ? "Done," : "An unexpected error occurred.,";
         ASSERT_EQ(Script.Titles(), QStringList({title}));
-        if (c.warned)
+        if (c.warned) {
             EXPECT_EQ(Plain, QStringList("Warning,\r\nDamaged patient files that were not "
                                          "imported: 1."));
+        }
         EXPECT_EQ(picker.Label_New_Name->text(), "Create new database...");
         if (c.code != 0) {
             EXPECT_EQ(Script.Messages[0].Text,

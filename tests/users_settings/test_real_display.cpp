@@ -1,6 +1,8 @@
 // The control center on an X display of its own, clicked through the X server as a user's
 // hand clicks: the events reach the program when and where the display sends them.
 #include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
