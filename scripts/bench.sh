@@ -4,8 +4,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 bash "$repo/scripts/setup.sh"
 build="$repo/build-bench"
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOSTRIKA_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$jobs"
+release_build "$build"
 export QT_QPA_PLATFORM=offscreen
 for b in $(find "$build/bench" -maxdepth 1 -type f -executable -name 'bench_*' | sort); do
     echo "== $(basename "$b")"

@@ -25,29 +25,46 @@ export ASAN_OPTIONS="detect_leaks=0"
 # replays first.
 fuzz_seed="${FUZZ_SEED:-1}"
 limits=(-timeout=10 -rss_limit_mb=2048)
-failed() {
-    tail -n 60 "$build/$1.log"
-    echo "fuzz: $1 FAILED ($2)"
-    exit 1
-}
-start=$SECONDS
-for t in $targets; do
+# One target: its saved seeds replayed, then the search; its log is the target's own.
+fuzz_one() {
+    local t="$1" name corpus seeds dict
     name=$(basename "$t")
     corpus="$build/corpus/$name"
     rm -rf "$corpus"
     mkdir -p "$corpus"
+    : >"$build/$name.log"
     seeds="$repo/fuzz/seeds/${name#fuzz_}"
     dict="$seeds.dict"  # element names and separators of the file a target reads, if any
     if [ -d "$seeds" ]; then
         echo "fuzz: $name replays its seeds"
-        "$t" -runs=0 "${limits[@]}" -artifact_prefix="$build/$name-" "$seeds" \
-            >"$build/$name.log" 2>&1 || failed "$name" "a saved input"
+        if ! "$t" -runs=0 "${limits[@]}" -artifact_prefix="$build/$name-" "$seeds" \
+                >>"$build/$name.log" 2>&1; then
+            failed "$name" "a saved input"
+            return 1
+        fi
     fi
     echo "fuzz: $name for ${per}s, seed $fuzz_seed"
-    "$t" -seed="$fuzz_seed" -max_total_time="$per" "${limits[@]}" -print_final_stats=0 \
-        -artifact_prefix="$build/$name-" $( [ -f "$dict" ] && echo "-dict=$dict" ) \
-        "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) >"$build/$name.log" 2>&1 ||
+    if ! "$t" -seed="$fuzz_seed" -max_total_time="$per" "${limits[@]}" -print_final_stats=0 \
+            -artifact_prefix="$build/$name-" $( [ -f "$dict" ] && echo "-dict=$dict" ) \
+            "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) >>"$build/$name.log" 2>&1; then
         failed "$name" "seed $fuzz_seed"
+        return 1
+    fi
+}
+failed() {
+    tail -n 60 "$build/$1.log"
+    echo "fuzz: $1 FAILED ($2)"
+}
+# A target runs on one processor: as many run at once as there are processors, each for
+# its whole time.
+start=$SECONDS
+failures="$build/fuzz_failed"
+rm -f "$failures"
+for t in $targets; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    { fuzz_one "$t" || echo "$(basename "$t")" >>"$failures"; } &
 done
+wait
 echo "time: fuzz_run $((SECONDS - start)) s"
+[ ! -s "$failures" ] || { echo "fuzz: failed: $(tr '\n' ' ' <"$failures")"; exit 1; }
 echo "fuzz: all targets ran without a crash"

@@ -19,35 +19,15 @@ done
 
 bash "$repo/scripts/setup.sh"
 build="$repo/build-run"
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOSTRIKA_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$jobs"
+release_build "$build"
 
 if [ "$empty" = "1" ]; then
     root="$build/empty-root"
     rm -rf "$root"
     mkdir -p "$root"
+    shipped_data "$build" "$root"
 else
     root="$build/demo-root"
-    if [ ! -f "$root/Info.KV1" ]; then
-        rm -rf "$root"
-        # The demo's administrator password (the control center's protected tiles, "Login as
-        # admin"); the generator's last line says it and which user is signed in.
-        admin_password="${VOSTRIKA_DEMO_ADMIN_PASSWORD:-pelto}"
-        "$build/tools/demo_data/vostrika_demo_data" --root "$root" --patients 200 \
-            --data "$build/data" --admin-password "$admin_password"
-    fi
+    demo_root "$build" "$root"
 fi
-
-# The shipped data the build laid out; files the data root already has stay as they are.
-shipped="$build/data"
-for folder in lng files theme/0 icons img; do
-    mkdir -p "$root/$folder"
-    cp -rn "$shipped/$folder/." "$root/$folder/"
-done
-
-export VOSTRIKA_DATA_ROOT="$root"
-export VOSTRIKA_SHIPPED_DATA="$shipped"
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    exec xvfb-run -a "$build/src/app/vostrika"
-fi
-exec "$build/src/app/vostrika"
+run_program "$build" "$root"

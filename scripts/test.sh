@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
-# Set-up, build with AddressSanitizer and UndefinedBehaviorSanitizer, run every test, then the
-# bounded fuzz run. Exits non-zero when anything fails.
+# Set-up; the README's program built as a newcomer builds it and started on a demo data root
+# until its main window shows; a build with AddressSanitizer and UndefinedBehaviorSanitizer
+# and every test; then the bounded fuzz run. Exits non-zero when anything fails.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 timed setup bash "$repo/scripts/setup.sh"
 
+# The test build below compiles in unity groups over a precompiled header, where a source
+# that leans on its neighbour's includes still compiles: this build, the one scripts/run.sh
+# and scripts/bench.sh make, is where such a source fails.
+timed release_build release_build "$repo/build-run"
+timed start_check bash "$repo/scripts/start_check.sh" "$repo/build-run"
+
 build="$repo/build-test"
 timed configure cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DVOSTRIKA_SANITIZE=ON -DVOSTRIKA_UNITY=ON >/dev/null
+    -DVOSTRIKA_SANITIZE=ON -DVOSTRIKA_UNITY=ON -DVOSTRIKA_BENCH=OFF >/dev/null
 timed build cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
-# One more test than cores: a test waits on the disk, a child process or a local server for a
-# part of its time.
-timed tests ctest --test-dir "$build" --output-on-failure -j "$((jobs + 1))" --timeout 600
+# Three tests a core and two more: most tests wait on a timer, a child process or a local
+# server for most of their time (a whole run spends about a third of its time on a processor).
+timed tests ctest --test-dir "$build" --output-on-failure -j "$((jobs * 3 + 2))" --timeout 600
 
 # A clang sanitizer build has the fuzz targets already (CMakeLists.txt).
 if grep -q '^VOSTRIKA_FUZZ_IN_TESTS:INTERNAL=ON$' "$build/CMakeCache.txt"; then
