@@ -4,8 +4,9 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QLabel>
-#include <QPointer>
+#include <QString>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,23 +36,22 @@ QString In_Front(Form_Main* main) {
 
 }  // namespace
 
-bool Install(Form_Main_Start& start) {
+void Install(Form_Main_Start& start) {
     bool given = false;
     const int seconds = qEnvironmentVariableIntValue("VOSTRIKA_CHECK_START", &given);
-    if (!given || seconds <= 0) return false;
+    if (!given || seconds <= 0) return;
     auto* poll = new QTimer(&start);
     const QDeadlineTimer deadline(qint64(seconds) * 1000);
-    QPointer<Form_Main_Start> owner(&start);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, deadline, owner, seconds] {
-        if (!owner) return;
-        Form_Main* main = owner->Main_Window();
+    // The timer is the start window's child: the start window outlives every tick.
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, deadline, seconds, &start] {
+        Form_Main* main = start.Main_Window();
         const bool shown = main && main->isVisible() && !main->Picture_Splash_Over->isVisible() &&
                            !main->Login_Running() && !QApplication::activeModalWidget();
         if (shown) {
             poll->stop();
             Say(QStringLiteral("the main window is shown, %1 patients loaded")
                     .arg(Module_Profile::Patient_Count()));
-            owner->Unload_All();
+            start.Unload_All();
             return;
         }
         if (!deadline.hasExpired()) return;
@@ -62,7 +62,6 @@ bool Install(Form_Main_Start& start) {
         std::_Exit(1);
     });
     poll->start(100);
-    return true;
 }
 
 }  // namespace Start_Check

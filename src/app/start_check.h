@@ -8,7 +8,7 @@ class Form_Main_Start;
 // 0); when it has not, it names what stands in front and ends at once (exit code 1).
 namespace Start_Check {
 
-// Installs the check when the variable asks for it; returns whether it did.
-bool Install(Form_Main_Start& start);
+// Installs the check when the variable asks for it.
+void Install(Form_Main_Start& start);
 
 }  // namespace Start_Check
