@@ -133,8 +133,9 @@ QString Translate_Count(qint64 count, const QString& one, const QString& other) 
         const QString key =
             other.toLower() + QLatin1Char('[') + Count_Form(count) + QLatin1Char(']');
         QString found = st.Forward.value(key);
-        // A text without a zero form reads 0 as its plain plural does.
-        if (found.isEmpty() && count == 0)
+        // A text without a zero form reads 0 as its plain plural does; a negative count has
+        // no form that spells it, so one that spells 1 or 2 gives way to the plain plural.
+        if ((found.isEmpty() && count == 0) || (count < 0 && !found.contains(Number_Code)))
             found = st.Forward.value(other.toLower() + QStringLiteral("[other]"));
         // Only 0, 1 and 2 read whole without their digits.
         const bool spelled = count >= 0 && count <= 2;

@@ -107,7 +107,7 @@ void Form_Payer::Remove_Payer() {
     const int answer = Module_Fun::Show_MSG(
         Translate(QStringLiteral("Confirm,")), Translate(QStringLiteral("Remove this payer?")), 5,
         QStringLiteral("Vostrika"), Translate(QStringLiteral("For more information click here")),
-        QString(), QColor(0, 0, 128), 0, Translate(QStringLiteral("Remove")), Qt::white,
+        QString(), QColor(0, 0, 128), 0, Translate(QStringLiteral("Delete")), Qt::white,
         QColor(255, 0, 0), Translate(QStringLiteral("Cancel")), Qt::white, QColor(0, 0, 255));
     if (answer != 1) return;
     if (Module_Payers::Remove_Payer(row) == Module_Payers::List_Result::In_Use) return;
