@@ -107,6 +107,13 @@ QString Translate(const QString& text) {
     return st.Forward.value(text.toLower(), text);
 }
 
+QString Translate_As(const QString& key, const QString& english) {
+    const LNG_State& st = LNG();
+    if (st.Is_English) return english;
+    const QString found = Translate(key);
+    return found.compare(key, Qt::CaseInsensitive) == 0 ? Translate(english) : found;
+}
+
 QString Translate_Back(const QString& text) {
     const LNG_State& st = LNG();
     if (text.isEmpty() || st.Is_English) return text;

@@ -16,6 +16,11 @@ namespace Module_LNG {
 QString Translate(const QString& text);
 // The English key of a text shown in the active language; the text when none matches.
 QString Translate_Back(const QString& text);
+// A text that English writes as `english` but another language reads as it reads `key`: one
+// English word for two actions that language tells apart ("Remove" of what is gone for good
+// reads as "Delete"). The translation of `key` where the active language has one, else
+// Translate(english); English shows `english`.
+QString Translate_As(const QString& key, const QString& english);
 
 // A text holding a count, with the count put in for %1: in English `one` for a count of 1
 // and `other` for any other count. In the active language, the entry of `other` followed by

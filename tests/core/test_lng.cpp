@@ -416,6 +416,28 @@ TEST(Translation, Vocabulary_Rules) {
     EXPECT_EQ(LNG_Code(), "tt");
 }
 
+TEST(Translation, A_Word_Reads_As_Another_Where_The_Language_Tells_Two_Actions_Apart) {
+    Temp_Data_Root root;
+    Put_Text(root, "lng/t.kv1",
+             Language_Text("tt", "1", "0", Vocabulary({{"Remove", "R"}, {"Delete", "D"}})));
+    EXPECT_EQ(Translate_As("Delete", "Remove"), "Remove");
+    ASSERT_EQ(LNG_Load("tt"), 0);
+    const struct {
+        const char* key;
+        const char* english;
+        const char* shown;
+    } cases[] = {
+        {"Delete", "Remove", "D"},
+        {"delete", "Remove", "D"},
+        {"No such key", "Remove", "R"},
+        {"No such key", "Neither", "Neither"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Translate_As(c.key, c.english), c.shown) << c.key;
+    EXPECT_EQ(Translate("Remove"), "R");
+    Translation_Off(false);
+    EXPECT_EQ(Translate_As("Delete", "Remove"), "Remove");
+}
+
 TEST(Translation, Language_Files_In_The_Folder) {
     Temp_Data_Root root;
     // Two files with one code: the first by name wins; names are listed in that order.

@@ -143,7 +143,7 @@ TEST_F(Storage_Test, The_Window_Lists_Reloads_And_Removes) {
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible());
 
-    // A right click on the second row's size selects it; "Delete" asks, then deletes it.
+    // A right click on the second row's size selects it; "Remove" asks, then removes it.
     QTest::mousePress(w->Label_Item_Size[1], Qt::RightButton);
     EXPECT_EQ(w->Selected, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->MNU_Fast->isVisible(); }, 5000));
@@ -151,7 +151,7 @@ TEST_F(Storage_Test, The_Window_Lists_Reloads_And_Removes) {
     w->MNU_Remove->trigger();
     ASSERT_EQ(Script.Messages.size(), 1);
     EXPECT_EQ(Script.Messages[0].Title, "Confirm,");
-    EXPECT_EQ(Script.Messages[0].Text, "Delete file 1.pdf?");
+    EXPECT_EQ(Script.Messages[0].Text, "Remove file 1.pdf?");
     EXPECT_EQ(Service.Requests_To("cloud_storage_remove_item.php").value(0).Value("file"), "key-1");
     EXPECT_EQ(w->List_Files, QStringList({"key-0", "key-2"}));
     EXPECT_EQ(w->Label_Free_Size->text(), "1000 MB free from 1 GB");
@@ -163,7 +163,7 @@ TEST_F(Storage_Test, The_Window_Lists_Reloads_And_Removes) {
     w->MNU_Remove->trigger();
     EXPECT_EQ(Sent("cloud_storage_remove_item.php"), 1);
 
-    // "Remove all files": Cancel keeps everything, "Delete" empties the storage.
+    // "Remove all files": Cancel keeps everything, "Remove" empties the storage.
     Script.Then("Form_MSG", [](QWidget* box) {
         box->findChild<QPushButton*>(QStringLiteral("Label2"))->click();
     });

@@ -315,7 +315,7 @@ TEST_F(Payers, The_Payers_Window_Adds_And_Removes_Through_Its_Buttons) {
     EXPECT_EQ(Script.Messages[0].Title, "Error,");
     EXPECT_EQ(w.List_Names->count(), 1);
     Set_Payer(Ann, "");
-    // The confirmation's first button is "Delete".
+    // The confirmation's first button is "Remove".
     QTest::mouseClick(w.Image_Remove, Qt::LeftButton);
     EXPECT_EQ(Script.Messages.size(), 2);
     EXPECT_EQ(w.List_Names->count(), 0);
