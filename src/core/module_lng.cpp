@@ -107,6 +107,13 @@ QString Translate(const QString& text) {
     return st.Forward.value(text.toLower(), text);
 }
 
+QString Translate_As(const QString& key, const QString& english) {
+    const LNG_State& st = LNG();
+    if (st.Is_English) return english;
+    const QString found = Translate(key);
+    return found.compare(key, Qt::CaseInsensitive) == 0 ? Translate(english) : found;
+}
+
 QString Translate_Back(const QString& text) {
     const LNG_State& st = LNG();
     if (text.isEmpty() || st.Is_English) return text;
@@ -133,8 +140,9 @@ QString Translate_Count(qint64 count, const QString& one, const QString& other) 
         const QString key =
             other.toLower() + QLatin1Char('[') + Count_Form(count) + QLatin1Char(']');
         QString found = st.Forward.value(key);
-        // A text without a zero form reads 0 as its plain plural does.
-        if (found.isEmpty() && count == 0)
+        // A text without a zero form reads 0 as its plain plural does; a negative count has
+        // no form that spells it, so one that spells 1 or 2 gives way to the plain plural.
+        if ((found.isEmpty() && count == 0) || (count < 0 && !found.contains(Number_Code)))
             found = st.Forward.value(other.toLower() + QStringLiteral("[other]"));
         // Only 0, 1 and 2 read whole without their digits.
         const bool spelled = count >= 0 && count <= 2;

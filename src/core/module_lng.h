@@ -16,13 +16,19 @@ namespace Module_LNG {
 QString Translate(const QString& text);
 // The English key of a text shown in the active language; the text when none matches.
 QString Translate_Back(const QString& text);
+// A text that English writes as `english` but another language reads as it reads `key`: one
+// English word for two actions that language tells apart ("Remove" of what is gone for good
+// reads as "Delete"). The translation of `key` where the active language has one, else
+// Translate(english); English shows `english`.
+QString Translate_As(const QString& key, const QString& english);
 
 // A text holding a count, with the count put in for %1: in English `one` for a count of 1
 // and `other` for any other count. In the active language, the entry of `other` followed by
 // the form the count takes there, in brackets: "[zero]", "[one]", "[two]", "[few]",
 // "[many]" or "[other]" (Count_Form). Only the forms of 0, 1 and 2 may leave out the %1
-// (they spell the number out); an entry missing, empty or without a %1 it needs gives the
-// English text. Other placeholders of the text (%2 ...) stay for the caller to fill in.
+// (they spell the number out); a negative count whose form spells its number takes the
+// "[other]" entry. An entry missing, empty or without a %1 it needs gives the English
+// text. Other placeholders of the text (%2 ...) stay for the caller to fill in.
 QString Translate_Count(qint64 count, const QString& one, const QString& other);
 // The form a count takes in the active language, as Translate_Count looks it up. Arabic:
 // zero 0, one 1, two 2, few 3-10 (and 103-110 ...), many 11-99 (and 111-199 ...), other

@@ -111,7 +111,7 @@ void Form_Patient_Health::Fill() {
         const QSignalBlocker block(Combo_Icon);
         Combo_Icon->clear();
         for (const QString& icon : Module_Profile::Health_Icon_Names())
-            Combo_Icon->addItem(Translate(icon), icon);
+            Combo_Icon->addItem(Translate(Module_Profile::Health_Icon_Caption(icon)), icon);
     }
     Text_Note->setText(Given.Note);
     Combo_Health->setCurrentIndex(-1);

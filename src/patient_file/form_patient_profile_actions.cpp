@@ -30,6 +30,7 @@
 #include "ui_common/window_launchers.h"
 
 using Module_LNG::Translate;
+using Module_LNG::Translate_As;
 
 namespace {
 
@@ -228,7 +229,8 @@ void Form_Patient_Profile::Remove_Pressed_Health() {
     const int answer = Module_Fun::Show_MSG(
         Translate(QStringLiteral("Remove this item?")),
         Translate(QStringLiteral("The deletion will be final.")), 5, QStringLiteral("Vostrika"),
-        QString(), QString(), QColor(0, 0, 128), 0, Translate(QStringLiteral("Remove")), Qt::white,
+        QString(), QString(), QColor(0, 0, 128), 0,
+        Translate_As(QStringLiteral("Delete"), QStringLiteral("Remove")), Qt::white,
         Module_GDI::Win_Color(0x0000FF), Translate(QStringLiteral("Cancel")), Button_Blue,
         Qt::white, QString(), Button_Blue, Qt::white, Qt::white, Qt::white, 0, 1);
     if (answer != 1) return;

@@ -138,12 +138,17 @@ const QStringList& Health_Icon_Names() {
     return names;
 }
 
+QString Health_Icon_Caption(const QString& icon) {
+    return icon == QLatin1String("error") ? QStringLiteral("error mark") : icon;
+}
+
 int Health_Icon_Index(const QString& icon) {
     const QStringList& names = Health_Icon_Names();
     const QString english = Module_LNG::Translate_Back(icon);
     for (int i = 0; i < names.size(); ++i)
         if (names[i].compare(icon, Qt::CaseInsensitive) == 0 ||
-            names[i].compare(english, Qt::CaseInsensitive) == 0)
+            names[i].compare(english, Qt::CaseInsensitive) == 0 ||
+            Health_Icon_Caption(names[i]).compare(english, Qt::CaseInsensitive) == 0)
             return i;
     return int(names.indexOf(QStringLiteral("alert")));
 }

@@ -61,14 +61,17 @@ class Tag_Edit {
 
 // The 26 icon names, each a theme picture; "alert" is the default.
 const QStringList& Health_Icon_Names();
+// The English text an icon is shown by: its name, but "error mark" for "error", whose name
+// is also the interface's "Error". The patient file keeps the name.
+QString Health_Icon_Caption(const QString& icon);
 // One condition as the editor takes and gives it: English keys, the note as typed.
 struct Health_Values {
     QString Name;
     QString Note;
     QString Icon;
 };
-// The icon entry that opens selected: the first key equal to the icon ignoring case (its
-// English form when it is a translation), else "alert".
+// The icon entry that opens selected: the first name equal to the icon ignoring case (or
+// whose caption is the icon's English form when it is a translation), else "alert".
 int Health_Icon_Index(const QString& icon);
 // The condition to return for the text of the box: the disease key whose translation the
 // text is, else the text as typed.

@@ -19,6 +19,7 @@
 #include "web_client/module_call_server.h"
 
 using Module_LNG::Translate;
+using Module_LNG::Translate_As;
 
 namespace {
 
@@ -114,6 +115,8 @@ Form_CloudStorage::Form_CloudStorage(QWidget* parent) : QDialog(parent) {
 void Form_CloudStorage::Translate_Form() {
     Module_Forms::Translate_Form(this);
     for (QAction* a : MNU_Fast->actions()) a->setText(Translate(a->text()));
+    // The files go from the server for good.
+    MNU_Remove->setText(Translate_As(QStringLiteral("Delete"), QStringLiteral("Remove")));
 }
 
 QRect Form_CloudStorage::Row_Place(int column, int top) const {
@@ -245,8 +248,8 @@ void Form_CloudStorage::Remove_Item() {
     if (Selected < 0 || Selected >= List_Files.size()) return;
     const int answer = Module_Fun::Show_MSG(
         Translate(QStringLiteral("Confirm,")),
-        Translate(QStringLiteral("Remove")) + QLatin1Char(' ') + Label_Item_FN[Selected]->text() +
-            QLatin1Char('?'),
+        Translate_As(QStringLiteral("Delete"), QStringLiteral("Remove")) + QLatin1Char(' ') +
+            Label_Item_FN[Selected]->text() + QLatin1Char('?'),
         5, QStringLiteral("Vostrika"), QStringLiteral("For more information click here"), QString(),
         QColor(0, 0, 128), 0, Translate(QStringLiteral("Ok")));
     if (answer != 1) return;
@@ -262,8 +265,9 @@ void Form_CloudStorage::Remove_All() {
         Translate(QStringLiteral("Cloud storage,")),
         Translate(QStringLiteral("Are you sure you want to delete all files in cloud storage?")), 5,
         QStringLiteral("Vostrika"), QStringLiteral("For more information click here"), QString(),
-        QColor(0, 0, 128), 0, Translate(QStringLiteral("Remove")), Qt::white, QColor(255, 0, 0),
-        Translate(QStringLiteral("Cancel")), QColor(0, 0, 192), Qt::white);
+        QColor(0, 0, 128), 0, Translate_As(QStringLiteral("Delete"), QStringLiteral("Remove")),
+        Qt::white, QColor(255, 0, 0), Translate(QStringLiteral("Cancel")), QColor(0, 0, 192),
+        Qt::white);
     if (answer != 1) return;
     QString reply;
     {

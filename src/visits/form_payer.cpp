@@ -18,6 +18,7 @@
 #include "visits/visits_state.h"
 
 using Module_LNG::Translate;
+using Module_LNG::Translate_As;
 
 Form_Payer::Form_Payer(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form_Payer"));
@@ -107,7 +108,8 @@ void Form_Payer::Remove_Payer() {
     const int answer = Module_Fun::Show_MSG(
         Translate(QStringLiteral("Confirm,")), Translate(QStringLiteral("Remove this payer?")), 5,
         QStringLiteral("Vostrika"), Translate(QStringLiteral("For more information click here")),
-        QString(), QColor(0, 0, 128), 0, Translate(QStringLiteral("Remove")), Qt::white,
+        QString(), QColor(0, 0, 128), 0,
+        Translate_As(QStringLiteral("Delete"), QStringLiteral("Remove")), Qt::white,
         QColor(255, 0, 0), Translate(QStringLiteral("Cancel")), Qt::white, QColor(0, 0, 255));
     if (answer != 1) return;
     if (Module_Payers::Remove_Payer(row) == Module_Payers::List_Result::In_Use) return;

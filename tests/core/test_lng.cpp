@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <utility>
 #include <vector>
@@ -210,12 +211,6 @@ TEST(Arabic, One_Term_For_Each_Thing) {
          {"استعاد", "مستعاد"},
          {"استرجاع", "استرداد"},
          true},
-        {"Remove",
-         R"(^(?!.*delet).*\bremov(e|ed|es|ing|al)\b)",
-         {"إزال", "أزيل", "مزال"},
-         {"حذف", "محذوف"},
-         false},
-        {"Delete", R"(^(?!.*remov).*\bdelet)", {"حذف", "محذوف"}, {"إزال", "أزيل", "مزال"}, false},
         {"Adhesion / bonding agent", R"(\badhes)", {"رابط"}, {"إلصاق", "لاصق"}, true},
         {"Bracket bonding", R"(bracket bonding)", {"تلصيق"}, {"تثبيت"}, false},
         {"Cementation", R"(\bcementation)", {"تلصيق بالإسمنت"}, {"إلصاق"}, true},
@@ -257,6 +252,16 @@ TEST(Arabic, One_Term_For_Each_Thing) {
          {"النوع البعيد"},
          true},
         {"The appointment book", R"(\bdiar(y|ies)\b)", {"جدول المواعيد"}, {"مفكرة"}, true},
+        {"Molar", R"(\bmolar)", {"ضرس"}, {"رحى"}, true},
+        {"A day off", R"(holiday|vacation|^weekly:$)", {"إجاز"}, {"عطلة"}, true},
+        {"Payer",
+         R"(\bpayers?\b)",
+         {"جهة الدفع", "جهات الدفع", "جهة دفع", "جهات دفع"},
+         {"دافع"},
+         true},
+        // A label after a number box names its unit without a number, so it reads right
+        // whatever number stands before it.
+        {"A unit beside a number box", R"(^(days|years|minutes)$)", {"(بال"}, {}, false},
     };
     for (const auto& t : terms) {
         const QRegularExpression english(QString::fromUtf8(t.english),
@@ -294,6 +299,87 @@ TEST(Arabic, One_Term_For_Each_Thing) {
     EXPECT_FALSE(Holds_Word(Bare_Letters("الموقع"), "وقع"));
 }
 
+// One action reads one verb in the whole of its flow, its buttons and its messages too:
+// what can be brought back is removed (إزالة), what is gone for good deleted (حذف),
+// whichever English word a text of the flow uses.
+TEST(Arabic, One_Verb_For_Each_Action_In_Its_Flow) {
+    QFile shipped(Shipped("ar.kv1"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+    QHash<QString, QString> arabic;
+    for (const auto& [key, translation] : Entries_Of(Module_IO::From_File_Bytes(shipped.readAll())))
+        if (!arabic.contains(key.toLower())) arabic.insert(key.toLower(), translation);
+
+    const std::vector<const char*> removed = {"إزال", "أزيل", "مزال"};
+    const std::vector<const char*> deleted = {"حذف", "محذوف"};
+    const struct {
+        const char* action;
+        bool for_good;
+        std::vector<const char*> texts;
+    } flows[] = {
+        {"A patient profile removed (recovered from the removed profiles)",
+         false,
+         {"Remove patient profile", "Recover deleted patient profiles", "Recover deleted file",
+          "deleted on", "Removed on:", "Deleted by:",
+          "This removed profile is damaged or incomplete, so it was not recovered.",
+          "After removing profile", "The patient file may have been deleted previously,",
+          "This patient was removed at another desk after it was read here, so your change was "
+          "not saved.",
+          "Your change was sent to the server, but this patient was removed at another desk "
+          "after your save.",
+          "Patient serial number in the database, the number may change when adding or "
+          "deleting patients."}},
+        {"An agreement marked removed (its status can be changed back)",
+         false,
+         {"Removed", "Every agreement in the list must be recorded as completed or deleted.",
+          "Total value of agreements, i.e. the sum of the value of each agreement excluding the "
+          "deleted agreements."}},
+        {"An agreement taken out of the patient file",
+         true,
+         {"Remove this agreement", "Remove this agreement?", "Delete this agreement?", "Delete",
+          "Failed to remove this agreement,",
+          "An unexpected error occurred during the deletion operation.",
+          "The result of the operation indicates that the deletion failed.",
+          "After removing deal"}},
+        {"A health condition",
+         true,
+         {"Remove this item?", "The deletion will be final.", "Delete",
+          "After Removing health condition"}},
+        {"Cloud storage files",
+         true,
+         {"Delete", "Remove all files",
+          "Are you sure you want to delete all files in cloud storage?"}},
+        {"A user account",
+         true,
+         {"Remove user account", "You cannot delete a user profile while it is in use.",
+          "User profile has been deleted."}},
+        {"Server notes",
+         true,
+         {"Remove notes from server", "Notes have been deleted from the server for this patient.",
+          "Remove all notes from server", "Notes were deleted from the server for all patients."}},
+        {"A payer",
+         true,
+         {"Remove this payer?", "Delete",
+          "You cannot delete this payer as long as there are one or",
+          "Add/Remove external payers"}},
+    };
+    for (const auto& flow : flows) {
+        SCOPED_TRACE(flow.action);
+        const auto& verb = flow.for_good ? deleted : removed;
+        const auto& other = flow.for_good ? removed : deleted;
+        for (const char* text : flow.texts) {
+            const QString shown = arabic.value(QString::fromUtf8(text).toLower());
+            ASSERT_FALSE(shown.isEmpty()) << "no entry: " << text;
+            const QString bare = Bare_Letters(shown);
+            bool holds = false;
+            for (const char* v : verb) holds = holds || Holds_Word(bare, QString::fromUtf8(v));
+            EXPECT_TRUE(holds) << text << " -> " << shown.toStdString();
+            for (const char* v : other)
+                EXPECT_FALSE(Holds_Word(bare, QString::fromUtf8(v)))
+                    << text << " -> " << shown.toStdString();
+        }
+    }
+}
+
 TEST(Translation, Vocabulary_Rules) {
     Temp_Data_Root root;
     // Before the first "$" nothing counts; "$$" and a final "$" add nothing; the first
@@ -328,6 +414,28 @@ TEST(Translation, Vocabulary_Rules) {
     EXPECT_TRUE(LNG_Is_English());
     EXPECT_EQ(Translate("twice"), "twice");
     EXPECT_EQ(LNG_Code(), "tt");
+}
+
+TEST(Translation, A_Word_Reads_As_Another_Where_The_Language_Tells_Two_Actions_Apart) {
+    Temp_Data_Root root;
+    Put_Text(root, "lng/t.kv1",
+             Language_Text("tt", "1", "0", Vocabulary({{"Remove", "R"}, {"Delete", "D"}})));
+    EXPECT_EQ(Translate_As("Delete", "Remove"), "Remove");
+    ASSERT_EQ(LNG_Load("tt"), 0);
+    const struct {
+        const char* key;
+        const char* english;
+        const char* shown;
+    } cases[] = {
+        {"Delete", "Remove", "D"},
+        {"delete", "Remove", "D"},
+        {"No such key", "Remove", "R"},
+        {"No such key", "Neither", "Neither"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Translate_As(c.key, c.english), c.shown) << c.key;
+    EXPECT_EQ(Translate("Remove"), "R");
+    Translation_Off(false);
+    EXPECT_EQ(Translate_As("Delete", "Remove"), "Remove");
 }
 
 TEST(Translation, Language_Files_In_The_Folder) {
@@ -486,6 +594,16 @@ TEST(Translation, Counts_Take_The_Form_Of_Their_Number) {
     // A text without a zero form reads 0 as its plain plural does, never in English.
     EXPECT_EQ(Translate_Count(0, "Before %1 day", "Before %1 days"),
               QString::fromUtf8("قبل 0 يوم"));
+    // A negative count (a visit ending before it starts) has no form that spells it: it
+    // reads its number with the plain plural, never the English under Arabic.
+    const struct {
+        qint64 count;
+        const char* minutes;
+    } negative[] = {{-1, "-1 دقيقة"}, {-2, "-2 دقيقة"}, {-3, "-3 دقائق"}, {-11, "-11 دقيقة"}};
+    for (const auto& c : negative) {
+        EXPECT_EQ(Translate_Count(c.count, "%1 minute", "%1 minutes"), QString::fromUtf8(c.minutes))
+            << c.count;
+    }
     // Other languages know one and the rest.
     const QString other_language = Language_Text("xx", "1", "0", Vocabulary({{"Ok", "Okay"}}));
     Put_Text(root, "lng/xx.kv1", other_language);

@@ -452,6 +452,8 @@ TEST_F(Patient_Window, Health_Page_And_Editor_Show_Diseases_And_Icons_In_Arabic)
         editor.Combo_Icon->findText(QString::fromUtf8("بخاخ الربو")));
     EXPECT_EQ(editor.Values().Name, "allergy");
     EXPECT_EQ(editor.Values().Icon, "inhaler");
+    editor.Combo_Icon->setCurrentIndex(editor.Combo_Icon->findText(QString::fromUtf8("علامة خطأ")));
+    EXPECT_EQ(editor.Values().Icon, "error");
     Save_Screenshot(&editor, "health_editor_ar");
     Module_LNG::LNG_Load("en");
 }

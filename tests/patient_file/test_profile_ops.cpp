@@ -274,6 +274,14 @@ TEST_F(Patient_File_Test, Health_Keys_Whatever_The_Language) {
     EXPECT_EQ(icons[Module_Profile::Health_Icon_Index("no such icon")], "alert");
     EXPECT_EQ(icons[Module_Profile::Health_Icon_Index("")], "alert");
     EXPECT_EQ(icons[Module_Profile::Health_Icon_Index(Module_LNG::Translate("heart"))], "heart");
+    // The error icon is shown by its own text, not by the interface's "Error", and the file
+    // keeps its name; a condition shown before under "Error" still finds it.
+    const QString error_mark = Module_LNG::Translate(Module_Profile::Health_Icon_Caption("error"));
+    EXPECT_EQ(error_mark, QString::fromUtf8("علامة خطأ"));
+    EXPECT_NE(error_mark, Module_LNG::Translate("Error"));
+    for (const QString& shown : {error_mark, QStringLiteral("error"), QStringLiteral("error mark"),
+                                 Module_LNG::Translate("Error")})
+        EXPECT_EQ(icons[Module_Profile::Health_Icon_Index(shown)], "error") << shown.toStdString();
     EXPECT_EQ(Module_Profile::Health_Name_Key(Module_LNG::Translate("Diabetes")), "Diabetes");
     EXPECT_EQ(Module_Profile::Health_Name_Key("Asthma"), "Asthma");
     EXPECT_EQ(Module_Profile::Health_Name_Key("  typed freely "), "  typed freely ");

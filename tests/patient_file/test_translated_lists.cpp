@@ -29,6 +29,13 @@ QStringList Disease_Names() {
     return names;
 }
 
+QStringList Health_Icon_Captions() {
+    QStringList captions;
+    for (const QString& icon : Module_Profile::Health_Icon_Names())
+        captions << Module_Profile::Health_Icon_Caption(icon);
+    return captions;
+}
+
 }  // namespace
 
 // What staff pick from these lists is shown in Arabic and stored in English through
@@ -49,7 +56,7 @@ TEST(Shipped_Arabic, Every_Item_Of_A_List_Stored_Through_Its_Arabic_Comes_Back_A
              Procedure_Names(Module_Fun::Fallback_Procedures()),
          true},
         {"diseases", Disease_Names(), true},
-        {"health icons", Module_Profile::Health_Icon_Names(), true},
+        {"health icons", Health_Icon_Captions(), true},
         {"currencies", Module_Settings_Pages::Currency_Codes() << QStringLiteral("$"), false},
     };
     for (const auto& list : lists) {
