@@ -287,7 +287,9 @@ TEST_F(Import_Window, Its_Folder_Dialog_Speaks_The_Language) {
                 if (!l->text().isEmpty()) seen.Labels << l->text();
             for (const QAbstractButton* b : d->findChildren<QAbstractButton*>())
                 if (!b->text().isEmpty()) seen.Buttons << b->text();
-            if (!shot.isEmpty()) EXPECT_FALSE(Save_Screenshot(d, shot).isEmpty());
+            if (!shot.isEmpty()) {
+                EXPECT_FALSE(Save_Screenshot(d, shot).isEmpty());
+            }
             static_cast<QDialog*>(d)->reject();
         });
         w.Button_Choose_Folder->click();
