@@ -1,11 +1,16 @@
 #include "core/module_lng.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <QTranslator>
+#include <memory>
 
 #include "core/app_state.h"
 #include "core/class_my_list.h"
@@ -17,6 +22,26 @@
 namespace Module_LNG {
 
 namespace {
+
+// Qt's own texts read from the translation Qt ships for the language. Each window's
+// direction is the program's to set, so the translation's direction is not taken up (it
+// would turn every window of the application at once).
+class Qt_Own_Translator : public QTranslator {
+  public:
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
+        if (qstrcmp(source, "QT_LAYOUT_DIRECTION") == 0) return {};
+        return QTranslator::translate(context, source, disambiguation, n);
+    }
+};
+
+// The translation of Qt's texts in force. A QTranslator takes itself out of the
+// application when it goes, so a state emptied between tests leaves none behind.
+struct Qt_Texts {
+    std::unique_ptr<Qt_Own_Translator> Translator;
+    QPointer<QCoreApplication> App;  // where it was put in force
+    QString Code;
+};
 
 struct LNG_State {
     // The vocabulary in file order; item i of Translations translates item i of Keys.
@@ -31,6 +56,8 @@ struct LNG_State {
     QHash<QString, QString> Back;
     // Fresh whenever a translation, the direction or the code may have changed.
     quint64 Changed = Fresh_Stamp();
+    // Shared by the copies With_Last_Language keeps.
+    std::shared_ptr<Qt_Texts> Qt_Own = std::make_shared<Qt_Texts>();
 };
 
 LNG_State& LNG() {
@@ -74,10 +101,37 @@ QSet<QString> Placeholders(const QString& text) {
 
 const QString Number_Code = QStringLiteral("%1");
 
-// An entry of one form of a counted text, looked up only by Translate_Count.
-bool Is_Count_Form(const QString& lowered_key) {
-    static const QRegularExpression form(QStringLiteral("\\[(zero|one|two|few|many|other)\\]$"));
+const QString Female_Form = QStringLiteral("[female]");
+
+// An entry of one form of a counted or gendered text, looked up only by Translate_Count and
+// Translate_Gendered.
+bool Is_Form_Entry(const QString& lowered_key) {
+    static const QRegularExpression form(
+        QStringLiteral("\\[(zero|one|two|few|many|other|female)\\]$"));
     return lowered_key.endsWith(QLatin1Char(']')) && form.match(lowered_key).hasMatch();
+}
+
+// Puts Qt's translation of the active language in force: one at most, none for English.
+void Follow_Qt_Texts() {
+    const LNG_State& st = LNG();
+    const QString wanted = st.Is_English ? QString() : st.Code;
+    QCoreApplication* app = QCoreApplication::instance();
+    Qt_Texts& qt = *st.Qt_Own;
+    if (qt.Code == wanted && qt.App == app) return;
+    if (qt.Translator) {
+        if (qt.App) QCoreApplication::removeTranslator(qt.Translator.get());
+        qt.Translator.reset();
+    }
+    qt.Code = wanted;
+    qt.App = app;
+    if (wanted.isEmpty() || !app) return;
+    auto translator = std::make_unique<Qt_Own_Translator>();
+    // A language Qt has no translation for keeps Qt's English.
+    if (!translator->load(QLocale(wanted), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    if (QCoreApplication::installTranslator(translator.get()))
+        qt.Translator = std::move(translator);
 }
 
 // The form a count's entry is keyed by when it may spell its number out (0, 1 and 2).
@@ -118,6 +172,23 @@ QString Translate_Back(const QString& text) {
     const LNG_State& st = LNG();
     if (text.isEmpty() || st.Is_English) return text;
     return st.Back.value(text.toLower(), text);
+}
+
+QString Translate_Gendered(const QString& text, const QString& gender) {
+    const LNG_State& st = LNG();
+    if (text.isEmpty() || st.Is_English) return text;
+    if (gender == QLatin1String("female")) {
+        const QString found = st.Forward.value(text.toLower() + Female_Form);
+        if (!found.isEmpty()) return found;
+    }
+    return Translate(text);
+}
+
+QString List_Separator() {
+    const LNG_State& st = LNG();
+    if (!st.Is_English && QLocale(st.Code).script() == QLocale::ArabicScript)
+        return QStringLiteral("\u060C ");
+    return QStringLiteral(", ");
 }
 
 QString Count_Form(qint64 count) {
@@ -204,9 +275,9 @@ bool Parse_Vocabulary(const QString& vocabulary) {
         if (!translation.isEmpty() && !st.Forward.contains(lowered_key) &&
             Keeps_Its_Values(lowered_key, translation))
             st.Forward.insert(lowered_key, translation);
-        // A counted form is never read back from a window.
+        // A counted or gendered form is never read back from a window.
         if (!key.isEmpty() && !translation.isEmpty() && !st.Back.contains(lowered_translation) &&
-            !Is_Count_Form(lowered_key))
+            !Is_Form_Entry(lowered_key))
             st.Back.insert(lowered_translation, key);
     }
     return true;
@@ -221,6 +292,7 @@ int LNG_Load(const QString& code) {
         st.Is_English = true;
         st.Code = QStringLiteral("en");
         st.Changed = Fresh_Stamp();
+        Follow_Qt_Texts();
         return result;
     };
     if (code.isEmpty() || code == QLatin1String("en")) return english(0);
@@ -244,6 +316,7 @@ int LNG_Load(const QString& code) {
     Parse_Vocabulary(Tag(file, "vocabulary"));
     st.Is_English = false;
     st.Changed = Fresh_Stamp();
+    Follow_Qt_Texts();
     return 0;
 }
 
@@ -267,6 +340,7 @@ void Translation_Off(bool empty_vocabulary) {
     st.Right_To_Left = false;
     st.Changed = Fresh_Stamp();
     if (empty_vocabulary) Empty_Vocabulary(st);
+    Follow_Qt_Texts();
 }
 
 QString Last_Language() {
@@ -296,6 +370,7 @@ void With_Last_Language(const std::function<void()>& show) {
     show();
     st = before;
     st.Changed = Fresh_Stamp();
+    Follow_Qt_Texts();
 }
 
 }  // namespace Module_LNG

@@ -30,6 +30,13 @@ QString Translate_As(const QString& key, const QString& english);
 // "[other]" entry. An entry missing, empty or without a %1 it needs gives the English
 // text. Other placeholders of the text (%2 ...) stay for the caller to fill in.
 QString Translate_Count(qint64 count, const QString& one, const QString& other);
+// The text as it reads of a patient of that gender ("female", "male"): in the active
+// language the entry of the text followed by "[female]" for a woman, where the vocabulary
+// has one; else Translate of the text.
+QString Translate_Gendered(const QString& text, const QString& gender);
+// What stands between the items of a list shown in one line: ", ", and the Arabic comma "، "
+// in a language written in Arabic letters.
+QString List_Separator();
 // The form a count takes in the active language, as Translate_Count looks it up. Arabic:
 // zero 0, one 1, two 2, few 3-10 (and 103-110 ...), many 11-99 (and 111-199 ...), other
 // 100-102, 200-202, 1000 ...; any other language: zero 0, one 1, other the rest.
@@ -50,7 +57,9 @@ quint64 LNG_Stamp();
 
 // Loads the language of that code: 0 loaded (or English for "en" and ""), 1 its file has
 // a version other than "1", 2 no language file has that code. On 1 and 2 the program is
-// left in English, left to right, as if "en" had been chosen.
+// left in English, left to right, as if "en" had been chosen. Qt's own texts (file dialogs,
+// standard buttons) follow: the translation Qt ships for the language is put in force, and
+// taken away again for English, one at a time.
 int LNG_Load(const QString& code);
 
 // Fills the vocabulary from the text of a "vocabulary" element, after what it holds.

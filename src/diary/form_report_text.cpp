@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 
 #include "core/app_state.h"
@@ -98,6 +100,13 @@ Form_Report_Text::Form_Report_Text(QWidget* parent) : QDialog(parent) {
 
 void Form_Report_Text::Translate_Form() {
     Module_Forms::Translate_Form(this);
+    if (!Module_LNG::LNG_Right_To_Left()) return;
+    // Its lines start with dates and numbers, which alone would lay them out left to right;
+    // a plain text box aligns by the letter, not by the direction, so both are set.
+    QTextOption option = Text1->document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    Text1->document()->setDefaultTextOption(option);
 }
 
 void Form_Report_Text::Splash_Tick() {

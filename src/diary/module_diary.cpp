@@ -143,9 +143,7 @@ Day_List Build_Day_List(const QString& date) {
                           : r->Has_App_In_Date_with_Visit_Index(day);
         if (a == -1) continue;
         Day_Item it = Item_Of(*r, false, a);
-        // A note that is one of the program's texts (the demo's "Follow-up") reads in the
-        // user's language, as the visits' procedures do.
-        it.Proc = One_Line(Module_LNG::Translate(r->Get_Visit_Next_Note(a)), QStringLiteral(" "));
+        it.Proc = One_Line(r->Shown_Visit_Next_Note(a), QStringLiteral(" "));
         appointments.push_back(std::move(it));
     }
     list.Proc_Title = list.Items.empty() ? QStringLiteral("Notes") : QStringLiteral("procedures");

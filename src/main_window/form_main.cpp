@@ -645,8 +645,8 @@ void Form_Main::Refresh_Time() {
 }
 
 void Form_Main::Show_Date() {
-    const QString date = Module_Clock::Isolated_Date(
-        Module_Date::Format_User_Date(Module_Fun::Date_To_YMD(QStringLiteral("\r\n")), false));
+    const QString date = Module_Clock::Isolated_Date(Module_Date::Format_User_Date_With_Day(
+        Module_Date::Stored_Date(Module_Fun::Date_To_YMD(QStringLiteral("\r\n")))));
     if (Label_Date_Show->text() != date) Label_Date_Show->setText(date);
 }
 

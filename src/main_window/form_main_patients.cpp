@@ -358,7 +358,7 @@ void Form_Main::Refresh_Patients_All_Info() {
         // A long name keeps the row's width; the whole name is in the tip.
         Module_Fun::Show_Fitted_Text(Label_All_Name[i], p->Patient_ID_Complete_Name());
         Label_All_Name[i]->setProperty(Tag_Property, pin);
-        QString info = p->Get_Tag_String(QStringLiteral(", "), true);
+        QString info = p->Get_Tag_String(Module_LNG::List_Separator(), true);
         const QString next = p->Get_Visit_Next_Last_Date();
         if (!info.isEmpty() && !next.isEmpty()) info += QStringLiteral(" | ");
         info += Module_Fun::Relative_Date_Text(next, false);

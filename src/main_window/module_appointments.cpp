@@ -18,9 +18,8 @@ QList<App_Entry> Listed_For_Day(const QString& day, int max_entries) {
         e.Index = int(i);
         e.PIN = p->Patient_PIN;
         e.Name = p->Patient_ID_Complete_Name();
-        // Whichever visit booked the day, the note shown is the one of the last visit; one
-        // that is a text of the program (the demo's "Follow-up") in the user's language.
-        e.Note = Module_LNG::Translate(p->Get_Visit_Next_Note(p->Get_Visit_Count().toInt() - 1));
+        // Whichever visit booked the day, the note shown is the one of the last visit.
+        e.Note = p->Shown_Visit_Next_Note(p->Get_Visit_Count().toInt() - 1);
         listed << e;
     }
     return listed;

@@ -599,6 +599,10 @@ bool Class_Patient_Info::Add_Tag(const QString& Tag_Title) {
     return true;
 }
 
+QString Class_Patient_Info::Shown_Visit_Next_Note(int Visit_Index) const {
+    return Module_LNG::Translate(Get_Visit_Next_Note(Visit_Index));
+}
+
 QString Class_Patient_Info::Get_Tag_String(const QString& separator, bool Translate) const {
     QStringList titles;
     for (int i = 0; i < Get_Tag_Count(); ++i)

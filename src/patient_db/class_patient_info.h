@@ -314,6 +314,9 @@ class Class_Patient_Info {
     QString Get_Visit_Next_Note(int Visit_Index) const {
         return Get_Visit(Visit_Column::Next_Note, Visit_Index);
     }
+    // The note as every window shows it: one that is a text of the program (the demo's
+    // "Follow-up") in the user's language.
+    QString Shown_Visit_Next_Note(int Visit_Index) const;
     QString Get_Visit_Next_OnCall(int Visit_Index) const {
         return Get_Visit(Visit_Column::Next_OnCall, Visit_Index);
     }

@@ -42,7 +42,7 @@ Row_Texts Texts(const Class_Patient_Info& p, int i) {
         t.Next = Translate(QStringLiteral("Next appointment:")) + QLatin1Char(' ') +
                  Module_Date::Format_User_Date(next, false) + Relative_In_Brackets(next);
     }
-    if (const QString next_note = p.Get_Visit_Next_Note(i); !next_note.isEmpty())
+    if (const QString next_note = p.Shown_Visit_Next_Note(i); !next_note.isEmpty())
         t.Next += CRLF + next_note;
     return t;
 }

@@ -350,7 +350,9 @@ void Form_Presc_All::Load_All(const QString& age, const QString& weight, const Q
                               int slot) {
     Slot = slot;
     const bool upkeep = slot < 0;
-    Rows.Load(age, weight, Module_Presc_Windows::Patient_Conditions(slot), upkeep);
+    const Class_Patient_Info* patient = upkeep ? nullptr : Module_Profile::Patient(slot);
+    Rows.Load(age, weight, Module_Presc_Windows::Patient_Conditions(slot), upkeep,
+              patient ? patient->Patient_ID_Gender.Get() : QString());
     {
         const QSignalBlocker quiet(Text_LookFor);
         Text_LookFor->setText(look_for);

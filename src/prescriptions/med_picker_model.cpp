@@ -5,8 +5,9 @@
 using Module_LNG::Translate;
 
 void Med_Picker_Model::Load(const QString& age, const QString& weight,
-                            const QStringList& conditions, bool upkeep) {
+                            const QStringList& conditions, bool upkeep, const QString& gender) {
     Age_Text = age;
+    Gender_Text = gender;
     Weight_Text = weight;
     Conditions = Module_Med::Prepare_Conditions(conditions);
     Is_Upkeep = upkeep;
@@ -59,7 +60,8 @@ void Med_Picker_Model::Rebuild(const QString& look_for) {
 QString Med_Picker_Model::Heading() const {
     if (Is_Upkeep) return Translate(QStringLiteral("All medications:"));
     if (!Weight_Known) return Translate(QStringLiteral("Weight not recorded, all medications:"));
-    return Translate(QStringLiteral("Suitable medications for a patient weighing")) +
+    return Module_LNG::Translate_Gendered(
+               QStringLiteral("Suitable medications for a patient weighing"), Gender_Text) +
            QLatin1Char(' ') + Weight_Text + Translate(QStringLiteral("kg:"));
 }
 

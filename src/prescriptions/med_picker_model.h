@@ -24,9 +24,10 @@ struct Med_Picker_Row {
 class Med_Picker_Model {
   public:
     // Takes the catalogue afresh (after every load of it) for the patient's age, weight and
-    // health conditions; the selection is kept.
-    void Load(const QString& age, const QString& weight, const QStringList& conditions,
-              bool upkeep);
+    // health conditions; the selection is kept. The gender ("female", "male") decides the
+    // form of the heading, as on the printed page.
+    void Load(const QString& age, const QString& weight, const QStringList& conditions, bool upkeep,
+              const QString& gender = QString());
     void Rebuild(const QString& look_for);
     const std::vector<Med_Picker_Row>& Rows() const { return Row_List; }
 
@@ -60,7 +61,7 @@ class Med_Picker_Model {
     std::vector<Entry> Entries;
     std::vector<Med_Picker_Row> Row_List;
     QList<int> Selected;
-    QString Age_Text, Weight_Text;
+    QString Age_Text, Weight_Text, Gender_Text;
     Module_Med::Patient_Conditions Conditions;
     bool Is_Upkeep = false;
     bool Weight_Known = false;

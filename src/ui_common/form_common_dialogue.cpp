@@ -45,6 +45,8 @@ QString Folder_Setting(Dialog_Kind kind) {
 QString Run_File_Dialog(QFileDialog& dialog, Dialog_Kind kind, const QString& initial_folder,
                         bool folder, const QString& initial_name = QString()) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Its texts are Qt's own, in the user's language (Module_LNG); its direction is ours.
+    if (Module_LNG::LNG_Right_To_Left()) dialog.setLayoutDirection(Qt::RightToLeft);
     dialog.setDirectory(Start_Folder(kind, initial_folder));
     if (!initial_name.isEmpty()) dialog.selectFile(initial_name);
     if (dialog.exec() != QDialog::Accepted) return {};
@@ -136,6 +138,7 @@ Color_Choice Show_Color_Dialog(QWidget* owner, bool centre_on_owner, qint64 init
     QColorDialog dialog(Module_GDI::Win_Color(initial_colour), centre_on_owner ? owner : nullptr);
     dialog.setObjectName(QStringLiteral("Show_Color_Dialog"));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (Module_LNG::LNG_Right_To_Left()) dialog.setLayoutDirection(Qt::RightToLeft);
     dialog.setWindowModality(Qt::ApplicationModal);
     Color_Choice choice;
     if (dialog.exec() != QDialog::Accepted) return choice;

@@ -39,7 +39,9 @@ QDateTime Moment(const QString& text) {
     return time.isValid() ? QDateTime(QDate(1899, 12, 30), time) : QDateTime();
 }
 
-QString Format_Date(const QDate& d, const QString& format) {
+// named_day, when given, tells whether the format wrote the day of the week.
+QString Format_Date(const QDate& d, const QString& format, bool* named_day = nullptr) {
+    if (named_day) *named_day = false;
     QString out;
     for (int i = 0; i < format.size();) {
         const QChar c = format[i];
@@ -73,6 +75,7 @@ QString Format_Date(const QDate& d, const QString& format) {
                 out += Module_LNG::Translate(QLatin1String(Day_Short[d.dayOfWeek() - 1]));
             else
                 out += Day_Name(d);
+            if (run >= 3 && named_day) *named_day = true;
         } else if (lc == QLatin1Char('m')) {
             if (run == 1)
                 out += QString::number(d.month());
@@ -127,13 +130,25 @@ QString Format_User_Date(const QString& date, bool short_format) {
     return Format_User_Date(Stored_Date(date), short_format);
 }
 
+namespace {
+QString User_Format(bool short_format) {
+    const Current_User& user = State().User;
+    const QString format = short_format ? user.date_format_short : user.date_format_long;
+    if (!format.isEmpty()) return format;
+    return short_format ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dddd dd mmmm yyyy");
+}
+}  // namespace
+
 QString Format_User_Date(const QDate& d, bool short_format) {
     if (!d.isValid()) return {};
-    const Current_User& user = State().User;
-    QString format = short_format ? user.date_format_short : user.date_format_long;
-    if (format.isEmpty())
-        format = short_format ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dddd dd mmmm yyyy");
-    return Format_Date(d, format);
+    return Format_Date(d, User_Format(short_format));
+}
+
+QString Format_User_Date_With_Day(const QDate& d) {
+    if (!d.isValid()) return {};
+    bool named_day = false;
+    const QString date = Format_Date(d, User_Format(false), &named_day);
+    return named_day ? date : Day_Name(d) + QLatin1Char(' ') + date;
 }
 
 void Wait_Seconds(double seconds, bool do_events) {

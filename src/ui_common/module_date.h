@@ -27,6 +27,9 @@ QString Time_To_HMS(const QString& text);
 QString Format_User_Date(const QString& date, bool short_format);
 // The same for a day already known; "" for an invalid one.
 QString Format_User_Date(const QDate& day, bool short_format);
+// The user's long date led by the day of the week where the format names no day itself: the
+// same reading before a sign-in (the built-in format names none) and after it.
+QString Format_User_Date_With_Day(const QDate& day);
 
 // Returns once that many seconds have passed (by a monotonic clock, so midnight does not
 // matter), handling pending events on every turn when do_events is set.

@@ -97,6 +97,10 @@ QStringList Theme_Picture_Files(const QString& name) {
     return files;
 }
 
+bool Points_Along_Reading(const QString& name) {
+    return name == QLatin1String("back");
+}
+
 QImage Theme_Picture(const QString& name, int width, int height, const QColor& back,
                      bool keep_aspect) {
     // A damaged file in the user's theme must not hide the built-in picture behind it.
@@ -104,7 +108,11 @@ QImage Theme_Picture(const QString& name, int width, int height, const QColor& b
         int w = width;
         int h = height;
         QImage image = Module_GDI::Load_Image_Picture(path, w, h, back, keep_aspect);
-        if (!image.isNull()) return image;
+        if (image.isNull()) continue;
+        // "Back" points against the reading direction, so to the right in Arabic.
+        if (Module_LNG::LNG_Right_To_Left() && Points_Along_Reading(name))
+            image = image.mirrored(true, false);
+        return image;
     }
     return {};
 }

@@ -26,7 +26,10 @@ QStringList Theme_Picture_Files(const QString& name);
 
 // The named picture drawn into exactly width × height over the colour (stretched, or with
 // keep_aspect fitted and centred with its proportions kept), from the first of
-// Theme_Picture_Files that reads as an image; a null image when none does.
+// Theme_Picture_Files that reads as an image; a null image when none does. A picture that
+// points along the reading direction (Points_Along_Reading) is mirrored in a right-to-left
+// language.
+bool Points_Along_Reading(const QString& name);
 QImage Theme_Picture(const QString& name, int width, int height, const QColor& back,
                      bool keep_aspect = false);
 

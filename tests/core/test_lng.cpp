@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -112,7 +113,8 @@ TEST(Translation, Shipped_Arabic_File) {
         EXPECT_FALSE(translation.isEmpty()) << key.toStdString();
         EXPECT_EQ(Translate(key), translation) << key.toStdString();
         // A form of a counted text is only looked up by its number.
-        if (key.contains(QRegularExpression("\\[(zero|one|two|few|many|other)\\]$"))) continue;
+        if (key.contains(QRegularExpression("\\[(zero|one|two|few|many|other|female)\\]$")))
+            continue;
         const QString back = Translate_Back(translation);
         EXPECT_TRUE(back == key || back.startsWith(key, Qt::CaseInsensitive) ||
                     key.startsWith(back, Qt::CaseInsensitive))
@@ -655,6 +657,73 @@ TEST(Translation, A_Faulty_Entry_Shows_The_English_With_Its_Value) {
 // Before a user is loaded a window may show under the language last used on this computer:
 // in force while it shows, then the state as before; a remembered language without a file,
 // or a language already in force, changes nothing.
+// One reading of a text in every window: the patient's gender picks the form, and a list in
+// one line takes the comma of the language's letters.
+TEST(Translation, Gender_And_List_Comma_Follow_The_Language) {
+    Temp_Data_Root root;
+    const QString weighing = "Suitable medications for a patient weighing";
+    EXPECT_EQ(Translate_Gendered(weighing, "female"), weighing);
+    EXPECT_EQ(List_Separator(), ", ");
+    QFile shipped(Shipped("ar.kv1"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    root.Put("lng/ar.kv1", shipped.readAll());
+    ASSERT_EQ(LNG_Load("ar"), 0);
+    const struct {
+        const char* Gender;
+        const char* Shown;
+    } cases[] = {{"female", "الأدوية المناسبة لمريضة وزنها"},
+                 {"male", "الأدوية المناسبة لمريض وزنه"},
+                 {"", "الأدوية المناسبة لمريض وزنه"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Translate_Gendered(weighing, c.Gender), QString::fromUtf8(c.Shown)) << c.Gender;
+    }
+    // A text without a woman's form reads as it does for anyone.
+    EXPECT_EQ(Translate_Gendered("Ok", "female"), QString::fromUtf8("موافق"));
+    EXPECT_EQ(List_Separator(), QString::fromUtf8("، "));
+    Put_Text(root, "lng/xx.kv1", Language_Text("xx", "1", "0", Vocabulary({{"Ok", "Okay"}})));
+    ASSERT_EQ(LNG_Load("xx"), 0);
+    EXPECT_EQ(List_Separator(), ", ");
+    LNG_Load("en");
+}
+
+// Qt's own texts (file dialogs, standard buttons) read in the program's language: one
+// translation in force at a time, none in English, none left when the state is emptied.
+TEST(Translation, Qt_Texts_Follow_The_Language) {
+    const auto look_in = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
+    const QString arabic = QString::fromUtf8("اعثر في:");
+    {
+        Temp_Data_Root root;
+        QFile shipped(Shipped("ar.kv1"));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        root.Put("lng/ar.kv1", shipped.readAll());
+        Put_Text(root, "lng/r.kv1", Language_Text("rr", "1", "1", Vocabulary({{"Ok", "R"}})));
+        EXPECT_EQ(look_in(), "Look in:");
+        ASSERT_EQ(LNG_Load("ar"), 0);
+        EXPECT_EQ(look_in(), arabic);
+        ASSERT_EQ(LNG_Load("ar"), 0);
+        EXPECT_EQ(look_in(), arabic);
+        // The current user cleared: English until the next one is loaded.
+        Translation_Off(false);
+        EXPECT_EQ(look_in(), "Look in:");
+        ASSERT_TRUE(Remember_Language("ar"));
+        QString shown;
+        With_Last_Language([&] { shown = look_in(); });
+        EXPECT_EQ(shown, arabic);
+        EXPECT_EQ(look_in(), "Look in:");
+        // A language Qt has no translation for keeps Qt's English.
+        ASSERT_EQ(LNG_Load("ar"), 0);
+        ASSERT_EQ(LNG_Load("rr"), 0);
+        EXPECT_EQ(look_in(), "Look in:");
+        ASSERT_EQ(LNG_Load("ar"), 0);
+        EXPECT_EQ(LNG_Load("zz"), 2);
+        EXPECT_EQ(look_in(), "Look in:");
+        ASSERT_EQ(LNG_Load("ar"), 0);
+    }
+    // The next test starts in English.
+    Temp_Data_Root next;
+    EXPECT_EQ(look_in(), "Look in:");
+}
+
 TEST(Translation, The_Last_Language_Lasts_While_The_Window_Shows) {
     Temp_Data_Root root;
     Put_Text(root, "lng/r.kv1", Language_Text("rr", "1", "1", Vocabulary({{"Ok", "R"}})));

@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
@@ -177,6 +180,16 @@ TEST_F(Report_Test, Screenshots_English_And_Right_To_Left) {
         if (rtl) {
             EXPECT_NE(w.windowTitle(), "Report");
             EXPECT_LT(w.Image_Save->x(), w.Label_Date->x());
+        }
+        // The report's lines stand from the edge the language reads from, whatever their
+        // first letter.
+        const QTextLine line = w.Text1->document()->firstBlock().layout()->lineAt(0);
+        ASSERT_TRUE(line.isValid());
+        ASSERT_LT(line.naturalTextWidth(), line.width() - 50);
+        if (rtl) {
+            EXPECT_NEAR(line.naturalTextRect().right(), line.rect().right(), 1.0);
+        } else {
+            EXPECT_NEAR(line.naturalTextRect().left(), line.rect().left(), 1.0);
         }
         Save_Screenshot(&w, rtl ? "report_rtl" : "report");
         w.reject();

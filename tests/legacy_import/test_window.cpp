@@ -2,13 +2,16 @@
 // chooser, the import button and its end texts, in English and right to left.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
+#include "core/module_lng.h"
 #include "import_fixture.h"
 #include "legacy_import/form_backup_old_db.h"
 #include "legacy_import/legacy_import_windows.h"
@@ -264,4 +267,48 @@ TEST_F(Import_Window, The_Launcher_Opens_It_And_Screenshots) {
     EXPECT_EQ(rtl.left(), w.width() - ltr.right() - 1);
     // Its own texts stay as they are.
     EXPECT_EQ(w.Combo_DB->currentText(), "Old Clinic");
+}
+
+// Qt's own texts of the dialog come from Qt's translation of the language, put in force with
+// it and taken away with it.
+TEST_F(Import_Window, Its_Folder_Dialog_Speaks_The_Language) {
+    Store("App_Root_List", "");
+    Install_Shipped(Root, "lng");
+    struct Seen {
+        QStringList Labels, Buttons;
+        Qt::LayoutDirection Direction = Qt::LeftToRight;
+    };
+    const auto open = [&](const QString& shot) {
+        Seen seen;
+        Form_Backup_Old_DB w;
+        Script.Then("QFileDialog", [&](QWidget* d) {
+            seen.Direction = d->layoutDirection();
+            for (const QLabel* l : d->findChildren<QLabel*>())
+                if (!l->text().isEmpty()) seen.Labels << l->text();
+            for (const QAbstractButton* b : d->findChildren<QAbstractButton*>())
+                if (!b->text().isEmpty()) seen.Buttons << b->text();
+            if (!shot.isEmpty()) {
+                EXPECT_FALSE(Save_Screenshot(d, shot).isEmpty());
+            }
+            static_cast<QDialog*>(d)->reject();
+        });
+        w.Button_Choose_Folder->click();
+        EXPECT_EQ(Script.Pending(), 0);
+        return seen;
+    };
+    Use_Language({});
+    // Loaded again, as a second sign-in does: still one translation in force.
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    const Seen arabic = open("import_folder_dialog_ar");
+    EXPECT_EQ(arabic.Direction, Qt::RightToLeft);
+    EXPECT_EQ(arabic.Labels, (QStringList{"اعثر في:", "الدّليل:", "الملفّات من النّوع:"}));
+    EXPECT_EQ(arabic.Buttons, (QStringList{"ا&ختر", "ألغِ"}));
+    // The program turns its windows itself: the application's direction stays.
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+
+    ASSERT_EQ(Module_LNG::LNG_Load("en"), 0);
+    const Seen english = open(QString());
+    EXPECT_EQ(english.Direction, Qt::LeftToRight);
+    EXPECT_EQ(english.Labels, (QStringList{"Look in:", "Directory:", "Files of type:"}));
+    EXPECT_EQ(english.Buttons, (QStringList{"&Choose", "Cancel"}));
 }

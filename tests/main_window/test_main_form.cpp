@@ -52,6 +52,26 @@ TEST_F(Main_Form_Test, Arabic_Mirrors_The_Frame) {
     EXPECT_EQ(main->Label_User_Login_Admin->text(), "Login as admin");
 }
 
+// The date under the clock names its day at the start, before anyone signs in (the built-in
+// format names none), and once only after a sign-in whose format names it.
+TEST_F(Main_Form_Test, The_Clock_Date_Names_Its_Day_Before_And_After_A_Sign_In) {
+    Form_Main* main = Start_Without_Splash();
+    ASSERT_NE(main, nullptr);
+    const auto days_named = [main] {
+        int n = 0;
+        for (const char* day :
+             {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"})
+            n += int(main->Label_Date_Show->text().count(day));
+        return n;
+    };
+    main->Show_Date();
+    EXPECT_EQ(State().User.date_format_long, "yyyy/mmm/dd");
+    EXPECT_EQ(days_named(), 1) << main->Label_Date_Show->text().toStdString();
+    State().User.date_format_long = "dddd dd/mmmm/yyyy";
+    main->Show_Date();
+    EXPECT_EQ(days_named(), 1) << main->Label_Date_Show->text().toStdString();
+}
+
 TEST_F(Main_Form_Test, Agent_Is_Started_And_Ends_Only_With_Shift_Held) {
     Put_Agent(Root);
     for (const bool shift : {false, true}) {

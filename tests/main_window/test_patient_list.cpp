@@ -562,6 +562,20 @@ TEST_F(Patient_List_Window, Rows_Stand_From_The_Right_Edge_For_Right_To_Left) {
     EXPECT_GT(W->Text_LookFor->x(), W->Image_Search->geometry().right());
 }
 
+TEST_F(Patient_List_Window, Tags_Join_With_The_Comma_Of_The_Language) {
+    Class_Patient_Info* p = Module_Profile::Patient(Add({"Rana", "", "", "", ""}));
+    ASSERT_TRUE(p->Add_Tag("VIP"));
+    ASSERT_TRUE(p->Add_Tag("Child"));
+    W->Refresh_Patients_All("", true);
+    EXPECT_EQ(W->Label_All_Desc[0]->text(), "VIP, Child");
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    W->Refresh_Patients_All("", true);
+    EXPECT_EQ(W->Label_All_Desc[0]->text(), QString::fromUtf8("مميز، طفل"));
+    Module_LNG::LNG_Load("en");
+    W->Refresh_Patients_All("", true);
+    EXPECT_EQ(W->Label_All_Desc[0]->text(), "VIP, Child");
+}
+
 TEST_F(Patient_List_Window, Long_Names_Keep_Their_Rows_And_Show_Whole_In_Their_Tips) {
     // Names as typed: too long for the row, or holding a code or markup.
     const QStringList names = {"Sami", Long_Names::Sixty_Name(), Long_Names::Two_Hundred(),
@@ -583,9 +597,10 @@ TEST_F(Patient_List_Window, Long_Names_Keep_Their_Rows_And_Show_Whole_In_Their_T
             QLabel* label = W->Label_All_Name[i];
             EXPECT_EQ(label->width(), room) << i;
             EXPECT_EQ(Fitted_Fault(label, name), "") << i;
-            EXPECT_EQ(
-                Fitted_Fault(W->Label_All_Desc[i], "Insurance company patient, " + name.left(40)),
-                "")
+            EXPECT_EQ(Fitted_Fault(W->Label_All_Desc[i], "Insurance company patient" +
+                                                             Module_LNG::List_Separator() +
+                                                             name.left(40)),
+                      "")
                 << i;
             if (label->text() != name) ++cut;
         }

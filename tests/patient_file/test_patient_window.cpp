@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -397,12 +398,20 @@ TEST_F(Patient_Window, Strip_Tips_Show_The_Title_As_Written) {
 }
 
 TEST_F(Patient_Window, Screenshots_English_And_Right_To_Left) {
+    // The menu's back arrow, which points against the reading direction.
+    QImage back;
+    const auto back_arrow = [](Form_Patient_Profile* f) {
+        return f->findChild<QLabel*>("Image_Set_Back")->pixmap().toImage();
+    };
     Open(Rich, [&](Form_Patient_Profile* f) {
         Save_Screenshot(f, "patient_window_en");
         EXPECT_EQ(f->findChild<QLabel*>("Label9")->x(), 900);
+        back = back_arrow(f);
     });
+    ASSERT_FALSE(back.isNull());
     ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
     Open(Rich, [&](Form_Patient_Profile* f) {
+        EXPECT_EQ(back_arrow(f), back.mirrored(true, false));
         EXPECT_EQ(f->layoutDirection(), Qt::RightToLeft);
         // Mirrored once, although the translation runs twice while it opens.
         QLabel* heading = f->findChild<QLabel*>("Label9");

@@ -3,11 +3,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <utility>
 
 #include "core/app_state.h"
 #include "core/medication_file.h"
 #include "core/module_base64.h"
 #include "core/module_io.h"
+#include "patient_db/class_patient_info.h"
+#include "patient_db/module_profile.h"
 #include "platform/settings_store.h"
 #include "presc_fixture.h"
 #include "prescriptions/form_presc.h"
@@ -196,6 +199,14 @@ TEST_F(Picker_Windows, Screenshots_Left_To_Right_And_Right_To_Left) {
     EXPECT_EQ(picker.windowTitle(), "الوصفة الطبية");
     EXPECT_EQ(picker.Label_Caption->text(), "الأدوية المناسبة لمريض وزنه 50كغ:");
     EXPECT_EQ(picker.Model().Rows()[0].Type, "كبسولة");
+    // The patient's gender picks the form, as on the printed page.
+    for (const auto& [gender, heading] :
+         {std::pair{"female", "الأدوية المناسبة لمريضة وزنها 50كغ:"},
+          std::pair{"male", "الأدوية المناسبة لمريض وزنه 50كغ:"}}) {
+        Module_Profile::Patient(Slot)->Patient_ID_Gender = gender;
+        picker.Load_All("30", "50", "", Slot);
+        EXPECT_EQ(picker.Label_Caption->text(), QString::fromUtf8(heading)) << gender;
+    }
     // Searched in the shown form.
     picker.Text_LookFor->setText("كبسولة");
     EXPECT_EQ(picker.Model().Rows().size(), 1u);

@@ -49,6 +49,27 @@ TEST(Dates, Format_User_Date) {
     EXPECT_EQ(Format_User_Date("yesterday", false), "");
 }
 
+// The date under the clock: the user's long date, led by the day's name where the format
+// names no day itself.
+TEST(Dates, Long_Date_With_Its_Day) {
+    Temp_Data_Root root;
+    const QDate day(2026, 12, 17);
+    const struct {
+        const char *Format, *Shown;
+    } cases[] = {
+        {"yyyy/mmm/dd", "Thursday 2026/Dec/17"},
+        {"dddd dd/mmmm/yyyy", "Thursday 17/December/2026"},
+        {"ddd d mmm", "Thu 17 Dec"},
+        {"\"dddd\" yyyy", "Thursday dddd 2026"},
+        {"", "Thursday 17 December 2026"},
+    };
+    for (const auto& c : cases) {
+        State().User.date_format_long = c.Format;
+        EXPECT_EQ(Format_User_Date_With_Day(day), c.Shown) << c.Format;
+    }
+    EXPECT_EQ(Format_User_Date_With_Day(QDate()), "");
+}
+
 TEST(Dates, Ranges_Months_And_Overlaps) {
     EXPECT_TRUE(Is_Date_In_Range("2024/05/01", "2024/05/01", "2024/05/31"));
     EXPECT_TRUE(Is_Date_In_Range("2024/05/31 23:59:59", "2024/05/01", "2024/05/31"));

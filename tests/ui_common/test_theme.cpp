@@ -10,6 +10,7 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_fun.h"
+#include "core/module_lng.h"
 #include "temp_data_root.h"
 #include "ui_common/form_controls.h"
 #include "ui_common/module_gdi.h"
@@ -102,6 +103,29 @@ TEST(Theme, List_Of_Themes) {
     Theme_List(names, folders);
     EXPECT_EQ(folders, QStringList({"0", "alpha", "zeta"}));
     EXPECT_EQ(names, QStringList({"Default", "[Unknown]", "Sea green"}));
+}
+
+// "Back" points against the reading direction: to the left in English, to the right in a
+// right-to-left language; a picture without a direction stays as drawn.
+TEST(Theme, The_Back_Arrow_Turns_With_The_Reading_Direction) {
+    Temp_Data_Root root;
+    Install_Builtin_Theme(root);
+    const QImage back = Theme_Picture("back", 48, 48, Qt::white);
+    const QImage add = Theme_Picture("16_add", 16, 16, Qt::white);
+    ASSERT_FALSE(back.isNull());
+    ASSERT_NE(back, back.mirrored(true, false));
+    root.Put("lng/r.kv1",
+             "<file_type>language</file_type><code>rr</code><version>1</version>"
+             "<right_to_left>1</right_to_left>\r\n");
+    ASSERT_EQ(Module_LNG::LNG_Load("rr"), 0);
+    EXPECT_EQ(Theme_Picture("back", 48, 48, Qt::white), back.mirrored(true, false));
+    EXPECT_EQ(Theme_Picture("16_add", 16, 16, Qt::white), add);
+    QLabel label;
+    label.resize(48, 48);
+    Module_Fun::Load_Theme_Picture("back", &label, Qt::white);
+    EXPECT_EQ(label.pixmap().toImage().convertToFormat(back.format()), back.mirrored(true, false));
+    ASSERT_EQ(Module_LNG::LNG_Load("en"), 0);
+    EXPECT_EQ(Theme_Picture("back", 48, 48, Qt::white), back);
 }
 
 TEST(Theme, Pictures_Fall_Back_To_The_Built_In_Set) {
