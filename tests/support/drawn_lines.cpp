@@ -1,6 +1,8 @@
 #include "drawn_lines.h"
 
+#include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
 #include <QList>
@@ -179,4 +181,26 @@ QStringList Cut_Lines_Of(QWidget* widget) {
     for (QLabel* label : widget->findChildren<QLabel*>())
         if (label->window() == widget->window()) faults << Cut_Lines(label);
     return faults;
+}
+
+bool Drawn_Left_To_Right(const QString& text, int from, int length, const QFont& font) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    qreal before = -1e9;
+    for (int i = from; i < from + length && i < text.size(); ++i) {
+        if (text[i].isSpace() || text[i].category() == QChar::Other_Format) continue;
+        // Where the glyphs drawn for the character start.
+        qreal at = 1e9;
+        for (const QGlyphRun& run : layout.glyphRuns(i, 1))
+            for (const QPointF& p : run.positions()) at = std::min(at, p.x());
+        if (at == 1e9 || at <= before) return false;
+        before = at;
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class QFont;
 class QLabel;
 class QWidget;
 
@@ -13,3 +14,9 @@ class QWidget;
 QStringList Cut_Lines(QLabel* label);
 // The same for every label with text that the widget holds.
 QStringList Cut_Lines_Of(QWidget* widget);
+
+// Whether the characters of the text from `from`, `length` of them, stand on the line from
+// left to right in their order, as a label lays the text out (in the direction of its first
+// strong letter) and draws it: the amount "-450 $" inside an Arabic line does, drawn as
+// "$ 450-" it does not. Blanks and direction marks are not counted.
+bool Drawn_Left_To_Right(const QString& text, int from, int length, const QFont& font);
