@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QTimer>
@@ -68,6 +70,8 @@ QStringList Broken_Lines(const QString& line, const QFont& font, int room) {
     for (QString& l : lines) {
         while (!l.isEmpty() && l.back().isSpace()) l.chop(1);
     }
+    // An empty line stays a line.
+    if (lines.isEmpty()) lines << QString();
     return lines;
 }
 

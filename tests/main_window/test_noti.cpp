@@ -321,6 +321,7 @@ class Noti_Reload : public Noti_Panel {
         Form_Main* w = Window();
         EXPECT_EQ(Module_DB::Open_DB("7001", true, true), Module_DB::DB_Opened);
         EXPECT_EQ(Drawn(w), QStringList({Lab_Text, "Note sent via server"}));
+        EXPECT_EQ(Module_Noti::Noti().Noti_Text.List(0), Lab_Text + " ");
         Module_Noti::Noti_Remove_Key(4);
         Module_Noti::Noti_Remove_Key(7);
         w->Refresh_Noti();
@@ -346,7 +347,8 @@ class Noti_Reload : public Noti_Panel {
         EXPECT_TRUE(asked);
     }
 
-    const QString Lab_Text = "Crown:  Ann: Must send. ";
+    // The analysis's line as its row shows it, without the blank that ends it.
+    const QString Lab_Text = "Crown:  Ann: Must send.";
 };
 
 }  // namespace
