@@ -816,7 +816,7 @@ TEST_F(Patient_Window, The_No_Tags_Line_Shows_Whole) {
 // Under Arabic the agreements' summary of a patient who paid more than the net, and the
 // timeline's payment beside it, read every amount as the English window does: the sign, the
 // digits and the currency in their order (the discount used to read "$ 5-"). An amount of a
-// hundred digits, negative, reads so too.
+// hundred digits, negative, reads so too, its lines cut with "…" and whole in their tips.
 TEST_F(Patient_Window, Arabic_Summary_Of_A_Negative_Rest_Reads_Its_Amounts_As_In_English) {
     Class_Patient_Info* p = Record(Rich);
     ASSERT_NE(p, nullptr);
@@ -833,12 +833,16 @@ TEST_F(Patient_Window, Arabic_Summary_Of_A_Negative_Rest_Reads_Its_Amounts_As_In
         SCOPED_TRACE(price.left(10).toStdString());
         Record(Rich)->Set_Deal_Price(0, price);
         ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+        // A line too long for its box shows cut, whole in its tip.
+        const auto whole = [](const QLabel* l) {
+            return l->toolTip().isEmpty() ? l->text() : l->toolTip();
+        };
         // The English window's lines, and the amounts they hold.
         QStringList english;
         ASSERT_EQ(Module_LNG::LNG_Load("en"), 0);
         Open(Rich, [&](Form_Patient_Profile* f) {
-            english = {f->Label_Deal_Total_Discount->text(), f->Label_Deal_Net_Rest->text(),
-                       f->Label_Deal_Payed->text()};
+            english = {whole(f->Label_Deal_Total_Discount), whole(f->Label_Deal_Net_Rest),
+                       whole(f->Label_Deal_Payed)};
         });
         const Money value = *Money::Read(price);
         const QString M = Module_Fun::Format_Money(value);
@@ -859,7 +863,10 @@ TEST_F(Patient_Window, Arabic_Summary_Of_A_Negative_Rest_Reads_Its_Amounts_As_In
             QLabel* const labels[] = {f->Label_Deal_Total_Discount, f->Label_Deal_Net_Rest,
                                       f->Label_Deal_Payed};
             for (int line = 0; line < 3; ++line) {
-                const QString text = labels[line]->text();
+                const QString text = whole(labels[line]);
+                EXPECT_EQ(Fitted_Fault(labels[line], text), "");
+                // The paid line holds no agreement's amount.
+                EXPECT_EQ(labels[line]->toolTip().isEmpty(), price == "25" || line == 2);
                 EXPECT_TRUE(text.isRightToLeft()) << text.toStdString();
                 for (const QString& amount : amounts[line]) {
                     const int at = int(text.indexOf(amount));
@@ -879,7 +886,8 @@ TEST_F(Patient_Window, Arabic_Summary_Of_A_Negative_Rest_Reads_Its_Amounts_As_In
                 EXPECT_TRUE(Drawn_Left_To_Right(text, at, int(amount.size()), f->font()))
                     << text.toStdString();
             }
-            if (price == "25") Save_Screenshot(f, "patient_window_negative_rest_rtl");
+            Save_Screenshot(f, price == "25" ? "patient_window_negative_rest_rtl"
+                                             : "patient_window_hundred_digits_rtl");
         });
     }
     Module_LNG::LNG_Load("en");
