@@ -9,12 +9,14 @@
 #include "main_window/form_main_start.h"
 #include "main_window/form_services.h"
 #include "main_window/main_window_state.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/form_helpers.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vostrika"));
     Module_Forms::Install_Title_Fallback();
+    Module_Fun::Install_Combo_Lists();
     // The last window closing is not the end: the start window ends the program in order.
     QApplication::setQuitOnLastWindowClosed(false);
 

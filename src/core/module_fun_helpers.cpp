@@ -470,6 +470,14 @@ QString Shown_Typed(const QString& value) {
     return Isolated(value, u'\u2068');
 }
 
+QString Shown_Money(const Money& amount) {
+    return Shown_LTR(Format_Money(amount));
+}
+
+QString Shown_Money(const QString& amount) {
+    return Shown_LTR(Format_Money(amount));
+}
+
 QString Weekday_Short_Name(int weekday) {
     static const char* const Names[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     if (weekday < 1 || weekday > 7) return {};

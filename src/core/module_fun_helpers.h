@@ -67,6 +67,11 @@ QString Relative_Date_Text(const QString& date, bool with_seconds,
 // Only for texts shown: stored data and texts that leave the program never hold isolates.
 QString Shown_LTR(const QString& value);
 QString Shown_Typed(const QString& value);
+// An amount as a shown line holds it: Format_Money's text, sign and currency included, in
+// one left-to-right isolate (Shown_LTR), so that it reads as in English inside an Arabic
+// line. Only for texts shown, as Shown_LTR.
+QString Shown_Money(const Money& amount);
+QString Shown_Money(const QString& amount);
 
 // 1 "Sun" to 7 "Sat", translated; "" for any other number.
 QString Weekday_Short_Name(int weekday);

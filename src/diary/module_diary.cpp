@@ -177,9 +177,7 @@ QString Mark_Text(Mark m) {
 QString Pay_Text(const Day_Item& item) {
     if (!item.Visit) return item.Pay;
     // The amount keeps its currency on its right in an Arabic window too.
-    return item.Pay == QLatin1String("0")
-               ? QString()
-               : Module_Fun::Shown_LTR(Module_Fun::Format_Money(item.Pay));
+    return item.Pay == QLatin1String("0") ? QString() : Module_Fun::Shown_Money(item.Pay);
 }
 
 int Proc_Top(const Day_Item& item, int index) {

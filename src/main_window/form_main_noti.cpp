@@ -1,9 +1,15 @@
 #include "main_window/form_main.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -47,24 +53,52 @@ void Reset_Noti_Scroll(Form_Main* w) {
     w->Scroll_Noti->Set_Value(0);
 }
 
+// The lines of a notice's line as they fit the room, broken at its blanks, each without the
+// blanks that end it.
+QStringList Broken_Lines(const QString& line, const QFont& font, int room) {
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(room);
+        lines << line.mid(l.textStart(), l.textLength());
+    }
+    layout.endLayout();
+    for (QString& l : lines) {
+        while (!l.isEmpty() && l.back().isSpace()) l.chop(1);
+    }
+    // An empty line stays a line.
+    if (lines.isEmpty()) lines << QString();
+    return lines;
+}
+
 // The notice's text in the room of its row, wrapped at its blanks; a line that holds a word
-// wider than the room is cut with "…", and then the whole text is the row's tip.
+// wider than the room is cut with "…", and then the whole text is the row's tip. The lines
+// are broken here rather than by the label, and shown without their closing blanks: a label
+// draws a right-to-left line that ends in a blank, before a line break or where it wraps,
+// partly past its edge.
 void Fit_Noti_Text(QLabel* text, int room) {
     const QString whole = text->property(Whole).toString();
     const QFontMetrics metrics(text->font());
-    QStringList lines = whole.split(QLatin1Char('\n'));
+    QStringList shown;
     bool cut = false;
-    for (QString& line : lines) {
+    for (const QString& line : whole.split(QLatin1Char('\n'))) {
         const QStringList words = line.split(QLatin1Char(' '));
         const bool fits = std::all_of(words.begin(), words.end(), [&](const QString& word) {
             return metrics.horizontalAdvance(word) <= room;
         });
-        if (fits) continue;
-        line = metrics.elidedText(line, Qt::ElideRight, room);
+        if (fits) {
+            shown << Broken_Lines(line, text->font(), room);
+            continue;
+        }
+        shown << Broken_Lines(metrics.elidedText(line, Qt::ElideRight, room), text->font(), room);
         cut = true;
     }
-    text->setWordWrap(true);
-    text->setText(lines.join(QLatin1Char('\n')));
+    text->setWordWrap(false);
+    text->setText(shown.join(QLatin1Char('\n')));
     text->setToolTip(cut ? Module_Fun::Plain_Tool_Tip(whole) : QString());
 }
 

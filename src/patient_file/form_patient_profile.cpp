@@ -615,9 +615,11 @@ void Form_Patient_Profile::Draw_Agreements(const Class_Patient_Info& p) {
         if (total_h >= 0)
             Picture_Deal_Total->setGeometry(Picture_Deal_Total->x(), total_top,
                                             Picture_Deal_Total->width(), total_h);
-        Label_Deal_Net_Rest->setText(t.Net_Rest);
-        Label_Deal_Payed->setText(t.Payed);
-        Label_Deal_Total_Discount->setText(t.Total_Discount);
+        // An amount too long for its line (a price typed with many digits) shows cut with
+        // "…", the whole line in the tip.
+        Module_Fun::Show_Fitted_Text(Label_Deal_Net_Rest, t.Net_Rest);
+        Module_Fun::Show_Fitted_Text(Label_Deal_Payed, t.Payed);
+        Module_Fun::Show_Fitted_Text(Label_Deal_Total_Discount, t.Total_Discount);
         Picture_Deal_Total->show();
         Picture_Deal_Frame->show();
     } else {

@@ -16,6 +16,7 @@
 #include "ui_common/module_support.h"
 
 using Module_Fun::Format_Money;
+using Module_Fun::Shown_Money;
 using Module_LNG::Translate;
 
 namespace Profile_Panels {
@@ -37,11 +38,6 @@ QString Titled_Line(const QString& show, const QString& title, const QString& va
     if (!note.isEmpty())
         line += QLatin1Char('(') + Module_Fun::Shown_Typed(note) + QLatin1Char(')');
     return line;
-}
-
-template <typename Amount>
-QString Shown_Money(const Amount& amount) {
-    return Module_Fun::Shown_LTR(Format_Money(amount));
 }
 
 // The separator and currency Format_Money puts after an amount.
@@ -138,16 +134,17 @@ Deal_Texts Deals(const Class_Patient_Info& p) {
         if (d.isEmpty() || d == QLatin1String("0") || !adjustment) {
             t.Total_Discount = Translate(QStringLiteral("No total discount or tax"));
         } else {
+            // The discount as typed, its sign and its "%" or currency reading with it.
+            const QString shown_d = adjustment->Percent ? d : d + Currency_Suffix();
             t.Total_Discount = Translate(QStringLiteral("Total:")) + QLatin1Char(' ') +
                                Shown_Money(total) + QStringLiteral(", ") +
                                Translate(adjustment->Value.Sign() < 0 ? QStringLiteral("Discount:")
                                                                       : QStringLiteral("Tax:")) +
-                               QLatin1Char(' ') + d;
-            if (!adjustment->Percent) t.Total_Discount += Currency_Suffix();
+                               QLatin1Char(' ') + Module_Fun::Shown_LTR(shown_d);
         }
     } else if (!paid.Is_Zero()) {
         t.No_Note =
-            Format_Money(paid) + QLatin1Char(' ') + Translate(QStringLiteral("total paid so far."));
+            Shown_Money(paid) + QLatin1Char(' ') + Translate(QStringLiteral("total paid so far."));
     }
 
     const QString note = p.Patient_Deal_Note_Total;

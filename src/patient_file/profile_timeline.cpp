@@ -26,8 +26,7 @@ Row_Texts Texts(const Class_Patient_Info& p, int i) {
     t.Time = p.Get_Visit_Time(i) + Relative_In_Brackets(date);
     const QString pay = p.Get_Visit_Pay(i);
     // An amount keeps its currency on its right in an Arabic line too.
-    if (!pay.isEmpty() && pay != QLatin1String("0"))
-        t.Payed = Module_Fun::Shown_LTR(Module_Fun::Format_Money(pay));
+    if (!pay.isEmpty() && pay != QLatin1String("0")) t.Payed = Module_Fun::Shown_Money(pay);
     t.Payed_Underline = !p.Get_Visit_Pay_Note(i).isEmpty();
     t.Complain = p.Get_Visit_Complain(i);
     t.Proc = p.Get_Visit_Proc_Text(i, true, true, true);

@@ -259,7 +259,7 @@ QString Recieve_Text(const Order_Row& r) {
 }
 
 QString Lab_Text(const Order_Row& r) {
-    return r.Lab_Name + QStringLiteral("\n\n") + Module_Fun::Format_Money(r.Price) +
+    return r.Lab_Name + QStringLiteral("\n\n") + Module_Fun::Shown_Money(r.Price) +
            (r.Payed == QLatin1String("1") ? QStringLiteral("*") : QString());
 }
 

@@ -146,7 +146,7 @@ Row_Texts Catalogue_Row(const Practice_Settings& s, int i) {
     const QString price = s.Proc_Price_List.List(i);
     r.Price = price.isEmpty() || price == QLatin1String("0")
                   ? dash
-                  : Module_Fun::Format_Money(price) + QStringLiteral(" - ") +
+                  : Module_Fun::Shown_Money(price) + QStringLiteral(" - ") +
                         scope(s.Proc_Price_For_All_List.List(i));
     const QString lab = s.Proc_LAB_List.List(i);
     if (lab.isEmpty() || lab == QLatin1String("0")) {
@@ -159,7 +159,7 @@ Row_Texts Catalogue_Row(const Practice_Settings& s, int i) {
         r.Lab = id.isEmpty() ? QStringLiteral("-----") : Module_Fun::Get_LAB_Name(id, QString());
         const QString lab_price = s.Proc_LAB_Price_List.List(i);
         r.Lab_Price = lab_price.isEmpty() ? dash
-                                          : Module_Fun::Format_Money(lab_price) +
+                                          : Module_Fun::Shown_Money(lab_price) +
                                                 scope(s.Proc_LAB_For_All_List.List(i));
     }
     r.Ticks = Show_In_Flags(s.Proc_Show_In_List.List(i));

@@ -1,16 +1,25 @@
 #include "ui_common/form_controls.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QScreen>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <algorithm>
 #include <vector>
 
 #include "ui_common/module_arrange.h"
@@ -126,6 +135,97 @@ void Show_Fitted_Text(QLabel* label, const QString& text) {
     const bool cut = metrics.horizontalAdvance(text) > room;
     label->setText(cut ? metrics.elidedText(text, Qt::ElideRight, room) : text);
     label->setToolTip(cut ? Plain_Tool_Tip(text) : QString());
+}
+
+namespace {
+
+// The items of a combo box's list are drawn as menu items in the program's direction, which
+// stays left to right, option and painter alike; they take the box's own direction instead.
+class Popup_Items_Style : public QProxyStyle {
+  public:
+    Popup_Items_Style() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuItem && item && painter && qobject_cast<const QComboBox*>(widget) &&
+            item->direction != widget->layoutDirection()) {
+            QStyleOptionMenuItem own(*item);
+            own.direction = widget->layoutDirection();
+            painter->save();
+            painter->setLayoutDirection(own.direction);
+            QProxyStyle::drawControl(element, &own, painter, widget);
+            painter->restore();
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+QStyle* Popup_Style() {
+    static QPointer<Popup_Items_Style> style;
+    if (!style) {
+        style = new Popup_Items_Style;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+// Puts the list, as it opens, under the box from the box's right edge, within the screen.
+class Popup_Placer : public QObject {
+  public:
+    explicit Popup_Placer(QComboBox* combo) : QObject(combo), Combo(combo) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* popup = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Show || !popup || !Combo->isRightToLeft())
+            return QObject::eventFilter(watched, event);
+        int left = Combo->mapToGlobal(QPoint(Combo->width(), 0)).x() - popup->width();
+        if (const QScreen* screen = Combo->screen()) {
+            const QRect room = screen->availableGeometry();
+            left = std::clamp(left, room.left(),
+                              std::max(room.left(), room.right() + 1 - popup->width()));
+        }
+        if (left != popup->x()) popup->move(left, popup->y());
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QComboBox* Combo;
+};
+
+// Gives each combo box, as it is first shown, a list in its own direction.
+class Combo_Lists : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* combo = qobject_cast<QComboBox*>(watched)) Popup_In_Its_Direction(combo);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void Install_Combo_Lists() {
+    const QString name = QStringLiteral("Combo_Lists");
+    if (!qApp || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+    auto* filter = new Combo_Lists(qApp);
+    filter->setObjectName(name);
+    qApp->installEventFilter(filter);
+}
+
+void Popup_In_Its_Direction(QComboBox* combo) {
+    if (!combo || combo->property("popup_in_its_direction").toBool()) return;
+    combo->setProperty("popup_in_its_direction", true);
+    // A box that has a style of its own keeps it.
+    if (combo->style() == QApplication::style()) combo->setStyle(Popup_Style());
+    // The list's window, which the box makes once.
+    QWidget* popup = combo->view()->window();
+    if (popup != combo->window()) popup->installEventFilter(new Popup_Placer(combo));
 }
 
 void Tip_Cut_Rows(QListWidget* list) {

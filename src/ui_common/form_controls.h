@@ -39,6 +39,14 @@ void Tip_Cut_Rows(QListWidget* list);
 void Fit_Label_In_Parent(QLabel* label, int margin = 4);
 // The control's background filled with the colour.
 void Fill_Back(QWidget* control, const QColor& colour);
+// A combo box of a mirrored window opens its list in the box's own direction: right to left,
+// the list stands under the box from its right edge (it grows to the left when its items are
+// wider than the box) and its items read from the right. Once per box; nothing changes for
+// a box that reads left to right.
+void Popup_In_Its_Direction(QComboBox* combo);
+// Every combo box the program shows opens its list so (Popup_In_Its_Direction). Once per
+// application.
+void Install_Combo_Lists();
 
 // The thumbnail of an attachment of the open database, or the theme's file icon. An invalid
 // colour, or a width or height of -1, takes the control's own, written back into them.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QLocale>
 #include <QStorageInfo>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_lng.h"
+#include "drawn_lines.h"
 #include "qt_print.h"
 #include "temp_data_root.h"
 #include "ui_test_support.h"
@@ -141,6 +143,37 @@ TEST_F(Fun_Helpers, Format_Money) {
     EXPECT_EQ(Format_Money(*Money::Read("0.1") + *Money::Read("0.2")), "0.30 $");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(Format_Money("1234.5"), "1.234,50 $");
+}
+
+// An amount inside a shown line: under Arabic Format_Money's text, sign and currency
+// included, stands in one left-to-right isolate and is drawn in its order inside an Arabic
+// line, a negative amount of a hundred digits too; in English it is Format_Money's text.
+TEST_F(Fun_Helpers, Shown_Money_Reads_In_Its_Order_Inside_An_Arabic_Line) {
+    State().User.currency_format = "###,###";
+    State().User.currency_space = "1";
+    const QString hundred = "-" + QString(100, '9');
+    const QString amounts[] = {"-450", "20", "0", "", "abc", hundred};
+    for (const QString& a : amounts) EXPECT_EQ(Shown_Money(a), Format_Money(a)) << a.toStdString();
+    EXPECT_EQ(Shown_Money(Money(-450)), "-450 $");
+
+    Install_Shipped(Root, "lng");
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    const QString rest = QString::fromUtf8("\u0627\u0644\u0645\u062A\u0628\u0642\u064A: ");
+    for (const QString& a : amounts) {
+        SCOPED_TRACE(a.left(12).toStdString());
+        const QString shown = Shown_Money(a);
+        EXPECT_EQ(shown, QChar(0x2066) + Format_Money(a) + QChar(0x2069));
+        const QString line = rest + shown + QString::fromUtf8(" \u0645\u062F\u0641\u0648\u0639");
+        EXPECT_TRUE(Drawn_Left_To_Right(line, int(rest.size()), int(shown.size()), QFont()))
+            << line.toStdString();
+    }
+    EXPECT_EQ(Shown_Money(Money(-450)), QChar(0x2066) + QString("-450 $") + QChar(0x2069));
+    // All hundred digits, grouped, after the sign.
+    const QString long_amount = Format_Money(hundred);
+    EXPECT_TRUE(long_amount.startsWith("-9,999,") && long_amount.endsWith("999 $"))
+        << long_amount.toStdString();
+    EXPECT_EQ(long_amount.count('9'), 100);
+    Module_LNG::LNG_Load("en");
 }
 
 TEST_F(Fun_Helpers, Paths_Keys_Digits_Identifiers) {

@@ -3,10 +3,13 @@
 
 #include "core/app_state.h"
 #include "core/module_lng.h"
+#include "drawn_lines.h"
 #include "main_window/module_instance.h"
+#include "main_window/module_noti.h"
 #include "main_window/module_wizard.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_profile.h"
+#include "real_display.h"
 #include "start_fixture.h"
 #include "text_order.h"
 #include "ui_test_support.h"
@@ -76,6 +79,41 @@ TEST_F(Main_Screens, Logged_In_In_English_And_Arabic_At_Two_Sizes) {
                                       .arg(code)
                                       .arg(size.width())
                                       .arg(size.height()));
+        }
+        End_Run();
+    }
+}
+
+// Under Arabic as in English, every line of the notices (the laboratory work of the demo
+// practice) and every title reads whole at every size, on a real display too: an Arabic
+// line that ended in a blank was drawn past the right edge of its row and lost its first
+// letters.
+TEST_F(Main_Screens, Notices_And_Titles_Read_Whole_At_Every_Size) {
+    Real_Display::Also_On_Display(120000);
+    const QString display = Real_Display::On_Display() ? "_display" : "";
+    for (const char* code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        Form_Main* main = Logged_In(code);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(main->Label_Noti.first()->isVisible());
+        EXPECT_TRUE(
+            Module_Noti::Noti().Noti_Text.List(0).contains(Module_LNG::Translate("Must send.")));
+        for (const QSize size :
+             {QSize(1024, 640), QSize(1280, 800), QSize(1600, 1000), QSize(1920, 1200)}) {
+            SCOPED_TRACE(size.width());
+            main->resize(size);
+            QTest::qWait(50);  // the size watcher's passes
+            ASSERT_EQ(main->size(), size);
+            QStringList cut = Cut_Lines_Of(main->Picture_Noti);
+            for (QLabel* title :
+                 {main->Label_Title, main->Label_App_Title, main->Label_Waiting_Title})
+                cut << Cut_Lines(title);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+            Save_Screenshot(main, QStringLiteral("main_window_lab_notices_%1_%2x%3%4")
+                                      .arg(code)
+                                      .arg(size.width())
+                                      .arg(size.height())
+                                      .arg(display));
         }
         End_Run();
     }

@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 
 #include "core/app_state.h"
 #include "core/module_lng.h"
+#include "drawn_lines.h"
 #include "main_window/form_clock.h"
 #include "main_window/module_noti.h"
 #include "patient_db/class_patient_info.h"
@@ -319,6 +321,7 @@ class Noti_Reload : public Noti_Panel {
         Form_Main* w = Window();
         EXPECT_EQ(Module_DB::Open_DB("7001", true, true), Module_DB::DB_Opened);
         EXPECT_EQ(Drawn(w), QStringList({Lab_Text, "Note sent via server"}));
+        EXPECT_EQ(Module_Noti::Noti().Noti_Text.List(0), Lab_Text + " ");
         Module_Noti::Noti_Remove_Key(4);
         Module_Noti::Noti_Remove_Key(7);
         w->Refresh_Noti();
@@ -344,7 +347,8 @@ class Noti_Reload : public Noti_Panel {
         EXPECT_TRUE(asked);
     }
 
-    const QString Lab_Text = "Crown:  Ann: Must send. ";
+    // The analysis's line as its row shows it, without the blank that ends it.
+    const QString Lab_Text = "Crown:  Ann: Must send.";
 };
 
 }  // namespace
@@ -430,7 +434,12 @@ QStringList Row_Faults(Form_Main* w) {
             faults << at + "under the clock";
         if (w->Scroll_Noti->isVisibleTo(panel) && box.intersects(w->Scroll_Noti->geometry()))
             faults << at + "under the scroll bar";
-        if (text->text() != whole || !text->toolTip().isEmpty()) faults << at + "cut";
+        // The row breaks its lines itself and drops the blanks that end them.
+        const auto words = [](const QString& t) {
+            return t.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        };
+        if (words(text->text()) != words(whole) || !text->toolTip().isEmpty()) faults << at + "cut";
+        for (const QString& line : Cut_Lines(text)) faults << at + line;
         if (text->height() < text->heightForWidth(text->width())) faults << at + "lines hidden";
         if (std::min(text->y(), icon->y()) <= bottom) faults << at + "over the row before";
         bottom = std::max(text->geometry().bottom(), icon->geometry().bottom());
@@ -442,7 +451,8 @@ QStringList Row_Faults(Form_Main* w) {
 
 // Notices of many lines and long ones read whole in both directions, each row below the
 // one before (the backup's notice used to be drawn over the next one, and Arabic lines lost
-// their first letters at the panel's edge).
+// their first letters at the panel's edge). The laboratory lines end in a blank, as the
+// database analysis writes them.
 TEST_F(Noti_Panel, Notices_Read_Whole_Each_Below_The_Other_In_Both_Directions) {
     Real_Display::Also_On_Display(120000);
     const QString suffix = Real_Display::On_Display() ? "_display" : "";
@@ -460,7 +470,7 @@ TEST_F(Noti_Panel, Notices_Read_Whole_Each_Below_The_Other_In_Both_Directions) {
                                  QString::fromUtf8("هدى الزهراني")};
         for (int i = 0; i < 25; ++i)
             lines << Translate("Amalgam filling") + ":  " + names[i % 3] + " " +
-                         QString::number(i + 1) + ": " + Translate("Must send.");
+                         QString::number(i + 1) + ": " + Translate("Must send.") + " ";
         Noti_Add(4, lines.join("\r\n"), "alert_small", "0", "8", "", false);
         Noti_Add(7, Translate("Note sent via server"), "msg_info", "0", "5", "", false);
     };

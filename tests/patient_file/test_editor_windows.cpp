@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -5,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
+#include <utility>
 
 #include "core/app_state.h"
 #include "core/module_lng.h"
@@ -26,6 +30,7 @@
 #include "patient_file/form_patient_tag.h"
 #include "patient_file/patient_file_windows.h"
 #include "patient_file_fixture.h"
+#include "ui_common/form_controls.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -315,4 +320,61 @@ TEST_F(Editor_Windows, Unload_Active_Forms_Closes_The_Stacked_Windows) {
         main.reject();
     });
     EXPECT_EQ(main.exec(), QDialog::Rejected);
+}
+
+namespace {
+
+// Where the first item's text stands in the open list of the box: its ink's distance from
+// the row's left and right edges.
+std::pair<int, int> First_Item_Margins(QComboBox* combo) {
+    QAbstractItemView* view = combo->view();
+    const QRect row = view->visualRect(view->model()->index(0, 0));
+    const QImage image = view->viewport()->grab(row).toImage();
+    int left = -1, right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 110) {
+                if (left < 0 || x < left) left = x;
+                right = std::max(right, x);
+            }
+    return {left, right < 0 ? -1 : image.width() - 1 - right};
+}
+
+}  // namespace
+
+// Under Arabic the icon list opens in the window's direction: from the box's right edge,
+// growing to the left when it is wider than the box, its items reading from the right; in
+// English from the left edge, its items from the left.
+TEST_F(Editor_Windows, Icon_List_Opens_In_The_Windows_Direction) {
+    Module_Fun::Install_Combo_Lists();  // as the program does at its start
+    for (const bool arabic : {false, true}) {
+        SCOPED_TRACE(arabic);
+        if (arabic) Use_Arabic();
+        Form_Patient_Health w({"Diabetes", "", "heart"});
+        w.show();
+        QComboBox* combo = w.Combo_Icon;
+        for (const int width : {combo->width(), 80}) {
+            SCOPED_TRACE(width);
+            combo->setFixedWidth(width);
+            QApplication::processEvents();
+            combo->showPopup();
+            QWidget* list = combo->view()->window();
+            ASSERT_TRUE(Wait_Until([list] { return list->isVisible(); }));
+            const int box_left = combo->mapToGlobal(QPoint(0, 0)).x();
+            const int box_right = box_left + combo->width();
+            const QRect open = list->geometry();
+            EXPECT_GE(open.width(), combo->width());
+            if (arabic) {
+                EXPECT_EQ(open.right() + 1, box_right);
+            } else {
+                EXPECT_EQ(open.left(), box_left);
+            }
+            const auto [left, right] = First_Item_Margins(combo);
+            ASSERT_GE(left, 0);
+            EXPECT_EQ(right < left, arabic) << left << " " << right;
+            if (arabic && width == 80) Save_Screenshot(list, "health_icon_list_rtl");
+            combo->hidePopup();
+        }
+    }
+    Module_LNG::LNG_Load("en");
 }

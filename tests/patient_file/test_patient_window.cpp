@@ -17,11 +17,14 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <utility>
 
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
+#include "core/money.h"
+#include "drawn_lines.h"
 #include "main_window/module_instance.h"
 #include "main_window/module_wizard.h"
 #include "patient_db/class_patient_info.h"
@@ -34,6 +37,7 @@
 #include "patient_file/form_patient_profile_views.h"
 #include "patient_file/form_patient_tag.h"
 #include "patient_file/profile_panels.h"
+#include "patient_file/profile_timeline.h"
 #include "real_display.h"
 #include "shown_texts.h"
 #include "start_fixture.h"
@@ -815,6 +819,86 @@ TEST_F(Patient_Window, The_No_Tags_Line_Shows_Whole) {
             EXPECT_EQ(line->text(), whole);
             EXPECT_EQ(Fitted_Fault(line, whole), "");
             EXPECT_TRUE(f->rect().contains(line->geometry()));
+        });
+    }
+    Module_LNG::LNG_Load("en");
+}
+
+// Under Arabic the agreements' summary of a patient who paid more than the net, and the
+// timeline's payment beside it, read every amount as the English window does: the sign, the
+// digits and the currency in their order (the discount used to read "$ 5-"). An amount of a
+// hundred digits, negative, reads so too, its lines cut with "…" and whole in their tips.
+TEST_F(Patient_Window, Arabic_Summary_Of_A_Negative_Rest_Reads_Its_Amounts_As_In_English) {
+    Class_Patient_Info* p = Record(Rich);
+    ASSERT_NE(p, nullptr);
+    while (p->Get_Deal_Count() > 1) (void)p->Remove_deal(p->Get_Deal_IN(1));
+    ASSERT_EQ(p->Get_Deal_Count(), 1);
+    p->Set_Deal_Discount(0, "");
+    p->Set_Deal_Status(0, "");
+    p->Patient_Deal_Discount_Total = "-5";
+    const int visits = p->Get_Visit_Count().toInt();
+    ASSERT_GT(visits, 0);
+    for (int v = 0; v < visits; ++v) p->Set_Visit_Pay(v, v == 0 ? "470" : "0");
+    const QString hundred = QString(100, '9');
+    for (const QString& price : {QString("25"), "-" + hundred}) {
+        SCOPED_TRACE(price.left(10).toStdString());
+        Record(Rich)->Set_Deal_Price(0, price);
+        ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+        // A line too long for its box shows cut, whole in its tip.
+        const auto whole = [](const QLabel* l) {
+            return l->toolTip().isEmpty() ? l->text() : l->toolTip();
+        };
+        // The English window's lines, and the amounts they hold.
+        QStringList english;
+        ASSERT_EQ(Module_LNG::LNG_Load("en"), 0);
+        Open(Rich, [&](Form_Patient_Profile* f) {
+            english = {whole(f->Label_Deal_Total_Discount), whole(f->Label_Deal_Net_Rest),
+                       whole(f->Label_Deal_Payed)};
+        });
+        const Money value = *Money::Read(price);
+        const QString M = Module_Fun::Format_Money(value);
+        const QString net = Module_Fun::Format_Money(value - Money(5));
+        const QString rest = Module_Fun::Format_Money(value - Money(5 + 470));
+        if (price == "25") {
+            EXPECT_EQ(english, QStringList({"Total: 25 $, Discount: -5 $",
+                                            "Net: 20 $, Rest: -450 $", "470 $ payed"}));
+        }
+        const QStringList amounts[] = {{M, "-5 $"}, {net, rest}, {"470 $"}};
+        for (int line = 0; line < 3; ++line)
+            for (const QString& amount : amounts[line])
+                EXPECT_TRUE(english.value(line).contains(amount))
+                    << english.value(line).toStdString();
+
+        ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+        Open(Rich, [&](Form_Patient_Profile* f) {
+            QLabel* const labels[] = {f->Label_Deal_Total_Discount, f->Label_Deal_Net_Rest,
+                                      f->Label_Deal_Payed};
+            for (int line = 0; line < 3; ++line) {
+                const QString text = whole(labels[line]);
+                EXPECT_EQ(Fitted_Fault(labels[line], text), "");
+                // The paid line holds no agreement's amount.
+                EXPECT_EQ(labels[line]->toolTip().isEmpty(), price == "25" || line == 2);
+                EXPECT_TRUE(text.isRightToLeft()) << text.toStdString();
+                for (const QString& amount : amounts[line]) {
+                    const int at = int(text.indexOf(amount));
+                    ASSERT_GE(at, 0) << text.toStdString() << " / " << amount.toStdString();
+                    EXPECT_TRUE(
+                        Drawn_Left_To_Right(text, at, int(amount.size()), labels[line]->font()))
+                        << text.toStdString() << " / " << amount.toStdString();
+                }
+            }
+            // The agreement's row and the visit's payment in the timeline.
+            const QString row = Profile_Panels::Deals(*Record(Rich)).Proc_Lines.value(0);
+            const QString paid = Profile_Timeline::Texts(*Record(Rich), 0).Payed;
+            for (const auto& [text, amount] :
+                 {std::pair{row, M}, std::pair{paid, QString("470 $")}}) {
+                const int at = int(text.indexOf(amount));
+                ASSERT_GE(at, 0) << text.toStdString();
+                EXPECT_TRUE(Drawn_Left_To_Right(text, at, int(amount.size()), f->font()))
+                    << text.toStdString();
+            }
+            Save_Screenshot(f, price == "25" ? "patient_window_negative_rest_rtl"
+                                             : "patient_window_hundred_digits_rtl");
         });
     }
     Module_LNG::LNG_Load("en");
