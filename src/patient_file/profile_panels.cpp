@@ -126,7 +126,7 @@ Deal_Texts Deals(const Class_Patient_Info& p) {
                 Translate(QStringLiteral("All paid")) + QLatin1Char(' ') + Shown_Money(net);
         } else {
             t.Net_Rest = Translate(QStringLiteral("Net:")) + QLatin1Char(' ') + Shown_Money(net) +
-                         QStringLiteral(", ") + Translate(QStringLiteral("Rest:")) +
+                         Module_LNG::List_Separator() + Translate(QStringLiteral("Rest:")) +
                          QLatin1Char(' ') + Shown_Money(net - paid);
             t.Payed = Shown_Money(paid) + QLatin1Char(' ') + Translate(QStringLiteral("payed"));
         }
@@ -137,7 +137,7 @@ Deal_Texts Deals(const Class_Patient_Info& p) {
             // The discount as typed, its sign and its "%" or currency reading with it.
             const QString shown_d = adjustment->Percent ? d : d + Currency_Suffix();
             t.Total_Discount = Translate(QStringLiteral("Total:")) + QLatin1Char(' ') +
-                               Shown_Money(total) + QStringLiteral(", ") +
+                               Shown_Money(total) + Module_LNG::List_Separator() +
                                Translate(adjustment->Value.Sign() < 0 ? QStringLiteral("Discount:")
                                                                       : QStringLiteral("Tax:")) +
                                QLatin1Char(' ') + Module_Fun::Shown_LTR(shown_d);

@@ -8,10 +8,10 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QPixmap>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -876,6 +876,10 @@ TEST_F(Patient_Window, Arabic_Summary_Of_A_Negative_Rest_Reads_Its_Amounts_As_In
             for (int line = 0; line < 3; ++line) {
                 const QString text = whole(labels[line]);
                 EXPECT_EQ(Fitted_Fault(labels[line], text), "");
+                // Two parts of a line are joined with the Arabic comma.
+                EXPECT_EQ(text.contains(QString::fromUtf8("\u060C ")), line < 2)
+                    << text.toStdString();
+                EXPECT_FALSE(text.contains(", ")) << text.toStdString();
                 // The paid line holds no agreement's amount.
                 EXPECT_EQ(labels[line]->toolTip().isEmpty(), price == "25" || line == 2);
                 EXPECT_TRUE(text.isRightToLeft()) << text.toStdString();
