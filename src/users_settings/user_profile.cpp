@@ -25,14 +25,21 @@ const char* const Title_Fields[7] = {
 const char* const Default_Titles[7] = {
     "NickName:", "Mobile:", "Telephone:", "Email:", "Work:", "Adress:", "Note:"};
 
-// Builds the fields in order; the first value that would break the file stops it.
+// Whether a value can be written as it stands: not markup, which would end or open an
+// element, nor a line break, which the one-line file drops.
+bool Fits_As_It_Stands(const QString& value) {
+    return !Module_IO::Holds_Markup(value) && !Module_IO::Holds_Line_Break(value);
+}
+
+// Builds the fields in order; the first value that would break the file, or be read back
+// changed, stops it.
 class Field_Writer {
   public:
     QString Text;
     bool Ok = true;
 
     void Plain(const char* name, const QString& value) {
-        if (value.contains(QLatin1Char('<')) || value.contains(QLatin1Char('>'))) Ok = false;
+        if (!Fits_As_It_Stands(value)) Ok = false;
         Add(name, value);
     }
     void Stored(const char* name, const QString& value) {
@@ -41,7 +48,7 @@ class Field_Writer {
     void Protected(const char* name, const QString& value, const QMap<QString, QString>& kept) {
         const QString stored = kept.value(QString::fromLatin1(name));
         if (value.isEmpty() && !stored.isEmpty()) {
-            if (stored.contains(QLatin1Char('<')) || stored.contains(QLatin1Char('>'))) Ok = false;
+            if (!Fits_As_It_Stands(stored)) Ok = false;
             Add(name, stored);
             return;
         }
@@ -52,7 +59,8 @@ class Field_Writer {
     void Number(const char* name, qint64 value) { Add(name, QString::number(value)); }
     void Elements(const QString& elements) {
         if (elements.isEmpty()) return;
-        if (!elements.startsWith(QLatin1Char('<'))) Ok = false;
+        if (!elements.startsWith(QLatin1Char('<')) || Module_IO::Holds_Line_Break(elements))
+            Ok = false;
         Text += elements + QStringLiteral("\r\n");
     }
 
@@ -177,6 +185,7 @@ QString User_File_Text(const QString& pin, const User_Profile& p, const QString&
                        "<contents>\r\n") +
                    w.Text + QStringLiteral("\r\n</contents>");
     text = Module_IO::Remove_Empty_Tags(text);
+    // Only the lines of this text and of stored text go: no value kept as it stands holds one.
     text.remove(QStringLiteral("\r\n"));
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
