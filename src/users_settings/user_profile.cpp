@@ -25,6 +25,12 @@ const char* const Title_Fields[7] = {
 const char* const Default_Titles[7] = {
     "NickName:", "Mobile:", "Telephone:", "Email:", "Work:", "Adress:", "Note:"};
 
+QString Without_Line_Breaks(QString value) {
+    value.remove(QLatin1Char('\r'));
+    value.remove(QLatin1Char('\n'));
+    return value;
+}
+
 // Whether a value can be written as it stands: not markup, which would end or open an
 // element, nor a line break, which the one-line file drops.
 bool Fits_As_It_Stands(const QString& value) {
@@ -44,6 +50,10 @@ class Field_Writer {
     }
     void Stored(const char* name, const QString& value) {
         Add(name, Module_Base64::Base64_Encode(value, false));
+    }
+    // A list of stored-text parts: the line breaks of stored text carry nothing, so they go.
+    void Stored_Parts(const char* name, const QString& value) {
+        Plain(name, Without_Line_Breaks(value));
     }
     void Protected(const char* name, const QString& value, const QMap<QString, QString>& kept) {
         const QString stored = kept.value(QString::fromLatin1(name));
@@ -84,6 +94,11 @@ class Field_Reader {
     }
     QString Stored(const char* name, const QString& absent = QString()) const {
         const QString v = Module_Base64::Base64_Decode(Plain(name));
+        return v.isEmpty() ? absent : v;
+    }
+    // A list of stored-text parts, as the writer keeps it: without line breaks.
+    QString Stored_Parts(const char* name, const QString& absent = QString()) const {
+        const QString v = Without_Line_Breaks(Plain(name));
         return v.isEmpty() ? absent : v;
     }
     // Whole numbers, rounded; the fallback for an empty or non-numeric value.
@@ -144,8 +159,8 @@ QString User_File_Text(const QString& pin, const User_Profile& p, const QString&
     w.Stored("bulk_sms_server", p.bulk_sms_server);
     w.Stored("bulk_sms_un", p.bulk_sms_un);
     w.Protected("bulk_sms_pw", p.bulk_sms_pw, p.kept_protected);
-    w.Plain("messages_templates", p.messages_templates);
-    w.Plain("messages_auto", p.messages_auto);
+    w.Stored_Parts("messages_templates", p.messages_templates);
+    w.Stored_Parts("messages_auto", p.messages_auto);
     w.Protected("rpwh", p.rpwh, p.kept_protected);
     w.Plain("waiting_select", p.waiting_select);
     w.Plain("waiting_profile", p.waiting_profile);
@@ -228,8 +243,8 @@ User_Profile Read_User_Profile(const QString& text, QStringList* unreadable) {
     p.bulk_sms_server = r.Stored("bulk_sms_server");
     p.bulk_sms_un = r.Stored("bulk_sms_un");
     p.bulk_sms_pw = protected_field("bulk_sms_pw");
-    p.messages_templates = r.Plain("messages_templates");
-    p.messages_auto = r.Plain("messages_auto", QStringLiteral(";;;;;"));
+    p.messages_templates = r.Stored_Parts("messages_templates");
+    p.messages_auto = r.Stored_Parts("messages_auto", QStringLiteral(";;;;;"));
     p.rpwh = protected_field("rpwh");
     p.waiting_select = r.Plain("waiting_select");
     p.waiting_profile = r.Plain("waiting_profile");

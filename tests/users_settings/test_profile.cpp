@@ -483,3 +483,28 @@ TEST_F(Profile_File, A_Value_Holding_A_Line_Break_Is_Kept_Until_Mended) {
     Expect_Same(back, p);
     EXPECT_EQ(back.email_auth, Module_Users::Email_Auth_Code("dana@smile.example", "1013"));
 }
+
+// The message lists hold stored-text parts, whose long lines are broken by the encoding: the
+// breaks carry nothing, so the lists save without them and read back as the same texts.
+TEST_F(Profile_File, Message_Lists_Of_Long_Texts_Save_And_Read_Back_The_Same) {
+    const QString title = QString("Reminder of your visit ").repeated(4);
+    const QString text = QString("Please come ten minutes early. ").repeated(6);
+    User_Profile p = Full_Profile();
+    p.messages_templates = Module_Base64::Base64_Encode(title, false) + ";" +
+                           Module_Base64::Base64_Encode(text, false);
+    p.messages_auto = "1;" + Module_Base64::Base64_Encode(text, false) + ";;;;";
+    ASSERT_TRUE(p.messages_templates.contains('\n'));
+    ASSERT_EQ(Module_Users::Save_User("1014", true, p), 0);
+    const User_Profile back = Module_Users::Read_User_Profile(
+        Module_IO::Read_File(Root.File("users/1014/user_info.kv1"), true, true));
+    EXPECT_EQ(back.messages_templates, QString(p.messages_templates).remove('\n'));
+    const QStringList parts = back.messages_templates.split(';');
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(Module_Base64::Base64_Decode(parts[0]), title.trimmed());
+    EXPECT_EQ(Module_Base64::Base64_Decode(parts[1]), text.trimmed());
+    EXPECT_EQ(Module_Base64::Base64_Decode(back.messages_auto.section(';', 1, 1)), text.trimmed());
+    // Read, written and read again, nothing changes.
+    EXPECT_EQ(Module_Users::Read_User_Profile(Module_Users::User_File_Text("1014", back, "55"))
+                  .messages_templates,
+              back.messages_templates);
+}
