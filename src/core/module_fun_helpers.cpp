@@ -298,6 +298,17 @@ QString Keep_Digits(const QString& text) {
     return Digits_Only(text);
 }
 
+bool Is_Digits(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+bool Is_Account_Identifier(const QString& text) {
+    return text.isEmpty() || Is_Digits(text);
+}
+
 QString Drive_Type(const QString& drive) {
     if (drive.isEmpty() || !QFileInfo::exists(drive)) return QStringLiteral("not");
     const QStorageInfo info(drive);

@@ -38,6 +38,12 @@ QString Key_Name(const QString& code);
 // The digits 0-9 of the text, in order.
 QString Digits_Only(const QString& text);
 QString Keep_Digits(const QString& text);
+// Not empty and only the digits 0-9 (database ids, PINs).
+bool Is_Digits(const QString& text);
+// An account identifier the program can number with: only the digits 0-9, or "" for no
+// account. It starts every number the program issues, which records and lines split at
+// their separators (";", "#", "$", ...) and files are named by.
+bool Is_Account_Identifier(const QString& text);
 
 // What kind of drive holds the path (a mount point or any path on it): "removable",
 // "local", "network", "cd", "ram", "unknown", "no" (not ready) or "not" (no such path).

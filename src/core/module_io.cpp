@@ -268,6 +268,10 @@ bool Holds_Markup(QStringView value) {
     return value.contains(QLatin1Char('<')) || value.contains(QLatin1Char('>'));
 }
 
+bool Holds_Line_Break(QStringView value) {
+    return value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'));
+}
+
 QString Get_Whole_Tag_Value(const QString& text, const QString& name, const QString& default_value,
                             bool* passed_over) {
     if (passed_over) *passed_over = false;

@@ -10,6 +10,9 @@ namespace Module_IO {
 // Whether a value holds "<" or ">". A value of a flat element cannot: written back, it
 // would end its element early or be taken for another one at the next reading.
 bool Holds_Markup(QStringView value);
+// Whether a value holds a CR or an LF. A writer that makes its text one line cannot keep
+// it as it stands.
+bool Holds_Line_Break(QStringView value);
 
 // The value of the first element of that name that lies wholly inside it, for a reader that
 // must not take part of one element for another: an occurrence whose value runs into a

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/app_state.h"
 #include "core/core_hooks.h"
@@ -202,7 +203,21 @@ void Read_Pay_Methods(Practice_Settings& s, const QString& element, Left_Out& ou
     if (s.Pay_Method_List.ListCount() == 0) (void)s.Pay_Method_List.AddItem(QStringLiteral("Cash"));
 }
 
-QString Write_Procedures(const Practice_Settings& s) {
+// The catalogue records split at ";" and "#" (the procedures and laboratories at ";", then
+// "#"; the payers the other way round).
+const char Record_Separators[] = ";#";
+
+// A plain field of a catalogue record as it stands, clearing fits when it holds a
+// separator of the records, markup or a line break: written so, the next reading would
+// split the record, end the element early or drop the break.
+QString Record_Field(const QString& value, bool& fits) {
+    for (const char* c = Record_Separators; *c; ++c)
+        if (value.contains(QLatin1Char(*c))) fits = false;
+    if (Module_IO::Holds_Markup(value) || Module_IO::Holds_Line_Break(value)) fits = false;
+    return value;
+}
+
+QString Write_Procedures(const Practice_Settings& s, bool& fits) {
     const Class_My_List* rest[] = {&s.Proc_Price_List,       &s.Proc_Price_For_All_List,
                                    &s.Proc_LAB_List,         &s.Proc_LAB_Way_List,
                                    &s.Proc_LAB_ID_List,      &s.Proc_LAB_Price_List,
@@ -212,33 +227,36 @@ QString Write_Procedures(const Practice_Settings& s) {
         const QString name = s.Proc_Name_List.List(i);
         if (name.isEmpty()) continue;
         QStringList fields{Stored(name)};
-        for (const Class_My_List* c : rest) fields << c->List(i);
+        for (const Class_My_List* c : rest) fields << Record_Field(c->List(i), fits);
         records << fields.join(QLatin1Char('#'));
     }
     return records.isEmpty() ? Fallback_Procedures() : records.join(QLatin1Char(';'));
 }
 
-QString Write_Labs(const Practice_Settings& s) {
+QString Write_Labs(const Practice_Settings& s, bool& fits) {
     QStringList records;
     for (int i = 0; i < s.LAB_Name_List.ListCount(); ++i) {
         const QString name = s.LAB_Name_List.List(i);
         if (name.isEmpty()) continue;
-        records << QStringList{Stored(name), s.LAB_ID_List.List(i), s.LAB_Phone_List.List(i),
-                               s.LAB_Email_List.List(i), Stored(s.LAB_MSG_List.List(i))}
+        records << QStringList{Stored(name), Record_Field(s.LAB_ID_List.List(i), fits),
+                               Record_Field(s.LAB_Phone_List.List(i), fits),
+                               Record_Field(s.LAB_Email_List.List(i), fits),
+                               Stored(s.LAB_MSG_List.List(i))}
                        .join(QLatin1Char('#'));
     }
     if (records.isEmpty()) {
         // Not added to the columns: the next save without laboratories takes another number.
         return Stored(QStringLiteral("Default LAB")) + QLatin1Char('#') +
-               New_IN(QStringLiteral("default lab id")) + QStringLiteral("###");
+               Record_Field(New_IN(QStringLiteral("default lab id")), fits) + QStringLiteral("###");
     }
     return records.join(QLatin1Char(';'));
 }
 
-QString Write_Payers(const Practice_Settings& s) {
+QString Write_Payers(const Practice_Settings& s, bool& fits) {
     QStringList records;
     for (int i = 0; i < s.Payer_ID_List.ListCount(); ++i) {
-        records << QStringList{s.Payer_ID_List.List(i), Stored(s.Payer_Name_List.List(i)),
+        records << QStringList{Record_Field(s.Payer_ID_List.List(i), fits),
+                               Stored(s.Payer_Name_List.List(i)),
                                Stored(s.Payer_Mobile_List.List(i)),
                                Stored(s.Payer_Telephone_List.List(i)),
                                Stored(s.Payer_Email_List.List(i))}
@@ -317,11 +335,13 @@ void Parse_Procedures_String(const QString& text) {
 }
 
 QString Build_Procedures_String(const Practice_Settings& settings) {
-    return Write_Procedures(settings);
+    bool fits = true;
+    const QString text = Write_Procedures(settings, fits);
+    return fits ? text : QString();
 }
 
 QString Build_Procedures_String() {
-    return Write_Procedures(State().Settings);
+    return Build_Procedures_String(State().Settings);
 }
 
 QString Default_Procedures() {
@@ -548,7 +568,11 @@ void Load_Info_Settings() {
         return default_value;
     };
 
+    // The account identifier starts every number the program issues, which records and
+    // lines split at their separators: one of more than digits is damaged.
     s.vostid = get("vostid");
+    QString damaged_vostid;
+    if (!Is_Account_Identifier(s.vostid)) std::swap(damaged_vostid, s.vostid);
     s.name = get("name");
     s.email = get("email");
     s.phone = get("phone");
@@ -596,6 +620,12 @@ void Load_Info_Settings() {
     Read_Pay_Methods(s, raw("payment_methods", QString()), left_out);
 
     if (s.admin_hsh.isEmpty()) s.admin_hsh = Initial_Admin_Hash();
+    if (!damaged_vostid.isEmpty())
+        Show_Plain_Message(
+            Module_LNG::Translate(QStringLiteral("The practice's account identifier in the "
+                                                 "settings is damaged (it may hold only "
+                                                 "digits), so it was left out: %1"))
+                .arg(damaged_vostid));
     if (!left_out.Names.isEmpty())
         Show_Plain_Message(
             Module_LNG::Translate(QStringLiteral("Some practice settings held text that cannot be "
@@ -636,10 +666,13 @@ bool Save_Info_Settings() {
     add("http_protocol", s.http_protocol);
     add("backup_start_at_startup", s.backup_start_at_startup);
     add("backup_local_path", Stored(s.backup_local_path));
-    add("procedures", Write_Procedures(s));
-    add("lab", Write_Labs(s));
+    bool fits = true;
+    add("procedures", Write_Procedures(s, fits));
+    add("lab", Write_Labs(s, fits));
     add("disease", Stored_Items(s.Disease_List, QLatin1Char(',')));
-    add("fin", Write_Payers(s));
+    add("fin", Write_Payers(s, fits));
+    // A record split at the next reading would lose or double an entry for good.
+    if (!fits) return false;
     add("payment_methods", Stored_Items(s.Pay_Method_List, QLatin1Char('#')));
     t += QStringLiteral("</contents>");
     t = Seal_Hash(Module_IO::Remove_Empty_Tags(t));

@@ -13,14 +13,17 @@ namespace Module_Fun {
 void Load_Info_Settings();
 
 // Writes the settings in memory to Info.KV1 under a new seal; false when the file could
-// not be written. A file whose seal is broken is first kept beside it as
+// not be written, or when a plain field of a catalogue record holds ";", "#", markup or a
+// line break (the next reading would split or change the record; nothing is written
+// then). A file whose seal is broken is first kept beside it as
 // "Info.KV1.broken-<yyyyMMdd-hhmmss>"; when that copy cannot be made nothing is written.
 [[nodiscard]] bool Save_Info_Settings();
 
 // The procedures catalogue in the stored form of its `procedures` element: reading
 // replaces the whole catalogue (an empty text reads the built-in list); building skips
-// procedures without a name and gives the fallback list when none is left. Without
-// settings, those of the shared state.
+// procedures without a name and gives the fallback list when none is left, "" when a
+// field would carry a separator of the records. Without settings, those of the shared
+// state.
 void Parse_Procedures_String(Practice_Settings& settings, const QString& text);
 void Parse_Procedures_String(const QString& text);
 QString Build_Procedures_String(const Practice_Settings& settings);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "core/app_state.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
@@ -53,6 +54,9 @@ bool Create_New_Installation(const New_Installation_Input& in,
     const auto show = [&status](const QString& text) {
         if (status) status(text);
     };
+    // The account starts every number issued below; one of more than digits would be
+    // taken as damaged at the next start.
+    if (!Module_Fun::Is_Account_Identifier(in.Vostid)) return false;
     Practice_Settings& s = State().Settings;
     s.vostid = in.Vostid;
     s.upload_pw = in.Upload_PW;

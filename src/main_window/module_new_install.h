@@ -31,7 +31,8 @@ User_Profile First_User_Profile(const QString& name, const QString& email, const
 
 // Stores the account and the owner in the practice settings, writes the settings file,
 // creates the first database ("db_" + the owner's name) and the first user; status gets
-// the progress texts (translated). True when all three were written.
+// the progress texts (translated). True when all three were written; false with nothing
+// written for an account identifier of more than digits.
 bool Create_New_Installation(const New_Installation_Input& in,
                              const std::function<void(const QString& text)>& status);
 

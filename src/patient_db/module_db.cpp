@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QThread>
 #include <algorithm>
@@ -363,12 +364,19 @@ QStringList Files_Of(const QString& folder) {
     return Folder_Reader(folder).Files();
 }
 
+// A name of a patient file left out for another file of its PIN, and the name kept as
+// that patient's file.
+struct Case_Copy {
+    QString Name;
+    QString Kept;
+};
+
 // The patient files among the names (in name order), at most as many as the table holds;
 // the further ones go to left_out. Names of one PIN that differ only in the case of ".kv1"
 // hold one patient: the name the program writes, else the first, is the patient's file and
 // the others go to case_copies, out of the table and of every container.
 Class_My_List Kept_Names(const QStringList& files, QStringList* left_out = nullptr,
-                         QStringList* case_copies = nullptr) {
+                         QList<Case_Copy>* case_copies = nullptr) {
     Class_My_List names;
     if (left_out) left_out->clear();
     if (case_copies) case_copies->clear();
@@ -383,9 +391,10 @@ Class_My_List Kept_Names(const QStringList& files, QStringList* left_out = nullp
         return digits;
     };
     const auto own_name = [](const QString& name) { return name.endsWith(QLatin1String(".kv1")); };
-    // The PINs whose own name is there, and those met under another case: looked at only
-    // when some name of a patient file is in another case.
-    QSet<QStringView> own, met;
+    // The PINs whose own name is there, and the first name of those met only under another
+    // case: looked at only when some name of a patient file is in another case.
+    QSet<QStringView> own;
+    QHash<QStringView, QString> met;
     bool other_case = false;
     for (const QString& name : files) {
         if (own_name(name) || pin_of(name).isEmpty()) continue;
@@ -399,36 +408,32 @@ Class_My_List Kept_Names(const QStringList& files, QStringList* left_out = nullp
         const QStringView pin = pin_of(name);
         if (pin.isEmpty()) continue;
         if (other_case && !own_name(name)) {
-            if (own.contains(pin) || met.contains(pin)) {
-                if (case_copies) *case_copies << name;
+            const bool has_own = own.contains(pin);
+            if (has_own || met.contains(pin)) {
+                if (case_copies)
+                    *case_copies << Case_Copy{
+                        name, has_own ? pin.toString() + QStringLiteral(".kv1") : met.value(pin)};
                 continue;
             }
-            met.insert(pin);
+            met.insert(pin, name);
         }
         if (!names.AddItem(name) && left_out) *left_out << name;  // the table holds no more
     }
     return names;
 }
 
-// Each case copy of the folder's listing is named once while the database is open, and
-// stands with the files refused for their PIN, which its containers name too.
-void Refuse_Case_Copies(const QString& folder, const QStringList& files,
-                        const QStringList& copies) {
-    if (copies.isEmpty()) return;
-    const QSet<QString> refused(copies.begin(), copies.end());
-    QHash<QString, QString> own;  // PIN to the patient's file
-    for (const QString& name : files)
-        if (!refused.contains(name) && name.size() > 4 && !own.contains(name.chopped(4)))
-            own.insert(name.chopped(4), name);
-    for (const QString& name : copies) {
-        const QString path = folder + name;
-        if (DB_State().Wrong_PIN_Files.contains(path)) continue;
-        DB_State().Wrong_PIN_Files.insert(path);
+// Each case copy of the folder's listing is named once, with the file kept as that
+// patient's, while the database is open; its containers name it too.
+void Refuse_Case_Copies(const QString& folder, const QList<Case_Copy>& copies) {
+    for (const Case_Copy& copy : copies) {
+        const QString path = folder + copy.Name;
+        if (DB_State().Case_Copy_Files.contains(path)) continue;
+        DB_State().Case_Copy_Files.insert(path);
         Module_Fun::Show_Plain_Message(
             Module_LNG::Translate(
                 QStringLiteral("A second file of a patient was not loaded: %1 (the "
                                "patient's file is %2)."))
-                .arg(name, own.value(name.chopped(4))));
+                .arg(copy.Name, copy.Kept));
     }
 }
 
@@ -490,6 +495,7 @@ void Clear_Current_Values() {
     DB_State().Value_Cache.reset();
     DB_State().Left_Out.clear();
     DB_State().Wrong_PIN_Files.clear();
+    DB_State().Case_Copy_Files.clear();
     Current_Database& db = Current_DB();
     const QString sn = db.DB_Flash_SN;
     const QString copy = db.DB_Local_Copy_Folder;
@@ -576,16 +582,22 @@ QString DB_Name_By_Pin(const QString& db_pin) {
 
 QStringList Patient_File_Names(const QString& folder, QStringList* left_out,
                                QStringList* case_copies) {
-    return Items_Of(Kept_Names(Files_Of(folder), left_out, case_copies));
+    QList<Case_Copy> copies;
+    const QStringList names = Items_Of(Kept_Names(Files_Of(folder), left_out, &copies));
+    if (case_copies) {
+        case_copies->clear();
+        for (const Case_Copy& copy : std::as_const(copies)) *case_copies << copy.Name;
+    }
+    return names;
 }
 
 int Load_DB_Patients(const QString& folder) {
     const Loading_Mark mark;
     const Folder_Reader reader(folder);
     const QStringList files = reader.Files();
-    QStringList copies;
+    QList<Case_Copy> copies;
     const Class_My_List names = Kept_Names(files, &DB_State().Left_Out, &copies);
-    Refuse_Case_Copies(folder, files, copies);
+    Refuse_Case_Copies(folder, copies);
     Module_Profile::Erase_Patient_Array();
     Load_Names(reader, folder, files, names);
     return 0;
@@ -599,9 +611,9 @@ int Load_Flash_DB_Patients(const QString& folder) {
     QDir().mkpath(copy_to);
     const Folder_Reader reader(folder);
     const QStringList files = reader.Files();
-    QStringList copies;
+    QList<Case_Copy> copies;
     const Class_My_List names = Kept_Names(files, &DB_State().Left_Out, &copies);
-    Refuse_Case_Copies(folder, files, copies);
+    Refuse_Case_Copies(folder, copies);
     Module_Profile::Erase_Patient_Array();
     // Every file is kept locally; only patient files get a slot (a server note beside
     // them would be an empty row). The patient files are copied as they are read.

@@ -67,8 +67,8 @@ QStringList Patient_File_Names(const QString& folder, QStringList* left_out = nu
 // Fills the patient table from a database folder (ending with "/"): every file named
 // <digits>.kv1 as Patient_File_Names takes them, in name order, but removed profiles; at
 // most 30,001 files, the further ones counted in the state's Left_Out. A file that is not
-// a patient file of the open database keeps an empty slot; a case copy is named once and
-// stands in the state's Wrong_PIN_Files. Returns 0.
+// a patient file of the open database keeps an empty slot; a case copy is named once, with
+// the file kept as that patient's, and stands in the state's Case_Copy_Files. Returns 0.
 int Load_DB_Patients(const QString& folder);
 // The removable kind: checks the drive (Check_Flash_Device, messages on; its non-zero
 // result is returned with nothing loaded), copies every file of the drive folder but

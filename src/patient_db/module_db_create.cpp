@@ -451,6 +451,10 @@ QString Container_Outcome::Left_Out_Note() const {
         parts << Counted(QStringLiteral("Damaged patient files that the database does not load, "
                                         "so they are not in it: %1 (%2)."),
                          Refused);
+    if (!Case_Copies.isEmpty())
+        parts << Counted(QStringLiteral("Second files of patients that the database does not "
+                                        "load, so they are not in it: %1 (%2)."),
+                         Case_Copies);
     return parts.join(QLatin1Char(' '));
 }
 
@@ -489,18 +493,26 @@ Container_Outcome Write_Open_DB_Container(const QString& Path,
             if (!listed.contains(path)) entries << Folder_Entry(st.Current.DB_Folder, name);
         }
     }
-    // The files the table refused for their PIN are out already; they are counted too.
-    QStringList refused;
+    // The files the table refused for their PIN, and the second files of a patient, are out
+    // already; they are named too.
     const QString& folder = st.Current.DB_Folder;
-    for (const QString& path : st.Wrong_PIN_Files)
-        if (!st.Current.DB_Pin.isEmpty() && path.startsWith(folder) &&
-            !QStringView(path).sliced(folder.size()).contains(QLatin1Char('/')))
-            refused << path.mid(folder.size());
+    const auto in_folder = [&](const QSet<QString>& paths) {
+        QStringList names;
+        for (const QString& path : paths)
+            if (!st.Current.DB_Pin.isEmpty() && path.startsWith(folder) &&
+                !QStringView(path).sliced(folder.size()).contains(QLatin1Char('/')))
+                names << path.mid(folder.size());
+        return names;
+    };
+    const QStringList refused = in_folder(st.Wrong_PIN_Files);
+    QStringList case_copies = in_folder(st.Case_Copy_Files);
     Container_Outcome out = Write_Container_File(Path, info, entries, progress);
     out.Left_Out = int(st.Left_Out.size());
-    for (const QString& name : std::as_const(refused))
+    for (const QString& name : refused)
         if (!out.Refused.contains(name)) out.Refused << name;
     out.Refused.sort();
+    case_copies.sort();
+    out.Case_Copies = case_copies;
     return out;
 }
 
@@ -537,8 +549,9 @@ bool Export_DB(const QString& DB_ID, const QString& Path) {
     Container_Outcome out = Write_Container_File(
         Path, Module_IO::Read_File(dir + QStringLiteral("info.kv1"), true, true), entries, {});
     out.Left_Out = int(left_out.size());
-    out.Refused += case_copies;
     out.Refused.sort();
+    out.Case_Copies = case_copies;
+    out.Case_Copies.sort();
     return Report_Export(out);
 }
 

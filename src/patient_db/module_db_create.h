@@ -80,11 +80,15 @@ struct Container_Outcome {
     // Names of the folder's patient files that opening refuses for their PIN (Fits_Its_Name):
     // not in the container, as they are not in the table.
     QStringList Refused;
+    // Names of the folder's second files of a patient (Patient_File_Names' case copies): not
+    // in the container, as they are not in the table.
+    QStringList Case_Copies;
     // "" when the container holds the whole database; else what it lacks, translated, in
     // one line.
     QString Not_Whole_Text() const;
     // "" when the table took every patient file and refused none; else how many it did not
-    // load and which files it refuses, translated, in one line.
+    // load and which files it refuses, damaged ones and second files of a patient apart,
+    // translated, in one line.
     QString Left_Out_Note() const;
 };
 // The one way a container of the open database is made (its backup and its export): its

@@ -49,8 +49,14 @@ QString New_Patient_PIN(const QString& description) {
     const QString folder = db.DB_Folder;
     return Module_Fun::New_IN(description, [&](const QString& pin) {
         if (st.Patient_Array.Find(pin) >= 0 || on_service.contains(pin)) return true;
-        return !folder.isEmpty() && (QFileInfo::exists(folder + pin + QStringLiteral(".kv1")) ||
-                                     QFileInfo::exists(folder + pin + QStringLiteral(".KV1")));
+        if (folder.isEmpty()) return false;
+        // A file of the PIN under any case of its extension (a removed profile, a copy from
+        // a case-blind disk) holds it: the new patient's file would hide it as a case copy.
+        // The PIN is digits, so four names cover every case.
+        static const char* const extensions[] = {".kv1", ".kV1", ".Kv1", ".KV1"};
+        for (const char* extension : extensions)
+            if (QFileInfo::exists(folder + pin + QLatin1String(extension))) return true;
+        return false;
     });
 }
 

@@ -20,9 +20,10 @@ int Add_Patient_Slot();
 void Erase_Patient_Array();
 
 // A PIN for a new patient (New_IN with the description) that no patient holds where this
-// desk can see: not in the table, not as a file in the open database's folder (a removed
-// profile, a file another desk's change brought in) and, for a cloud database the service
-// answers for, not on the service. "" when no number could be taken (Last_New_IN_Error).
+// desk can see: not in the table, not as a file in the open database's folder under any
+// case of ".kv1" (a removed profile, a file another desk's change brought in) and, for a cloud
+// database the service answers for, not on the service. "" when no number could be taken
+// (Last_New_IN_Error).
 QString New_Patient_PIN(const QString& description);
 
 // The age-and-gender icon: <data root>img/<size>_<icon>.png; any gender but exactly

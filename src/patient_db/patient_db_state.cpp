@@ -50,7 +50,7 @@ QString DB_Root() {
 }
 
 bool Is_Digits(const QString& text) {
-    return !text.isEmpty() && Module_Fun::Digits_Only(text) == text;
+    return Module_Fun::Is_Digits(text);
 }
 
 bool Has_DB_Permission(const QString& folder, const QString& user_pin) {

@@ -53,12 +53,15 @@ struct Patient_DB_State {
     // take (it holds at most 30,001), in name order: said at opening; a backup or export
     // of the database takes them from the folder.
     QStringList Left_Out;
-    // Paths of patient files refused for their PIN (another patient's, none, or two; or a
-    // name another file of its PIN holds but for the case of ".kv1") while this database is
-    // open, each said once; a file read whole since leaves it. A backup or export of the
-    // database counts those of its folder as left out. Emptied when a database is opened
-    // or cleared.
+    // Paths of patient files refused for their PIN (another patient's, none, or two) while
+    // this database is open, each said once; a file read whole since leaves it. A backup or
+    // export of the database names those of its folder as damaged and left out. Emptied
+    // when a database is opened or cleared.
     QSet<QString> Wrong_PIN_Files;
+    // Paths of the folder's second files of a patient (a name another file of its PIN holds
+    // but for the case of ".kv1"), each said once while this database is open; a backup or
+    // export names them as such, left out. Emptied when a database is opened or cleared.
+    QSet<QString> Case_Copy_Files;
     // Set while the server-change file is being applied, so a timer does not start again.
     bool Applying_Server_Changes = false;
     // Patient files being stored right now (a save runs window events while it uploads).

@@ -25,23 +25,40 @@ const char* const Title_Fields[7] = {
 const char* const Default_Titles[7] = {
     "NickName:", "Mobile:", "Telephone:", "Email:", "Work:", "Adress:", "Note:"};
 
-// Builds the fields in order; the first value that would break the file stops it.
+QString Without_Line_Breaks(QString value) {
+    value.remove(QLatin1Char('\r'));
+    value.remove(QLatin1Char('\n'));
+    return value;
+}
+
+// Whether a value can be written as it stands: not markup, which would end or open an
+// element, nor a line break, which the one-line file drops.
+bool Fits_As_It_Stands(const QString& value) {
+    return !Module_IO::Holds_Markup(value) && !Module_IO::Holds_Line_Break(value);
+}
+
+// Builds the fields in order; the first value that would break the file, or be read back
+// changed, stops it.
 class Field_Writer {
   public:
     QString Text;
     bool Ok = true;
 
     void Plain(const char* name, const QString& value) {
-        if (value.contains(QLatin1Char('<')) || value.contains(QLatin1Char('>'))) Ok = false;
+        if (!Fits_As_It_Stands(value)) Ok = false;
         Add(name, value);
     }
     void Stored(const char* name, const QString& value) {
         Add(name, Module_Base64::Base64_Encode(value, false));
     }
+    // A list of stored-text parts: the line breaks of stored text carry nothing, so they go.
+    void Stored_Parts(const char* name, const QString& value) {
+        Plain(name, Without_Line_Breaks(value));
+    }
     void Protected(const char* name, const QString& value, const QMap<QString, QString>& kept) {
         const QString stored = kept.value(QString::fromLatin1(name));
         if (value.isEmpty() && !stored.isEmpty()) {
-            if (stored.contains(QLatin1Char('<')) || stored.contains(QLatin1Char('>'))) Ok = false;
+            if (!Fits_As_It_Stands(stored)) Ok = false;
             Add(name, stored);
             return;
         }
@@ -52,7 +69,8 @@ class Field_Writer {
     void Number(const char* name, qint64 value) { Add(name, QString::number(value)); }
     void Elements(const QString& elements) {
         if (elements.isEmpty()) return;
-        if (!elements.startsWith(QLatin1Char('<'))) Ok = false;
+        if (!elements.startsWith(QLatin1Char('<')) || Module_IO::Holds_Line_Break(elements))
+            Ok = false;
         Text += elements + QStringLiteral("\r\n");
     }
 
@@ -76,6 +94,11 @@ class Field_Reader {
     }
     QString Stored(const char* name, const QString& absent = QString()) const {
         const QString v = Module_Base64::Base64_Decode(Plain(name));
+        return v.isEmpty() ? absent : v;
+    }
+    // A list of stored-text parts, as the writer keeps it: without line breaks.
+    QString Stored_Parts(const char* name, const QString& absent = QString()) const {
+        const QString v = Without_Line_Breaks(Plain(name));
         return v.isEmpty() ? absent : v;
     }
     // Whole numbers, rounded; the fallback for an empty or non-numeric value.
@@ -136,8 +159,8 @@ QString User_File_Text(const QString& pin, const User_Profile& p, const QString&
     w.Stored("bulk_sms_server", p.bulk_sms_server);
     w.Stored("bulk_sms_un", p.bulk_sms_un);
     w.Protected("bulk_sms_pw", p.bulk_sms_pw, p.kept_protected);
-    w.Plain("messages_templates", p.messages_templates);
-    w.Plain("messages_auto", p.messages_auto);
+    w.Stored_Parts("messages_templates", p.messages_templates);
+    w.Stored_Parts("messages_auto", p.messages_auto);
     w.Protected("rpwh", p.rpwh, p.kept_protected);
     w.Plain("waiting_select", p.waiting_select);
     w.Plain("waiting_profile", p.waiting_profile);
@@ -177,6 +200,7 @@ QString User_File_Text(const QString& pin, const User_Profile& p, const QString&
                        "<contents>\r\n") +
                    w.Text + QStringLiteral("\r\n</contents>");
     text = Module_IO::Remove_Empty_Tags(text);
+    // Only the lines of this text and of stored text go: no value kept as it stands holds one.
     text.remove(QStringLiteral("\r\n"));
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
@@ -219,8 +243,8 @@ User_Profile Read_User_Profile(const QString& text, QStringList* unreadable) {
     p.bulk_sms_server = r.Stored("bulk_sms_server");
     p.bulk_sms_un = r.Stored("bulk_sms_un");
     p.bulk_sms_pw = protected_field("bulk_sms_pw");
-    p.messages_templates = r.Plain("messages_templates");
-    p.messages_auto = r.Plain("messages_auto", QStringLiteral(";;;;;"));
+    p.messages_templates = r.Stored_Parts("messages_templates");
+    p.messages_auto = r.Stored_Parts("messages_auto", QStringLiteral(";;;;;"));
     p.rpwh = protected_field("rpwh");
     p.waiting_select = r.Plain("waiting_select");
     p.waiting_profile = r.Plain("waiting_profile");

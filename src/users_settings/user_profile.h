@@ -78,7 +78,8 @@ namespace Module_Users {
 QString Email_Auth_Code(const QString& email, const QString& pin);
 
 // The sealed one-line file text (without its final CR LF). "" when a value written as it
-// is holds "<" or ">", or when a password could not be protected.
+// is holds "<", ">", a CR or an LF (it would not read back the same), or when a password
+// could not be protected.
 QString User_File_Text(const QString& pin, const User_Profile& profile, const QString& vostid);
 
 // The fields of a profile text, each with the value the login uses when it is missing.

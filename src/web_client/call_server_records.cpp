@@ -25,13 +25,6 @@ bool Is_Plain_PIN(const QString& pin) {
     return !pin.isEmpty() && std::all_of(pin.begin(), pin.end(), Is_PIN_Char);
 }
 
-bool Is_Digits(const QString& text) {
-    if (text.isEmpty()) return false;
-    for (const QChar c : text)
-        if (c.unicode() < '0' || c.unicode() > '9') return false;
-    return true;
-}
-
 QStringList Entries(const QString& folder, QDir::Filters filters) {
     return QDir(folder).entryList(filters | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -86,7 +79,9 @@ QString Send_Error_Report(const QString& report) {
     const QString info =
         Module_IO::Read_File(st.Data_Root + QStringLiteral("Info.KV1"), true, true);
     if (info.isEmpty()) return QStringLiteral("error: no data");
-    st.Settings.vostid = Module_IO::Get_Tag_Value(info, QStringLiteral("vostid"), QString());
+    // Read as the settings are read: an identifier of more than digits is damaged, so none.
+    const QString vostid = Module_IO::Get_Tag_Value(info, QStringLiteral("vostid"), QString());
+    st.Settings.vostid = Module_Fun::Is_Account_Identifier(vostid) ? vostid : QString();
     if (st.Settings.vostid.isEmpty()) return QStringLiteral("error: no id");
     return Standard_Answer(
         Send(Query(QStringLiteral("send_error_report.php"))
@@ -168,7 +163,7 @@ QStringList Patient_File_PINs(const QString& folder) {
     for (const QString& name : Entries(folder, QDir::Files)) {
         if (!name.endsWith(QLatin1String(".kv1"), Qt::CaseInsensitive)) continue;
         const QString pin = name.left(name.size() - 4);
-        if (Is_Digits(pin)) pins += pin;
+        if (Module_Fun::Is_Digits(pin)) pins += pin;
     }
     return pins;
 }

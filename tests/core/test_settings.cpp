@@ -9,6 +9,7 @@
 #include "core/core_hooks.h"
 #include "core/module_base64.h"
 #include "core/module_fun.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_hash.h"
 #include "core/module_in.h"
 #include "core/module_io.h"
@@ -500,6 +501,88 @@ TEST_F(Info_File, Values_Holding_Markup_Are_Left_Out_Once) {
     // file finds it first; a payer whose id was left out keeps its other fields.
     EXPECT_EQ(S().vostid, "9");
     EXPECT_EQ(S().email, "a@b.c");
+}
+
+// The account identifier starts every number the program issues: one of more than digits
+// is taken as damaged, said once and left out, so the default laboratory's number a save
+// allocates splits no record, and the next reading finds the one laboratory again.
+TEST_F(Info_File, An_Account_Identifier_Of_More_Than_Digits_Is_Damaged) {
+    for (const char* vostid : {"5;", "5$0", "5#", "55a", "5;0"}) {
+        SCOPED_TRACE(vostid);
+        State().Settings = Practice_Settings();
+        Messages.clear();
+        Put_Sealed(QStringLiteral("<vostid>%1</vostid><lab>T</lab>").arg(vostid));
+        Load_Info_Settings();
+        EXPECT_EQ(Messages,
+                  QStringList{QStringLiteral("The practice's account identifier in the settings "
+                                             "is damaged (it may hold only digits), so it was "
+                                             "left out: %1")
+                                  .arg(vostid)});
+        EXPECT_EQ(S().vostid, "");
+        EXPECT_EQ(S().w_vost_id, "");
+        ASSERT_TRUE(Save_Info_Settings());
+        const QByteArray first = root.Get("Info.KV1");
+        EXPECT_FALSE(first.contains("<vostid>"));
+        Messages.clear();
+        State().Settings = Practice_Settings();
+        Load_Info_Settings();
+        EXPECT_TRUE(Messages.isEmpty());
+        EXPECT_EQ(Items(S().LAB_Name_List), QStringList{"Default LAB"});
+        ASSERT_EQ(S().LAB_ID_List.ListCount(), 1);
+        EXPECT_TRUE(Is_Digits(S().LAB_ID_List.List(0))) << S().LAB_ID_List.List(0).toStdString();
+        ASSERT_TRUE(Save_Info_Settings());
+        EXPECT_EQ(root.Get("Info.KV1"), first);
+    }
+    // Digits, or no account at all, are taken as they stand.
+    for (const char* vostid : {"55", "0123"}) {
+        State().Settings = Practice_Settings();
+        Messages.clear();
+        Put_Sealed(QStringLiteral("<vostid>%1</vostid>").arg(vostid));
+        Load_Info_Settings();
+        EXPECT_EQ(S().vostid, vostid);
+        EXPECT_TRUE(Messages.isEmpty());
+    }
+}
+
+// A catalogue record whose plain field would carry a separator of the records (or markup,
+// or a line break) is never written: the next reading would split it into entries of no
+// real name, for good. Nothing is written then.
+TEST_F(Info_File, A_Record_Field_Never_Carries_A_Separator) {
+    Put_Sealed("<vostid>55</vostid><lab>" + Stored("Lab One") + "#5501#0100##</lab><fin>p1;" +
+               Stored("Payer") + "</fin><procedures>" + Stored("Crown") +
+               "#20#1#1#to#5501#8#1#111</procedures>");
+    Load_Info_Settings();
+    ASSERT_TRUE(Messages.isEmpty());
+    ASSERT_TRUE(Save_Info_Settings());
+    const QByteArray before = root.Get("Info.KV1");
+    const Practice_Settings loaded = S();
+    const struct {
+        const char* Case;
+        Class_My_List Practice_Settings::*Column;
+        QString Value;
+    } cases[] = {
+        {"a laboratory number holding ;", &Practice_Settings::LAB_ID_List, "55;01"},
+        {"a laboratory number holding #", &Practice_Settings::LAB_ID_List, "55#01"},
+        {"a laboratory phone holding a line feed", &Practice_Settings::LAB_Phone_List, "01\n00"},
+        {"a laboratory e-mail holding markup", &Practice_Settings::LAB_Email_List, "<a>"},
+        {"a payer identifier holding #", &Practice_Settings::Payer_ID_List, "p#1"},
+        {"a payer identifier holding ;", &Practice_Settings::Payer_ID_List, "p;1"},
+        {"a procedure's laboratory number holding ;", &Practice_Settings::Proc_LAB_ID_List,
+         "55;01"},
+        {"a procedure's price holding #", &Practice_Settings::Proc_Price_List, "2#0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        S() = loaded;
+        (S().*c.Column).Set_List(0, c.Value);
+        EXPECT_FALSE(Save_Info_Settings());
+        EXPECT_EQ(root.Get("Info.KV1"), before);
+    }
+    S() = loaded;
+    S().Proc_LAB_ID_List.Set_List(0, "55;01");
+    EXPECT_EQ(Build_Procedures_String(S()), "");
+    S() = loaded;
+    EXPECT_EQ(Build_Procedures_String(S()), Stored("Crown") + "#20#1#1#to#5501#8#1#111");
 }
 
 // A large file of openings whose closing tags lie far away (as a recovery or a copy can

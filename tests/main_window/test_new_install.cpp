@@ -109,6 +109,15 @@ TEST_F(Start_Test, New_Installation_Set_Up) {
 
 TEST_F(Start_Test, New_Installation_Refused_By_The_Service_Makes_No_User) {
     Module_Fun::Init_App();
+    // The account starts every number the installation issues: one of more than digits is
+    // refused before anything is written.
+    for (const char* vostid : {"10;0", "10$0", "10#0", "10a0"}) {
+        Module_New_Install::New_Installation_Input bad = Owner(Service);
+        bad.Vostid = vostid;
+        EXPECT_FALSE(Module_New_Install::Create_New_Installation(bad, {})) << vostid;
+        EXPECT_FALSE(QFileInfo::exists(Root.File("Info.KV1"))) << vostid;
+    }
+    EXPECT_EQ(Service.Count(), 0);
     Module_New_Install::New_Installation_Input in = Owner(Service);
     in.Upload_PW = "not-the-password";
     QStringList messages;

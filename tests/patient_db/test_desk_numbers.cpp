@@ -234,14 +234,26 @@ namespace {
 // from another desk, or one not saved yet), as a file of the database folder (a removed
 // profile, a file the agent brought in) or, for a cloud database, on the service. The
 // number found so is skipped and not put on the list; one the service cannot be asked
-// about still is by the table and the folder.
+// about still is by the table and the folder. A file holds its PIN whatever the case of
+// its extension (a profile removed on, or copied from, a case-blind disk): the new
+// patient's file would hide it.
 TEST(Two_Desks, A_New_Patients_PIN_Is_Held_Nowhere_The_Desk_Can_See) {
-    enum class Held { Table, Folder, Service, Folder_Service_Down, Nowhere_Local };
-    for (const Held held : {Held::Table, Held::Folder, Held::Service, Held::Folder_Service_Down,
-                            Held::Nowhere_Local}) {
+    enum class Held {
+        Table,
+        Folder,
+        Service,
+        Folder_Service_Down,
+        Nowhere_Local,
+        Folder_Mixed_Case_Local,
+        Folder_Other_Mixed_Case_Local
+    };
+    for (const Held held :
+         {Held::Table, Held::Folder, Held::Service, Held::Folder_Service_Down, Held::Nowhere_Local,
+          Held::Folder_Mixed_Case_Local, Held::Folder_Other_Mixed_Case_Local}) {
         SCOPED_TRACE(int(held));
         Temp_Data_Root root;
-        const bool local = held == Held::Nowhere_Local;
+        const bool local = held == Held::Nowhere_Local || held == Held::Folder_Mixed_Case_Local ||
+                           held == Held::Folder_Other_Mixed_Case_Local;
         F::Prepare(root.Path(), local ? "local" : "cloud");
         Web_Service_Double service;
         service.Use_As_Server();
@@ -268,12 +280,19 @@ TEST(Two_Desks, A_New_Patients_PIN_Is_Held_Nowhere_The_Desk_Can_See) {
                 break;
             case Held::Nowhere_Local:
                 break;
+            case Held::Folder_Mixed_Case_Local:
+                root.Put("DB/5502/" + next + ".Kv1", "removed<removed_profile_info/>\r\n");
+                break;
+            case Held::Folder_Other_Mixed_Case_Local:
+                root.Put("DB/5502/" + next + ".kV1", "removed<removed_profile_info/>\r\n");
+                break;
         }
+        const bool free = held == Held::Nowhere_Local;
         const QString pin = Module_Profile::New_Patient_PIN("new patient");
-        EXPECT_EQ(pin, local ? next : after);
+        EXPECT_EQ(pin, free ? next : after);
         const QString list = QString::fromUtf8(root.Get("IN.KV1"));
         EXPECT_TRUE(list.endsWith("\r\n" + pin + "\r\n"));
-        if (!local) {
+        if (!free) {
             EXPECT_FALSE(list.contains(next + "\r\n"));
         }
         // Only a cloud database asks the service.

@@ -344,6 +344,12 @@ TEST_F(Wrong_PIN_Test, Names_Of_One_PIN_That_Differ_Only_In_Case_Hold_One_Patien
          {{"5503.KV1", leen}, {"5503.Kv1", leen}, {"5503.kV1", leen}, {"5503.kv1", lina}},
          {"5503.kv1"},
          {"5503.KV1", "5503.Kv1", "5503.kV1"}},
+        // A copy kept by hand under another extension sorts before the program's name: the
+        // message still names the file the table holds.
+        {"case variants and a kept copy beside the program's name",
+         {{"5503.kv1", lina}, {"5503.KV1", leen}, {"5503.Kv1", leen}, {"5503.bak", leen}},
+         {"5503.kv1"},
+         {"5503.KV1", "5503.Kv1"}},
         {"three case variants alone: the first in name order",
          {{"5503.kV1", leen}, {"5503.Kv1", leen}, {"5503.KV1", lina}},
          {"5503.KV1"},
@@ -380,8 +386,8 @@ TEST_F(Wrong_PIN_Test, Names_Of_One_PIN_That_Differ_Only_In_Case_Hold_One_Patien
         const QString note =
             c.copies.isEmpty()
                 ? QString()
-                : "Not every patient was loaded,|Damaged patient files that the database does "
-                  "not load, so they are not in it: " +
+                : "Not every patient was loaded,|Second files of patients that the database "
+                  "does not load, so they are not in it: " +
                       QString::number(c.copies.size()) + " (" + c.copies.join(", ") + ").";
         const QString exported = Root.File("tmp/export.qb1");
         const struct {

@@ -473,8 +473,9 @@ TEST_F(Backup_Test, An_Older_Copy_Named_But_For_Capitals_Stays_Out_Of_Every_Cont
     EXPECT_EQ(shown.Patient_ID_First_Name, "Renamed");
     EXPECT_EQ(shown.Patient_FN, folder + pin + ".kv1");
     // Restored, the patient's file is the one opening showed.
+    // A stale copy is no damaged file: it is named as what it is.
     Expect_Every_Container_Holds_Once(pin,
-                                      "Damaged patient files that the database does not "
+                                      "Second files of patients that the database does not "
                                       "load, so they are not in it: 1 (" +
                                           pin + ".KV1).");
 }

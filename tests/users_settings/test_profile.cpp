@@ -417,8 +417,13 @@ TEST_F(Profile_File, Unreached_The_Profile_Is_Written_Here_And_Its_Upload_Waits)
 }
 
 TEST_F(Profile_File, Unsafe_Profiles_Are_Refused_Before_Anything_Is_Sent) {
-    User_Profile forged = Full_Profile();
-    forged.email = "a@b.com</email><pwh>x";
+    const auto with = [](void (*change)(User_Profile&)) {
+        User_Profile p = Full_Profile();
+        change(p);
+        return p;
+    };
+    // The one-line file would drop a line break, and the e-mail's code would no longer
+    // match the address saved.
     const struct {
         const char* what;
         QString pin;
@@ -427,7 +432,20 @@ TEST_F(Profile_File, Unsafe_Profiles_Are_Refused_Before_Anything_Is_Sent) {
         {"the administrator", "0", Full_Profile()},
         {"no PIN", "", Full_Profile()},
         {"a PIN that leaves the folder", "../x", Full_Profile()},
-        {"a plain value with an element in it", "1012", forged},
+        {"a plain value with an element in it", "1012",
+         with([](User_Profile& p) { p.email = "a@b.com</email><pwh>x"; })},
+        {"an e-mail holding a line feed", "1012",
+         with([](User_Profile& p) { p.email = "dana\n@smile.example"; })},
+        {"a mobile number holding CR LF", "1012",
+         with([](User_Profile& p) { p.mobile = "0912\r\n345"; })},
+        {"a holiday list holding a lone CR", "1012",
+         with([](User_Profile& p) { p.vacation_list = "2025/01/01\r2025/03/21"; })},
+        {"a kept permission string holding a line feed", "1012",
+         with([](User_Profile& p) { p.kept_elements = "<per>1;1\n0</per>"; })},
+        {"a kept password holding a line feed", "1012", with([](User_Profile& p) {
+             p.email_pw.clear();
+             p.kept_protected.insert("email_pw", "sbx1:abc\ndef");
+         })},
     };
     Service.Clear_Requests();
     for (const auto& c : cases) {
@@ -438,4 +456,55 @@ TEST_F(Profile_File, Unsafe_Profiles_Are_Refused_Before_Anything_Is_Sent) {
     EXPECT_EQ(Service.Count(), 0);
     EXPECT_EQ(QDir(Root.File("users")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList());
+}
+
+// A profile from elsewhere whose value holds a line break reads whole; the writer cannot keep
+// it as it stands, so no save stores it changed, and once mended it reads back as written.
+TEST_F(Profile_File, A_Value_Holding_A_Line_Break_Is_Kept_Until_Mended) {
+    Put_Profile("1013", F("pin", "1013") + F("email", "dana\n@smile.example") +
+                            F("name", Module_Base64::Base64_Encode("Dana", false)));
+    const QString path = Root.File("users/1013/user_info.kv1");
+    const QByteArray before = Root.Get("users/1013/user_info.kv1");
+    const QString text = Module_IO::Read_File(path, true, true);
+    User_Profile p = Module_Users::Read_User_Profile(text);
+    EXPECT_EQ(p.email, "dana\n@smile.example");
+    EXPECT_EQ(Module_Users::User_File_Text("1013", p, "55"), "");
+    Service.Clear_Requests();
+    EXPECT_EQ(Module_Users::Save_User("1013", false, p), 1);
+    EXPECT_EQ(Script.Titles(), QStringList({"Error,"}));
+    EXPECT_EQ(Script.Messages.value(0).Text, "Failed to write user info");
+    EXPECT_EQ(Root.Get("users/1013/user_info.kv1"), before);
+    EXPECT_EQ(Service.Count(), 0);
+
+    p.email = "dana@smile.example";
+    ASSERT_EQ(Module_Users::Save_User("1013", false, p), 0);
+    const User_Profile back =
+        Module_Users::Read_User_Profile(Module_IO::Read_File(path, true, true));
+    Expect_Same(back, p);
+    EXPECT_EQ(back.email_auth, Module_Users::Email_Auth_Code("dana@smile.example", "1013"));
+}
+
+// The message lists hold stored-text parts, whose long lines are broken by the encoding: the
+// breaks carry nothing, so the lists save without them and read back as the same texts.
+TEST_F(Profile_File, Message_Lists_Of_Long_Texts_Save_And_Read_Back_The_Same) {
+    const QString title = QString("Reminder of your visit ").repeated(4);
+    const QString text = QString("Please come ten minutes early. ").repeated(6);
+    User_Profile p = Full_Profile();
+    p.messages_templates = Module_Base64::Base64_Encode(title, false) + ";" +
+                           Module_Base64::Base64_Encode(text, false);
+    p.messages_auto = "1;" + Module_Base64::Base64_Encode(text, false) + ";;;;";
+    ASSERT_TRUE(p.messages_templates.contains('\n'));
+    ASSERT_EQ(Module_Users::Save_User("1014", true, p), 0);
+    const User_Profile back = Module_Users::Read_User_Profile(
+        Module_IO::Read_File(Root.File("users/1014/user_info.kv1"), true, true));
+    EXPECT_EQ(back.messages_templates, QString(p.messages_templates).remove('\n'));
+    const QStringList parts = back.messages_templates.split(';');
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(Module_Base64::Base64_Decode(parts[0]), title.trimmed());
+    EXPECT_EQ(Module_Base64::Base64_Decode(parts[1]), text.trimmed());
+    EXPECT_EQ(Module_Base64::Base64_Decode(back.messages_auto.section(';', 1, 1)), text.trimmed());
+    // Read, written and read again, nothing changes.
+    EXPECT_EQ(Module_Users::Read_User_Profile(Module_Users::User_File_Text("1014", back, "55"))
+                  .messages_templates,
+              back.messages_templates);
 }

@@ -116,6 +116,10 @@ TEST_F(Records_Endpoints, Send_Error_Report_Reads_The_Account_Itself) {
     EXPECT_EQ(Send_Error_Report("x"), "error: no data");
     Root.Put("Info.KV1", "<file_type>info</file_type>\r\n");
     EXPECT_EQ(Send_Error_Report("x"), "error: no id");
+    // An account of more than digits is damaged there as where the settings are read.
+    Root.Put("Info.KV1", "<vostid>1000;5</vostid>\r\n");
+    EXPECT_EQ(Send_Error_Report("x"), "error: no id");
+    EXPECT_EQ(State().Settings.vostid, "");
     Go_Offline();
     EXPECT_EQ(Send_Error_Report("x"), "error: no internet connection");
     Go_Online();
