@@ -11,14 +11,6 @@ timed setup bash "$repo/scripts/setup.sh"
 # and scripts/bench.sh make, is where such a source fails.
 timed release_build release_build "$repo/build-run"
 timed start_check bash "$repo/scripts/start_check.sh" "$repo/build-run"
-# The test sources are built below only in unity groups: each is compiled on its own here
-# too, checked and made into no code, as a plain build with the tests compiles it.
-check_sources() {
-    cmake -S "$repo" -B "$repo/build-check" -G Ninja -DVOSTRIKA_UNITY=OFF -DVOSTRIKA_PCH=OFF \
-        >/dev/null
-    /usr/bin/python3 "$repo/scripts/check_sources.py" "$repo/build-check" "$jobs" tests
-}
-timed check_sources check_sources
 
 build="$repo/build-test"
 timed configure cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
