@@ -8,6 +8,7 @@
 
 #include "core/app_state.h"
 #include "core/module_fun.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_io.h"
 #include "fuzz_support.h"
 #include "patient_db/class_patient_info.h"
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              "<file_type>vostrika_db_info</file_type><file_version>1</file_version><name>Main"
              "</name><type>local</type><pin>5502</pin>\r\n");
     const QString held = Module_DB::Patient_File_PIN(text);
-    const QString pin = Module_DB::Is_Digits(held) ? held : QStringLiteral("5503");
+    const QString pin = Module_Fun::Is_Digits(held) ? held : QStringLiteral("5503");
     const QString path = db.DB_Folder + pin + QStringLiteral(".kv1");
     Fuzz_Put(path, bytes);
     if (Module_Recover_Profile::Recover_Profile(0, path) !=

@@ -297,7 +297,7 @@ std::vector<Old_Database> Old_Databases(const QString& root, Code_Page page) {
     const Old_Folder program(Old_Resolve_In(root, QStringLiteral("vostrika/")));
     for (const QString& name : program.Folders()) {
         if (name.left(2).compare(QLatin1String("db"), Qt::CaseInsensitive) != 0 ||
-            !Module_DB::Is_Digits(name.mid(2)))
+            !Module_Fun::Is_Digits(name.mid(2)))
             continue;
         const QString folder = program.Path() + name + QLatin1Char('/');
         const QString text =
@@ -436,7 +436,7 @@ Run_Result Import_Database(const QString& database_folder, Code_Page page, const
             return result;
         }
         const QString& name = folders[i];
-        if (!Module_DB::Is_Digits(name)) continue;
+        if (!Module_Fun::Is_Digits(name)) continue;
         // A patient begun and not finished is finished whatever the answer; one that is no
         // longer in the table (never stored, or removed since) is imported afresh.
         QString pin = imported.Unfinished.value(name);

@@ -682,7 +682,7 @@ int Import_DB(const QString& Path, const std::function<void(int, int)>& progress
         // The PIN the file opens under names it: only digits, so no item can reach outside
         // the folder, and one of no PIN or two is damaged.
         const QString& pin = facts.PIN;
-        if (!Is_Digits(pin)) {
+        if (!Module_Fun::Is_Digits(pin)) {
             ++left_out.Damaged;
             continue;
         }

@@ -6,6 +6,7 @@
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "patient_db/class_patient_info.h"
@@ -36,7 +37,8 @@ int Apply_Patient(const QString& db_id, const QString& pin) {
     Patient_DB_State& st = DB_State();
     const Current_Database& db = st.Current;
     if (db.DB_Type != QLatin1String("related") && db.DB_Type != QLatin1String("cloud")) return 0;
-    if (!Is_Digits(db_id) || !Is_Digits(pin) || db_id != db.DB_Pin) return 0;
+    if (!Module_Fun::Is_Digits(db_id) || !Module_Fun::Is_Digits(pin) || db_id != db.DB_Pin)
+        return 0;
     const QString path = DB_Root() + db_id + QLatin1Char('/') + pin + QStringLiteral(".kv1");
     // The bytes as they are, so the record's digest is that of the file the agent left.
     const QByteArray data = Read_Stored_Bytes(path);
@@ -66,7 +68,7 @@ int Apply_Patient(const QString& db_id, const QString& pin) {
 
 int Apply_Server_Note(const QString& db_id, const QString& pin) {
     if (Current_DB().DB_Type != QLatin1String("local")) return Change_None;
-    if (!Is_Digits(db_id) || !Is_Digits(pin)) return Change_None;
+    if (!Module_Fun::Is_Digits(db_id) || !Module_Fun::Is_Digits(pin)) return Change_None;
     Class_Patient_Info* record =
         Module_Profile::Patient(Module_Profile::Patient_Index_By_PIN(pin).toInt());
     if (!record) return Change_None;

@@ -49,10 +49,6 @@ QString DB_Root() {
     return State().Data_Root + QStringLiteral("DB/");
 }
 
-bool Is_Digits(const QString& text) {
-    return Module_Fun::Is_Digits(text);
-}
-
 bool Has_DB_Permission(const QString& folder, const QString& user_pin) {
     if (user_pin == QLatin1String("0")) return true;
     if (!Module_Fun::Is_Plain_Name(folder)) return false;

@@ -141,9 +141,6 @@ Current_Database& Current_DB();
 // The data root's "DB/" folder, one folder per database.
 QString DB_Root();
 
-// Not empty and only the digits 0-9 (database ids and PINs).
-bool Is_Digits(const QString& text);
-
 // True for the user "0"; else when the database folder's info file names the user. A
 // folder name that is not a plain name gives false.
 bool Has_DB_Permission(const QString& folder, const QString& user_pin);

@@ -104,7 +104,7 @@ Planned_File Patient_File(const QString& text) {
     const QString db = Module_IO::Get_Tag_Value(text, QStringLiteral("db_in"), QString());
     // A PIN names the file: only digits, as a database import takes them, so no patient
     // can replace the database's info.kv1 or another file beside it.
-    if (!Module_DB::Is_Digits(pin) || !Is_Safe_Name(db)) return {};
+    if (!Module_Fun::Is_Digits(pin) || !Is_Safe_Name(db)) return {};
     return {QStringLiteral("DB/") + db + QLatin1Char('/') + pin + QStringLiteral(".kv1"),
             Module_Fun::Seal_Hash(text)};
 }

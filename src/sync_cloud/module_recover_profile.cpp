@@ -157,7 +157,7 @@ Recover_Result Recover_Profile(int db_index, const QString& path) {
         return Recover_Result::Unreadable;
     const QString pin = name.left(name.size() - 4);
     const QString marked = Module_IO::Read_File(path, true, true);
-    if (!Module_DB::Is_Digits(pin) || !marked.startsWith(Mark)) return Recover_Result::Unreadable;
+    if (!Module_Fun::Is_Digits(pin) || !marked.startsWith(Mark)) return Recover_Result::Unreadable;
     const QString text = Unmarked_Text(marked);
     // The patient the reader would take from it, or the file would be refused at opening.
     if (text.isEmpty() || Module_DB::Patient_File_PIN(text) != pin) return Recover_Result::Damaged;

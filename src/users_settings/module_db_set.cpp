@@ -206,7 +206,7 @@ QString Check_Link_Field(const QString& value) {
 }
 
 bool Is_Remote_ID(const QString& id) {
-    return Module_DB::Is_Digits(id);
+    return Module_Fun::Is_Digits(id);
 }
 
 QString Save_Info(const QString& db_id, const QString& text) {

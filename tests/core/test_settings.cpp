@@ -529,7 +529,8 @@ TEST_F(Info_File, An_Account_Identifier_Of_More_Than_Digits_Is_Damaged) {
         EXPECT_TRUE(Messages.isEmpty());
         EXPECT_EQ(Items(S().LAB_Name_List), QStringList{"Default LAB"});
         ASSERT_EQ(S().LAB_ID_List.ListCount(), 1);
-        EXPECT_TRUE(Is_Digits(S().LAB_ID_List.List(0))) << S().LAB_ID_List.List(0).toStdString();
+        EXPECT_TRUE(Module_Fun::Is_Digits(S().LAB_ID_List.List(0)))
+            << S().LAB_ID_List.List(0).toStdString();
         ASSERT_TRUE(Save_Info_Settings());
         EXPECT_EQ(root.Get("Info.KV1"), first);
     }

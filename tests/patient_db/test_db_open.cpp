@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_fun.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_hash.h"
 #include "core/module_io.h"
 #include "db_fixture.h"
@@ -315,7 +316,7 @@ TEST_F(DB_Open_Test, The_Folder_Lists_Its_Plain_Files_And_Links_To_Them_As_QDir_
     EXPECT_EQ(Patient_File_Names(folder), QStringList({"5503.kv1", "5700.kv1"}));
     QStringList shown;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name))
-        if (name.endsWith(".kv1") && Is_Digits(name.chopped(4))) shown << name;
+        if (name.endsWith(".kv1") && Module_Fun::Is_Digits(name.chopped(4))) shown << name;
     EXPECT_EQ(Patient_File_Names(folder), shown);
     ASSERT_EQ(Open_DB("5502", true, false), DB_Opened);
     EXPECT_EQ(D::Table_PINs(), QStringList({"5503", "5700"}));
@@ -345,7 +346,7 @@ TEST_F(DB_Open_Test, The_Folder_Lists_Its_Files_In_Name_Order_Whatever_Their_Let
         for (const QString& name : c.Others) Put_Patient(name, "other");
         QStringList shown;
         for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name))
-            if (name.endsWith(".kv1") && Is_Digits(name.chopped(4))) shown << name;
+            if (name.endsWith(".kv1") && Module_Fun::Is_Digits(name.chopped(4))) shown << name;
         QStringList sorted = made;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(shown, sorted);
