@@ -268,6 +268,25 @@ bool Is_Plain_Name(const QString& name) {
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
+QString As_One_Line(const QString& text) {
+    const auto is_break = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+    qsizetype a = 0, b = text.size();
+    while (a < b && is_break(text[a])) ++a;
+    while (b > a && is_break(text[b - 1])) --b;
+    QString out;
+    out.reserve(b - a);
+    for (qsizetype i = a; i < b; ++i) {
+        if (!is_break(text[i])) {
+            out += text[i];
+            continue;
+        }
+        out += QLatin1Char(' ');
+        // CR LF is one break.
+        if (text[i] == QLatin1Char('\r') && i + 1 < b && text[i + 1] == QLatin1Char('\n')) ++i;
+    }
+    return out;
+}
+
 QString Add_Backslash(const QString& path) {
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }

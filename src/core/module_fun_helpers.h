@@ -52,6 +52,11 @@ QString Drive_Type(const QString& drive);
 // Only English letters, digits and "_"; "" counts as valid.
 bool Is_Valid_Identifier(const QString& text);
 
+// The value of a one-line box as the box shows it: the line breaks (CR LF, a lone CR or a
+// lone LF) at either end go and each one inside becomes a blank. A cell pasted from a
+// spreadsheet brings its line feed along, which nobody sees in the box.
+QString As_One_Line(const QString& text);
+
 // The number in international digits from the practice's country code and local mobile
 // prefix; the result is also written back into number.
 QString Intl_Phone_Number(QString& number);

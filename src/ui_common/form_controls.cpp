@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
@@ -22,6 +23,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/module_fun_helpers.h"
+#include "core/module_io_values.h"
 #include "ui_common/module_arrange.h"
 #include "ui_common/module_gdi.h"
 #include "ui_common/module_theme.h"
@@ -214,6 +217,48 @@ void Install_Combo_Lists() {
     const QString name = QStringLiteral("Combo_Lists");
     if (!qApp || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
     auto* filter = new Combo_Lists(qApp);
+    filter->setObjectName(name);
+    qApp->installEventFilter(filter);
+}
+
+namespace {
+
+void Make_One_Line(QLineEdit* box) {
+    const QString text = box->text();
+    if (!Module_IO::Holds_Line_Break(text)) return;
+    const QString line = As_One_Line(text);
+    const qsizetype from_end = text.size() - box->cursorPosition();
+    const bool modified = box->isModified();
+    box->setText(line);
+    box->setCursorPosition(int(std::max<qsizetype>(0, line.size() - from_end)));
+    box->setModified(modified);
+}
+
+class One_Line_Boxes : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish)
+            if (auto* box = qobject_cast<QLineEdit*>(watched)) Keep_One_Line(box);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void Keep_One_Line(QLineEdit* box) {
+    if (!box || box->property("keeps_one_line").toBool()) return;
+    box->setProperty("keeps_one_line", true);
+    Make_One_Line(box);
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] { Make_One_Line(box); });
+}
+
+void Install_One_Line_Boxes() {
+    const QString name = QStringLiteral("One_Line_Boxes");
+    if (!qApp || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+    auto* filter = new One_Line_Boxes(qApp);
     filter->setObjectName(name);
     qApp->installEventFilter(filter);
 }

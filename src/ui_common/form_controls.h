@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QWidget;
 
@@ -47,6 +48,13 @@ void Popup_In_Its_Direction(QComboBox* combo);
 // Every combo box the program shows opens its list so (Popup_In_Its_Direction). Once per
 // application.
 void Install_Combo_Lists();
+// A one-line box holds what it shows: a line break that comes into it (a paste, a drop, a
+// text set) is taken out as As_One_Line does, at once, the caret kept as far from the end
+// as it was. Once per box.
+void Keep_One_Line(QLineEdit* box);
+// Every one-line box the program shows does so (Keep_One_Line), from the moment it is first
+// polished: what it held by then is made one line too. Once per application.
+void Install_One_Line_Boxes();
 
 // The thumbnail of an attachment of the open database, or the theme's file icon. An invalid
 // colour, or a width or height of -1, takes the control's own, written back into them.

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "ui_common/form_controls.h"
+
 namespace {
 
 // Tests, like the program, take "today" and "a minute ago" from the clock; each must see one
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("VOSTRIKA_FIXTURES"))
         qputenv("VOSTRIKA_FIXTURES", VOSTRIKA_FIXTURES_DIR);
     QApplication app(argc, argv);
+    // The windows under test keep their boxes to one line, as the program does.
+    Module_Fun::Install_One_Line_Boxes();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new Day_Boundary_Guard);
     return RUN_ALL_TESTS();
