@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -203,21 +204,27 @@ void Read_Pay_Methods(Practice_Settings& s, const QString& element, Left_Out& ou
     if (s.Pay_Method_List.ListCount() == 0) (void)s.Pay_Method_List.AddItem(QStringLiteral("Cash"));
 }
 
-// The catalogue records split at ";" and "#" (the procedures and laboratories at ";", then
-// "#"; the payers the other way round).
-const char Record_Separators[] = ";#";
+// Gathers the first plain field of the records being written that the file cannot keep.
+struct Record_Check {
+    bool Fits = true;
+    Refused_Record_Field First;
 
-// A plain field of a catalogue record as it stands, clearing fits when it holds a
-// separator of the records, markup or a line break: written so, the next reading would
-// split the record, end the element early or drop the break.
-QString Record_Field(const QString& value, bool& fits) {
-    for (const char* c = Record_Separators; *c; ++c)
-        if (value.contains(QLatin1Char(*c))) fits = false;
-    if (Module_IO::Holds_Markup(value) || Module_IO::Holds_Line_Break(value)) fits = false;
-    return value;
-}
+    QString Field(const QString& value, const QString& entry, const char* field) {
+        const QString refused = Record_Field_Refused(value);
+        if (!refused.isEmpty() && Fits) {
+            Fits = false;
+            First = {entry, QString::fromLatin1(field), refused};
+        }
+        return value;
+    }
+};
 
-QString Write_Procedures(const Practice_Settings& s, bool& fits) {
+// Fields 1 to 8 of a procedure, by the catalogue's column captions.
+const char* const Procedure_Fields[8] = {
+    "Price from patient", "Price from patient", "LAB",       "From/To", "Default LAB",
+    "Price paid to LAB",  "Price paid to LAB",  "Appears in"};
+
+QString Write_Procedures(const Practice_Settings& s, Record_Check& check) {
     const Class_My_List* rest[] = {&s.Proc_Price_List,       &s.Proc_Price_For_All_List,
                                    &s.Proc_LAB_List,         &s.Proc_LAB_Way_List,
                                    &s.Proc_LAB_ID_List,      &s.Proc_LAB_Price_List,
@@ -227,36 +234,40 @@ QString Write_Procedures(const Practice_Settings& s, bool& fits) {
         const QString name = s.Proc_Name_List.List(i);
         if (name.isEmpty()) continue;
         QStringList fields{Stored(name)};
-        for (const Class_My_List* c : rest) fields << Record_Field(c->List(i), fits);
+        for (int f = 0; f < 8; ++f)
+            fields << check.Field(rest[f]->List(i), name, Procedure_Fields[f]);
         records << fields.join(QLatin1Char('#'));
     }
     return records.isEmpty() ? Fallback_Procedures() : records.join(QLatin1Char(';'));
 }
 
-QString Write_Labs(const Practice_Settings& s, bool& fits) {
+QString Write_Labs(const Practice_Settings& s, Record_Check& check) {
     QStringList records;
     for (int i = 0; i < s.LAB_Name_List.ListCount(); ++i) {
         const QString name = s.LAB_Name_List.List(i);
         if (name.isEmpty()) continue;
-        records << QStringList{Stored(name), Record_Field(s.LAB_ID_List.List(i), fits),
-                               Record_Field(s.LAB_Phone_List.List(i), fits),
-                               Record_Field(s.LAB_Email_List.List(i), fits),
+        records << QStringList{Stored(name), check.Field(s.LAB_ID_List.List(i), name, "ID"),
+                               check.Field(s.LAB_Phone_List.List(i), name, "Phone:"),
+                               check.Field(s.LAB_Email_List.List(i), name, "Email:"),
                                Stored(s.LAB_MSG_List.List(i))}
                        .join(QLatin1Char('#'));
     }
     if (records.isEmpty()) {
         // Not added to the columns: the next save without laboratories takes another number.
-        return Stored(QStringLiteral("Default LAB")) + QLatin1Char('#') +
-               Record_Field(New_IN(QStringLiteral("default lab id")), fits) + QStringLiteral("###");
+        const QString name = QStringLiteral("Default LAB");
+        return Stored(name) + QLatin1Char('#') +
+               check.Field(New_IN(QStringLiteral("default lab id")), name, "ID") +
+               QStringLiteral("###");
     }
     return records.join(QLatin1Char(';'));
 }
 
-QString Write_Payers(const Practice_Settings& s, bool& fits) {
+QString Write_Payers(const Practice_Settings& s, Record_Check& check) {
     QStringList records;
     for (int i = 0; i < s.Payer_ID_List.ListCount(); ++i) {
-        records << QStringList{Record_Field(s.Payer_ID_List.List(i), fits),
-                               Stored(s.Payer_Name_List.List(i)),
+        const QString id = s.Payer_ID_List.List(i);
+        const QString name = s.Payer_Name_List.List(i);
+        records << QStringList{check.Field(id, name.isEmpty() ? id : name, "ID"), Stored(name),
                                Stored(s.Payer_Mobile_List.List(i)),
                                Stored(s.Payer_Telephone_List.List(i)),
                                Stored(s.Payer_Email_List.List(i))}
@@ -335,9 +346,9 @@ void Parse_Procedures_String(const QString& text) {
 }
 
 QString Build_Procedures_String(const Practice_Settings& settings) {
-    bool fits = true;
-    const QString text = Write_Procedures(settings, fits);
-    return fits ? text : QString();
+    Record_Check check;
+    const QString text = Write_Procedures(settings, check);
+    return check.Fits ? text : QString();
 }
 
 QString Build_Procedures_String() {
@@ -633,7 +644,30 @@ void Load_Info_Settings() {
                 .arg(left_out.Names.join(QStringLiteral(", "))));
 }
 
-bool Save_Info_Settings() {
+QString Record_Field_Refused(const QString& value) {
+    for (const QChar c : value) {
+        // The records split at ";" and "#" (the payers the other way round); markup would end
+        // the element early; the one-line file drops a line break.
+        if (c == QLatin1Char(';') || c == QLatin1Char('#') || c == QLatin1Char('<') ||
+            c == QLatin1Char('>'))
+            return QString(c);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) return QStringLiteral("\n");
+    }
+    return {};
+}
+
+bool Save_Settings_Change(const std::function<void(Practice_Settings&)>& change,
+                          Refused_Record_Field* refused) {
+    Practice_Settings& live = State().Settings;
+    const Practice_Settings before = live;
+    if (change) change(live);
+    if (Save_Info_Settings(refused)) return true;
+    live = before;
+    return false;
+}
+
+bool Save_Info_Settings(Refused_Record_Field* refused) {
+    if (refused) *refused = {};
     App_State& st = State();
     const Practice_Settings& s = st.Settings;
     QString t = QStringLiteral(
@@ -666,13 +700,16 @@ bool Save_Info_Settings() {
     add("http_protocol", s.http_protocol);
     add("backup_start_at_startup", s.backup_start_at_startup);
     add("backup_local_path", Stored(s.backup_local_path));
-    bool fits = true;
-    add("procedures", Write_Procedures(s, fits));
-    add("lab", Write_Labs(s, fits));
+    Record_Check check;
+    add("procedures", Write_Procedures(s, check));
+    add("lab", Write_Labs(s, check));
     add("disease", Stored_Items(s.Disease_List, QLatin1Char(',')));
-    add("fin", Write_Payers(s, fits));
+    add("fin", Write_Payers(s, check));
     // A record split at the next reading would lose or double an entry for good.
-    if (!fits) return false;
+    if (!check.Fits) {
+        if (refused) *refused = check.First;
+        return false;
+    }
     add("payment_methods", Stored_Items(s.Pay_Method_List, QLatin1Char('#')));
     t += QStringLiteral("</contents>");
     t = Seal_Hash(Module_IO::Remove_Empty_Tags(t));

@@ -12,6 +12,7 @@
 #include "core/app_state.h"
 #include "core/module_hash.h"
 #include "core/module_lng.h"
+#include "core/module_settings.h"
 #include "core/module_time_zones.h"
 #include "main_window/form_helpers.h"
 #include "main_window/form_main.h"
@@ -19,6 +20,7 @@
 #include "main_window/module_wizard.h"
 #include "patient_db/patient_db_state.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/form_helpers.h"
 #include "ui_common/show_msg.h"
 #include "users_settings/module_users.h"
 
@@ -227,11 +229,17 @@ void Form_Main_First::Next_Admin() {
 }
 
 void Form_Main_First::Finish() {
+    // The laboratory's phone and e-mail lie unencoded between the list's separators.
+    const QString title = QStringLiteral("Error,");
+    if (!Module_Forms::Record_Field_Fits(Text_LAB_Phone, QStringLiteral("Mobile number:"), title) ||
+        !Module_Forms::Record_Field_Fits(Text_LAB_Email, QStringLiteral("Email:"), title))
+        return;
+    Module_Fun::Refused_Record_Field refused;
     if (!Module_Wizard::Finish(Text_LAB_Name->text(), Text_LAB_Phone->text(),
                                Text_LAB_Email->text(), Combo_Region_Currency->currentText(),
-                               Combo_Region_TimeZone->currentText())) {
-        Message(Translate(QStringLiteral("Error,")),
-                Translate(QStringLiteral("Failed to write the settings file.")));
+                               Combo_Region_TimeZone->currentText(), &refused)) {
+        Module_Forms::Show_Settings_Not_Saved(
+            refused, {QStringLiteral("Failed to write the settings file.")});
         return;
     }
     accept();

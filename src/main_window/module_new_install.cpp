@@ -57,17 +57,19 @@ bool Create_New_Installation(const New_Installation_Input& in,
     // The account starts every number issued below; one of more than digits would be
     // taken as damaged at the next start.
     if (!Module_Fun::Is_Account_Identifier(in.Vostid)) return false;
-    Practice_Settings& s = State().Settings;
-    s.vostid = in.Vostid;
-    s.upload_pw = in.Upload_PW;
-    s.auth_code = in.Auth_Code;
-    s.w_pw = in.W_PW;
-    s.name = in.Name;
-    s.email = in.Email;
-    s.country = in.Country;
-    s.phone = in.Phone;
-    // Without its settings file the installation is not there at the next start.
-    if (!Module_Fun::Save_Info_Settings()) return false;
+    // Without its settings file the installation is not there at the next start; the
+    // settings in memory stay as they were then, for the next try.
+    if (!Module_Fun::Save_Settings_Change([&in](Practice_Settings& s) {
+            s.vostid = in.Vostid;
+            s.upload_pw = in.Upload_PW;
+            s.auth_code = in.Auth_Code;
+            s.w_pw = in.W_PW;
+            s.name = in.Name;
+            s.email = in.Email;
+            s.country = in.Country;
+            s.phone = in.Phone;
+        }))
+        return false;
 
     show(Translate(QStringLiteral("Create database...")));
     Module_Start::Start_Wait(1, true);

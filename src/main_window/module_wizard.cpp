@@ -86,15 +86,18 @@ void Ensure_Main_Lab() {
 }
 
 bool Finish(const QString& lab_name, const QString& lab_phone, const QString& lab_email,
-            const QString& currency_shown, const QString& time_zone) {
-    Ensure_Main_Lab();
-    Practice_Settings& s = State().Settings;
-    s.LAB_Name_List.Set_List(0, lab_name);
-    s.LAB_Phone_List.Set_List(0, lab_phone);
-    s.LAB_Email_List.Set_List(0, lab_email);
-    s.currency = Module_LNG::Translate_Back(currency_shown.trimmed());
-    s.time_zone = time_zone;
-    return Module_Fun::Save_Info_Settings();
+            const QString& currency_shown, const QString& time_zone,
+            Module_Fun::Refused_Record_Field* refused) {
+    return Module_Fun::Save_Settings_Change(
+        [&](Practice_Settings& s) {
+            Ensure_Main_Lab();
+            s.LAB_Name_List.Set_List(0, lab_name);
+            s.LAB_Phone_List.Set_List(0, lab_phone);
+            s.LAB_Email_List.Set_List(0, lab_email);
+            s.currency = Module_LNG::Translate_Back(currency_shown.trimmed());
+            s.time_zone = time_zone;
+        },
+        refused);
 }
 
 }  // namespace Module_Wizard

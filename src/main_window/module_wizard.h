@@ -6,6 +6,10 @@
 
 #include "users_settings/user_profile.h"
 
+namespace Module_Fun {
+struct Refused_Record_Field;
+}
+
 // The checks and the stored values of the first-start wizard.
 namespace Module_Wizard {
 
@@ -43,8 +47,10 @@ int Time_Zone_Index(const QStringList& zones, const QString& stored_zone);
 void Ensure_Main_Lab();
 // Finish: the main laboratory's name, phone and e-mail, the currency in English (the box
 // shows it translated) and the time zone, then the practice settings file with the
-// administrator digest set at its step. False when the file could not be written.
+// administrator digest set at its step. False when the file was not written (refused names
+// the value the writer refused, if any); the settings in memory are then as they were.
 bool Finish(const QString& lab_name, const QString& lab_phone, const QString& lab_email,
-            const QString& currency_shown, const QString& time_zone);
+            const QString& currency_shown, const QString& time_zone,
+            Module_Fun::Refused_Record_Field* refused = nullptr);
 
 }  // namespace Module_Wizard

@@ -62,13 +62,10 @@ void Form_LAB_List_Info::Translate_Form() {
 
 void Form_LAB_List_Info::Ok() {
     // Phone and e-mail lie unencoded between the list's separators.
-    if (Module_Labs::Has_List_Separator(Text_Phone->text()) ||
-        Module_Labs::Has_List_Separator(Text_Email->text())) {
-        Module_Forms::Show_Message(
-            QStringLiteral("LAB details"),
-            {QStringLiteral("The phone and the email may not contain # ; < or >.")}, 4);
+    const QString title = QStringLiteral("LAB details");
+    if (!Module_Forms::Record_Field_Fits(Text_Phone, QStringLiteral("Phone:"), title) ||
+        !Module_Forms::Record_Field_Fits(Text_Email, QStringLiteral("Email:"), title))
         return;
-    }
     Module_Labs::Set_LAB(List, Label_Index->text().toInt(), Text_Name->text(), Text_Phone->text(),
                          Text_Email->text(), Text_MSG->toPlainText());
     accept();

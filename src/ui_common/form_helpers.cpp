@@ -4,10 +4,12 @@
 #include <QColor>
 #include <QDialog>
 #include <QEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
 #include "core/app_state.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_lng.h"
 #include "core/module_settings.h"
 #include "ui_common/show_msg.h"
@@ -29,6 +31,21 @@ class Title_Fallback : public QObject {
         return QObject::eventFilter(watched, event);
     }
 };
+
+using Module_LNG::Translate;
+
+// A field as its caption names it in a sentence: translated, without the colon that ends it.
+QString Field_Name(const QString& caption) {
+    QString name = Translate(caption).trimmed();
+    while (name.endsWith(QLatin1Char(':'))) name.chop(1);
+    return name.trimmed();
+}
+
+// A character the settings file cannot keep, as a message names it.
+QString Character_Name(const QString& character) {
+    if (character == QLatin1String("\n")) return Translate(QStringLiteral("a line break"));
+    return Module_Fun::Shown_LTR(QLatin1Char('"') + character + QLatin1Char('"'));
+}
 
 }  // namespace
 
@@ -57,14 +74,41 @@ void Show_Message(const QString& title, const QStringList& lines, int icon, int 
 
 bool Save_Edited(const Practice_Settings& edited,
                  void (*copy)(const Practice_Settings& from, Practice_Settings& to)) {
-    Practice_Settings& live = State().Settings;
-    Practice_Settings before;
-    copy(live, before);
-    copy(edited, live);
-    if (Module_Fun::Save_Info_Settings()) return true;
-    copy(before, live);
+    Module_Fun::Refused_Record_Field refused;
+    if (Module_Fun::Save_Settings_Change([&](Practice_Settings& live) { copy(edited, live); },
+                                         &refused))
+        return true;
+    Show_Settings_Not_Saved(refused);
+    return false;
+}
+
+void Show_Settings_Not_Saved(const Module_Fun::Refused_Record_Field& refused,
+                             const QStringList& not_written) {
+    if (refused.Character.isEmpty()) {
+        Show_Message(QStringLiteral("Error,"),
+                     not_written.isEmpty()
+                         ? QStringList{QStringLiteral("The settings file could not be written.")}
+                         : not_written,
+                     2);
+        return;
+    }
+    // Already translated: its parts are put in after the lookup.
     Show_Message(QStringLiteral("Error,"),
-                 {QStringLiteral("The settings file could not be written.")}, 2);
+                 {Translate(QStringLiteral("The settings were not saved: the field \"%1\" of "
+                                           "\"%2\" may not contain %3."))
+                      .arg(Field_Name(refused.Field), Module_Fun::Shown_Typed(refused.Entry),
+                           Character_Name(refused.Character))},
+                 2);
+}
+
+bool Record_Field_Fits(QLineEdit* box, const QString& caption, const QString& title) {
+    const QString refused = Module_Fun::Record_Field_Refused(box->text());
+    if (refused.isEmpty()) return true;
+    Show_Message(title,
+                 {Translate(QStringLiteral("The field \"%1\" may not contain %2."))
+                      .arg(Field_Name(caption), Character_Name(refused))},
+                 2);
+    box->setFocus();
     return false;
 }
 

@@ -4,8 +4,12 @@
 #include <QStringList>
 
 class QDialog;
+class QLineEdit;
 class QWidget;
 struct Practice_Settings;
+namespace Module_Fun {
+struct Refused_Record_Field;
+}
 
 // Small helpers the hand-laid windows of several folders share.
 namespace Module_Forms {
@@ -14,9 +18,19 @@ namespace Module_Forms {
 // "Ok" button; auto_close_ms 0 stays open.
 void Show_Message(const QString& title, const QStringList& lines, int icon, int auto_close_ms = 0);
 // Puts the edited columns (those the copier copies) in place and writes the practice
-// settings. When that fails the columns go back as they were and the user is told: false.
+// settings. When that fails the settings go back as they were and the user is told
+// (Show_Settings_Not_Saved): false.
 bool Save_Edited(const Practice_Settings& edited,
                  void (*copy)(const Practice_Settings& from, Practice_Settings& to));
+// Tells the user that the practice settings were not saved: the value the writer refused,
+// its field and character, when it refused one; otherwise the lines given ("The settings
+// file could not be written." when none).
+void Show_Settings_Not_Saved(const Module_Fun::Refused_Record_Field& refused,
+                             const QStringList& not_written = {});
+// Whether the box's text can stand as a plain field of a catalogue record
+// (Module_Fun::Record_Field_Refused). When it cannot, the message titled so names the field
+// by its caption and the character, the box takes the focus, and the answer is false.
+bool Record_Field_Fits(QLineEdit* box, const QString& caption, const QString& title);
 // Shows the window modally; the opener's hourglass ends once the window is up.
 int Show_Modal(QDialog& window);
 // The mirrored layout of a right-to-left language, and the window caption translated.

@@ -14,6 +14,7 @@
 #include "core/module_hash.h"
 #include "core/module_lng.h"
 #include "core/module_settings.h"
+#include "ui_common/form_helpers.h"
 #include "users_settings/form_users_common.h"
 #include "users_settings/users_launchers.h"
 #include "web_client/module_call_server.h"
@@ -88,18 +89,21 @@ void Form_MSG_PW_Login_Auth::keyPressEvent(QKeyEvent* event) {
 }
 
 void Form_MSG_PW_Login_Auth::Check_Code() {
-    Practice_Settings& s = State().Settings;
+    const Practice_Settings& s = State().Settings;
     if (Module_Hash::Hash_Text(Text1->text(), QString()) != s.auth_code) {
         Module_Fun::Show_Plain_Message(QStringLiteral("authentication code not correct"));
         return;
     }
-    const QString before = s.admin_hsh;
-    s.admin_hsh = Module_Fun::Initial_Admin_Hash();
-    if (!Module_Fun::Save_Info_Settings()) {
-        // Not stored: the old password stays in force rather than one that is lost on exit.
-        s.admin_hsh = before;
-        Module_Fun::Show_Plain_Message(
-            Module_LNG::Translate(QStringLiteral("The settings file could not be written.")));
+    // Not stored: the old password stays in force rather than one that is lost on exit.
+    Module_Fun::Refused_Record_Field refused;
+    if (!Module_Fun::Save_Settings_Change(
+            [](Practice_Settings& live) { live.admin_hsh = Module_Fun::Initial_Admin_Hash(); },
+            &refused)) {
+        if (refused.Character.isEmpty())
+            Module_Fun::Show_Plain_Message(
+                Module_LNG::Translate(QStringLiteral("The settings file could not be written.")));
+        else
+            Module_Forms::Show_Settings_Not_Saved(refused);
         return;
     }
     accept();

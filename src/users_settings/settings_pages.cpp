@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/module_settings.h"
 #include "platform/secret_store.h"
+#include "ui_common/form_helpers.h"
 #include "users_settings/module_users.h"
 
 namespace Module_Settings_Pages {
@@ -101,11 +102,11 @@ bool Store_Login_PW(const QString& plain) {
 }
 
 bool Write_Settings() {
-    if (Module_Fun::Save_Info_Settings()) return true;
-    Module_Users::Show_Message(QStringLiteral("Error,"),
-                               {QStringLiteral("The settings file cannot be written."),
-                                QStringLiteral("Nothing has been saved.")},
-                               2);
+    Module_Fun::Refused_Record_Field refused;
+    if (Module_Fun::Save_Info_Settings(&refused)) return true;
+    Module_Forms::Show_Settings_Not_Saved(refused,
+                                          {QStringLiteral("The settings file cannot be written."),
+                                           QStringLiteral("Nothing has been saved.")});
     Module_Fun::Load_Info_Settings();
     return false;
 }
