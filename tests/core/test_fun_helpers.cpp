@@ -211,6 +211,31 @@ TEST_F(Fun_Helpers, Paths_Keys_Digits_Identifiers) {
     for (const Id& i : ids) EXPECT_EQ(Is_Valid_Identifier(i.text), i.valid) << i.text.toStdString();
 }
 
+// A one-line box's value as the box shows it: breaks at the ends go, each inside is a blank.
+TEST_F(Fun_Helpers, As_One_Line) {
+    const struct {
+        const char *text, *line;
+    } cases[] = {
+        {"0912345678\n", "0912345678"},
+        {"0912345678\r\n", "0912345678"},
+        {"0912345678\r", "0912345678"},
+        {"\n0912", "0912"},
+        {"\r\n0912", "0912"},
+        {"\r0912", "0912"},
+        {"\r\n\n 587 \r\n\r", " 587 "},
+        {"0123\n456", "0123 456"},
+        {"0123\r\n456", "0123 456"},
+        {"0123\r456", "0123 456"},
+        {"a\n\r\nb", "a  b"},
+        {"\n\r\n", ""},
+        {"", ""},
+        {"  no break\t", "  no break\t"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(As_One_Line(QString::fromLatin1(c.text)), QString::fromLatin1(c.line))
+            << QString::fromLatin1(c.text).toStdString();
+}
+
 TEST_F(Fun_Helpers, Drive_Type) {
     EXPECT_EQ(Drive_Type(""), "not");
     EXPECT_EQ(Drive_Type(Root.File("no/such/place")), "not");

@@ -561,24 +561,47 @@ TEST_F(Info_File, A_Record_Field_Never_Carries_A_Separator) {
         const char* Case;
         Class_My_List Practice_Settings::*Column;
         QString Value;
+        // The refusal: the entry, the field by its caption, the character.
+        const char* Entry;
+        const char* Field;
+        const char* Character;
     } cases[] = {
-        {"a laboratory number holding ;", &Practice_Settings::LAB_ID_List, "55;01"},
-        {"a laboratory number holding #", &Practice_Settings::LAB_ID_List, "55#01"},
-        {"a laboratory phone holding a line feed", &Practice_Settings::LAB_Phone_List, "01\n00"},
-        {"a laboratory e-mail holding markup", &Practice_Settings::LAB_Email_List, "<a>"},
-        {"a payer identifier holding #", &Practice_Settings::Payer_ID_List, "p#1"},
-        {"a payer identifier holding ;", &Practice_Settings::Payer_ID_List, "p;1"},
-        {"a procedure's laboratory number holding ;", &Practice_Settings::Proc_LAB_ID_List,
-         "55;01"},
-        {"a procedure's price holding #", &Practice_Settings::Proc_Price_List, "2#0"},
+        {"a laboratory number holding ;", &Practice_Settings::LAB_ID_List, "55;01", "Lab One", "ID",
+         ";"},
+        {"a laboratory number holding #", &Practice_Settings::LAB_ID_List, "55#01", "Lab One", "ID",
+         "#"},
+        {"a laboratory phone holding a line feed", &Practice_Settings::LAB_Phone_List, "01\n00",
+         "Lab One", "Phone:", "\n"},
+        {"a laboratory phone holding a lone CR", &Practice_Settings::LAB_Phone_List, "0100\r",
+         "Lab One", "Phone:", "\n"},
+        {"a laboratory e-mail holding markup", &Practice_Settings::LAB_Email_List, "<a>", "Lab One",
+         "Email:", "<"},
+        {"a payer identifier holding #", &Practice_Settings::Payer_ID_List, "p#1", "Payer", "ID",
+         "#"},
+        {"a payer identifier holding ;", &Practice_Settings::Payer_ID_List, "p;1", "Payer", "ID",
+         ";"},
+        {"a procedure's laboratory number holding ;", &Practice_Settings::Proc_LAB_ID_List, "55;01",
+         "Crown", "Default LAB", ";"},
+        {"a procedure's price holding #", &Practice_Settings::Proc_Price_List, "2#0", "Crown",
+         "Price from patient", "#"},
+        {"a procedure's laboratory price holding >", &Practice_Settings::Proc_LAB_Price_List, "8>",
+         "Crown", "Price paid to LAB", ">"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         S() = loaded;
         (S().*c.Column).Set_List(0, c.Value);
-        EXPECT_FALSE(Save_Info_Settings());
+        EXPECT_EQ(Record_Field_Refused(c.Value), c.Character);
+        Refused_Record_Field refused;
+        EXPECT_FALSE(Save_Info_Settings(&refused));
         EXPECT_EQ(root.Get("Info.KV1"), before);
+        EXPECT_EQ(refused.Entry, c.Entry);
+        EXPECT_EQ(refused.Field, c.Field);
+        EXPECT_EQ(refused.Character, c.Character);
     }
+    // Blanks, other signs and letters of any script fit.
+    for (const QString fits : {"", "+20 2 555 0100 x12", "lab@dent.example", "٠١٢٣", "a\tb"})
+        EXPECT_EQ(Record_Field_Refused(fits), "") << fits.toStdString();
     S() = loaded;
     S().Proc_LAB_ID_List.Set_List(0, "55;01");
     EXPECT_EQ(Build_Procedures_String(S()), "");
@@ -665,6 +688,44 @@ TEST_F(Info_File, Broken_Seal_Is_Not_Read_And_The_File_Is_Kept) {
     Load_Info_Settings();
     EXPECT_TRUE(Messages.isEmpty());
     EXPECT_EQ(S().phone, "kept");
+}
+
+// A change the file cannot take, refused or not written, leaves the settings in memory as the
+// file holds them, so the next save of anything else is written.
+TEST_F(Info_File, A_Change_That_Is_Not_Written_Leaves_The_Settings_As_They_Were) {
+    Put_Sealed("<vostid>55</vostid><lab>" + Stored("Lab One") + "#5501#0100##</lab>");
+    Load_Info_Settings();
+    ASSERT_TRUE(Save_Info_Settings());
+    const QByteArray before = root.Get("Info.KV1");
+    const auto lab_phone = [](const QString& phone) {
+        return [phone](Practice_Settings& s) {
+            s.LAB_Phone_List.Set_List(0, phone);
+            s.currency = "EGP";
+        };
+    };
+
+    Refused_Record_Field refused;
+    EXPECT_FALSE(Save_Settings_Change(lab_phone("+20 2 555 0100 #12"), &refused));
+    EXPECT_EQ(refused.Field, "Phone:");
+    EXPECT_EQ(refused.Character, "#");
+    EXPECT_EQ(root.Get("Info.KV1"), before);
+    EXPECT_EQ(S().LAB_Phone_List.List(0), "0100");
+    EXPECT_EQ(S().currency, "");
+    ASSERT_TRUE(Save_Info_Settings());
+    EXPECT_EQ(root.Get("Info.KV1"), before);
+
+    // Not written (a folder stands where the new file is made): nothing refused, memory back.
+    ASSERT_TRUE(QDir().mkpath(root.File(".Info.KV1.tmp/x")));
+    EXPECT_FALSE(Save_Settings_Change(lab_phone("0200"), &refused));
+    EXPECT_TRUE(refused.Character.isEmpty());
+    EXPECT_EQ(S().LAB_Phone_List.List(0), "0100");
+    ASSERT_TRUE(QDir(root.File(".Info.KV1.tmp")).removeRecursively());
+
+    EXPECT_TRUE(
+        Save_Settings_Change([](Practice_Settings& s) { s.backup_local_path = "/b/"; }, &refused));
+    Load_Info_Settings();
+    EXPECT_EQ(S().backup_local_path, "/b/");
+    EXPECT_EQ(S().LAB_Phone_List.List(0), "0100");
 }
 
 TEST_F(Info_File, Missing_File_And_Failed_Write) {

@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -110,12 +112,62 @@ TEST_F(Labs, Escape_Drops_Every_Change_And_Separators_Are_Refused) {
         d->Label_Ok->click();
     });
     w.Edit_LAB(0);
+    // Each refusal names the field and the character it cannot hold.
     ASSERT_EQ(Script.Messages.size(), 2);
+    EXPECT_EQ(Script.Messages[0].Title, "LAB details");
+    EXPECT_EQ(Script.Messages[0].Text, "The field \"Phone\" may not contain \"#\".");
+    EXPECT_EQ(Script.Messages[1].Text, "The field \"Email\" may not contain \";\".");
     EXPECT_EQ(Rows(w), QStringList{"Renamed"});
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_EQ(Info_File(), file);
     EXPECT_EQ(State().Settings.LAB_Name_List.List(0), "unknown");
     EXPECT_EQ(State().Settings.LAB_Phone_List.List(0), "");
+}
+
+// A phone pasted from a spreadsheet with its cell's line break, and each character the list
+// cannot hold in the phone or the e-mail: saved as the box showed it, or refused in the
+// details window with its field named; the list's Save then writes.
+TEST_F(Labs, A_Pasted_Phone_Is_Saved_As_Shown_And_A_Refused_Character_Is_Named) {
+    New_Installation();
+    static const struct {
+        const char *phone, *email, *text;
+    } refused[] = {
+        {"1#2", "", "The field \"Phone\" may not contain \"#\"."},
+        {"1;2", "", "The field \"Phone\" may not contain \";\"."},
+        {"<12>", "", "The field \"Phone\" may not contain \"<\"."},
+        {"12", "lab#1@x", "The field \"Email\" may not contain \"#\"."},
+        {"12", "lab@x>", "The field \"Email\" may not contain \">\"."},
+    };
+    Form_LAB_List w;
+    w.show();
+    Script.Then("Form_LAB_List_Info", [](QWidget* w) {
+        auto* d = static_cast<Form_LAB_List_Info*>(w);
+        for (const auto& c : refused) {
+            d->Text_Phone->setText(c.phone);
+            d->Text_Email->setText(c.email);
+            d->Label_Ok->click();
+            EXPECT_TRUE(d->isVisible()) << c.text;
+        }
+        d->Text_Name->setText("Nile Lab");
+        d->Text_Email->setText("lab@nile.example\n");
+        d->Text_Phone->selectAll();
+        QGuiApplication::clipboard()->setText("0123 456 789\n");
+        QTest::keyClick(d->Text_Phone, Qt::Key_V, Qt::ControlModifier);
+        d->Label_Ok->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    w.Edit_LAB(0);
+    QStringList texts, expected;
+    for (const auto& m : Script.Messages) texts << m.Text;
+    for (const auto& c : refused) expected << c.text;
+    EXPECT_EQ(texts, expected);
+    Script.Messages.clear();
+    w.Save();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(Script.Messages.isEmpty());
+    EXPECT_EQ(Lab_Value(), Stored("Nile Lab") + "#0#0123 456 789#lab@nile.example#");
+    Module_Fun::Load_Info_Settings();
+    EXPECT_EQ(State().Settings.LAB_Phone_List.List(0), "0123 456 789");
 }
 
 TEST_F(Labs, Removing_All_And_Saving_Writes_Default_LAB) {

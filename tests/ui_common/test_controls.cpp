@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "temp_data_root.h"
@@ -299,4 +302,44 @@ TEST(Controls, A_Caption_Stays_Inside_Its_Window) {
     fits.setGeometry(100, 70, 100, 20);
     Module_Fun::Fit_Label_In_Parent(&fits);
     EXPECT_EQ(fits.geometry(), QRect(100, 70, 100, 20));
+}
+
+// Every one-line box of the program (installed at the tests' start as at the program's) holds
+// what it shows: a pasted or set line break goes at either end and is a blank inside.
+TEST(Controls, A_One_Line_Box_Holds_What_It_Shows) {
+    QWidget window;
+    auto* plain = new QLineEdit(&window);
+    auto* password = new QLineEdit(&window);
+    password->setEchoMode(QLineEdit::Password);
+    auto* combo = new QComboBox(&window);
+    combo->setEditable(true);
+    // Set before the window is first shown: one line by then.
+    plain->setText("0912345678\r\n");
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* w : {static_cast<QWidget*>(plain), static_cast<QWidget*>(password),
+                       static_cast<QWidget*>(combo)})
+        layout->addWidget(w);
+    window.show();
+    EXPECT_EQ(plain->text(), "0912345678");
+
+    // A spreadsheet cell pasted at the end and in the middle: the caret stays after it.
+    for (QLineEdit* box : {plain, password, combo->lineEdit()}) {
+        box->setText("0123789");
+        box->setModified(false);
+        box->setCursorPosition(4);
+        QGuiApplication::clipboard()->setText("456\n");
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), "0123456 789");
+        EXPECT_EQ(box->cursorPosition(), 8);
+        EXPECT_TRUE(box->isModified());
+        box->end(false);
+        QGuiApplication::clipboard()->setText("\r\n0\r");
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), "0123456 789 0");
+        EXPECT_EQ(box->cursorPosition(), 13);
+    }
+    EXPECT_EQ(combo->currentText(), "0123456 789 0");
+    password->setText("\nsecret\r\n");
+    EXPECT_EQ(password->text(), "secret");
+    EXPECT_FALSE(password->isModified());
 }

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -445,6 +446,32 @@ TEST_F(Set_User, A_New_Picture_Replaces_The_Old_One_Only_Once_The_Profile_Is_Wri
     w->Save();
     ASSERT_TRUE(Wait_Until([&w] { return !w->isVisible(); }));
     EXPECT_FALSE(QFile::exists(Root.File("users/" + Pin + "/user_img.png")));
+}
+
+// A value pasted from a spreadsheet brings a line break the box does not show: the profile is
+// written with what the box showed, never refused for it.
+TEST_F(Set_User, A_Pasted_Line_Break_Is_Saved_As_The_Box_Shows_It) {
+    Put_Profile(Pin, Full_Fields());
+    const auto w = Open(Pin);
+    w->Text_Mobile->selectAll();
+    QGuiApplication::clipboard()->setText("0912345678\n");
+    QTest::keyClick(w->Text_Mobile, Qt::Key_V, Qt::ControlModifier);
+    w->Text_Email_Port->setText("587\r\n");
+    w->Text_Format_Date_Short->setText("\rdd/mm/yyyy");
+    w->Text_Email_Subject->setText("Your\r\nvisit");
+    w->Text_SMS_PW->setText("sms pw\n");
+    QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
+    ASSERT_TRUE(Wait_Until([&w] { return !w->isVisible(); }));
+    EXPECT_TRUE(Script.Messages.isEmpty()) << Script.Titles().join('|').toStdString();
+
+    const QString text = File_Text();
+    const auto v = [&text](const char* tag) { return Module_IO::Get_Tag_Value(text, tag, "?"); };
+    EXPECT_EQ(v("mobile"), "0912345678");
+    EXPECT_EQ(v("email_port"), "587");
+    EXPECT_EQ(v("date_format_short"), "dd/mm/yyyy");
+    EXPECT_EQ(Module_Base64::Base64_Decode(v("email_subject")), "Your visit");
+    EXPECT_EQ(Secret_Store::Unprotect(v("bulk_sms_pw")), "sms pw");
+    EXPECT_EQ(Module_Users::Check_User_File(Pin, false), "");
 }
 
 TEST(Set_User_Menu, The_Current_Entry_Follows_The_Scroll_Value) {

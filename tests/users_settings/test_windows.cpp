@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <utility>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
@@ -348,6 +350,31 @@ TEST_F(Windows, New_User_Window_Refuses_Bad_Input_And_Writes_Nothing) {
     QTest::mouseClick(window.Label_Ok, Qt::LeftButton);
     ASSERT_TRUE(Wait_Until([this] { return !Script.Messages.isEmpty(); }));
     EXPECT_EQ(Script.Messages[0].Title, "Invalid authentication code");
+}
+
+// A mobile number and an address pasted from a spreadsheet, each with the cell's line break:
+// the profile is created with what the boxes showed.
+TEST_F(Windows, New_User_Window_Creates_The_Profile_With_What_Its_Boxes_Show) {
+    Form_User_New window;
+    window.show();
+    const QString pin = window.Label_PIN->text();
+    window.Text_Name->setText("ana");
+    for (const auto& [box, pasted] : {std::pair{window.Text_Mobile, "0912345678\n"},
+                                      std::pair{window.Text_Email, "ana@clinic.com\r\n"}}) {
+        box->setFocus();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
+    window.Text_Email_Confirm->setText(Module_Users::Email_Auth_Code("ana@clinic.com", pin));
+    QTest::mouseClick(window.Label_Ok, Qt::LeftButton);
+    ASSERT_TRUE(Wait_Until([this] { return !Script.Messages.isEmpty(); }));
+    EXPECT_EQ(Script.Titles(), QStringList({"Done,"}));
+    const User_Profile p = Module_Users::Read_User_Profile(
+        Module_IO::Read_File(Module_Users::User_File(pin), true, true));
+    EXPECT_EQ(p.mobile, "0912345678");
+    EXPECT_EQ(p.email, "ana@clinic.com");
+    EXPECT_EQ(Service.Snapshot().Users.value(pin),
+              Module_IO::Read_File(Module_Users::User_File(pin), true, true));
 }
 
 TEST_F(Windows, New_User_Window_Asks_The_Service_For_The_Code) {
