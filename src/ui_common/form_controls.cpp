@@ -21,6 +21,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/module_fun_helpers.h"
@@ -198,30 +199,22 @@ class Popup_Placer : public QObject {
     QComboBox* Combo;
 };
 
-// Gives each combo box, as it is first shown, a list in its own direction.
-class Combo_Lists : public QObject {
+// Does something to every object that receives an event of the kind.
+class Event_Rule : public QObject {
   public:
-    using QObject::QObject;
+    Event_Rule(QEvent::Type type, std::function<void(QObject*)> act, QObject* parent)
+        : QObject(parent), Type(type), Act(std::move(act)) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            if (auto* combo = qobject_cast<QComboBox*>(watched)) Popup_In_Its_Direction(combo);
+        if (event->type() == Type) Act(watched);
         return QObject::eventFilter(watched, event);
     }
+
+  private:
+    QEvent::Type Type;
+    std::function<void(QObject*)> Act;
 };
-
-}  // namespace
-
-void Install_Combo_Lists() {
-    const QString name = QStringLiteral("Combo_Lists");
-    if (!qApp || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
-    auto* filter = new Combo_Lists(qApp);
-    filter->setObjectName(name);
-    qApp->installEventFilter(filter);
-}
-
-namespace {
 
 void Make_One_Line(QLineEdit* box) {
     const QString text = box->text();
@@ -234,19 +227,22 @@ void Make_One_Line(QLineEdit* box) {
     box->setModified(modified);
 }
 
-class One_Line_Boxes : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Polish)
-            if (auto* box = qobject_cast<QLineEdit*>(watched)) Keep_One_Line(box);
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 }  // namespace
+
+void Install_Event_Rule(const QString& name, QEvent::Type type,
+                        const std::function<void(QObject*)>& act) {
+    if (!qApp || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+    auto* filter = new Event_Rule(type, act, qApp);
+    filter->setObjectName(name);
+    qApp->installEventFilter(filter);
+}
+
+void Install_Combo_Lists() {
+    // Each combo box, as it is first shown, gets a list in its own direction.
+    Install_Event_Rule(QStringLiteral("Combo_Lists"), QEvent::Show, [](QObject* watched) {
+        if (auto* combo = qobject_cast<QComboBox*>(watched)) Popup_In_Its_Direction(combo);
+    });
+}
 
 void Keep_One_Line(QLineEdit* box) {
     if (!box || box->property("keeps_one_line").toBool()) return;
@@ -256,11 +252,9 @@ void Keep_One_Line(QLineEdit* box) {
 }
 
 void Install_One_Line_Boxes() {
-    const QString name = QStringLiteral("One_Line_Boxes");
-    if (!qApp || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
-    auto* filter = new One_Line_Boxes(qApp);
-    filter->setObjectName(name);
-    qApp->installEventFilter(filter);
+    Install_Event_Rule(QStringLiteral("One_Line_Boxes"), QEvent::Polish, [](QObject* watched) {
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) Keep_One_Line(box);
+    });
 }
 
 void Popup_In_Its_Direction(QComboBox* combo) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QEvent>
 #include <QString>
 #include <functional>
 
 class QComboBox;
+class QObject;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -45,6 +47,10 @@ void Fill_Back(QWidget* control, const QColor& colour);
 // wider than the box) and its items read from the right. Once per box; nothing changes for
 // a box that reads left to right.
 void Popup_In_Its_Direction(QComboBox* combo);
+// One application-wide rule: act runs on every object that receives an event of the type.
+// Once per name.
+void Install_Event_Rule(const QString& name, QEvent::Type type,
+                        const std::function<void(QObject*)>& act);
 // Every combo box the program shows opens its list so (Popup_In_Its_Direction). Once per
 // application.
 void Install_Combo_Lists();

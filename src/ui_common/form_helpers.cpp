@@ -12,25 +12,10 @@
 #include "core/module_fun_helpers.h"
 #include "core/module_lng.h"
 #include "core/module_settings.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/show_msg.h"
 
 namespace {
-
-class Title_Fallback : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            const Qt::WindowType kind = w->windowType();
-            if ((kind == Qt::Window || kind == Qt::Dialog) && w->windowTitle().isEmpty())
-                w->setWindowTitle(QStringLiteral("Vostrika"));
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 using Module_LNG::Translate;
 
@@ -52,11 +37,14 @@ QString Character_Name(const QString& character) {
 namespace Module_Forms {
 
 void Install_Title_Fallback() {
-    const QString name = QStringLiteral("Title_Fallback");
-    if (!qApp || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
-    auto* filter = new Title_Fallback(qApp);
-    filter->setObjectName(name);
-    qApp->installEventFilter(filter);
+    Module_Fun::Install_Event_Rule(
+        QStringLiteral("Title_Fallback"), QEvent::Show, [](QObject* watched) {
+            if (!watched->isWidgetType()) return;
+            auto* w = static_cast<QWidget*>(watched);
+            const Qt::WindowType kind = w->windowType();
+            if ((kind == Qt::Window || kind == Qt::Dialog) && w->windowTitle().isEmpty())
+                w->setWindowTitle(QStringLiteral("Vostrika"));
+        });
 }
 
 void Show_Message(const QString& title, const QStringList& lines, int icon, int auto_close_ms) {

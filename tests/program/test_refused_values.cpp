@@ -41,7 +41,7 @@ class Refused_Values : public Practice_Test {
     }
 };
 
-TEST_F(Refused_Values, The_Wizard_Names_A_Refused_Laboratory_Phone_And_The_Session_Still_Saves) {
+TEST_F(Refused_Values, The_Wizard_Names_A_Refused_Laboratory_Field_And_The_Session_Still_Saves) {
     const QString phone_before = State().Settings.LAB_Phone_List.List(0);
     const QString file_before = Info_File();
     Form_Main_First wizard(nullptr);
@@ -49,11 +49,22 @@ TEST_F(Refused_Values, The_Wizard_Names_A_Refused_Laboratory_Phone_And_The_Sessi
     wizard.show();
     wizard.Steps->setCurrentWidget(wizard.Picture_LAB);
     wizard.Text_LAB_Name->setText("Nile Lab");
-    wizard.Text_LAB_Phone->setText("+20 2 555 0100 #12");
-    QTest::mouseClick(wizard.Label_LAB_Next, Qt::LeftButton);
-    ASSERT_EQ(Script.Messages.size(), 1);
-    EXPECT_EQ(Script.Messages[0].Title, "Error,");
-    EXPECT_EQ(Script.Messages[0].Text, "The field \"Mobile number\" may not contain \"#\".");
+    const struct {
+        const char *phone, *email, *text;
+    } refused[] = {
+        {"+20 2 555 0100 #12", "", "The field \"Mobile number\" may not contain \"#\"."},
+        {"0100", "lab;1@nile.example", "The field \"Email\" may not contain \";\"."},
+        {"0100", "<lab@nile.example>", "The field \"Email\" may not contain \"<\"."},
+    };
+    for (const auto& c : refused) {
+        Script.Messages.clear();
+        wizard.Text_LAB_Phone->setText(c.phone);
+        wizard.Text_LAB_Email->setText(c.email);
+        QTest::mouseClick(wizard.Label_LAB_Next, Qt::LeftButton);
+        ASSERT_EQ(Script.Messages.size(), 1) << c.text;
+        EXPECT_EQ(Script.Messages[0].Title, "Error,");
+        EXPECT_EQ(Script.Messages[0].Text, c.text);
+    }
     EXPECT_TRUE(wizard.isVisible());
     EXPECT_EQ(wizard.Steps->currentWidget(), wizard.Picture_LAB);
     EXPECT_EQ(Info_File(), file_before);
@@ -66,6 +77,7 @@ TEST_F(Refused_Values, The_Wizard_Names_A_Refused_Laboratory_Phone_And_The_Sessi
 
     // The phone typed again is kept as typed.
     wizard.Text_LAB_Phone->setText("+20 2 555 0100 x12");
+    wizard.Text_LAB_Email->setText("lab@nile.example");
     QTest::mouseClick(wizard.Label_LAB_Next, Qt::LeftButton);
     EXPECT_FALSE(wizard.isVisible());
     EXPECT_TRUE(Script.Messages.isEmpty());
