@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the scripts: build folders, compiler cache, and the one release build and demo
 # data root that the README's commands and CI use alike.
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time; fails on a crash.
 set -euo pipefail
+# shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # VOSTRIKA_FUZZ_BUILD: a clang sanitizer build folder whose libraries the targets reuse
 # (scripts/test.sh passes its own); without it, a build of the libraries for fuzzing alone.
@@ -14,9 +15,10 @@ fuzz_build() {
     cmake --build "$build" -j "$jobs" --target all_fuzz
 }
 timed fuzz_build fuzz_build
-targets=$(find "$build/fuzz" -maxdepth 1 -type f -executable -name 'fuzz_*' | sort)
-[ -n "$targets" ] || { echo "fuzz: no targets built"; exit 1; }
-count=$(echo "$targets" | wc -l)
+# NUL-separated and read into an array, so a path with a blank stays one word.
+mapfile -d '' -t targets < <(find "$build/fuzz" -maxdepth 1 -type f -executable -name 'fuzz_*' -print0 | sort -z)
+[ "${#targets[@]}" -gt 0 ] || { echo "fuzz: no targets built"; exit 1; }
+count=${#targets[@]}
 per=$(( seconds / count )); [ "$per" -ge 5 ] || per=5
 export ASAN_OPTIONS="detect_leaks=0"
 # The search follows one fixed seed from the saved seeds alone (a fresh corpus), so a run
@@ -27,7 +29,7 @@ fuzz_seed="${FUZZ_SEED:-1}"
 limits=(-timeout=10 -rss_limit_mb=2048)
 # One target: its saved seeds replayed, then the search; its log is the target's own.
 fuzz_one() {
-    local t="$1" name corpus seeds dict
+    local t="$1" name corpus seeds dict dict_arg=() seeds_arg=()
     name=$(basename "$t")
     corpus="$build/corpus/$name"
     rm -rf "$corpus"
@@ -44,9 +46,12 @@ fuzz_one() {
         fi
     fi
     echo "fuzz: $name for ${per}s, seed $fuzz_seed"
+    # Arrays, not words echoed back, so a path with a blank stays one argument.
+    [ ! -f "$dict" ] || dict_arg=("-dict=$dict")
+    [ ! -d "$seeds" ] || seeds_arg=("$seeds")
     if ! "$t" -seed="$fuzz_seed" -max_total_time="$per" "${limits[@]}" -print_final_stats=0 \
-            -artifact_prefix="$build/$name-" $( [ -f "$dict" ] && echo "-dict=$dict" ) \
-            "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) >>"$build/$name.log" 2>&1; then
+            -artifact_prefix="$build/$name-" "${dict_arg[@]}" \
+            "$corpus" "${seeds_arg[@]}" >>"$build/$name.log" 2>&1; then
         failed "$name" "seed $fuzz_seed"
         return 1
     fi
@@ -60,9 +65,9 @@ failed() {
 start=$SECONDS
 failures="$build/fuzz_failed"
 rm -f "$failures"
-for t in $targets; do
+for t in "${targets[@]}"; do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
-    { fuzz_one "$t" || echo "$(basename "$t")" >>"$failures"; } &
+    { fuzz_one "$t" || basename "$t" >>"$failures"; } &
 done
 wait
 echo "time: fuzz_run $((SECONDS - start)) s"

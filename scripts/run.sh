@@ -7,6 +7,7 @@
 # VOSTRIKA_EMPTY=1 does what --empty does. Without a display the program runs under
 # xvfb-run, so the command also works on a machine without a screen.
 set -euo pipefail
+# shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 empty="${VOSTRIKA_EMPTY:-0}"

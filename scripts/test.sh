@@ -3,6 +3,7 @@
 # until its main window shows; a build with AddressSanitizer and UndefinedBehaviorSanitizer
 # and every test; then the bounded fuzz run. Exits non-zero when anything fails.
 set -euo pipefail
+# shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 timed setup bash "$repo/scripts/setup.sh"
 
