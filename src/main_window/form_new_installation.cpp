@@ -14,6 +14,7 @@
 #include "main_window/form_helpers.h"
 #include "main_window/main_window_state.h"
 #include "main_window/module_new_install.h"
+#include "ui_common/form_helpers.h"
 #include "ui_common/module_gdi.h"
 #include "ui_common/show_msg.h"
 #include "ui_common/window_launchers.h"
@@ -115,6 +116,20 @@ bool Form_New_Installation::Set_Up() {
             2);
         return false;
     }
+    // They stand as they are in the settings file and the owner's profile.
+    const struct {
+        QLineEdit* Box;
+        const char* Caption;
+    } plain[] = {{Text_Upload_PW, "Upload password:"},
+                 {Text_W_PW, "Waiting room password:"},
+                 {Text_Name, "Name:"},
+                 {Text_Email, "Email:"},
+                 {Text_Country, "Country:"},
+                 {Text_Phone, "Mobile number:"}};
+    for (const auto& p : plain)
+        if (!Module_Forms::Plain_Value_Fits(p.Box, QString::fromLatin1(p.Caption),
+                                            QStringLiteral("Error,")))
+            return false;
     Running = true;
     Button_Start->setEnabled(false);
     Main_Forms::Busy(true);

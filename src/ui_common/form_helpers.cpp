@@ -89,8 +89,11 @@ void Show_Settings_Not_Saved(const Module_Fun::Refused_Record_Field& refused,
                  2);
 }
 
-bool Record_Field_Fits(QLineEdit* box, const QString& caption, const QString& title) {
-    const QString refused = Module_Fun::Record_Field_Refused(box->text());
+namespace {
+
+// Tells which field cannot hold the character refused (none: it fits).
+bool Field_Fits(QLineEdit* box, const QString& caption, const QString& title,
+                const QString& refused) {
     if (refused.isEmpty()) return true;
     Show_Message(title,
                  {Translate(QStringLiteral("The field \"%1\" may not contain %2."))
@@ -98,6 +101,22 @@ bool Record_Field_Fits(QLineEdit* box, const QString& caption, const QString& ti
                  2);
     box->setFocus();
     return false;
+}
+
+}  // namespace
+
+bool Record_Field_Fits(QLineEdit* box, const QString& caption, const QString& title) {
+    return Field_Fits(box, caption, title, Module_Fun::Record_Field_Refused(box->text()));
+}
+
+bool Plain_Value_Fits(QLineEdit* box, const QString& caption, const QString& title) {
+    QString refused;
+    for (const QChar c : box->text())
+        if (c == QLatin1Char('<') || c == QLatin1Char('>')) {
+            refused = c;
+            break;
+        }
+    return Field_Fits(box, caption, title, refused);
 }
 
 int Show_Modal(QDialog& window) {

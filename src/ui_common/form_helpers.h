@@ -31,6 +31,8 @@ void Show_Settings_Not_Saved(const Module_Fun::Refused_Record_Field& refused,
 // (Module_Fun::Record_Field_Refused). When it cannot, the message titled so names the field
 // by its caption and the character, the box takes the focus, and the answer is false.
 bool Record_Field_Fits(QLineEdit* box, const QString& caption, const QString& title);
+// The same for a plain value of a flat element, which cannot hold "<" or ">".
+bool Plain_Value_Fits(QLineEdit* box, const QString& caption, const QString& title);
 // Shows the window modally; the opener's hourglass ends once the window is up.
 int Show_Modal(QDialog& window);
 // The mirrored layout of a right-to-left language, and the window caption translated.

@@ -20,6 +20,7 @@
 #include "main_window/main_window_state.h"
 #include "main_window/module_instance.h"
 #include "main_window/module_new_install.h"
+#include "modal_script.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_db_create.h"
 #include "patient_db/patient_db_state.h"
@@ -131,6 +132,39 @@ TEST_F(Start_Test, New_Installation_Refused_By_The_Service_Makes_No_User) {
     EXPECT_EQ(Module_Users::Users_Count(), 0);
     EXPECT_TRUE(QFileInfo(Root.File("Info.KV1")).isFile());
     EXPECT_FALSE(messages.isEmpty() && Plain.isEmpty());
+}
+
+// The practice's details stand as they are in the settings file and the owner's profile: one
+// holding markup is refused in the window, its field named, before anything is written or sent.
+TEST_F(Start_Test, New_Installation_Names_A_Value_It_Cannot_Store) {
+    Modal_Script script;
+    auto* install = new Form_New_Installation;
+    install->show();
+    const Module_New_Install::New_Installation_Input in = Owner(Service);
+    install->Text_Vostid->setText(in.Vostid);
+    install->Text_Upload_PW->setText(in.Upload_PW);
+    install->Text_Name->setText("Ann");
+    const struct {
+        QLineEdit* Box;
+        const char *value, *text;
+    } cases[] = {
+        {install->Text_Name, "Smile <Dental>", "The field \"Name\" may not contain \"<\"."},
+        {install->Text_Email, "<ann@example.com>", "The field \"Email\" may not contain \"<\"."},
+        {install->Text_Phone, "0999>1", "The field \"Mobile number\" may not contain \">\"."},
+    };
+    Service.Clear_Requests();
+    for (const auto& c : cases) {
+        script.Messages.clear();
+        const QString before = c.Box->text();
+        c.Box->setText(c.value);
+        EXPECT_FALSE(install->Set_Up()) << c.text;
+        ASSERT_EQ(script.Messages.size(), 1) << c.text;
+        EXPECT_EQ(script.Messages[0].Text, c.text);
+        c.Box->setText(before);
+    }
+    EXPECT_FALSE(QFileInfo::exists(Root.File("Info.KV1")));
+    EXPECT_EQ(Service.Count(), 0);
+    install->close();
 }
 
 TEST_F(Start_Test, Empty_Data_Root_Sets_Up_Then_Runs_The_Wizard_Once) {
