@@ -24,6 +24,7 @@
 #include "patient_db/module_db.h"
 #include "ui_common/common_dialogue.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/form_helpers.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/launchers.h"
 #include "ui_common/module_date.h"
@@ -835,6 +836,19 @@ void Form_Set_User::Save() {
         case Module_Set_User::Check::Ok:
             break;
     }
+    // These stand as they are in the one-line profile file.
+    const struct {
+        QLineEdit* Box;
+        const char* Caption;
+    } plain[] = {{Text_Mobile, "mobile number:"},
+                 {Text_Format_Date_Short, "Date short format:"},
+                 {Text_Format_Date_Long, "Date long format:"},
+                 {Text_Format_Currency, "Currency format:"},
+                 {Text_Email_Port, "SMTP port:"}};
+    for (const auto& p : plain)
+        if (!Module_Forms::Plain_Value_Fits(p.Box, QString::fromLatin1(p.Caption),
+                                            QStringLiteral("Error,")))
+            return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int result = Module_Set_User::Save_Fields(f, {Label_User_Img_FN, Reset_Image});
     QApplication::restoreOverrideCursor();

@@ -336,6 +336,30 @@ TEST_F(Set_User, Refused_Saves_Change_Nothing) {
         ASSERT_EQ(Script.Titles(), QStringList({c.Title})) << c.Name << c.Email;
         EXPECT_TRUE(w->isVisible());
     }
+    // A value the one-line profile file cannot keep is named in the window.
+    const struct {
+        QLineEdit* Box;
+        const char *value, *text;
+    } plain[] = {
+        {w->Text_Mobile, "09<12>", "The field \"mobile number\" may not contain \"<\"."},
+        {w->Text_Format_Date_Short, "dd>mm",
+         "The field \"Date short format\" may not contain \">\"."},
+        {w->Text_Email_Port, "<587>", "The field \"SMTP port\" may not contain \"<\"."},
+    };
+    w->Text_Email->setText(Email);
+    w->Text_Email_Confirm->setText(Module_Users::Email_Auth_Code(Email, Pin));
+    for (const auto& c : plain) {
+        Script.Messages.clear();
+        const QString kept = c.Box->text();
+        c.Box->setText(c.value);
+        w->Save();
+        ASSERT_EQ(Script.Messages.size(), 1) << c.text;
+        EXPECT_EQ(Script.Messages[0].Text, c.text);
+        EXPECT_TRUE(w->isVisible());
+        c.Box->setText(kept);
+    }
+    EXPECT_EQ(Root.Get("users/" + Pin + "/user_info.kv1"), before);
+    EXPECT_EQ(Service.Snapshot().Users.size(), 0);
     // Refused by the service: Save_User's own message, the window stays as typed.
     Service.Set_Reply("UploadUserInfo.php", 200, "error: refused");
     Script.Messages.clear();
