@@ -230,9 +230,9 @@ void Form_Main_First::Next_Admin() {
 
 void Form_Main_First::Finish() {
     // The laboratory's phone and e-mail lie unencoded between the list's separators.
-    const QString title = QStringLiteral("Error,");
-    if (!Module_Forms::Record_Field_Fits(Text_LAB_Phone, QStringLiteral("Mobile number:"), title) ||
-        !Module_Forms::Record_Field_Fits(Text_LAB_Email, QStringLiteral("Email:"), title))
+    if (!Module_Forms::Record_Fields_Fit(
+            {{Text_LAB_Phone, "Mobile number:"}, {Text_LAB_Email, "Email:"}},
+            QStringLiteral("Error,")))
         return;
     Module_Fun::Refused_Record_Field refused;
     if (!Module_Wizard::Finish(Text_LAB_Name->text(), Text_LAB_Phone->text(),

@@ -117,19 +117,14 @@ bool Form_New_Installation::Set_Up() {
         return false;
     }
     // They stand as they are in the settings file and the owner's profile.
-    const struct {
-        QLineEdit* Box;
-        const char* Caption;
-    } plain[] = {{Text_Upload_PW, "Upload password:"},
-                 {Text_W_PW, "Waiting room password:"},
-                 {Text_Name, "Name:"},
-                 {Text_Email, "Email:"},
-                 {Text_Country, "Country:"},
-                 {Text_Phone, "Mobile number:"}};
-    for (const auto& p : plain)
-        if (!Module_Forms::Plain_Value_Fits(p.Box, QString::fromLatin1(p.Caption),
-                                            QStringLiteral("Error,")))
-            return false;
+    if (!Module_Forms::Plain_Values_Fit({{Text_Upload_PW, "Upload password:"},
+                                         {Text_W_PW, "Waiting room password:"},
+                                         {Text_Name, "Name:"},
+                                         {Text_Email, "Email:"},
+                                         {Text_Country, "Country:"},
+                                         {Text_Phone, "Mobile number:"}},
+                                        QStringLiteral("Error,")))
+        return false;
     Running = true;
     Button_Start->setEnabled(false);
     Main_Forms::Busy(true);

@@ -62,9 +62,8 @@ void Form_LAB_List_Info::Translate_Form() {
 
 void Form_LAB_List_Info::Ok() {
     // Phone and e-mail lie unencoded between the list's separators.
-    const QString title = QStringLiteral("LAB details");
-    if (!Module_Forms::Record_Field_Fits(Text_Phone, QStringLiteral("Phone:"), title) ||
-        !Module_Forms::Record_Field_Fits(Text_Email, QStringLiteral("Email:"), title))
+    if (!Module_Forms::Record_Fields_Fit({{Text_Phone, "Phone:"}, {Text_Email, "Email:"}},
+                                         QStringLiteral("LAB details")))
         return;
     Module_Labs::Set_LAB(List, Label_Index->text().toInt(), Text_Name->text(), Text_Phone->text(),
                          Text_Email->text(), Text_MSG->toPlainText());

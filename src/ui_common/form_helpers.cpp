@@ -91,32 +91,37 @@ void Show_Settings_Not_Saved(const Module_Fun::Refused_Record_Field& refused,
 
 namespace {
 
-// Tells which field cannot hold the character refused (none: it fits).
-bool Field_Fits(QLineEdit* box, const QString& caption, const QString& title,
-                const QString& refused) {
-    if (refused.isEmpty()) return true;
-    Show_Message(title,
-                 {Translate(QStringLiteral("The field \"%1\" may not contain %2."))
-                      .arg(Field_Name(caption), Character_Name(refused))},
-                 2);
-    box->setFocus();
-    return false;
+// The first box whose text holds a character the rule refuses is named with it.
+bool Fields_Fit(std::initializer_list<Field_Box> fields, const QString& title,
+                QString (*refused_in)(const QString& text)) {
+    for (const Field_Box& f : fields) {
+        const QString refused = refused_in(f.Box->text());
+        if (refused.isEmpty()) continue;
+        Show_Message(
+            title,
+            {Translate(QStringLiteral("The field \"%1\" may not contain %2."))
+                 .arg(Field_Name(QString::fromLatin1(f.Caption)), Character_Name(refused))},
+            2);
+        f.Box->setFocus();
+        return false;
+    }
+    return true;
+}
+
+QString Markup_In(const QString& text) {
+    for (const QChar c : text)
+        if (c == QLatin1Char('<') || c == QLatin1Char('>')) return QString(c);
+    return {};
 }
 
 }  // namespace
 
-bool Record_Field_Fits(QLineEdit* box, const QString& caption, const QString& title) {
-    return Field_Fits(box, caption, title, Module_Fun::Record_Field_Refused(box->text()));
+bool Record_Fields_Fit(std::initializer_list<Field_Box> fields, const QString& title) {
+    return Fields_Fit(fields, title, &Module_Fun::Record_Field_Refused);
 }
 
-bool Plain_Value_Fits(QLineEdit* box, const QString& caption, const QString& title) {
-    QString refused;
-    for (const QChar c : box->text())
-        if (c == QLatin1Char('<') || c == QLatin1Char('>')) {
-            refused = c;
-            break;
-        }
-    return Field_Fits(box, caption, title, refused);
+bool Plain_Values_Fit(std::initializer_list<Field_Box> fields, const QString& title) {
+    return Fields_Fit(fields, title, &Markup_In);
 }
 
 int Show_Modal(QDialog& window) {

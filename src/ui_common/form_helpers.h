@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 class QDialog;
 class QLineEdit;
@@ -27,12 +28,18 @@ bool Save_Edited(const Practice_Settings& edited,
 // file could not be written." when none).
 void Show_Settings_Not_Saved(const Module_Fun::Refused_Record_Field& refused,
                              const QStringList& not_written = {});
-// Whether the box's text can stand as a plain field of a catalogue record
-// (Module_Fun::Record_Field_Refused). When it cannot, the message titled so names the field
-// by its caption and the character, the box takes the focus, and the answer is false.
-bool Record_Field_Fits(QLineEdit* box, const QString& caption, const QString& title);
-// The same for a plain value of a flat element, which cannot hold "<" or ">".
-bool Plain_Value_Fits(QLineEdit* box, const QString& caption, const QString& title);
+// A box and the caption that names its field.
+struct Field_Box {
+    QLineEdit* Box;
+    const char* Caption;
+};
+// Whether the boxes' texts can stand as plain fields of a catalogue record
+// (Module_Fun::Record_Field_Refused). At the first that cannot, the message titled so names
+// the field by its caption and the character, the box takes the focus, and the answer is
+// false.
+bool Record_Fields_Fit(std::initializer_list<Field_Box> fields, const QString& title);
+// The same for plain values of flat elements, which cannot hold "<" or ">".
+bool Plain_Values_Fit(std::initializer_list<Field_Box> fields, const QString& title);
 // Shows the window modally; the opener's hourglass ends once the window is up.
 int Show_Modal(QDialog& window);
 // The mirrored layout of a right-to-left language, and the window caption translated.

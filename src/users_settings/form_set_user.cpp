@@ -837,18 +837,13 @@ void Form_Set_User::Save() {
             break;
     }
     // These stand as they are in the one-line profile file.
-    const struct {
-        QLineEdit* Box;
-        const char* Caption;
-    } plain[] = {{Text_Mobile, "mobile number:"},
-                 {Text_Format_Date_Short, "Date short format:"},
-                 {Text_Format_Date_Long, "Date long format:"},
-                 {Text_Format_Currency, "Currency format:"},
-                 {Text_Email_Port, "SMTP port:"}};
-    for (const auto& p : plain)
-        if (!Module_Forms::Plain_Value_Fits(p.Box, QString::fromLatin1(p.Caption),
-                                            QStringLiteral("Error,")))
-            return;
+    if (!Module_Forms::Plain_Values_Fit({{Text_Mobile, "mobile number:"},
+                                         {Text_Format_Date_Short, "Date short format:"},
+                                         {Text_Format_Date_Long, "Date long format:"},
+                                         {Text_Format_Currency, "Currency format:"},
+                                         {Text_Email_Port, "SMTP port:"}},
+                                        QStringLiteral("Error,")))
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int result = Module_Set_User::Save_Fields(f, {Label_User_Img_FN, Reset_Image});
     QApplication::restoreOverrideCursor();
