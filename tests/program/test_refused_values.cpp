@@ -12,6 +12,7 @@
 #include "core/app_state.h"
 #include "core/module_fun.h"
 #include "core/module_io.h"
+#include "core/module_lng.h"
 #include "core/module_settings.h"
 #include "main_window/form_main_first.h"
 #include "main_window/module_wizard.h"
@@ -114,6 +115,31 @@ TEST_F(Refused_Values, A_Value_The_Writer_Refuses_Is_Named_And_Holds_Up_No_Later
     Script.Messages.clear();
     Save_Backup_Folder(Root.File("copies/"));
     EXPECT_TRUE(Script.Messages.isEmpty());
+}
+
+// Under Arabic the field is named by its Arabic caption, the character kept left to right.
+TEST_F(Refused_Values, A_Refusal_Reads_In_Arabic) {
+    Install_Shipped(Root, "lng");
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    QLineEdit phone;
+    phone.setText("0100#12");
+    EXPECT_FALSE(Module_Forms::Record_Fields_Fit({{&phone, "Mobile number:"}}, "Error,"));
+    Practice_Settings edited = State().Settings;
+    edited.LAB_Phone_List.Set_List(0, "0100\n12");
+    EXPECT_FALSE(
+        Module_Forms::Save_Edited(edited, [](const Practice_Settings& from, Practice_Settings& to) {
+            to.LAB_Phone_List = from.LAB_Phone_List;
+        }));
+    Module_LNG::LNG_Load("en");
+    ASSERT_EQ(Script.Messages.size(), 2);
+    EXPECT_EQ(Script.Messages[0].Title, QString::fromUtf8("خطأ،"));
+    EXPECT_EQ(Script.Messages[0].Text,
+              QString::fromUtf8("لا يمكن أن يحتوي الحقل \"رقم الجوال\" على \u2066\"#\"\u2069."));
+    EXPECT_EQ(Script.Messages[1].Text,
+              QString::fromUtf8("لم تُحفظ الإعدادات: لا يمكن أن يحتوي الحقل \"رقم الهاتف\" في "
+                                "\"\u2068") +
+                  State().Settings.LAB_Name_List.List(0) +
+                  QString::fromUtf8("\u2069\" على فاصل أسطر."));
 }
 
 }  // namespace
