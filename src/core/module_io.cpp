@@ -265,7 +265,13 @@ QString Get_Tag_Value(const QString& text, const QString& name, const QString& d
 }
 
 bool Holds_Markup(QStringView value) {
-    return value.contains(QLatin1Char('<')) || value.contains(QLatin1Char('>'));
+    return !Markup_In(value).isEmpty();
+}
+
+QString Markup_In(QStringView value) {
+    for (const QChar c : value)
+        if (c == QLatin1Char('<') || c == QLatin1Char('>')) return QString(c);
+    return {};
 }
 
 bool Holds_Line_Break(QStringView value) {

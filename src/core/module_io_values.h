@@ -10,6 +10,8 @@ namespace Module_IO {
 // Whether a value holds "<" or ">". A value of a flat element cannot: written back, it
 // would end its element early or be taken for another one at the next reading.
 bool Holds_Markup(QStringView value);
+// The first "<" or ">" of the value, "" when it holds neither.
+QString Markup_In(QStringView value);
 // Whether a value holds a CR or an LF. A writer that makes its text one line cannot keep
 // it as it stands.
 bool Holds_Line_Break(QStringView value);

@@ -10,6 +10,7 @@
 
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
+#include "core/module_io_values.h"
 #include "core/module_lng.h"
 #include "core/module_settings.h"
 #include "ui_common/form_controls.h"
@@ -108,12 +109,6 @@ bool Fields_Fit(std::initializer_list<Field_Box> fields, const QString& title,
     return true;
 }
 
-QString Markup_In(const QString& text) {
-    for (const QChar c : text)
-        if (c == QLatin1Char('<') || c == QLatin1Char('>')) return QString(c);
-    return {};
-}
-
 }  // namespace
 
 bool Record_Fields_Fit(std::initializer_list<Field_Box> fields, const QString& title) {
@@ -121,7 +116,8 @@ bool Record_Fields_Fit(std::initializer_list<Field_Box> fields, const QString& t
 }
 
 bool Plain_Values_Fit(std::initializer_list<Field_Box> fields, const QString& title) {
-    return Fields_Fit(fields, title, &Markup_In);
+    return Fields_Fit(fields, title,
+                      [](const QString& text) { return Module_IO::Markup_In(text); });
 }
 
 int Show_Modal(QDialog& window) {
