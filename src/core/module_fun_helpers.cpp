@@ -287,6 +287,14 @@ QString As_One_Line(const QString& text) {
     return out;
 }
 
+QString As_One_Line_Entry(const QString& text, bool at_start, bool at_end) {
+    // A letter stands for the box's own text on either side, so a break next to it is inside.
+    const QString whole = As_One_Line((at_start ? QString() : QStringLiteral("x")) + text +
+                                      (at_end ? QString() : QStringLiteral("x")));
+    const qsizetype lead = at_start ? 0 : 1;
+    return whole.mid(lead, whole.size() - lead - (at_end ? 0 : 1));
+}
+
 QString Add_Backslash(const QString& path) {
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }

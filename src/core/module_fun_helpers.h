@@ -56,6 +56,11 @@ bool Is_Valid_Identifier(const QString& text);
 // lone LF) at either end go and each one inside becomes a blank. A cell pasted from a
 // spreadsheet brings its line feed along, which nobody sees in the box.
 QString As_One_Line(const QString& text);
+// What a one-line box takes in place of text put into it, so that it then holds what
+// As_One_Line makes of its whole text: at_start and at_end tell whether the text lands at the
+// box's start and at its end (a break there goes; elsewhere it is a blank between the box's
+// own text and the new).
+QString As_One_Line_Entry(const QString& text, bool at_start, bool at_end);
 
 // The number in international digits from the practice's country code and local mobile
 // prefix; the result is also written back into number.

@@ -1,19 +1,30 @@
 #include "ui_common/form_controls.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
@@ -216,9 +227,13 @@ class Event_Rule : public QObject {
     std::function<void(QObject*)> Act;
 };
 
+bool Holds_Lines(const QLineEdit* box) {
+    return box->property("holds_lines").toBool();
+}
+
 void Make_One_Line(QLineEdit* box) {
     const QString text = box->text();
-    if (!Module_IO::Holds_Line_Break(text)) return;
+    if (Holds_Lines(box) || !Module_IO::Holds_Line_Break(text)) return;
     const QString line = As_One_Line(text);
     const qsizetype from_end = text.size() - box->cursorPosition();
     const bool modified = box->isModified();
@@ -226,6 +241,146 @@ void Make_One_Line(QLineEdit* box) {
     box->setCursorPosition(int(std::max<qsizetype>(0, line.size() - from_end)));
     box->setModified(modified);
 }
+
+// A box that staff can type into and that keeps to one line.
+QLineEdit* One_Line_Box(QObject* object) {
+    auto* box = qobject_cast<QLineEdit*>(object);
+    if (!box) {
+        // An editable combo box hands its keys to its box past the application's filters.
+        if (auto* combo = qobject_cast<QComboBox*>(object)) box = combo->lineEdit();
+    }
+    // A spin or date box checks what enters its own box.
+    return box && !box->isReadOnly() && !Holds_Lines(box) &&
+                   !qobject_cast<QAbstractSpinBox*>(box->parent())
+               ? box
+               : nullptr;
+}
+
+// The box's next change starts an undo step of its own, as a paste does: its history breaks
+// the steps wherever the caret moves, so the caret steps aside and back, the selection kept.
+void New_Undo_Step(QLineEdit* box) {
+    const int size = int(box->text().size());
+    if (size == 0) return;
+    const int cursor = box->cursorPosition();
+    const int start = box->selectionStart(), end = box->selectionEnd();
+    const QSignalBlocker quiet(box);
+    box->setCursorPosition(cursor > 0 ? cursor - 1 : cursor + 1);
+    if (start < 0 || start == end)
+        box->setCursorPosition(cursor);
+    else if (cursor == start)
+        box->setSelection(end, start - end);
+    else
+        box->setSelection(start, end - start);
+}
+
+// Puts the text where the caret or the selection is, made one line as the box will hold it:
+// one edit with one textEdited and one textChanged, which one undo takes back whole.
+void Enter_One_Line(QLineEdit* box, const QString& text) {
+    const bool selected = box->hasSelectedText();
+    const int from = selected ? box->selectionStart() : box->cursorPosition();
+    const int to = selected ? box->selectionEnd() : from;
+    const QString line = As_One_Line_Entry(text, from == 0, to == box->text().size());
+    // Only breaks at the box's ends: nothing enters, so nothing has changed.
+    if (line.isEmpty() && !selected) return;
+    New_Undo_Step(box);
+    box->insert(line);
+    New_Undo_Step(box);
+}
+
+// Text that staff bring into a one-line box enters it as one line: a paste by its keys, by its
+// menu or by the middle button, and a drop. What enters without a break takes Qt's own way.
+class One_Line_Entry : public QObject {
+  public:
+    explicit One_Line_Entry(QObject* parent) : QObject(parent) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Polish:
+                if (auto* box = qobject_cast<QLineEdit*>(watched)) Keep_One_Line(box);
+                break;
+            case QEvent::KeyPress:
+                if (QLineEdit* box = One_Line_Box(watched))
+                    return Key(box, static_cast<QKeyEvent*>(event));
+                break;
+            case QEvent::MouseButtonRelease:
+                if (auto* box = qobject_cast<QLineEdit*>(watched); box && box == One_Line_Box(box))
+                    return Middle_Click(box, static_cast<QMouseEvent*>(event));
+                break;
+            case QEvent::Drop:
+                if (auto* box = qobject_cast<QLineEdit*>(watched); box && box == One_Line_Box(box))
+                    return Drop(box, static_cast<QDropEvent*>(event));
+                break;
+            case QEvent::Show:
+                if (auto* menu = qobject_cast<QMenu*>(watched))
+                    if (QLineEdit* box = One_Line_Box(menu->parent()))
+                        Menu_Pastes_One_Line(menu, box);
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    static bool Key(QLineEdit* box, QKeyEvent* key) {
+        if (!key->matches(QKeySequence::Paste)) return false;
+        // Ctrl+Shift+Insert pastes the selection where there is one, as the box does.
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QClipboard::Mode mode =
+            key->key() == Qt::Key_Insert &&
+                    key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                    clipboard->supportsSelection()
+                ? QClipboard::Selection
+                : QClipboard::Clipboard;
+        const QString text = clipboard->text(mode);
+        if (!Module_IO::Holds_Line_Break(text)) return false;
+        Enter_One_Line(box, text);
+        key->accept();
+        return true;
+    }
+
+    static bool Middle_Click(QLineEdit* box, QMouseEvent* click) {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (click->button() != Qt::MiddleButton || !clipboard->supportsSelection()) return false;
+        const QString text = clipboard->text(QClipboard::Selection);
+        if (!Module_IO::Holds_Line_Break(text)) return false;
+        // The press put the caret under the pointer.
+        box->deselect();
+        Enter_One_Line(box, text);
+        click->accept();
+        return true;
+    }
+
+    // The box drops the text as it would, made one line where it lands.
+    static bool Drop(QLineEdit* box, QDropEvent* drop) {
+        const QString text = drop->mimeData() ? drop->mimeData()->text() : QString();
+        if (!Module_IO::Holds_Line_Break(text)) return false;
+        const int at = box->cursorPositionAt(drop->position().toPoint());
+        QMimeData line;
+        line.setText(As_One_Line_Entry(text, at == 0, at == box->text().size()));
+        QDropEvent own(drop->position(), drop->possibleActions(), &line, drop->buttons(),
+                       drop->modifiers());
+        QCoreApplication::sendEvent(box, &own);
+        drop->setDropAction(own.dropAction());
+        drop->setAccepted(own.isAccepted());
+        return true;
+    }
+
+    // The box's own menu pastes through the box's paste slot.
+    static void Menu_Pastes_One_Line(QMenu* menu, QLineEdit* box) {
+        for (QAction* action : menu->actions()) {
+            if (!QObject::disconnect(action, SIGNAL(triggered()), box, SLOT(paste()))) continue;
+            QObject::connect(action, &QAction::triggered, box, [box] {
+                const QString text = QGuiApplication::clipboard()->text();
+                if (Module_IO::Holds_Line_Break(text))
+                    Enter_One_Line(box, text);
+                else
+                    box->paste();
+            });
+        }
+    }
+};
 
 }  // namespace
 
@@ -251,10 +406,16 @@ void Keep_One_Line(QLineEdit* box) {
     QObject::connect(box, &QLineEdit::textChanged, box, [box] { Make_One_Line(box); });
 }
 
+void Keep_Lines(QLineEdit* box) {
+    if (box) box->setProperty("holds_lines", true);
+}
+
 void Install_One_Line_Boxes() {
-    Install_Event_Rule(QStringLiteral("One_Line_Boxes"), QEvent::Polish, [](QObject* watched) {
-        if (auto* box = qobject_cast<QLineEdit*>(watched)) Keep_One_Line(box);
-    });
+    const QString name = QStringLiteral("One_Line_Boxes");
+    if (!qApp || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+    auto* filter = new One_Line_Entry(qApp);
+    filter->setObjectName(name);
+    qApp->installEventFilter(filter);
 }
 
 void Popup_In_Its_Direction(QComboBox* combo) {

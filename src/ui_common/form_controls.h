@@ -54,12 +54,21 @@ void Install_Event_Rule(const QString& name, QEvent::Type type,
 // Every combo box the program shows opens its list so (Popup_In_Its_Direction). Once per
 // application.
 void Install_Combo_Lists();
-// A one-line box holds what it shows: a line break that comes into it (a paste, a drop, a
-// text set) is taken out as As_One_Line does, at once, the caret kept as far from the end
-// as it was. Once per box.
+// A one-line box holds what it shows: a text set into it with a line break is taken out as
+// As_One_Line does, at once, the caret kept as far from the end as it was. The last guard for
+// what the program sets; what staff bring in is one line before it enters
+// (Install_One_Line_Boxes). Once per box.
 void Keep_One_Line(QLineEdit* box);
-// Every one-line box the program shows does so (Keep_One_Line), from the moment it is first
-// polished: what it held by then is made one line too. Once per application.
+// The box holds a note's lines (shown as blanks, edited in the text editor): what the program,
+// the editor or staff put into it is kept as it is.
+void Keep_Lines(QLineEdit* box);
+// Every one-line box the program shows keeps to one line (Keep_One_Line), from the moment it is
+// first polished, and what staff bring into it enters as one line: a paste by Ctrl+V,
+// Shift+Insert, the box's menu or the middle button, and a drop each become one edit, with one
+// textEdited and one textChanged of what the box then shows, which one undo takes back whole.
+// Left alone: the boxes that hold lines (Keep_Lines), read-only boxes, and the boxes inside spin
+// and date boxes, whose keys reach them past the application and whose own check refuses a
+// break. Once per application.
 void Install_One_Line_Boxes();
 
 // The thumbnail of an attachment of the open database, or the theme's file icon. An invalid

@@ -236,6 +236,33 @@ TEST_F(Fun_Helpers, As_One_Line) {
             << QString::fromLatin1(c.text).toStdString();
 }
 
+// Text put into a one-line box is taken so that the box then holds what As_One_Line makes of
+// its whole text, wherever the text lands.
+TEST_F(Fun_Helpers, As_One_Line_Entry) {
+    const struct {
+        const char *before, *text, *after, *entry;
+    } cases[] = {
+        {"", "0912345678\r\n", "", "0912345678"},
+        {"0123", "456\n", "789", "456 "},
+        {"0123", "456\n", "", "456"},
+        {"0123456 789", "\r\n0\r", "", " 0"},
+        {"", "\r\n0\r", "789", "0 "},
+        {"Lina", "\r\nMarie", "", " Marie"},
+        {"a", "\n\r\n", "b", "  "},
+        {"", "\n\r\n", "", ""},
+        {"", "\r", "x", ""},
+        {"x", "", "", ""},
+        {"", "no break", "", "no break"},
+    };
+    for (const auto& c : cases) {
+        const QString before = QString::fromLatin1(c.before), after = QString::fromLatin1(c.after);
+        const QString text = QString::fromLatin1(c.text);
+        const QString entry = As_One_Line_Entry(text, before.isEmpty(), after.isEmpty());
+        EXPECT_EQ(entry, QString::fromLatin1(c.entry)) << text.toStdString();
+        EXPECT_EQ(before + entry + after, As_One_Line(before + text + after)) << text.toStdString();
+    }
+}
+
 TEST_F(Fun_Helpers, Drive_Type) {
     EXPECT_EQ(Drive_Type(""), "not");
     EXPECT_EQ(Drive_Type(Root.File("no/such/place")), "not");

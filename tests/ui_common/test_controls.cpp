@@ -3,16 +3,24 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <functional>
+#include <string>
 
+#include "qt_print.h"
+#include "real_display.h"
 #include "temp_data_root.h"
 #include "ui_common/form_controls.h"
 #include "ui_common/form_ucscrollbar.h"
@@ -342,4 +350,195 @@ TEST(Controls, A_One_Line_Box_Holds_What_It_Shows) {
     password->setText("\nsecret\r\n");
     EXPECT_EQ(password->text(), "secret");
     EXPECT_FALSE(password->isModified());
+}
+
+namespace {
+
+// What one box sent while something entered it.
+struct Sent_Texts {
+    QStringList Edited, Changed;
+};
+
+Sent_Texts While(QLineEdit* box, const std::function<void()>& act) {
+    Sent_Texts sent;
+    const auto edited =
+        QObject::connect(box, &QLineEdit::textEdited, [&](const QString& t) { sent.Edited << t; });
+    const auto changed = QObject::connect(box, &QLineEdit::textChanged,
+                                          [&](const QString& t) { sent.Changed << t; });
+    act();
+    QObject::disconnect(edited);
+    QObject::disconnect(changed);
+    return sent;
+}
+
+// The Paste of the box's own menu, opened as a right click opens it.
+void Menu_Paste(QLineEdit* box) {
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(box, &click);
+    QMenu* menu = nullptr;
+    for (QMenu* m : box->findChildren<QMenu*>())
+        if (m->isVisible()) menu = m;
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith("&Paste")) paste = a;
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+}
+
+void Drop_At_End(QLineEdit* box, const QString& text) {
+    QMimeData mime;
+    mime.setText(text);
+    const QPoint at(box->width() - 3, box->height() / 2);
+    // The drag comes in first: the application hands a drop to the widget that took it.
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+}
+
+}  // namespace
+
+// What staff paste or drop into a one-line box enters as one line, in one edit: one textEdited
+// and one textChanged, each with what the box then shows, as a paste without a break sends.
+// Every way in counts; the box's own text around it stays, and an undo takes the paste back.
+TEST(Controls, What_Staff_Paste_Enters_A_One_Line_Box_As_One_Edit) {
+    Real_Display::Also_On_Display(120000);
+    QWidget window;
+    auto* plain = new QLineEdit(&window);
+    auto* password = new QLineEdit(&window);
+    password->setEchoMode(QLineEdit::Password);
+    auto* combo = new QComboBox(&window);
+    combo->setEditable(true);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* w : {static_cast<QWidget*>(plain), static_cast<QWidget*>(password),
+                       static_cast<QWidget*>(combo)})
+        layout->addWidget(w);
+    window.resize(400, 120);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    // Each way a paste enters; the key goes to the focus widget (for the combo, the combo).
+    const struct Way {
+        const char* name;
+        std::function<void(QLineEdit*, QWidget*)> paste;
+    } ways[] = {
+        {"Ctrl+V", [](QLineEdit*,
+                      QWidget* focus) { QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert",
+         [](QLineEdit*, QWidget* focus) {
+             QTest::keyClick(focus, Qt::Key_Insert, Qt::ShiftModifier);
+         }},
+        {"menu", [](QLineEdit* box, QWidget*) { Menu_Paste(box); }},
+    };
+    const struct Box {
+        QLineEdit* box;
+        QWidget* focus;
+    } boxes[] = {{plain, plain}, {password, password}, {combo->lineEdit(), combo}};
+    for (const Way& way : ways) {
+        for (const Box& b : boxes) {
+            SCOPED_TRACE(std::string(way.name) + " " + b.box->metaObject()->className() +
+                         (b.box->echoMode() == QLineEdit::Password ? " password" : ""));
+            b.focus->setFocus();
+            // A spreadsheet cell in the middle, then breaks alone at the end, then, as the
+            // control, a paste without a break.
+            const struct {
+                const char *clip, *now;
+                int cursor;
+                const char* shown;
+                int after;
+            } pastes[] = {
+                {"456\n", "0123789", 4, "0123456 789", 8}, {"\r\n\r", "0123", 4, nullptr, 4},
+                {"\r\n0\r", "0123", 4, "0123 0", 6},       {"\r7", "", 0, "7", 1},
+                {"456", "0123789", 4, "0123456789", 7},
+            };
+            for (const auto& p : pastes) {
+                b.box->setText(p.now);
+                b.box->setCursorPosition(p.cursor);
+                b.box->setModified(false);
+                clipboard->setText(QString::fromLatin1(p.clip));
+                const Sent_Texts sent = While(b.box, [&] { way.paste(b.box, b.focus); });
+                const QStringList once =
+                    p.shown ? QStringList{QString::fromLatin1(p.shown)} : QStringList{};
+                EXPECT_EQ(sent.Edited, once) << p.clip;
+                EXPECT_EQ(sent.Changed, once) << p.clip;
+                EXPECT_EQ(b.box->text(), p.shown ? p.shown : p.now) << p.clip;
+                EXPECT_EQ(b.box->isModified(), p.shown != nullptr) << p.clip;
+                EXPECT_EQ(b.box->cursorPosition(), p.after) << p.clip;
+            }
+        }
+    }
+
+    // One undo takes back the paste whole and only the paste: what was typed before stays,
+    // and a selection the paste replaced comes back.
+    for (QWidget* focus : {static_cast<QWidget*>(plain), static_cast<QWidget*>(combo)}) {
+        QLineEdit* box = focus == combo ? combo->lineEdit() : plain;
+        focus->setFocus();
+        box->setText("0123");
+        box->end(false);
+        QTest::keyClicks(focus, "9");
+        clipboard->setText("45\r\n6\r\n");
+        QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), "0123945 6");
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), "01239");
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), "0123");
+        // Over a selection typed after the paste, and typing after it is a step of its own.
+        box->setText("0123789");
+        box->setSelection(4, 3);
+        clipboard->setText("\n456\n");
+        QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), "0123 456");
+        QTest::keyClicks(focus, "0");
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), "0123 456");
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), "0123789");
+        EXPECT_EQ(box->selectedText(), "789");
+    }
+
+    // A drop lands as one line where it falls.
+    plain->setText("0123789");
+    Sent_Texts sent = While(plain, [&] { Drop_At_End(plain, "\r\n456\r\n"); });
+    EXPECT_EQ(sent.Edited, QStringList{"0123789 456"});
+    EXPECT_EQ(sent.Changed, QStringList{"0123789 456"});
+    sent = While(plain, [&] { Drop_At_End(plain, "0"); });
+    EXPECT_EQ(sent.Edited, QStringList{"0123789 4560"});
+
+    // The middle button pastes the selection where the platform keeps one (on the display).
+    if (clipboard->supportsSelection()) {
+        plain->setText("0123789");
+        clipboard->setText("\n456\n", QClipboard::Selection);
+        sent = While(plain, [&] {
+            QTest::mouseClick(plain, Qt::MiddleButton, Qt::NoModifier,
+                              QPoint(plain->width() - 3, plain->height() / 2));
+        });
+        EXPECT_EQ(sent.Edited, QStringList{"0123789 456"});
+        EXPECT_EQ(sent.Changed, QStringList{"0123789 456"});
+    }
+}
+
+// A box that holds a note's lines keeps what is set, pasted or dropped into it as it is.
+TEST(Controls, A_Box_That_Holds_Lines_Keeps_Them) {
+    QWidget window;
+    auto* note = new QLineEdit(&window);
+    Module_Fun::Keep_Lines(note);
+    note->setText("Arrived early\r\nneeds an X-ray first\n");
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(note);
+    window.show();
+    EXPECT_EQ(note->text(), "Arrived early\r\nneeds an X-ray first\n");
+    note->setFocus();
+    note->end(false);
+    QGuiApplication::clipboard()->setText("\nthen the filling");
+    QTest::keyClick(note, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(note->text(), "Arrived early\r\nneeds an X-ray first\n\nthen the filling");
+    note->setText("a");
+    Drop_At_End(note, "\nb\n");
+    EXPECT_EQ(note->text(), "a\nb\n");
 }
