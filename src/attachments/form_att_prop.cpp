@@ -91,6 +91,8 @@ Form_Att_Prop::Form_Att_Prop(QWidget* parent) : QDialog(parent) {
 
     Text_Title = Edit(QStringLiteral("Text_Title"), this, false);
     Text_Note = Edit(QStringLiteral("Text_Note"), this, false);
+    // The note's lines, from the file or the pen's editor.
+    Module_Fun::Keep_Lines(Text_Note);
     Image_DescEdit = Button(QStringLiteral("Image_DescEdit"), QStringLiteral("..."), this);
     Combo_Type = new QComboBox(this);
     Combo_Type->setObjectName(QStringLiteral("Combo_Type"));

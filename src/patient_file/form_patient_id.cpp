@@ -116,6 +116,8 @@ void Form_Patient_ID::Build() {
         Box_Of.insert(edit, s.Box);
         connect(edit, &QLineEdit::textEdited, this, [this, b = s.Box] { Box_Edited(b); });
     }
+    // The patient's note keeps its lines, from the file or the pen's editor.
+    Module_Fun::Keep_Lines(Box(Id_Box::Note));
     Box(Id_Box::Age)->setMaximumWidth(70);
     Box(Id_Box::Mobile_Note)->setMaximumWidth(140);
     Box(Id_Box::Telephone_Note)->setMaximumWidth(140);

@@ -250,10 +250,8 @@ QLineEdit* One_Line_Box(QObject* object) {
         if (auto* combo = qobject_cast<QComboBox*>(object)) box = combo->lineEdit();
     }
     // A spin or date box checks what enters its own box.
-    return box && !box->isReadOnly() && !Holds_Lines(box) &&
-                   !qobject_cast<QAbstractSpinBox*>(box->parent())
-               ? box
-               : nullptr;
+    return box && !box->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(box->parent()) ? box
+                                                                                        : nullptr;
 }
 
 // The box's next change starts an undo step of its own, as a paste does: its history breaks

@@ -59,16 +59,17 @@ void Install_Combo_Lists();
 // what the program sets; what staff bring in is one line before it enters
 // (Install_One_Line_Boxes). Once per box.
 void Keep_One_Line(QLineEdit* box);
-// The box holds a note's lines (shown as blanks, edited in the text editor): what the program,
-// the editor or staff put into it is kept as it is.
+// The box holds a note's lines (shown as blanks, edited in the text editor): what the program
+// or the editor sets into it is kept as it is. What staff paste or drop into it enters as one
+// line, as in every box, the lines it holds kept.
 void Keep_Lines(QLineEdit* box);
 // Every one-line box the program shows keeps to one line (Keep_One_Line), from the moment it is
 // first polished, and what staff bring into it enters as one line: a paste by Ctrl+V,
 // Shift+Insert, the box's menu or the middle button, and a drop each become one edit, with one
 // textEdited and one textChanged of what the box then shows, which one undo takes back whole.
-// Left alone: the boxes that hold lines (Keep_Lines), read-only boxes, and the boxes inside spin
-// and date boxes, whose keys reach them past the application and whose own check refuses a
-// break. Once per application.
+// Left alone: read-only boxes, and the boxes inside spin and date boxes, whose keys reach them
+// past the application and whose own check refuses a break; a box that holds lines
+// (Keep_Lines) keeps what the program sets. Once per application.
 void Install_One_Line_Boxes();
 
 // The thumbnail of an attachment of the open database, or the theme's file icon. An invalid

@@ -34,6 +34,8 @@ Form_InputBox::Form_InputBox(QWidget* parent) : QDialog(parent) {
     Label_Text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Text_Input = new QLineEdit(this);
     Text_Input->setObjectName(QStringLiteral("Text_Input"));
+    // It takes the lines the pen's editor writes, and a starting note's.
+    Module_Fun::Keep_Lines(Text_Input);
     Image_Pen = new QLabel(this);
     Image_Pen->setObjectName(QStringLiteral("Image_Pen"));
     Image_Pen->setFixedSize(20, 20);

@@ -42,9 +42,12 @@ Form_Text::Form_Text(QWidget* parent) : QDialog(parent) {
     layout->addLayout(bottom);
 
     Text1->setPlainText(Ui_State().Text_Editor_Text);
+    Shown_Start = Text1->toPlainText();
     connect(Text1, &QPlainTextEdit::textChanged, this, &Form_Text::Text_Changed);
     connect(Label_Ok, &QPushButton::clicked, this, [this] {
-        Ui_State().Text_Editor_Text = Text1->toPlainText();
+        // The editor writes its own line breaks: a text saved as it came stays as written.
+        const QString text = Text1->toPlainText();
+        if (text != Shown_Start) Ui_State().Text_Editor_Text = text;
         accept();
     });
     Image_Code->setVisible(static_cast<bool>(Ui_State().Select_Code));

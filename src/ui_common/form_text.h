@@ -28,4 +28,6 @@ class Form_Text : public QDialog {
   private:
     void Text_Changed();
     int Max_Length = 0;
+    // The starting text as the editor shows it.
+    QString Shown_Start;
 };

@@ -1,6 +1,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -30,7 +32,9 @@
 #include "patient_file/form_patient_tag.h"
 #include "patient_file/patient_file_windows.h"
 #include "patient_file_fixture.h"
+#include "qt_print.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/form_text.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -103,6 +107,66 @@ TEST_F(Editor_Windows, Identity_Editor_Shows_The_Record_And_Saves_Typed_Changes)
     EXPECT_EQ(r.Patient_ID_Nick_Name_Show, "0");
     EXPECT_EQ(r.Patient_ID_Gender, "female");
     EXPECT_EQ(Change_Log().last().section('#', 3), "id_change");
+}
+
+// A pasted line break never reaches the patient's file: what the boxes show is saved. The note
+// keeps its lines: opened and saved as it was, and through the pen.
+TEST_F(Editor_Windows, Pasted_Breaks_Are_Saved_As_Shown_And_The_Note_Keeps_Its_Lines) {
+    const QString note = "Allergic to latex\r\nAsk before X-rays\nCall the day before\r\n\r\n";
+    Record("7001")->Patient_ID_Note = note;
+    Store("7001");
+    {
+        Form_Patient_ID w("7001", QString());
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(w.Box(Id_Box::Note)->text(), note);
+        QTest::mouseClick(w.Label_Ok, Qt::LeftButton);
+        EXPECT_EQ(Record("7001")->Patient_ID_Note, note);
+    }
+
+    Form_Patient_ID w("7001", QString());
+    w.show();
+    QApplication::processEvents();
+    const struct {
+        Id_Box box;
+        const char *clip, *saved;
+    } pastes[] = {
+        {Id_Box::First_Name, "Lina\r\nMarie", "Lina Marie"},
+        {Id_Box::Email, "lina@smile.example\n", "lina@smile.example"},
+        {Id_Box::Father_Name, "Sami", "Sami"},  // no break: as a paste always was
+    };
+    for (const auto& p : pastes) {
+        QLineEdit* box = w.Box(p.box);
+        box->setFocus();
+        box->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(p.clip));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), p.saved);
+    }
+    // The pen opens the note with its lines; a line added there is kept with them.
+    QString opened;
+    When_Modal(
+        [&](QWidget* d) {
+            auto* editor = static_cast<Form_Text*>(d);
+            opened = editor->Text1->toPlainText();
+            editor->Text1->moveCursor(QTextCursor::End);
+            editor->Text1->insertPlainText("Prefers mornings");
+            editor->Label_Ok->click();
+        },
+        "Form_Text");
+    QTest::mouseClick(w.Image_EditNote, Qt::LeftButton);
+    ASSERT_TRUE(Wait_Until([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, "Allergic to latex\nAsk before X-rays\nCall the day before\n\n");
+    const QString edited =
+        "Allergic to latex\nAsk before X-rays\nCall the day before\n\nPrefers mornings";
+    EXPECT_EQ(w.Box(Id_Box::Note)->text(), edited);
+    QTest::mouseClick(w.Label_Ok, Qt::LeftButton);
+    ASSERT_TRUE(w.Saved());
+    const Class_Patient_Info& r = *Record("7001");
+    EXPECT_EQ(r.Patient_ID_First_Name, "Lina Marie");
+    EXPECT_EQ(r.Patient_ID_Email, "lina@smile.example");
+    EXPECT_EQ(r.Patient_ID_Father_Name, "Sami");
+    EXPECT_EQ(r.Patient_ID_Note, edited);
 }
 
 TEST_F(Editor_Windows, Escape_Leaves_The_Record_And_The_Card_Is_The_Boxes) {

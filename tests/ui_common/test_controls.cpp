@@ -523,22 +523,29 @@ TEST(Controls, What_Staff_Paste_Enters_A_One_Line_Box_As_One_Edit) {
     }
 }
 
-// A box that holds a note's lines keeps what is set, pasted or dropped into it as it is.
+// A box that holds a note's lines keeps what the program sets into it as it is; what staff
+// paste or drop enters as one line, as everywhere, and the note's own lines stay.
 TEST(Controls, A_Box_That_Holds_Lines_Keeps_Them) {
     QWidget window;
     auto* note = new QLineEdit(&window);
     Module_Fun::Keep_Lines(note);
-    note->setText("Arrived early\r\nneeds an X-ray first\n");
+    const QString stored = "Arrived early\r\nneeds an X-ray first\n";
+    note->setText(stored);
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(note);
     window.show();
-    EXPECT_EQ(note->text(), "Arrived early\r\nneeds an X-ray first\n");
+    EXPECT_EQ(note->text(), stored);
+    note->setText("a\rb\n\n");
+    EXPECT_EQ(note->text(), "a\rb\n\n");
+    note->setText(stored);
     note->setFocus();
     note->end(false);
-    QGuiApplication::clipboard()->setText("\nthen the filling");
-    QTest::keyClick(note, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(note->text(), "Arrived early\r\nneeds an X-ray first\n\nthen the filling");
-    note->setText("a");
-    Drop_At_End(note, "\nb\n");
-    EXPECT_EQ(note->text(), "a\nb\n");
+    QGuiApplication::clipboard()->setText("then the filling\r\n");
+    const Sent_Texts sent =
+        While(note, [&] { QTest::keyClick(note, Qt::Key_V, Qt::ControlModifier); });
+    EXPECT_EQ(sent.Edited, QStringList{stored + "then the filling"});
+    EXPECT_EQ(note->text(), stored + "then the filling");
+    note->setText("a\r\nb");
+    Drop_At_End(note, "\nc\n");
+    EXPECT_EQ(note->text(), "a\r\nb c");
 }

@@ -17,6 +17,7 @@
 
 #include "core/app_state.h"
 #include "core/module_lng.h"
+#include "qt_print.h"
 #include "temp_data_root.h"
 #include "ui_common/form_inputbox.h"
 #include "ui_common/form_msg.h"
@@ -86,6 +87,38 @@ TEST(Input_Box, Ok_Cancel_Escape_And_Close) {
     EXPECT_EQ(Module_Fun::Show_Input_Box(&owner, "T", "X", "none", "start"), "start");
 }
 
+// The input box holds a note's lines: a starting note comes back as it was, and the pen's
+// editor puts its lines back in the box.
+TEST(Input_Box, A_Note_With_Lines_Comes_Back_As_Written) {
+    Temp_Data_Root root;
+    QWidget owner;
+    for (const QString start : {"Arrived early\r\nneeds an X-ray first", "a\nb\n", "line\r\n\r\n",
+                                "lone\rCR", "one line"}) {
+        On<Form_InputBox>([&](Form_InputBox* box) {
+            EXPECT_EQ(box->Text_Input->text(), start);
+            QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
+        });
+        EXPECT_EQ(Module_Fun::Show_Input_Box(&owner, "Note,", "X", "-cancel-", start), start);
+    }
+
+    const QString written = "Arrived early\nneeds an X-ray first";
+    On<Form_InputBox>([&](Form_InputBox* box) {
+        bool edited = false;
+        On<Form_Text>([&](Form_Text* editor) {
+            EXPECT_EQ(editor->Text1->toPlainText(), "Arrived early");
+            editor->Text1->moveCursor(QTextCursor::End);
+            editor->Text1->insertPlainText("\nneeds an X-ray first");
+            QTest::mouseClick(editor->Label_Ok, Qt::LeftButton);
+            edited = true;
+        });
+        QTest::mouseClick(box->Image_Pen, Qt::LeftButton);
+        ASSERT_TRUE(Wait_Until([&] { return edited && box->Text_Input->text() == written; }));
+        QTest::keyClick(box->Text_Input, Qt::Key_Return);
+    });
+    EXPECT_EQ(Module_Fun::Show_Input_Box(&owner, "Note,", "X", "-cancel-", "Arrived early"),
+              written);
+}
+
 TEST(Text_Editor, Save_Escape_Close_And_Limit) {
     Temp_Data_Root root;
     On<Form_Text>([](Form_Text* box) {
@@ -95,6 +128,12 @@ TEST(Text_Editor, Save_Escape_Close_And_Limit) {
         QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
     });
     EXPECT_EQ(Module_Fun::Show_Text_Editor("first", nullptr, 0), "first second");
+
+    // Saved as it came, a text keeps the line breaks it was written with.
+    for (const QString start : {"a\r\nb", "lone\rCR\n", "ends\r\n\r\n"}) {
+        On<Form_Text>([](Form_Text* box) { QTest::mouseClick(box->Label_Ok, Qt::LeftButton); });
+        EXPECT_EQ(Module_Fun::Show_Text_Editor(start, nullptr, 0), start);
+    }
 
     On<Form_Text>([](Form_Text* box) {
         QTest::keyClicks(box->Text1, "lost");
