@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -28,7 +29,9 @@
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
+#include "qt_print.h"
 #include "ui_common/form_msg.h"
+#include "ui_common/form_text.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
 #include "url_handler.h"
@@ -314,6 +317,45 @@ TEST_F(Window_Test, The_Properties_Save_And_Remove_By_IN) {
     Form_Att_Prop f;
     EXPECT_FALSE(f.Load_Att_Prop(slot, "5503_5"));
     EXPECT_EQ(missing, "Cann't find this attachment!");
+}
+
+// A note's lines stay: saved unchanged the note is the one read, and the pen's editor gets
+// them and puts its own back.
+TEST_F(Window_Test, The_Note_Keeps_Its_Lines) {
+    Class_Patient_Info& p = Patient_With_Rows();
+    const QString note = "Before the crown\r\nsee the root\nagain\r\n\r\n";
+    p.Set_Att_Note(0, note);
+    Store("5503");
+    const QString slot = Module_Profile::Patient_Index_By_PIN("5503");
+    {
+        Form_Att_Prop d;
+        ASSERT_TRUE(d.Load_Att_Prop(slot, "5503_1"));
+        d.show();
+        QApplication::processEvents();
+        EXPECT_EQ(d.Text_Note->text(), note);
+        d.Save();
+        EXPECT_EQ(Record("5503")->Get_Att_Note(0), note);
+    }
+    Form_Att_Prop d;
+    ASSERT_TRUE(d.Load_Att_Prop(slot, "5503_1"));
+    d.show();
+    QString opened;
+    When_Modal(
+        [&](QWidget* w) {
+            auto* editor = static_cast<Form_Text*>(w);
+            opened = editor->Text1->toPlainText();
+            editor->Text1->moveCursor(QTextCursor::End);
+            editor->Text1->insertPlainText("and the crown");
+            editor->Label_Ok->click();
+        },
+        "Form_Text");
+    Click(d.Image_DescEdit);
+    ASSERT_TRUE(Wait_Until([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, "Before the crown\nsee the root\nagain\n\n");
+    ASSERT_TRUE(Wait_Until([&] { return d.Text_Note->text().endsWith("and the crown"); }));
+    d.Save();
+    EXPECT_EQ(Record("5503")->Get_Att_Note(0),
+              "Before the crown\nsee the root\nagain\n\nand the crown");
 }
 
 TEST_F(Window_Test, Teeth_Come_Back_Trimmed_And_A_Stored_Type_Matches_Any_Case) {

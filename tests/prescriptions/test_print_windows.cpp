@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -445,6 +446,23 @@ TEST_F(Print_Windows, Page_Shows_No_Age_For_An_Unknown_Birth_Date_And_Keeps_The_
     QTest::keyClick(again.get(), Qt::Key_Escape);
     EXPECT_EQ(Boxes, QStringList{"Exit?"});
     EXPECT_FALSE(again->isVisible());
+}
+
+// The numbering pasted with a break is what the box shows, on the page and in the saved design.
+TEST_F(Print_Windows, A_Pasted_Numbering_Is_Kept_As_The_Box_Shows_It) {
+    auto w = Open_Page("2025/01/02");
+    w->Text_Numeric->setFocus();
+    w->Text_Numeric->selectAll();
+    QGuiApplication::clipboard()->setText("(0)\r\n");
+    QTest::keyClick(w->Text_Numeric, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->Text_Numeric->text(), "(0)");
+    EXPECT_EQ(w->Page.Numeric, "(0)");
+    EXPECT_EQ(w->Page.Rows[1].Index.Caption, "(2)");
+    QTest::mouseClick(w->Label_SaveDesign, Qt::LeftButton);
+    w.reset();
+    auto again = Open_Page();
+    EXPECT_EQ(again->Page.Numeric, "(0)");
+    EXPECT_EQ(again->Page.Rows[0].Index.Caption, "(1)");
 }
 
 TEST_F(Print_Windows, Page_And_Font_Dialogs_Check_Their_Numbers) {

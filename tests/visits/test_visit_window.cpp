@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -308,6 +309,38 @@ TEST_F(Visit_Window, Days_Mode_Rules_And_The_Call_Note) {
     EXPECT_TRUE(w.Option_OnCall->isChecked());
     QTest::qWait(400);
     EXPECT_FALSE(w.Combo_Next_Oncall_Status->isHidden());
+    w.reject();
+}
+
+// A day count pasted with a spreadsheet cell's break is one change of the box: one reminder of
+// the holiday, as typing the count gives, and an undo brings back what the box held.
+TEST_F(Visit_Window, A_Pasted_Day_Count_Reminds_Of_The_Holiday_Once) {
+    Form_Patient_Visit w;
+    Open(w);
+    State().User.Holiday_List = "2024/05/09";
+    QLineEdit* days = w.Text_Next_After;
+    days->setFocus();
+    const struct {
+        const char* clip;  // nothing: typed
+        const char* before;
+    } entries[] = {{nullptr, ""}, {"8\n", ""}, {"\r\n8\r\n", ""}, {"8\r", "7"}};
+    for (const auto& e : entries) {
+        days->setText(e.before);
+        days->selectAll();
+        const qsizetype reminders = Script.Messages.size();
+        if (e.clip) {
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(e.clip));
+            QTest::keyClick(days, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(days, "8");
+        }
+        EXPECT_EQ(days->text(), "8") << e.clip;
+        EXPECT_EQ(w.Label_Next_Date->text(), "2024/05/09") << e.clip;
+        ASSERT_EQ(Script.Messages.size(), reminders + 1) << e.clip;
+        EXPECT_EQ(Script.Messages.last().Title, "This day will be a holiday!");
+        QTest::keyClick(days, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(days->text(), e.before) << e.clip;
+    }
     w.reject();
 }
 
