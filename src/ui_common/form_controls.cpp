@@ -380,14 +380,19 @@ class One_Line_Entry : public QObject {
     }
 };
 
+// Installs the application-wide filter that make gives, once per name.
+void Install_Filter_Once(const QString& name, const std::function<QObject*()>& make) {
+    if (!qApp || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+    QObject* filter = make();
+    filter->setObjectName(name);
+    qApp->installEventFilter(filter);
+}
+
 }  // namespace
 
 void Install_Event_Rule(const QString& name, QEvent::Type type,
                         const std::function<void(QObject*)>& act) {
-    if (!qApp || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
-    auto* filter = new Event_Rule(type, act, qApp);
-    filter->setObjectName(name);
-    qApp->installEventFilter(filter);
+    Install_Filter_Once(name, [&] { return new Event_Rule(type, act, qApp); });
 }
 
 void Install_Combo_Lists() {
@@ -409,11 +414,7 @@ void Keep_Lines(QLineEdit* box) {
 }
 
 void Install_One_Line_Boxes() {
-    const QString name = QStringLiteral("One_Line_Boxes");
-    if (!qApp || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
-    auto* filter = new One_Line_Entry(qApp);
-    filter->setObjectName(name);
-    qApp->installEventFilter(filter);
+    Install_Filter_Once(QStringLiteral("One_Line_Boxes"), [] { return new One_Line_Entry(qApp); });
 }
 
 void Popup_In_Its_Direction(QComboBox* combo) {
