@@ -312,22 +312,33 @@ TEST(Controls, A_Caption_Stays_Inside_Its_Window) {
     EXPECT_EQ(fits.geometry(), QRect(100, 70, 100, 20));
 }
 
+namespace {
+// A window with a box of each kind: plain, password and an editable combo box's, not shown yet.
+struct Box_Kinds {
+    QWidget Window;
+    QLineEdit* Plain = new QLineEdit(&Window);
+    QLineEdit* Password = new QLineEdit(&Window);
+    QComboBox* Combo = new QComboBox(&Window);
+    Box_Kinds() {
+        Password->setEchoMode(QLineEdit::Password);
+        Combo->setEditable(true);
+        auto* layout = new QVBoxLayout(&Window);
+        for (QWidget* w : {static_cast<QWidget*>(Plain), static_cast<QWidget*>(Password),
+                           static_cast<QWidget*>(Combo)})
+            layout->addWidget(w);
+    }
+};
+}  // namespace
+
 // Every one-line box of the program (installed at the tests' start as at the program's) holds
 // what it shows: a pasted or set line break goes at either end and is a blank inside.
 TEST(Controls, A_One_Line_Box_Holds_What_It_Shows) {
-    QWidget window;
-    auto* plain = new QLineEdit(&window);
-    auto* password = new QLineEdit(&window);
-    password->setEchoMode(QLineEdit::Password);
-    auto* combo = new QComboBox(&window);
-    combo->setEditable(true);
+    Box_Kinds kinds;
+    QLineEdit *plain = kinds.Plain, *password = kinds.Password;
+    QComboBox* combo = kinds.Combo;
     // Set before the window is first shown: one line by then.
     plain->setText("0912345678\r\n");
-    auto* layout = new QVBoxLayout(&window);
-    for (QWidget* w : {static_cast<QWidget*>(plain), static_cast<QWidget*>(password),
-                       static_cast<QWidget*>(combo)})
-        layout->addWidget(w);
-    window.show();
+    kinds.Window.show();
     EXPECT_EQ(plain->text(), "0912345678");
 
     // A spreadsheet cell pasted at the end and in the middle: the caret stays after it.
@@ -407,19 +418,12 @@ void Drop_At_End(QLineEdit* box, const QString& text) {
 // Every way in counts; the box's own text around it stays, and an undo takes the paste back.
 TEST(Controls, What_Staff_Paste_Enters_A_One_Line_Box_As_One_Edit) {
     Real_Display::Also_On_Display(120000);
-    QWidget window;
-    auto* plain = new QLineEdit(&window);
-    auto* password = new QLineEdit(&window);
-    password->setEchoMode(QLineEdit::Password);
-    auto* combo = new QComboBox(&window);
-    combo->setEditable(true);
-    auto* layout = new QVBoxLayout(&window);
-    for (QWidget* w : {static_cast<QWidget*>(plain), static_cast<QWidget*>(password),
-                       static_cast<QWidget*>(combo)})
-        layout->addWidget(w);
-    window.resize(400, 120);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Box_Kinds kinds;
+    QLineEdit *plain = kinds.Plain, *password = kinds.Password;
+    QComboBox* combo = kinds.Combo;
+    kinds.Window.resize(400, 120);
+    kinds.Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&kinds.Window));
     QClipboard* clipboard = QGuiApplication::clipboard();
 
     // Each way a paste enters; the key goes to the focus widget (for the combo, the combo).
