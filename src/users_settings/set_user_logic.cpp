@@ -24,6 +24,16 @@ QString Tr(const char* text) {
     return Module_LNG::Translate(QString::fromUtf8(text));
 }
 
+// The entry whose key is the value; one named "<unknown> (value)" is added when none is, so
+// the value shows and goes back unchanged.
+int Entry_Of(const QString& value, const char* unknown, QStringList& names, QStringList& keys) {
+    const qsizetype index = keys.indexOf(value);
+    if (index >= 0) return static_cast<int>(index);
+    names << Tr(unknown) + QStringLiteral(" (") + value + QLatin1Char(')');
+    keys << value;
+    return static_cast<int>(keys.size() - 1);
+}
+
 QString Flag(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -123,12 +133,7 @@ Fields Fields_From_Text(const QString& text, Fields f) {
     f.DB_Default_IN = p.default_db;
 
     f.LNG = p.lng_code;
-    f.LNG_Index = static_cast<int>(f.LNG_Codes.indexOf(f.LNG));
-    if (f.LNG_Index < 0) {
-        f.LNG_Names << Tr("Unknown language") + QStringLiteral(" (") + f.LNG + QLatin1Char(')');
-        f.LNG_Codes << f.LNG;
-        f.LNG_Index = static_cast<int>(f.LNG_Codes.size() - 1);
-    }
+    f.LNG_Index = Entry_Of(f.LNG, "Unknown language", f.LNG_Names, f.LNG_Codes);
 
     f.Date_Long = p.date_format_long;
     f.Date_Short = p.date_format_short;
@@ -156,13 +161,8 @@ Fields Fields_From_Text(const QString& text, Fields f) {
     f.Email_PW = p.email_pw;
     f.Email_From = p.email_from;
     f.Email_Subject = p.email_subject;
-    f.Template_Index = static_cast<int>(f.Template_Files.indexOf(p.email_template_code));
-    if (f.Template_Index < 0) {
-        f.Template_Names << Tr("Unknown template") + QStringLiteral(" (") + p.email_template_code +
-                                QLatin1Char(')');
-        f.Template_Files << p.email_template_code;
-        f.Template_Index = static_cast<int>(f.Template_Files.size() - 1);
-    }
+    f.Template_Index =
+        Entry_Of(p.email_template_code, "Unknown template", f.Template_Names, f.Template_Files);
     f.SMS_Server = p.bulk_sms_server;
     f.SMS_UN = p.bulk_sms_un;
     f.SMS_PW = p.bulk_sms_pw;
