@@ -713,9 +713,9 @@ void Form_Set_User::Load_User_File(const QString& pin) {
                 ? Tr(QStringLiteral("Saved, but it could not be read on this computer"))
                 : QString());
     Set_PW(f.PWH);
-    Set_Day_Combo(Combo_Noti_Recieve_Days, f.Noti_Late_Days);
+    Set_Day_Combo(Combo_Noti_Recieve_Days, QString::number(f.Noti_Late_Days));
     Check_Noti_Recieve->setChecked(f.Noti_Late);
-    Set_Day_Combo(Combo_OnCall_Days, f.OnCall_Days);
+    Set_Day_Combo(Combo_OnCall_Days, QString::number(f.OnCall_Days));
     Check_Noti_OnCall->setChecked(f.Noti_OnCall);
     Check_Noti_Send->setChecked(f.Noti_Send);
     Check_Noti_ServerNotes->setChecked(f.Noti_Server);
@@ -778,9 +778,10 @@ Module_Set_User::Fields Form_Set_User::Collect_Fields() const {
     f.Reception_Profile = Check_Reception_Profile->isChecked();
     f.Reception_AddNew = Check_Reception_AddNew->isChecked();
     f.PWH = Label_PW;
-    f.Noti_Late_Days = Combo_Noti_Recieve_Days->currentText();
+    // The combos hold numbers only: their own 1 to 30 and the one the profile held.
+    f.Noti_Late_Days = Combo_Noti_Recieve_Days->currentText().toInt();
     f.Noti_Late = Check_Noti_Recieve->isChecked();
-    f.OnCall_Days = Combo_OnCall_Days->currentText();
+    f.OnCall_Days = Combo_OnCall_Days->currentText().toInt();
     f.Noti_OnCall = Check_Noti_OnCall->isChecked();
     f.Noti_Send = Check_Noti_Send->isChecked();
     f.Noti_Server = Check_Noti_ServerNotes->isChecked();

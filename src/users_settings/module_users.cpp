@@ -383,9 +383,7 @@ QString Load_User(const QString& pin, bool admin, bool ask_password, bool open_d
     u.currency_format = p.currency_format;
     u.currency_space = p.currency_space ? QStringLiteral("1") : QStringLiteral("0");
 
-    u.Default_Payment_Method = p.default_payment;
-    if (u.Default_Payment_Method.isEmpty() && st.Settings.Pay_Method_List.ListCount() == 1)
-        u.Default_Payment_Method = st.Settings.Pay_Method_List.List(0);
+    u.Default_Payment_Method = Default_Payment_In_Effect(p, st.Settings.Pay_Method_List);
 
     const QStringList days = p.vacation_days.split(QLatin1Char(';'));
     for (int i = 0; i < 7; ++i)

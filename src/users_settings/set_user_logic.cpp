@@ -5,7 +5,6 @@
 
 #include "core/app_state.h"
 #include "core/class_my_list.h"
-#include "core/module_base64.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
@@ -21,33 +20,22 @@ namespace {
 
 const int First_Groups[Menu_Count] = {0, 1, 2, 4, 6, 9, 10, 11, 12};
 
-const char* const Weekday_Fields[7] = {
-    "vacation_saturday",  "vacation_sunday",   "vacation_monday", "vacation_tuesday",
-    "vacation_wednesday", "vacation_thursday", "vacation_friday"};
-
 QString Tr(const char* text) {
     return Module_LNG::Translate(QString::fromUtf8(text));
 }
 
-bool Is_Number(const QString& text) {
-    bool ok = false;
-    (void)text.trimmed().toDouble(&ok);
-    return ok;
-}
-
-QString Number_Or(const QString& text, const char* fallback) {
-    return text.isEmpty() || !Is_Number(text) ? QString::fromLatin1(fallback) : text;
+// The entry whose key is the value; one named "<unknown> (value)" is added when none is, so
+// the value shows and goes back unchanged.
+int Entry_Of(const QString& value, const char* unknown, QStringList& names, QStringList& keys) {
+    const qsizetype index = keys.indexOf(value);
+    if (index >= 0) return static_cast<int>(index);
+    names << Tr(unknown) + QStringLiteral(" (") + value + QLatin1Char(')');
+    keys << value;
+    return static_cast<int>(keys.size() - 1);
 }
 
 QString Flag(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-// The day count a combo text stands for; 7 when it is none.
-int Day_Count(const QString& text) {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok ? n : 7;
 }
 
 }  // namespace
@@ -131,115 +119,83 @@ Fields Read_Fields(const QString& pin) {
 }
 
 Fields Fields_From_Text(const QString& text, Fields f) {
-    const auto get = [&text](const char* name, const QString& absent = QString()) {
-        return Module_IO::Get_Tag_Value(text, QString::fromLatin1(name), absent);
-    };
-    const auto stored = [&get](const char* name, const QString& absent = QString()) {
-        const QString v = get(name);
-        return v.isEmpty() ? absent : Module_Base64::Base64_Decode(v);
-    };
-    const auto secret = [&get, &f](const char* name) {
-        bool failed = false;
-        const QString v = Module_Users::Read_Protected(get(name), &failed);
-        if (failed) {
-            f.Unreadable << QString::fromLatin1(name);
-            f.Unreadable_Stored.insert(QString::fromLatin1(name), get(name));
-        }
-        return v;
-    };
-    // A check box cleared only by "0".
-    const auto on = [&get](const char* name) { return get(name) != QLatin1String("0"); };
+    // What the login reads, absent fields included: the window shows the settings in effect,
+    // so a save of one field leaves the others as they run.
+    const User_Profile p = Module_Users::Read_User_Profile(text, &f.Unreadable);
+    for (const QString& name : f.Unreadable)
+        f.Unreadable_Stored.insert(name, Module_IO::Get_Tag_Value(text, name, QString()));
 
-    f.PIN = get("pin");
-    f.Name = stored("name");
-    f.Email = get("email");
-    f.Email_Confirm = get("email_auth");
-    f.Mobile = get("mobile");
-    f.DB_Default_IN = get("default_db");
+    f.PIN = p.pin;
+    f.Name = p.name;
+    f.Email = p.email;
+    f.Email_Confirm = p.email_auth;
+    f.Mobile = p.mobile;
+    f.DB_Default_IN = p.default_db;
 
-    f.LNG = get("lng_code");
-    if (f.LNG.isEmpty()) f.LNG = QStringLiteral("en");
-    f.LNG_Index = static_cast<int>(f.LNG_Codes.indexOf(f.LNG));
-    if (f.LNG_Index < 0) {
-        f.LNG_Names << Tr("Unknown language") + QStringLiteral(" (") + f.LNG + QLatin1Char(')');
-        f.LNG_Codes << f.LNG;
-        f.LNG_Index = static_cast<int>(f.LNG_Codes.size() - 1);
-    }
+    f.LNG = p.lng_code;
+    f.LNG_Index = Entry_Of(f.LNG, "Unknown language", f.LNG_Names, f.LNG_Codes);
 
-    f.Date_Long = get("date_format_long", QStringLiteral("yyyy/mmm/dd"));
-    f.Date_Short = get("date_format_short", QStringLiteral("yyyy/mm/dd"));
-    f.Currency_Format = get("currency_format", QStringLiteral("###,###"));
-    f.Currency_Space = get("currency_space", QStringLiteral("1")).toInt() != 0;
-    f.Default_Payment = stored("default_payment");
-    const Class_My_List& methods = State().Settings.Pay_Method_List;
-    if (f.Default_Payment.isEmpty() && methods.ListCount() == 1)
-        f.Default_Payment = methods.List(0);
+    f.Date_Long = p.date_format_long;
+    f.Date_Short = p.date_format_short;
+    f.Currency_Format = p.currency_format;
+    f.Currency_Space = p.currency_space;
+    f.Default_Payment =
+        Module_Users::Default_Payment_In_Effect(p, State().Settings.Pay_Method_List);
 
-    f.Work_From[0] = get("work_shift_1_start", QStringLiteral("08:00:00"));
-    f.Work_To[0] = get("work_shift_1_end", QStringLiteral("16:00:00"));
-    f.Work_From[1] = get("work_shift_2_start");
-    f.Work_To[1] = get("work_shift_2_end");
-    f.Work_From[2] = get("work_shift_3_start");
-    f.Work_To[2] = get("work_shift_3_end");
+    f.Work_From = {p.work_shift_1_start, p.work_shift_2_start, p.work_shift_3_start};
+    f.Work_To = {p.work_shift_1_end, p.work_shift_2_end, p.work_shift_3_end};
     f.Work2 = !f.Work_From[1].isEmpty() && !f.Work_To[1].isEmpty();
     f.Work3 = !f.Work_From[2].isEmpty() && !f.Work_To[2].isEmpty();
+    const QStringList days = p.vacation_days.split(QLatin1Char(';'));
     for (int i = 0; i < 7; ++i)
-        f.Vacation_Weekly[static_cast<size_t>(i)] = get(Weekday_Fields[i]) == QLatin1String("1");
-    for (const QString& day : get("vacation_list").split(QLatin1Char(';')))
+        f.Vacation_Weekly[static_cast<size_t>(i)] = days.value(i) == QLatin1String("1");
+    for (const QString& day : p.vacation_list.split(QLatin1Char(';')))
         if (!day.isEmpty()) f.Vacation << day;
 
-    f.Lock_Key = Number_Or(get("lock_key", QStringLiteral("0")), "0");
-    f.Lock_Shift = Number_Or(get("lock_shift", QStringLiteral("0")), "0");
+    f.Lock_Key = p.lock_key;
+    f.Lock_Shift = p.lock_shift;
 
-    f.Email_Server = stored("email_server");
-    f.Email_Port = get("email_port");
-    f.Email_UN = stored("email_un");
-    f.Email_PW = secret("email_pw");
-    f.Email_From = stored("email_from");
-    f.Email_Subject = stored("email_subject");
-    const QString template_code = get("email_template_code");
-    f.Template_Index = static_cast<int>(f.Template_Files.indexOf(template_code));
-    if (f.Template_Index < 0) {
-        f.Template_Names << Tr("Unknown template") + QStringLiteral(" (") + template_code +
-                                QLatin1Char(')');
-        f.Template_Files << template_code;
-        f.Template_Index = static_cast<int>(f.Template_Files.size() - 1);
-    }
-    f.SMS_Server = stored("bulk_sms_server");
-    f.SMS_UN = stored("bulk_sms_un");
-    f.SMS_PW = secret("bulk_sms_pw");
-    const QString method = get("default_message_method");
+    f.Email_Server = p.email_server;
+    f.Email_Port = p.email_port;
+    f.Email_UN = p.email_un;
+    f.Email_PW = p.email_pw;
+    f.Email_From = p.email_from;
+    f.Email_Subject = p.email_subject;
+    f.Template_Index =
+        Entry_Of(p.email_template_code, "Unknown template", f.Template_Names, f.Template_Files);
+    f.SMS_Server = p.bulk_sms_server;
+    f.SMS_UN = p.bulk_sms_un;
+    f.SMS_PW = p.bulk_sms_pw;
+    const QString& method = p.default_message_method;
     f.SMS_Def = method == QLatin1String("1") ? 1 : method == QLatin1String("2") ? 2 : 0;
-    f.Msg_Template = get("messages_templates");
-    f.Auto_Template = get("messages_auto", QStringLiteral(";;;;;"));
+    f.Msg_Template = p.messages_templates;
+    f.Auto_Template = p.messages_auto;
 
-    f.Reception_PW = secret("rpwh");
-    f.Reception_Select = on("waiting_select");
-    f.Reception_Profile = on("waiting_profile");
-    f.Reception_AddNew = Number_Or(get("waiting_add_new", QStringLiteral("0")), "0").toInt() != 0;
-    f.PWH = get("pwh");
+    f.Reception_PW = p.rpwh;
+    f.Reception_Select = p.waiting_select != QLatin1String("0");
+    f.Reception_Profile = p.waiting_profile != QLatin1String("0");
+    f.Reception_AddNew = p.waiting_add_new != 0;
+    f.PWH = p.pwh;
 
-    f.Noti_Late_Days = Number_Or(get("noti_val_proc_late_days", QStringLiteral("7")), "7");
-    f.Noti_Late = on("noti_enabled_proc_late");
-    f.OnCall_Days = Number_Or(get("noti_enabled_visit_oncall_days", QStringLiteral("7")), "7");
-    f.Noti_OnCall = on("noti_enabled_visit_oncall");
-    f.Noti_Send = on("noti_enabled_proc_send");
-    f.Noti_Server = on("noti_enabled_server_note");
+    f.Noti_Late_Days = p.noti_val_proc_late_days;
+    f.Noti_Late = p.noti_enabled_proc_late != 0;
+    f.OnCall_Days = p.noti_enabled_visit_oncall_days;
+    f.Noti_OnCall = p.noti_enabled_visit_oncall != 0;
+    f.Noti_Send = p.noti_enabled_proc_send != 0;
+    f.Noti_Server = p.noti_enabled_server_note != 0;
 
-    const QString place = get("att_place", QStringLiteral("1"));
-    f.Att_Place = place == QLatin1String("0") ? 0 : place == QLatin1String("2") ? 2 : 1;
-    f.Att_Copy_To = stored("att_copy_to");
-    f.Att_Rename_To = stored("att_rename_to", QStringLiteral("%PatientCompleteName%"));
+    f.Att_Place = p.att_place;
+    f.Att_Copy_To = p.att_copy_to;
+    f.Att_Rename_To = p.att_rename_to;
 
     // The edited profile's theme: saving another user's settings keeps their theme.
-    const QString theme = stored("theme", QStringLiteral("0"));
-    const qsizetype theme_index = f.Theme_Folders.indexOf(theme);
+    const qsizetype theme_index = f.Theme_Folders.indexOf(p.theme);
     f.Theme_Index = theme_index >= 0 ? static_cast<int>(theme_index) : 0;
     f.Clock_Styles = Clock_Styles(f.Theme_Folders.value(f.Theme_Index, QStringLiteral("0")));
-    const QString style = stored("theme_main_clock_style", QStringLiteral("arabic numbers"));
-    f.Clock_Style = f.Clock_Styles.contains(style) ? style : QString();
-    f.Clock_Show = on("theme_main_clock_show");
-    f.Logo_Path = stored("theme_main_logo_path");
+    f.Clock_Style =
+        f.Clock_Styles.contains(p.theme_main_clock_style) ? p.theme_main_clock_style : QString();
+    f.Clock_Show = p.theme_main_clock_show != QLatin1String("0");
+    f.Logo_Path = p.theme_main_logo_path;
 
     f.Kept_Elements = Module_Users::Kept_Elements(text);
     return f;
@@ -305,10 +261,10 @@ User_Profile Profile_From_Fields(const Fields& f) {
     p.vacation_days = days.join(QLatin1Char(';'));
     p.vacation_list = f.Vacation.join(QLatin1Char(';'));
     p.noti_enabled_proc_late = f.Noti_Late ? 1 : 0;
-    p.noti_val_proc_late_days = Day_Count(f.Noti_Late_Days);
+    p.noti_val_proc_late_days = f.Noti_Late_Days;
     p.noti_enabled_proc_send = f.Noti_Send ? 1 : 0;
     p.noti_enabled_visit_oncall = f.Noti_OnCall ? 1 : 0;
-    p.noti_enabled_visit_oncall_days = Day_Count(f.OnCall_Days);
+    p.noti_enabled_visit_oncall_days = f.OnCall_Days;
     p.noti_enabled_server_note = f.Noti_Server ? 1 : 0;
     p.att_place = f.Att_Place;
     p.att_copy_to = f.Att_Copy_To;

@@ -51,14 +51,14 @@ struct Fields {
     QStringList LNG_Names, LNG_Codes;
     int LNG_Index = -1;
     QString Date_Long, Date_Short, Currency_Format;
-    bool Currency_Space = true;
+    bool Currency_Space = false;
     QString Default_Payment;
     std::array<QString, 3> Work_From, Work_To;
     bool Work2 = false, Work3 = false;
     std::array<bool, 7> Vacation_Weekly{};
     // "yyyy/mm/dd", in the order shown.
     QStringList Vacation;
-    QString Lock_Key = QStringLiteral("0"), Lock_Shift = QStringLiteral("0");
+    QString Lock_Key, Lock_Shift;
     QString Email_Server, Email_Port, Email_UN, Email_PW, Email_From, Email_Subject;
     QStringList Template_Names, Template_Files;
     int Template_Index = -1;
@@ -67,19 +67,19 @@ struct Fields {
     int SMS_Def = 0;
     QString Msg_Template, Auto_Template;
     QString Reception_PW;
-    bool Reception_Select = true, Reception_Profile = true, Reception_AddNew = false;
+    bool Reception_Select = false, Reception_Profile = false, Reception_AddNew = false;
     QString PWH;
-    // The day-count combos' texts; a number outside 1 to 30 is shown and kept as it is.
-    QString Noti_Late_Days = QStringLiteral("7"), OnCall_Days = QStringLiteral("7");
-    bool Noti_Late = true, Noti_OnCall = true, Noti_Send = true, Noti_Server = true;
-    int Att_Place = 1;
+    // The day counts of the combos; a number outside 1 to 30 is shown and kept as it is.
+    int Noti_Late_Days = 0, OnCall_Days = 0;
+    bool Noti_Late = false, Noti_OnCall = false, Noti_Send = false, Noti_Server = false;
+    int Att_Place = 0;
     QString Att_Copy_To, Att_Rename_To;
     QStringList Theme_Names, Theme_Folders;
     int Theme_Index = 0;
     QStringList Clock_Styles;
     // The chosen style's text; "" when no entry matches.
     QString Clock_Style;
-    bool Clock_Show = true;
+    bool Clock_Show = false;
     QString Logo_Path;
 
     // Kept from the file for the save: the elements this window neither shows nor edits.
@@ -90,9 +90,9 @@ struct Fields {
     QMap<QString, QString> Unreadable_Stored;
 };
 
-// The window's lists (languages, e-mail templates, themes) and a profile file's values,
-// with this window's defaults for absent fields. The theme and its clock styles follow the
-// profile's own theme.
+// The window's lists (languages, e-mail templates, themes) and a profile file's values as
+// the login reads them, absent fields included (Module_Users::Read_User_Profile holds every
+// default). The theme and its clock styles follow the profile's own theme.
 Fields Read_Fields(const QString& pin);
 // The same from a profile text, with the lists given.
 Fields Fields_From_Text(const QString& text, Fields lists);

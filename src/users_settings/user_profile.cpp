@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/class_my_list.h"
 #include "core/module_base64.h"
 #include "core/module_hash.h"
 #include "core/module_io.h"
@@ -246,8 +247,8 @@ User_Profile Read_User_Profile(const QString& text, QStringList* unreadable) {
     p.messages_templates = r.Stored_Parts("messages_templates");
     p.messages_auto = r.Stored_Parts("messages_auto", QStringLiteral(";;;;;"));
     p.rpwh = protected_field("rpwh");
-    p.waiting_select = r.Plain("waiting_select");
-    p.waiting_profile = r.Plain("waiting_profile");
+    p.waiting_select = r.Flag_On("waiting_select") ? QStringLiteral("1") : QStringLiteral("0");
+    p.waiting_profile = r.Flag_On("waiting_profile") ? QStringLiteral("1") : QStringLiteral("0");
     p.waiting_add_new = static_cast<int>(r.Number("waiting_add_new", 0));
     p.work_shift_1_start = r.Plain("work_shift_1_start", QStringLiteral("08:00:00"));
     p.work_shift_1_end = r.Plain("work_shift_1_end", QStringLiteral("16:00:00"));
@@ -280,6 +281,11 @@ User_Profile Read_User_Profile(const QString& text, QStringList* unreadable) {
     for (int i = 0; i < 7; ++i)
         p.identity_titles << r.Plain(Title_Fields[i], QString::fromLatin1(Default_Titles[i]));
     return p;
+}
+
+QString Default_Payment_In_Effect(const User_Profile& profile, const Class_My_List& methods) {
+    if (profile.default_payment.isEmpty() && methods.ListCount() == 1) return methods.List(0);
+    return profile.default_payment;
 }
 
 QString Kept_Elements(const QString& profile_text) {

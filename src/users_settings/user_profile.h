@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class Class_My_List;
+
 // One user profile as users/<PIN>/user_info.kv1 holds it, field by field in the order the
 // file is written. Stored-text and protected values are held in clear.
 struct User_Profile {
@@ -82,9 +84,13 @@ QString Email_Auth_Code(const QString& email, const QString& pin);
 // could not be protected.
 QString User_File_Text(const QString& pin, const User_Profile& profile, const QString& vostid);
 
-// The fields of a profile text, each with the value the login uses when it is missing.
+// The fields of a profile text, each with the value the login uses when it is missing. The
+// one place of those values: the user settings window shows what this gives.
 // unreadable receives the names of protected fields that could not be opened here.
 User_Profile Read_User_Profile(const QString& text, QStringList* unreadable = nullptr);
+
+// The payment method a profile preselects: its own, else the practice's only one.
+QString Default_Payment_In_Effect(const User_Profile& profile, const Class_My_List& methods);
 
 // A protected field in clear: the protected form opened, an older stored-text value decoded.
 // failed is set when the protected form cannot be opened here (the value reads "").

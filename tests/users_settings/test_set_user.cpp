@@ -25,6 +25,7 @@
 #include "qt_print.h"
 #include "shown_texts.h"
 #include "ui_common/form_ucscrollbar.h"
+#include "ui_common/module_date.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
 #include "users_fixture.h"
@@ -161,27 +162,110 @@ TEST_F(Set_User, A_Profile_Fills_Every_Control) {
     for (const auto& c : cases) EXPECT_EQ(c.Shown, c.Expected) << c.Tag;
 }
 
-TEST_F(Set_User, Absent_Or_Odd_Fields_Show_The_Windows_Own_Defaults) {
+// Absent or odd fields show what the login made of them, so a save keeps what runs.
+TEST_F(Set_User, Absent_Or_Odd_Fields_Show_What_The_Login_Uses) {
     Put_Profile(Pin, F("pin", Pin) + F("lock_key", "x") + F("noti_val_proc_late_days", "abc") +
+                         F("noti_enabled_visit_oncall_days", "9.6") + F("currency_space", "x") +
+                         F("waiting_add_new", "1.6") + F("att_rename_to", B64("  ")) +
                          F("att_place", "7") + F("work_shift_2_start", "10:00:00"));
+    State().Settings.Pay_Method_List.Clear();
+    ASSERT_TRUE(State().Settings.Pay_Method_List.AddItem("Cash"));
+    ASSERT_EQ(Module_Users::Load_User(Pin, false, false, false), "");
+    const Current_User& u = State().User;
     const auto w = Open(Pin);
-    EXPECT_EQ(w->Label_LNG, "en");
-    EXPECT_EQ(w->Combo_LNG->currentText(), "English (Default)");
-    EXPECT_EQ(w->Text_Format_Date_Long->text(), "yyyy/mmm/dd");
-    EXPECT_EQ(w->Text_Format_Date_Short->text(), "yyyy/mm/dd");
-    EXPECT_TRUE(w->Check_Currency_Space->isChecked());
-    EXPECT_EQ(w->Label_Work_From[0]->text(), "08:00:00");
-    EXPECT_EQ(w->Label_Work_To[0]->text(), "16:00:00");
+    const struct {
+        const char* What;
+        QString Shown, In_Effect, Expected;
+    } cases[] = {
+        {"language", w->Label_LNG, u.LNG_Code, "ar"},
+        {"language entry", w->List_Lng_Code.value(w->Combo_LNG->currentIndex()), u.LNG_Code, "ar"},
+        {"long date", w->Text_Format_Date_Long->text(), u.date_format_long, "dddd dd/mmmm/yyyy"},
+        {"short date", w->Text_Format_Date_Short->text(), u.date_format_short, "dd/mm/yyyy"},
+        {"currency format", w->Text_Format_Currency->text(), u.currency_format, "###,###"},
+        {"currency space", QString::number(w->Check_Currency_Space->isChecked()), u.currency_space,
+         "1"},
+        {"first shift", w->Label_Work_From[0]->text() + "-" + w->Label_Work_To[0]->text(),
+         u.Work_Shift_1_Start + "-" + u.Work_Shift_1_End, "08:00:00-16:00:00"},
+        {"lock key", w->Label_Lock_Key, QString::number(u.Lock_Key_Code), "0"},
+        {"late days", w->Combo_Noti_Recieve_Days->currentText(),
+         QString::number(u.Noti_Proc_Late_Days), "7"},
+        {"on-call days", w->Combo_OnCall_Days->currentText(),
+         QString::number(u.Noti_Visit_Oncall_Days), "10"},
+        {"add new", QString::number(w->Check_Reception_AddNew->isChecked()),
+         QString::number(u.Waiting_Add_New != 0), "1"},
+        {"attachment place", QString::number(w->Option_Att[1]->isChecked()),
+         QString::number(u.Att_Place == 1), "1"},
+        {"rename to", w->Text_Att_RenameTo->text(), u.Att_Rename_To, "%PatientCompleteName%"},
+        {"clock style", w->Combo_Theme_ClockStyle->currentText(), u.Main_Clock_Style,
+         "arabic numbers"},
+        {"clock shown", QString::number(w->Check_Theme_ShowClock->isChecked()),
+         QString::number(u.Main_Clock_Show), "1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.Shown, c.In_Effect) << c.What;
+        EXPECT_EQ(c.Shown, c.Expected) << c.What;
+    }
     EXPECT_FALSE(w->Check_Work2->isChecked());  // a start without an end
-    EXPECT_EQ(w->Label_Lock_Key, "0");
-    EXPECT_EQ(w->Label_Lock_Key_Show->text(), "Click to set");
-    EXPECT_EQ(w->Combo_Noti_Recieve_Days->currentText(), "7");
-    EXPECT_TRUE(w->Option_Att[1]->isChecked());
+    EXPECT_EQ(w->Label_Lock_Key_Show->text(), Module_LNG::Translate("Click to set"));
     EXPECT_TRUE(w->Check_Reception_Select->isChecked());
-    EXPECT_EQ(w->Text_Att_RenameTo->text(), "%PatientCompleteName%");
     EXPECT_EQ(w->Label_Auto_Template, ";;;;;");
-    EXPECT_EQ(w->Combo_Email_Template->currentText(), "Unknown template ()");
-    EXPECT_EQ(w->Label_PW_Show->text(), "no password, click to add");
+    EXPECT_EQ(w->Combo_Email_Template->currentText(),
+              Module_LNG::Translate("Unknown template") + " ()");
+    EXPECT_EQ(w->Label_PW_Show->text(), Module_LNG::Translate("no password, click to add"));
+    Module_LNG::LNG_Load("en");
+}
+
+// A profile without its date formats, or without its language too, runs with the login's;
+// changing only the mobile number keeps them, in the file and in the running program.
+TEST_F(Set_User, Saving_One_Field_Keeps_The_Formats_And_Language_In_Effect) {
+    const QDate thursday(2026, 12, 24);
+    const QString head = F("pin", Pin) + F("name", B64("dr_one")) + F("email", Email) +
+                         F("email_auth", Module_Users::Email_Auth_Code(Email, Pin)) +
+                         F("mobile", "0912");
+    const struct {
+        const char* Case;
+        QString Fields;
+        QString Language;
+        QString Date_Shown;  // "" where the day's name reads in the profile's language
+    } cases[] = {
+        {"no language", head, "ar", ""},
+        {"English", head + F("lng_code", "en"), "en", "Thursday 24/December/2026"},
+    };
+    for (const auto& c : cases) {
+        Put_Profile(Pin, c.Fields);
+        ASSERT_EQ(Module_Users::Load_User(Pin, false, false, false), "") << c.Case;
+        const Current_User& u = State().User;
+        const QString date_long = u.date_format_long;
+        const QString date_short = u.date_format_short;
+        ASSERT_EQ(Module_LNG::LNG_Code(), c.Language) << c.Case;
+        const QString shown = Module_Date::Format_User_Date_With_Day(thursday);
+        if (!c.Date_Shown.isEmpty()) EXPECT_EQ(shown, c.Date_Shown) << c.Case;
+
+        const auto w = Open(Pin);
+        EXPECT_EQ(w->Text_Format_Date_Long->text(), date_long) << c.Case;
+        EXPECT_EQ(w->Text_Format_Date_Short->text(), date_short) << c.Case;
+        EXPECT_EQ(w->Label_LNG, c.Language) << c.Case;
+        EXPECT_EQ(w->List_Lng_Code.value(w->Combo_LNG->currentIndex()), c.Language) << c.Case;
+        w->Text_Mobile->setFocus();
+        w->Text_Mobile->selectAll();
+        QTest::keyClicks(w->Text_Mobile, "0999");
+        QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
+        ASSERT_TRUE(Wait_Until([&w] { return !w->isVisible(); })) << c.Case;
+
+        const User_Profile stored = Module_Users::Read_User_Profile(File_Text());
+        EXPECT_EQ(stored.mobile, "0999") << c.Case;
+        EXPECT_EQ(stored.date_format_long, date_long) << c.Case;
+        EXPECT_EQ(stored.date_format_short, date_short) << c.Case;
+        EXPECT_EQ(stored.lng_code, c.Language) << c.Case;
+        // The save reloaded the running user: the same formats, language and date text.
+        EXPECT_EQ(u.Mobile, "0999") << c.Case;
+        EXPECT_EQ(u.date_format_long, date_long) << c.Case;
+        EXPECT_EQ(u.date_format_short, date_short) << c.Case;
+        EXPECT_EQ(u.LNG_Code, c.Language) << c.Case;
+        EXPECT_EQ(Module_LNG::LNG_Code(), c.Language) << c.Case;
+        EXPECT_EQ(Module_Date::Format_User_Date_With_Day(thursday), shown) << c.Case;
+        Module_LNG::LNG_Load("en");
+    }
 }
 
 TEST_F(Set_User, Save_Writes_The_Windows_Fields_And_Keeps_The_Rest_Of_The_File) {
