@@ -26,11 +26,11 @@ int Full_Year(const QString& digits) {
 }
 }  // namespace
 
-QDateTime Parse_Date_Time(const QString& text, bool* has_time) {
+QDate Parse_Date(const QString& text, QTime* time) {
     static const QRegularExpression Pattern(
         QStringLiteral("^\\s*(\\d{1,4})[/.-](\\d{1,2})[/.-](\\d{1,4})"
                        "(?:(?:\\s+|T)(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
-    if (has_time) *has_time = false;
+    if (time) *time = QTime();
     const QRegularExpressionMatch m = Pattern.match(text);
     if (!m.hasMatch()) return {};
     const QString first = m.captured(1), last = m.captured(3);
@@ -46,26 +46,48 @@ QDateTime Parse_Date_Time(const QString& text, bool* has_time) {
     }
     const QDate date(y, mo, d);
     if (!date.isValid()) return {};
-    QTime time(0, 0, 0);
     if (m.hasCaptured(4)) {
         const int s = m.hasCaptured(6) ? m.captured(6).toInt() : 0;
-        time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), s);
-        if (!time.isValid()) return {};
-        if (has_time) *has_time = true;
+        const QTime written(m.captured(4).toInt(), m.captured(5).toInt(), s);
+        if (!written.isValid()) return {};
+        if (time) *time = written;
     }
-    return QDateTime(date, time);
+    return date;
+}
+
+QDateTime Date_Moment(const QDate& day, const QTime& time) {
+    if (!day.isValid()) return {};
+    if (!time.isValid()) return day.startOfDay();
+    QDateTime at(day, time);
+    if (at.isValid()) return at;
+    // Inside the gap: the same time a day earlier carries the offset before the jump.
+    at = QDateTime(day.addDays(-1), time).addSecs(24 * 3600);
+    return at.isValid() ? at : day.startOfDay();
+}
+
+QDateTime Parse_Date_Time(const QString& text, bool* has_time) {
+    QTime time;
+    const QDate day = Parse_Date(text, &time);
+    if (has_time) *has_time = day.isValid() && time.isValid();
+    return Date_Moment(day, time);
 }
 
 QString Date_To_YMD(const QString& text, const QDateTime& now) {
-    const QDateTime when = text == CR_LF ? now : Parse_Date_Time(text);
-    if (!when.isValid()) return {};
-    return when.date().toString(QStringLiteral("yyyy/MM/dd"));
+    const QDate day = text == CR_LF ? now.date() : Parse_Date(text);
+    if (!day.isValid()) return {};
+    return day.toString(QStringLiteral("yyyy/MM/dd"));
 }
 
 QString Date_Time_Text(const QString& text, const QDateTime& now) {
-    const QDateTime when = text == CR_LF ? now : Parse_Date_Time(text);
-    if (!when.isValid()) return {};
-    return when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    if (text == CR_LF)
+        return now.isValid() ? now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) : QString();
+    // The text as written: a stored wall-clock reading does not move with this computer's
+    // time zone.
+    QTime time;
+    const QDate day = Parse_Date(text, &time);
+    if (!day.isValid()) return {};
+    return day.toString(QStringLiteral("yyyy/MM/dd ")) +
+           (time.isValid() ? time : QTime(0, 0)).toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString Normalize_Birth_Date(const QString& text) {
@@ -100,7 +122,7 @@ QString Normalize_Birth_Date(const QString& text) {
 
 float Age_From_Birth(const QString& birth, bool months, const QDate& today) {
     if (birth.trimmed().isEmpty()) return 0;
-    const QDate born = Parse_Date_Time(Normalize_Birth_Date(birth)).date();
+    const QDate born = Parse_Date(Normalize_Birth_Date(birth));
     if (!born.isValid() || born > today) return 0;
     // Completed years and months, so a birthday later this year does not count yet.
     int years = today.year() - born.year();

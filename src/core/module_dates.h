@@ -14,8 +14,19 @@ bool Folder_Exists(const QString& path);
 
 // The date parser behind every date text: year first ("2024/3/5", "2024-03-05"), or day
 // first as the practice writes it ("5/3/2024", "5/3/24"), each with an optional time
-// "h:mm" or "h:mm:ss" after a space or "T". An invalid result when it is no date.
-// has_time, when given, tells whether the text carried a time.
+// "h:mm" or "h:mm:ss" after a space or "T". The day and time as written, no time zone
+// involved; an invalid date when it is no date. time, when given, gets the time written or
+// an invalid time when the text carried none.
+QDate Parse_Date(const QString& text, QTime* time = nullptr);
+
+// The moment of a day on this computer's clock. A day without a time is its first moment,
+// not a midnight that a day whose clocks go forward at 00:00 never has; a time the clocks
+// skip is read with the offset in force before the jump (00:30 where 00:00 jumps to 01:00
+// is 01:30), so a valid day never turns into an invalid moment.
+QDateTime Date_Moment(const QDate& day, const QTime& time = QTime());
+
+// Parse_Date read as a Date_Moment. has_time, when given, tells whether the text carried a
+// time.
 QDateTime Parse_Date_Time(const QString& text, bool* has_time = nullptr);
 
 // "yyyy/mm/dd" of the date (a time part is dropped); "" for "" or a text that is no date.

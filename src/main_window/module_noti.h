@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <functional>
 
@@ -39,8 +40,9 @@ enum class Noti_Action { None, Server_Notes, Lab_Orders };
 Noti_Action Noti_Open(const QString& id);
 
 // After a database was opened: laboratory work to send or overdue and patients to call, as
-// key-4 entries (the user's switches and day counts); the laboratory entry first.
-void Noti_Analyse_DB();
+// key-4 entries (the user's switches and day counts, counted to today); the laboratory entry
+// first.
+void Noti_Analyse_DB(const QDate& today = QDate::currentDate());
 // One key-7 entry while any patient has a server note the user has not seen.
 void Noti_Add_Server_Notes();
 

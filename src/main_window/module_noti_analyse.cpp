@@ -27,9 +27,9 @@ void Append_Line(QString& text, const QString& line) {
 // empty text or one that is no date.
 std::optional<qint64> Days_Since(const QString& stored, const QDate& today) {
     if (stored.isEmpty()) return std::nullopt;
-    const QDateTime when = Module_Fun::Parse_Date_Time(stored);
-    if (!when.isValid()) return std::nullopt;
-    return when.date().daysTo(today);
+    const QDate day = Module_Fun::Parse_Date(stored);
+    if (!day.isValid()) return std::nullopt;
+    return day.daysTo(today);
 }
 
 // The catalogue's first index of each name, ignoring case, so a large table is scanned
@@ -46,7 +46,7 @@ QHash<QString, int> Catalogue_Index() {
 
 }  // namespace
 
-void Noti_Analyse_DB() {
+void Noti_Analyse_DB(const QDate& today) {
     const Noti_State& n = Noti();
     if (n.Show_Status) n.Show_Status(QStringLiteral("Database analysis..."));
     Noti_Remove_Key(4);
@@ -58,7 +58,6 @@ void Noti_Analyse_DB() {
     const bool late_on = user.Noti_Proc_Late_Enabled;
     const bool call_on = user.Noti_Visit_Oncall_Enabled;
     const QHash<QString, int> catalogue = send_on ? Catalogue_Index() : QHash<QString, int>();
-    const QDate today = QDate::currentDate();
     const QString must_send = Translate(QStringLiteral("Must send."));
     const auto since = [](qint64 days) {
         return Module_LNG::Translate_Count(days, QStringLiteral("Since %1 day."),

@@ -122,7 +122,7 @@ std::optional<Key> Key_Of(QStringView word) {
 }
 
 QDate Date_Of(const QString& text) {
-    return text.trimmed().isEmpty() ? QDate() : Parse_Date_Time(text).date();
+    return text.trimmed().isEmpty() ? QDate() : Parse_Date(text);
 }
 
 // The short day name of a date, Sunday first as Weekday_Short_Name counts.

@@ -97,7 +97,7 @@ QString Date_To_YMD(const QString& text) {
     if (text.isEmpty()) return {};
     // Loading a database passes every date of every visit through here, nearly all of
     // them already "yyyy/mm/dd" (or "yyyy/mm/dd hh:mm:ss"): those are checked in place,
-    // since the general parser makes a local date-time (a time-zone lookup) of each.
+    // without the general parser's pattern.
     if (Canonical_YMD(text)) return text.size() == 10 ? text : text.left(10);
     return Module_Fun::Date_To_YMD(text, text == QLatin1String("\r\n") ? Now() : QDateTime());
 }
@@ -106,10 +106,9 @@ QString Time_To_HMS(const QString& text) {
     if (Canonical_Time(text)) return text;
     std::optional<QTime> t = Parse_Time(text);
     if (!t) {
-        bool has_time = false;
-        const QDateTime when = Module_Fun::Parse_Date_Time(text, &has_time);
-        if (!when.isValid() || !has_time) return {};
-        t = when.time();
+        QTime written;
+        if (!Module_Fun::Parse_Date(text, &written).isValid() || !written.isValid()) return {};
+        t = written;
     }
     return t->toString(QStringLiteral("hh:mm:ss"));
 }
@@ -127,7 +126,7 @@ QString Add_Minutes(const QString& hms, double minutes) {
 int Age_From_Birth(const QString& birthday) {
     if (birthday.trimmed().isEmpty()) return 0;
     const QDate birth =
-        Module_Fun::Parse_Date_Time(Module_Fun::Normalize_Birth_Date(birthday.trimmed())).date();
+        Module_Fun::Parse_Date(Module_Fun::Normalize_Birth_Date(birthday.trimmed()));
     if (!birth.isValid()) return 0;
     const int years = Now().date().year() - birth.year();
     return years == 0 ? 1 : years;

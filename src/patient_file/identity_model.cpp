@@ -18,8 +18,7 @@ namespace Module_Profile {
 
 QString Age_Text(const QString& birth) {
     if (birth.trimmed().isEmpty()) return QStringLiteral("0");
-    const QDate born =
-        Module_Fun::Parse_Date_Time(Module_Fun::Normalize_Birth_Date(birth.trimmed())).date();
+    const QDate born = Module_Fun::Parse_Date(Module_Fun::Normalize_Birth_Date(birth.trimmed()));
     if (!born.isValid() || born > QDate::currentDate()) return QStringLiteral("0");
     return QString::number(std::max(1, int(Module_Fun::Age_From_Birth(birth, false))));
 }

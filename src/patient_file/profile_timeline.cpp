@@ -13,17 +13,18 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-QString Relative_In_Brackets(const QString& date) {
-    return QStringLiteral(" (") + Module_Fun::Relative_Date_Text(date, false) + QLatin1Char(')');
+QString Relative_In_Brackets(const QString& date, const QDateTime& now) {
+    return QStringLiteral(" (") + Module_Fun::Relative_Date_Text(date, false, now) +
+           QLatin1Char(')');
 }
 
 }  // namespace
 
-Row_Texts Texts(const Class_Patient_Info& p, int i) {
+Row_Texts Texts(const Class_Patient_Info& p, int i, const QDateTime& now) {
     Row_Texts t;
     const QString date = p.Get_Visit_Date(i);
     t.Date = Module_Date::Format_User_Date(date, false);
-    t.Time = p.Get_Visit_Time(i) + Relative_In_Brackets(date);
+    t.Time = p.Get_Visit_Time(i) + Relative_In_Brackets(date, now);
     const QString pay = p.Get_Visit_Pay(i);
     // An amount keeps its currency on its right in an Arabic line too.
     if (!pay.isEmpty() && pay != QLatin1String("0")) t.Payed = Module_Fun::Shown_Money(pay);
@@ -39,7 +40,7 @@ Row_Texts Texts(const Class_Patient_Info& p, int i) {
     } else if (const QString next = p.Get_Visit_Next(i); !next.isEmpty()) {
         // "Next" alone is the wizard's button; here it names the appointment.
         t.Next = Translate(QStringLiteral("Next appointment:")) + QLatin1Char(' ') +
-                 Module_Date::Format_User_Date(next, false) + Relative_In_Brackets(next);
+                 Module_Date::Format_User_Date(next, false) + Relative_In_Brackets(next, now);
     }
     if (const QString next_note = p.Shown_Visit_Next_Note(i); !next_note.isEmpty())
         t.Next += CRLF + next_note;

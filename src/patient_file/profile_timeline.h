@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -31,8 +32,9 @@ struct Row_Texts {
     QString Date, Time, Payed, Complain, Proc, Note_Presc, Next;
     bool Payed_Underline = false;
 };
-// The texts of visit i.
-Row_Texts Texts(const Class_Patient_Info& p, int i);
+// The texts of visit i, its dates told relative to now.
+Row_Texts Texts(const Class_Patient_Info& p, int i,
+                const QDateTime& now = QDateTime::currentDateTime());
 
 struct Row {
     Row_Texts Text;

@@ -221,7 +221,7 @@ QString Birthday_Of_Age(int age, int current_year) {
 }
 
 std::optional<int> Age_Of_Birthday(const QString& label, int current_year) {
-    const QDate d = Module_Fun::Parse_Date_Time(Module_Fun::Normalize_Birth_Date(label)).date();
+    const QDate d = Module_Fun::Parse_Date(Module_Fun::Normalize_Birth_Date(label));
     if (!d.isValid()) return std::nullopt;
     const int age = current_year - d.year();
     if (age < 0 || age > Max_Age) return std::nullopt;

@@ -73,8 +73,7 @@ bool Read_Day(const QString& text, qint64& day) {
         else if (p[0].size() <= 2 && p[2].size() == 4)
             d = QDate(c, b, a);
     }
-    if (!d.isValid())
-        d = Module_Fun::Parse_Date_Time(Module_Fun::Normalize_Birth_Date(text)).date();
+    if (!d.isValid()) d = Module_Fun::Parse_Date(Module_Fun::Normalize_Birth_Date(text));
     if (!d.isValid()) return false;
     day = d.toJulianDay();
     return true;

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/app_state.h"
 #include "core/class_my_list.h"
@@ -25,18 +26,23 @@ const char* const Day_Names[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                  "Friday", "Saturday", "Sunday"};
 const char* const Day_Short[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
-// A date-time text, or a time alone (on the day scripts of the platform count from).
-QDateTime Moment(const QString& text) {
+// Seconds on the wall clock of a date-time text, or of a time alone (on the day scripts of
+// the platform count from). Appointments are readings of one clock whose ends are the start
+// plus minutes on that clock, so they compare as written: no time zone, and no hour the
+// clocks skip, comes into it.
+std::optional<qint64> Clock_Seconds(const QString& text) {
     const QString t = text.trimmed();
-    const QDate day = Stored_Date(t);
+    QDate day = Stored_Date(t);
+    QTime time;
     if (day.isValid()) {
         const QString rest = t.section(QLatin1Char(' '), 1).trimmed();
-        if (rest.isEmpty()) return QDateTime(day, QTime(0, 0));
-        const QTime time = Stored_Time(rest);
-        return time.isValid() ? QDateTime(day, time) : QDateTime();
+        time = rest.isEmpty() ? QTime(0, 0) : Stored_Time(rest);
+    } else {
+        day = QDate(1899, 12, 30);
+        time = Stored_Time(t);
     }
-    const QTime time = Stored_Time(t);
-    return time.isValid() ? QDateTime(QDate(1899, 12, 30), time) : QDateTime();
+    if (!time.isValid()) return std::nullopt;
+    return day.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
 }
 
 // named_day, when given, tells whether the format wrote the day of the week.
@@ -167,10 +173,11 @@ bool Times_Overlap(const QString& start1, const QString& end1, const QString& st
                    const QString& end2) {
     for (const QString* t : {&start1, &end1, &start2, &end2})
         if (t->trimmed().isEmpty()) return false;
-    const QDateTime s1 = Moment(start1), e1 = Moment(end1), s2 = Moment(start2), e2 = Moment(end2);
-    if (!s1.isValid() || !e1.isValid() || !s2.isValid() || !e2.isValid()) return false;
-    if (s2.secsTo(e1) <= 0) return false;
-    return s1 < e2;
+    const std::optional<qint64> s1 = Clock_Seconds(start1), e1 = Clock_Seconds(end1),
+                                s2 = Clock_Seconds(start2), e2 = Clock_Seconds(end2);
+    if (!s1 || !e1 || !s2 || !e2) return false;
+    if (*e1 - *s2 <= 0) return false;
+    return *s1 < *e2;
 }
 
 QString Month_Name(int month) {

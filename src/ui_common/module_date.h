@@ -35,8 +35,9 @@ QString Format_User_Date_With_Day(const QDate& day);
 // matter), handling pending events on every turn when do_events is set.
 void Wait_Seconds(double seconds, bool do_events);
 
-// True when the first span starts before the second ends and ends after the second starts;
-// false when any of the four date-time texts is blank or not a time.
+// True when the first span starts before the second ends and ends after the second starts,
+// compared as wall-clock readings; false when any of the four date-time texts is blank or not
+// a time.
 bool Times_Overlap(const QString& start1, const QString& end1, const QString& start2,
                    const QString& end2);
 

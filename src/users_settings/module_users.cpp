@@ -57,10 +57,11 @@ bool Clock_Minutes(const QString& text, qint64& minutes) {
             return true;
         }
     }
-    const QDateTime when = Module_Fun::Parse_Date_Time(t);
-    if (!when.isValid()) return false;
-    const qint64 days = QDate(1899, 12, 30).daysTo(when.date());
-    minutes = days * 1440 + when.time().hour() * 60 + when.time().minute();
+    QTime time;
+    const QDate day = Module_Fun::Parse_Date(t, &time);
+    if (!day.isValid()) return false;
+    if (!time.isValid()) time = QTime(0, 0);
+    minutes = QDate(1899, 12, 30).daysTo(day) * 1440 + time.hour() * 60 + time.minute();
     return true;
 }
 
@@ -515,11 +516,11 @@ bool Is_Work_Time(const QString& time) {
 
 bool Is_Holiday(const QString& date) {
     if (date.trimmed().isEmpty()) return false;
-    const QDateTime when = Module_Fun::Parse_Date_Time(date);
-    if (!when.isValid()) return false;
+    const QDate day = Module_Fun::Parse_Date(date);
+    if (!day.isValid()) return false;
     const Current_User& u = State().User;
     // Saturday first: Qt counts Monday 1 to Sunday 7.
-    const int index = (when.date().dayOfWeek() + 1) % 7;
+    const int index = (day.dayOfWeek() + 1) % 7;
     if (u.Holiday_Weekdays[static_cast<size_t>(index)] == 1) return true;
     return u.Holiday_List.contains(Module_Fun::Date_To_YMD(date));
 }

@@ -4,8 +4,10 @@
 #include <QFile>
 
 #include "core/module_dates.h"
+#include "core/module_fun_helpers.h"
 #include "qt_print.h"
 #include "temp_data_root.h"
+#include "time_zone.h"
 
 using namespace Module_Fun;
 
@@ -75,6 +77,58 @@ TEST(Dates, Date_Texts) {
     EXPECT_FALSE(has_time);
     EXPECT_TRUE(Parse_Date_Time("2024/03/05 1:02:03", &has_time).isValid());
     EXPECT_TRUE(has_time);
+}
+
+// Where the clocks go forward at 00:00 a day has no midnight; its dates read all the same,
+// each day beside the day after.
+TEST(Dates, A_Day_Without_Midnight_Reads_As_Its_First_Moment) {
+    Time_Zone cairo("Africa/Cairo");
+    ASSERT_TRUE(cairo.In_Force());
+    for (const QDate& gap :
+         {QDate(2027, 4, 30), QDate(2023, 4, 28), QDate(2010, 4, 30), QDate(1995, 4, 28)}) {
+        for (const QDate& day : {gap, gap.addDays(1)}) {
+            SCOPED_TRACE(day.toString("yyyy/MM/dd").toStdString());
+            ASSERT_EQ(Skips_Midnight(day), day == gap) << "the zone's own calendar";
+            const QString ymd = day.toString("yyyy/MM/dd");
+            const QString dmy = day.toString("dd/MM/yyyy");
+            EXPECT_EQ(Date_To_YMD(dmy), ymd);
+            EXPECT_EQ(Date_To_YMD(ymd + " 10:00"), ymd);
+            EXPECT_EQ(Date_Time_Text(dmy), ymd + " 00:00:00") << "the stored form as before";
+            EXPECT_EQ(Parse_Date(dmy), day);
+            EXPECT_EQ(Parse_Date_Time(ymd), day.startOfDay());
+            const QDateTime ten = Date_Moment(day, QTime(10, 0));
+            EXPECT_EQ(ten.time(), QTime(10, 0));
+            EXPECT_EQ(Relative_Date_Text(ymd, false, ten), "Today");
+            EXPECT_EQ(Relative_Date_Text(ymd + " 11:00:00", false, ten), "after 1 hour");
+            EXPECT_EQ(Relative_Date_Text(ymd, false, Date_Moment(day.addDays(1), QTime(10, 0))),
+                      "Before 1 day");
+            EXPECT_EQ(Age_From_Birth(dmy, false, day.addYears(30)), 30);
+        }
+    }
+
+    // A time the clocks skip is read with the offset before the jump: the moment lands as
+    // far past the jump, while the text keeps the time as written.
+    bool has_time = false;
+    const QDateTime half = Parse_Date_Time("2027/04/30 00:30", &has_time);
+    EXPECT_TRUE(has_time);
+    EXPECT_EQ(half, QDateTime(QDate(2027, 4, 30), QTime(1, 30)));
+    EXPECT_EQ(half.toUTC(), QDateTime(QDate(2027, 4, 29), QTime(22, 30), Qt::UTC));
+    EXPECT_EQ(Parse_Date_Time("2027/04/30 01:00"), QDateTime(QDate(2027, 4, 30), QTime(1, 0)));
+    EXPECT_EQ(Date_Time_Text("30/04/2027 00:30"), "2027/04/30 00:30:00");
+    EXPECT_EQ(Date_To_YMD("30/04/2027 00:30"), "2027/04/30");
+    EXPECT_EQ(Date_Moment(QDate(2027, 4, 30), QTime(0, 0)), QDate(2027, 4, 30).startOfDay());
+    EXPECT_FALSE(Date_Moment(QDate(), QTime(10, 0)).isValid());
+}
+
+// A gap inside the day (Europe/Berlin, 02:00 to 03:00 on 28 March 2027).
+TEST(Dates, A_Time_In_An_Hour_The_Clocks_Skip) {
+    Time_Zone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.In_Force());
+    ASSERT_FALSE(QDateTime(QDate(2027, 3, 28), QTime(2, 30)).isValid());
+    EXPECT_EQ(Parse_Date_Time("28/3/2027 2:30"), QDateTime(QDate(2027, 3, 28), QTime(3, 30)));
+    EXPECT_EQ(Parse_Date_Time("2027/03/28"), QDateTime(QDate(2027, 3, 28), QTime(0, 0)));
+    EXPECT_EQ(Parse_Date_Time("2027/03/29 2:30"), QDateTime(QDate(2027, 3, 29), QTime(2, 30)));
+    EXPECT_EQ(Date_Time_Text("2027/03/28 02:30"), "2027/03/28 02:30:00");
 }
 
 TEST(Dates, Normalize_Birth_Date) {

@@ -8,6 +8,7 @@
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
 #include "temp_data_root.h"
+#include "time_zone.h"
 
 using namespace Module_Noti;
 
@@ -181,6 +182,30 @@ TEST(Noti_Analyse, Scan_Order_Two_Entries_And_Opening_The_Laboratory_One_Removes
     EXPECT_EQ(Noti_Open(n.Noti_ID.List(1)), Noti_Action::Lab_Orders);
     EXPECT_EQ(Texts_Of(4), QStringList());
     EXPECT_EQ(Texts_Of(6), QStringList{"from the service"});
+}
+
+// A visit and a laboratory order of a day whose clocks go forward at 00:00 (Africa/Cairo,
+// 2023/04/28) are counted as those of the day after are.
+TEST(Noti_Analyse, A_Day_Without_Midnight_Counts) {
+    Temp_Data_Root root;
+    Time_Zone cairo("Africa/Cairo");
+    ASSERT_TRUE(cairo.In_Force());
+    ASSERT_TRUE(Skips_Midnight(QDate(2023, 4, 28)));
+    ASSERT_FALSE(Skips_Midnight(QDate(2023, 4, 29)));
+    Put_Catalogue();
+    State().User.Noti_Visit_Oncall_Days = 7;
+    State().User.Noti_Proc_Late_Days = 7;
+    Class_Patient_Info& ann = Add_Patient("Ann", "Lee");
+    Add_Proc(ann, Add_Visit(ann, "2023/04/28", "0"), "Crown", "2023/04/28");
+    Class_Patient_Info& bob = Add_Patient("Bob");
+    Add_Proc(bob, Add_Visit(bob, "2023/04/29", "2"), "Crown", "2023/04/29");
+
+    Noti_Analyse_DB(QDate(2023, 5, 10));
+    EXPECT_EQ(Texts_Of(4), (QStringList{" Crown: Ann Lee: Since 12 days. \r\n"
+                                        " Crown: Bob: Since 11 days. ",
+                                        " Don't forget to contact: \r\n"
+                                        " Ann Lee: Last visit since 12 days. \r\n"
+                                        " Bob: Last visit since 11 days. "}));
 }
 
 TEST(Noti_Analyse, Switches_Choose_The_Parts_And_Off_Only_Withdraws) {

@@ -7,6 +7,7 @@
 #include "patient_db/record_values.h"
 #include "patient_fixture.h"
 #include "temp_data_root.h"
+#include "time_zone.h"
 
 using R = Class_Patient_Info;
 
@@ -266,6 +267,25 @@ TEST(Patient_Record, Age_And_Dates) {
     EXPECT_EQ(Record_Values::Date_To_YMD("5/1/2024"), "2024/01/05");
     EXPECT_EQ(Record_Values::Date_To_YMD("2024/1/5 25:00"), "");
     EXPECT_EQ(Record_Values::Time_To_HMS("2024/01/05 7:08:09"), "07:08:09");
+}
+
+// Dates written day first of a day whose clocks go forward at 00:00 (Africa/Cairo), beside the
+// day after: the record keeps the day and the time as written.
+TEST(Patient_Record, Dates_Of_A_Day_Without_Midnight) {
+    Temp_Data_Root root;
+    Time_Zone cairo("Africa/Cairo");
+    ASSERT_TRUE(cairo.In_Force());
+    ASSERT_TRUE(Skips_Midnight(QDate(1995, 4, 28)));
+    EXPECT_EQ(Record_Values::Date_To_YMD("28/04/1995"), "1995/04/28");
+    EXPECT_EQ(Record_Values::Date_To_YMD("29/04/1995"), "1995/04/29");
+    EXPECT_EQ(Record_Values::Time_To_HMS("28/04/1995 0:30"), "00:30:00");
+    EXPECT_EQ(Record_Values::Time_To_HMS("29/04/1995 0:30"), "00:30:00");
+    Class_Patient_Info& r = *Module_Profile::Patient(Module_Profile::Add_Patient_Slot());
+    const int v = r.Add_Visit();
+    r.Set_Visit_Next(v, "28/04/1995");
+    EXPECT_EQ(r.Get_Visit_Next(v), "1995/04/28");
+    r.Set_Visit_Next(v, "29/04/1995");
+    EXPECT_EQ(r.Get_Visit_Next(v), "1995/04/29");
 }
 
 TEST(Patient_Record, Tags_Next_Appointment_And_Booked_Day) {

@@ -6,6 +6,7 @@
 #include "patient_file/profile_timeline.h"
 #include "profile_fixture.h"
 #include "temp_data_root.h"
+#include "time_zone.h"
 
 using Kind = Profile_Scroll_Bar::Kind;
 
@@ -191,6 +192,26 @@ TEST(Profile_Timeline, No_One_And_Many_Visits) {
     const Profile_Timeline::Row& m = l.Rows[0];
     EXPECT_EQ(m.Date.left(), 480 - 24 - m.Date.width());
     EXPECT_EQ(m.Time.right() + 1, m.Date.left() - 4);
+}
+
+// A visit of a day whose clocks go forward at 00:00 (Africa/Cairo, 2027/04/30) reads as one of
+// today on that day, as the day after's does.
+TEST(Profile_Timeline, A_Visit_Of_A_Day_Without_Midnight) {
+    Temp_Data_Root root;
+    Time_Zone cairo("Africa/Cairo");
+    ASSERT_TRUE(cairo.In_Force());
+    Class_Patient_Info& p = Add_Patient("1");
+    for (const QDate& day : {QDate(2027, 4, 30), QDate(2027, 5, 1)}) {
+        ASSERT_EQ(Skips_Midnight(day), day.day() == 30);
+        const QString ymd = day.toString("yyyy/MM/dd");
+        const int v = Add_Paid_Visit(p, ymd, "0");
+        const int w = Add_Paid_Visit(p, day.addDays(-7).toString("yyyy/MM/dd"), "0");
+        p.Set_Visit_Next(w, ymd);
+        const QDateTime now(day, QTime(10, 0));
+        EXPECT_EQ(Profile_Timeline::Texts(p, v, now).Time, "10:00:00 (Today)") << ymd;
+        EXPECT_TRUE(Profile_Timeline::Texts(p, w, now.addDays(-1)).Next.endsWith("(After 1 day)"))
+            << ymd;
+    }
 }
 
 TEST(Profile_Record, Remove_Visit_Proc_Text_And_Remove_Health) {

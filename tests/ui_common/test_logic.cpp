@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "core/class_my_list.h"
 #include "temp_data_root.h"
+#include "time_zone.h"
 #include "ui_common/module_arrange.h"
 #include "ui_common/module_date.h"
 #include "ui_common/module_files.h"
@@ -99,6 +100,32 @@ TEST(Dates, Ranges_Months_And_Overlaps) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Times_Overlap(c.s1, c.e1, c.s2, c.e2), c.overlap) << c.s1 << " " << c.s2;
+}
+
+// Appointments compare as readings of the wall clock, on a day whose clocks go forward at
+// 00:00 (Africa/Cairo, 2027/04/30) as on the day after.
+TEST(Dates, Times_Overlap_On_A_Day_Without_Midnight) {
+    Time_Zone cairo("Africa/Cairo");
+    ASSERT_TRUE(cairo.In_Force());
+    for (const QDate& day : {QDate(2027, 4, 30), QDate(2027, 5, 1)}) {
+        ASSERT_EQ(Skips_Midnight(day), day.day() == 30);
+        const QString d = day.toString("yyyy/MM/dd") + ' ';
+        SCOPED_TRACE(d.toStdString());
+        const struct {
+            const char *s1, *e1, *s2, *e2;
+            bool overlap;
+        } cases[] = {
+            {"10:00:00", "10:30:00", "10:15:00", "11:00:00", true},
+            {"10:00:00", "10:30:00", "10:30:00", "11:00:00", false},
+            {"", "09:00:00", "08:30:00", "09:30:00", true},  // the date alone: the day's start
+            {"00:15:00", "00:45:00", "00:30:00", "01:00:00", true},  // the hour skipped
+            {"00:15:00", "00:30:00", "00:30:00", "01:00:00", false},
+            {"00:45:00", "01:15:00", "01:00:00", "01:30:00", true},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(Times_Overlap(d + c.s1, d + c.e1, d + c.s2, d + c.e2), c.overlap)
+                << c.s1 << " " << c.s2;
+    }
 }
 
 TEST(Dates, List_Days_Between) {

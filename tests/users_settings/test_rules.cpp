@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
 #include "temp_data_root.h"
+#include "time_zone.h"
 #include "users_settings/key_codes.h"
 #include "users_settings/module_check_email.h"
 #include "users_settings/module_users.h"
@@ -79,6 +80,27 @@ TEST(Holidays, Weekdays_And_Listed_Dates) {
     u.Holiday_Weekdays = {1, 0, 0, 0, 0, 0, 2};  // Saturday; only exactly 1 counts
     EXPECT_TRUE(Module_Users::Is_Holiday("2025/01/04"));
     EXPECT_FALSE(Module_Users::Is_Holiday("2025/01/03"));
+}
+
+// A listed day whose clocks go forward at 00:00 (Africa/Cairo), beside the day after.
+TEST(Holidays, A_Listed_Day_Without_Midnight) {
+    Temp_Data_Root root;
+    Time_Zone cairo("Africa/Cairo");
+    ASSERT_TRUE(cairo.In_Force());
+    Current_User& u = State().User;
+    u.Holiday_Weekdays = {0, 0, 0, 0, 0, 0, 0};
+    u.Holiday_List = "2027/04/30;2027/05/01";
+    for (const QDate& day : {QDate(2027, 4, 30), QDate(2027, 5, 1)}) {
+        ASSERT_EQ(Skips_Midnight(day), day.day() == 30);
+        for (const QString& text : {day.toString("yyyy/MM/dd"), day.toString("d/M/yyyy"),
+                                    day.toString("yyyy/MM/dd") + " 00:30"})
+            EXPECT_TRUE(Module_Users::Is_Holiday(text)) << text.toStdString();
+    }
+    EXPECT_FALSE(Module_Users::Is_Holiday("2027/05/02"));
+    u.Holiday_List.clear();
+    u.Holiday_Weekdays = {0, 0, 0, 0, 0, 0, 1};  // Friday, as 2027/04/30 is
+    EXPECT_TRUE(Module_Users::Is_Holiday("2027/04/30"));
+    EXPECT_FALSE(Module_Users::Is_Holiday("2027/05/01"));
 }
 
 TEST(Permission_Flags, From_The_Database_String) {

@@ -10,6 +10,7 @@
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
 #include "patient_db/record_values.h"
+#include "time_zone.h"
 #include "visits/visit_draft.h"
 #include "visits/visit_times.h"
 #include "visits_fixture.h"
@@ -179,6 +180,24 @@ TEST_F(Visit_Rules, Conflicts_Are_Other_Patients_Overlapping_Appointments) {
     EXPECT_TRUE(E::Conflict_Lines("8101", "2024/05/08", "none", "30").isEmpty());
     EXPECT_TRUE(E::Conflict_Lines("8101", "2024/05/08", "10:00:00", "abc").isEmpty());
     EXPECT_EQ(E::Conflict_Lines("8101", "2024/05/08", "09:16:00", "abc").size(), 1);
+}
+
+// On a day whose clocks go forward at 00:00 (Africa/Cairo, 2027/04/30), as on the day after,
+// appointments in the hour the clocks skip still conflict.
+TEST_F(Visit_Rules, Conflicts_On_A_Day_Without_Midnight) {
+    Time_Zone cairo("Africa/Cairo");
+    ASSERT_TRUE(cairo.In_Force());
+    Booked("8102", "Bob", "2027/04/30", "00:15:00", "30");
+    Booked("8103", "Cem", "2027/05/01", "00:15:00", "30");
+    for (const QDate& day : {QDate(2027, 4, 30), QDate(2027, 5, 1)}) {
+        ASSERT_EQ(Skips_Midnight(day), day.day() == 30);
+        for (const QString& date : {day.toString("yyyy/MM/dd"), day.toString("dd/MM/yyyy")}) {
+            const QStringList lines = E::Conflict_Lines("8101", date, "00:30:00", "30");
+            ASSERT_EQ(lines.size(), 1) << date.toStdString();
+            EXPECT_TRUE(lines[0].startsWith(day.day() == 30 ? "Bob" : "Cem"))
+                << lines[0].toStdString();
+        }
+    }
 }
 
 TEST_F(Visit_Rules, Draft_Reads_Odd_Stored_Values_As_The_Editor_Shows_Them) {
