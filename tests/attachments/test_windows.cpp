@@ -5,7 +5,6 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -469,9 +468,7 @@ TEST_F(Window_Test, The_Picker_Chooses_By_Keys_And_Mouse_And_Adds) {
                 [&](QWidget* f) {
                     When_Modal([](QWidget* prop) { static_cast<QDialog*>(prop)->reject(); },
                                "Form_Att_Prop");
-                    auto* dialog = static_cast<QFileDialog*>(f);
-                    dialog->selectFile(file);
-                    static_cast<QDialog*>(dialog)->accept();
+                    Accept_File_Dialog(f, file);
                 },
                 "QFileDialog");
             Click(static_cast<Form_Sel_Att*>(d)->Image_Add);

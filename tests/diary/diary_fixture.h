@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <vector>
 
@@ -10,7 +11,8 @@ class Class_Patient_Info;
 // A practice whose patient table the test fills with visits of its own.
 class Diary_Test : public Visits_Test {
   protected:
-    explicit Diary_Test(int demo_patients = 0) : Visits_Test(demo_patients) {}
+    explicit Diary_Test(int demo_patients = 0, const QDate& demo_day = QDate::currentDate())
+        : Visits_Test(demo_patients, demo_day) {}
 
     struct Visit {
         QString Date, Pay, Next, Note;

@@ -3,6 +3,7 @@
 
 #include "diary/diary_windows.h"
 #include "diary/form_diaries2.h"
+#include "diary/module_diary.h"
 #include "main_window/form_main.h"
 #include "patient_db/module_profile.h"
 #include "start_fixture.h"
@@ -38,15 +39,17 @@ TEST_F(Diary_From_Main, Ctrl_D_Opens_Today_And_An_Item_Opens_Its_Patient) {
             EXPECT_EQ(
                 d->Day().Items.size(),
                 Module_Diary::Build_Day_List(Module_Diary::YMD(today.addDays(-1))).Items.size());
-            // A click on today's cell comes back.
-            const int cell = d->Grid().First_Cell + today.day() - 1;
-            if (today.day() > 1) {
-                QTest::mouseClick(d->LabelDay[size_t(cell)], Qt::LeftButton);
-                EXPECT_EQ(Module_Diary::Chosen_Date(d->Label_Date->text()), today);
-                EXPECT_EQ(d->Item_Widgets().size(), shown);
-            } else {
-                QTest::keyClick(d, Qt::Key_Left);
-            }
+            // A click on today's cell comes back: on the 1st it is a next month's cell of the
+            // grid of yesterday's month.
+            int cell = 0;
+            const QDate chosen = Module_Diary::Chosen_Date(d->Label_Date->text());
+            while (cell < Module_Diary::Grid_Cells &&
+                   Module_Diary::Cell_Date(d->Grid(), chosen, cell) != today)
+                ++cell;
+            ASSERT_LT(cell, Module_Diary::Grid_Cells);
+            QTest::mouseClick(d->LabelDay[size_t(cell)], Qt::LeftButton);
+            EXPECT_EQ(Module_Diary::Chosen_Date(d->Label_Date->text()), today);
+            EXPECT_EQ(d->Item_Widgets().size(), shown);
             // The real patient file window opens on the item's patient.
             const QString pin = d->Day().Items[0].PIN;
             When_Modal(

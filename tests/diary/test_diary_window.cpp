@@ -271,9 +271,11 @@ TEST_F(Diary_Window, Long_Names_Keep_Their_Labels_And_Show_Whole_In_Their_Tips) 
     Module_LNG::LNG_Load("en");
 }
 
+// The demo practice as it stands on a Wednesday in mid-month, whatever day the test runs.
 class Diary_Demo : public Diary_Test {
   protected:
-    Diary_Demo() : Diary_Test(36) {}
+    Diary_Demo() : Diary_Test(36, Day) {}
+    static inline const QDate Day{2026, 3, 11};
 };
 
 TEST_F(Diary_Demo, Screenshots_English_And_Right_To_Left) {
@@ -282,10 +284,10 @@ TEST_F(Diary_Demo, Screenshots_English_And_Right_To_Left) {
             Use_Language({"Diaries", "اليوميات", "Sat", "سبت", "Fri", "جمعة", "Patient name",
                           "اسم المريض", "procedures", "الإجراءات"});
         Form_Diaries2 w;
-        Launchers().Diary_Start_Date = Module_Diary::YMD(QDate::currentDate());
+        Launchers().Diary_Start_Date = Module_Diary::YMD(Day);
         w.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Picture_Splash->isVisible(); }, 5000));
-        EXPECT_FALSE(w.Item_Widgets().empty());  // the demo has appointments today
+        EXPECT_FALSE(w.Item_Widgets().empty());  // the demo has appointments on its day
         if (rtl) {
             EXPECT_NE(w.windowTitle(), "Diaries");
             EXPECT_NE(w.Label_DayTitle[0]->text(), "Sat");
@@ -296,14 +298,16 @@ TEST_F(Diary_Demo, Screenshots_English_And_Right_To_Left) {
             EXPECT_LT(w.Picture_Back->x(), w.width() / 2);
             const auto& it = w.Item_Widgets()[0];
             EXPECT_GT(it.Profile->x(), it.Name->x());
-            // Left, one day later, moves the marker one cell left within a row.
-            const QDate today = QDate::currentDate();
-            if (today.dayOfWeek() != 5 && today.day() < today.daysInMonth()) {
-                const int before = w.Image_DD->x();
-                QTest::keyClick(&w, Qt::Key_Left);
-                EXPECT_EQ(w.Image_DD->x(), before - 48);
-                QTest::keyClick(&w, Qt::Key_Right);
-            }
+            // Left, one day later, moves the marker one cell left within a row (onto the
+            // Thursday's number, whose ink decides where on its cell the disc sits).
+            const int from = w.Grid().Marker_Cell;
+            QTest::keyClick(&w, Qt::Key_Left);
+            ASSERT_EQ(w.Grid().Marker_Cell, from + 1);
+            const QLabel* next = w.LabelDay[size_t(from + 1)];
+            EXPECT_EQ(next->x(), w.LabelDay[size_t(from)]->x() - 48);
+            EXPECT_EQ(next->y(), w.LabelDay[size_t(from)]->y());
+            EXPECT_TRUE(next->geometry().contains(w.Image_DD->geometry().center()));
+            QTest::keyClick(&w, Qt::Key_Right);
         } else {
             EXPECT_LT(w.LabelDay[0]->x(), w.LabelDay[6]->x());
         }

@@ -2,9 +2,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -106,11 +104,7 @@ TEST_F(Report_Test, File_Names_And_Failed_Writes) {
 namespace {
 // The save dialog given a path.
 void Choose(Modal_Script& script, const QString& path) {
-    script.Then("QFileDialog", [path](QWidget* w) {
-        auto* dialog = static_cast<QFileDialog*>(w);
-        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
+    script.Then("QFileDialog", [path](QWidget* w) { Accept_File_Dialog(w, path); });
 }
 }  // namespace
 

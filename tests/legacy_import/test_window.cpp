@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -119,12 +118,7 @@ TEST_F(Import_Window, Databases_By_Their_Names_And_The_Chooser) {
     Old_Install::Make_Database(third, "DB2", "Third");
     for (const QString& pick : {Root.File("scans"), third}) {
         QDir().mkpath(pick);
-        Script.Then("QFileDialog", [&](QWidget* d) {
-            auto* dialog = qobject_cast<QFileDialog*>(d);
-            dialog->setDirectory(pick);
-            dialog->selectFile(pick);
-            static_cast<QDialog*>(dialog)->accept();
-        });
+        Script.Then("QFileDialog", [&](QWidget* d) { Accept_File_Dialog(d, pick); });
         w.Button_Choose_Folder->click();
     }
     EXPECT_EQ(Plain, QStringList({"Cann't find old 'Vostrika' version!"}));
@@ -179,12 +173,7 @@ TEST_F(Import_Window, A_Line_Says_Why_The_Button_Is_Off) {
     Module_DB::Current_DB().DB_Pin = db;
     Form_Backup_Old_DB w;
     EXPECT_EQ(w.Label_Reason->text(), no_install);
-    Script.Then("QFileDialog", [&](QWidget* d) {
-        auto* dialog = qobject_cast<QFileDialog*>(d);
-        dialog->setDirectory(Old_Root());
-        dialog->selectFile(Old_Root());
-        static_cast<QDialog*>(dialog)->accept();
-    });
+    Script.Then("QFileDialog", [&](QWidget* d) { Accept_File_Dialog(d, Old_Root()); });
     w.Button_Choose_Folder->click();
     EXPECT_TRUE(w.Label_Download_Now_Over->isEnabled());
     EXPECT_EQ(w.Label_Reason->text(), "");

@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -328,10 +327,7 @@ TEST_F(Library_Window, Download_Opens_The_Page_And_The_Added_Book_Gets_Its_Check
     const QString file = Root.File("in/Atlas (1).pxq");
     QDir().mkpath(Root.File("in"));
     ASSERT_EQ(QProcess::execute("curl", {"-s", "-f", "-o", file, address}), 0);
-    Script.Then("QFileDialog", [&](QWidget* d) {
-        Type_File_Name(static_cast<QFileDialog*>(d), file);
-        QMetaObject::invokeMethod(d, "accept");
-    });
+    Script.Then("QFileDialog", [&](QWidget* d) { Accept_File_Dialog(d, file); });
     Click(w->Label_Backup_Now_Over);
     EXPECT_EQ(w->Current_List, 1);
     EXPECT_EQ(Captions(*w), QStringList({"Atlas"}));

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -158,10 +157,7 @@ class Print_Windows : public Presc_Test {
             w.Combo_PrintersName->findData(R::Pdf_Printer_Name()));
     }
     void Save_File_As(const QString& file) {
-        Script.Then("QFileDialog", [file](QWidget* d) {
-            d->findChild<QLineEdit*>("fileNameEdit")->setText(file);
-            QMetaObject::invokeMethod(d, "accept");
-        });
+        Script.Then("QFileDialog", [file](QWidget* d) { Accept_File_Dialog(d, file); });
     }
     static void Mouse(QWidget* w, QEvent::Type type, const QPointF& at, Qt::MouseButton button,
                       Qt::MouseButtons held) {
@@ -928,10 +924,8 @@ TEST_F(Print_Windows, Element_Menus_Edit_Fonts_Templates_And_Pictures) {
     // A double click with a file that is no picture changes nothing.
     const QString header(page.Header.Path);
     Root.Put("notes.txt", "no picture");
-    Script.Then("QFileDialog", [this](QWidget* d) {
-        d->findChild<QLineEdit*>("fileNameEdit")->setText(Root.File("notes.txt"));
-        QMetaObject::invokeMethod(d, "accept");
-    });
+    Script.Then("QFileDialog",
+                [this](QWidget* d) { Accept_File_Dialog(d, Root.File("notes.txt")); });
     Read_Box();
     const QPointF at(page.Header.Left + 5, page.Header.Top + 5);
     Mouse(w->Picture_Persc, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);

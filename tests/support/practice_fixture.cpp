@@ -13,11 +13,12 @@
 #include "patient_db/module_profile.h"
 #include "ui_test_support.h"
 
-Practice_Test::Practice_Test(int demo_patients) {
+Practice_Test::Practice_Test(int demo_patients, const QDate& demo_day) {
     State().Plain_Message = [this](const QString& text) { Plain << text; };
     Demo_Data::Options o;
     o.Root = Root.Path();
     o.Patients = demo_patients;
+    o.Today = demo_day;
     o.Shipped_Data = qEnvironmentVariable("VOSTRIKA_TEST_DATA");
     const Demo_Data::Result demo = Demo_Data::Build(o);
     EXPECT_TRUE(demo.Ok) << demo.Error.toStdString();

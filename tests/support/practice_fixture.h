@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -11,11 +12,12 @@
 class Class_Patient_Info;
 
 // A practice on a temporary data root: the built-in pictures, one open local database
-// (the demo's, with its patients), the built-in procedures and the laboratories given.
-// The folders' fixtures fill the launchers of the windows they test.
+// (the demo's, with its patients, built for the day given: their visits lie before it and
+// their appointments on it and the days after), the built-in procedures and the
+// laboratories given. The folders' fixtures fill the launchers of the windows they test.
 class Practice_Test : public ::testing::Test {
   protected:
-    explicit Practice_Test(int demo_patients = 0);
+    explicit Practice_Test(int demo_patients = 0, const QDate& demo_day = QDate::currentDate());
     ~Practice_Test() override;
 
     // Replaces the laboratories in memory: names with ids "L1", "L2", ...

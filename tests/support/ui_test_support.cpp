@@ -20,36 +20,70 @@
 
 #include "temp_data_root.h"
 
+namespace {
+
+void Close_Modal(QWidget* w) {
+    if (auto* d = qobject_cast<QDialog*>(w))
+        d->reject();
+    else
+        w->close();
+}
+
+}  // namespace
+
 void When_Modal(std::function<void(QWidget*)> action, const char* class_name) {
     auto* timer = new QTimer(qApp);
     auto* clock = new QElapsedTimer;
     clock->start();
     const QByteArray wanted = class_name ? QByteArray(class_name) : QByteArray();
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, wanted, action] {
-        QWidget* w = QApplication::activeModalWidget();
-        const bool match = w && w->isVisible() && (wanted.isEmpty() || w->inherits(wanted));
-        if (match) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    bool gave_up = false;
+    QObject::connect(timer, &QTimer::timeout, timer, [=]() mutable {
+        const auto done = [&] {
             timer->stop();
             timer->deleteLater();
             delete clock;
+        };
+        QWidget* w = QApplication::activeModalWidget();
+        const bool match = w && w->isVisible() && (wanted.isEmpty() || w->inherits(wanted));
+        if (gave_up) {
+            // The window came too late for the test, which has failed already: it must not
+            // keep the test waiting on it. Another test's windows are not this driver's.
+            if (::testing::UnitTest::GetInstance()->current_test_info() != test) return done();
+            if (match) Close_Modal(w);
+            return;
+        }
+        if (match) {
+            done();
             action(w);
             return;
         }
         if (clock->elapsed() > 15000) {
-            timer->stop();
-            timer->deleteLater();
-            delete clock;
             ADD_FAILURE() << "no modal window " << wanted.constData() << " appeared";
-            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+            gave_up = true;
+            // Whatever waits for the window is closed too, the topmost first, so each
+            // waiting caller returns and the test ends with its failure.
+            for (QWidget* open = w; open && open->isVisible();
+                 open = QApplication::activeModalWidget()) {
+                Close_Modal(open);
+                if (QApplication::activeModalWidget() == open) break;
+            }
         }
     });
     timer->start(10);
 }
 
-void Type_File_Name(QFileDialog* dialog, const QString& path) {
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+void Accept_File_Dialog(QWidget* dialog, const QString& path) {
+    auto* d = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(d, nullptr);
+    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
     name->setText(path);
+    static_cast<QDialog*>(d)->accept();  // protected in QFileDialog
+    if (d->isVisible()) {
+        ADD_FAILURE() << "the file dialog did not take " << path.toStdString();
+        d->reject();
+    }
 }
 
 bool Wait_Until(const std::function<bool()>& done, int ms) {

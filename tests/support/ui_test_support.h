@@ -3,19 +3,20 @@
 #include <QString>
 #include <functional>
 
-class QFileDialog;
 class QPoint;
 class QWidget;
 class Temp_Data_Root;
 
 // Runs the action on the first visible modal window of that class (any class for nullptr)
-// once it is up; a window that never shows fails the test and the open modal window is
-// closed so the test cannot hang.
+// once it is up. A window that does not show within 15 s fails the test: every modal window
+// then open is closed, and so is the awaited one if it shows later in the test, so the test
+// cannot hang.
 void When_Modal(std::function<void(QWidget*)> action, const char* class_name = nullptr);
 
-// Puts the path in a file dialog's name box, as a user types it: selectFile leaves the box
-// alone once it has the focus, which it may take while the dialog still reads its folder.
-void Type_File_Name(QFileDialog* dialog, const QString& path);
+// Answers a file or folder dialog with the path as a user types it into its name box and
+// accepts: selectFile leaves the box alone once it has the focus, which it may take while the
+// dialog still reads its folder. A dialog that stays open fails the test and is cancelled.
+void Accept_File_Dialog(QWidget* dialog, const QString& path);
 
 // Lets the windows' deferred work run until the condition holds; false after ms.
 bool Wait_Until(const std::function<bool()>& done, int ms = 15000);

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,10 +106,8 @@ class Backup_Test : public Cloud_Test {
     // The folder dialog of the path label answers with the folder.
     void Pick_Folder(const QString& folder) {
         Script.Then("QFileDialog", [folder](QWidget* d) {
-            auto* dialog = static_cast<QFileDialog*>(d);
-            EXPECT_EQ(dialog->windowTitle(), "Save backup in:");
-            dialog->setDirectory(folder);
-            static_cast<QDialog*>(dialog)->accept();
+            EXPECT_EQ(d->windowTitle(), "Save backup in:");
+            Accept_File_Dialog(d, folder);
         });
     }
     static QStringList Entries(const Form_Backup_Download& w) {

@@ -23,8 +23,7 @@ TEST_F(Cloud_Test, The_Attachment_Dialog_Keeps_Its_Folder_When_A_Backup_Folder_I
             auto* d = static_cast<QFileDialog*>(w);
             shown << d->directory().absolutePath();
             if (!chosen) return static_cast<QDialog*>(d)->reject();
-            Type_File_Name(d, Root.File(chosen));
-            static_cast<QDialog*>(d)->accept();
+            Accept_File_Dialog(d, Root.File(chosen));
         });
     };
     Form_Backup backup;

@@ -2,9 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -29,11 +27,7 @@ class QR_Test : public Cloud_Test {
     QString Picture_File() const { return Root.File("tmp/qr.bmp"); }
     // The save dialog given that name (accepted), then what it asks before replacing a file.
     void Save_As(const QString& path) {
-        Script.Then("QFileDialog", [path](QWidget* w) {
-            auto* dialog = static_cast<QFileDialog*>(w);
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
+        Script.Then("QFileDialog", [path](QWidget* w) { Accept_File_Dialog(w, path); });
     }
 };
 
@@ -278,12 +272,8 @@ TEST_F(QR_Test, Caller_Texts_Replace_Only_When_Given_And_Escape_Closes) {
     // A picture that cannot be written: the error box, the window stays.
     Form_QR q;
     q.show();
-    Script.Then("QFileDialog", [this](QWidget* w) {
-        auto* dialog = static_cast<QFileDialog*>(w);
-        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-            ->setText(Root.File("tmp/qr.bmp/inside"));
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
+    Script.Then("QFileDialog",
+                [this](QWidget* w) { Accept_File_Dialog(w, Root.File("tmp/qr.bmp/inside")); });
     q.Save_Picture();
     ASSERT_EQ(Script.Messages.size(), 1);
     EXPECT_EQ(Script.Messages[0].Title, "Error,");

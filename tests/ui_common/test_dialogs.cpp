@@ -39,8 +39,7 @@ TEST(Common_Dialogs, Open_And_Save) {
             EXPECT_EQ(d->windowTitle(), "Choose a picture");
             EXPECT_EQ(d->fileMode(), QFileDialog::ExistingFile);
             EXPECT_EQ(d->parentWidget(), &owner);
-            Type_File_Name(d, root.File("in/photo.jpg"));
-            static_cast<QDialog*>(d)->accept();
+            Accept_File_Dialog(d, root.File("in/photo.jpg"));
         },
         "QFileDialog");
     EXPECT_EQ(Open_Save_Dialog(&owner, Dialog_Kind::Pictures, false, "Choose a picture",
@@ -55,8 +54,7 @@ TEST(Common_Dialogs, Open_And_Save) {
         [&](QWidget* w) {
             auto* d = qobject_cast<QFileDialog*>(w);
             EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
-            Type_File_Name(d, root.File("report"));
-            static_cast<QDialog*>(d)->accept();
+            Accept_File_Dialog(d, root.File("report"));
         },
         "QFileDialog");
     EXPECT_EQ(Open_Save_Dialog(&owner, Dialog_Kind::Backups_Exports, true, "Save", "Text|*.txt",
@@ -73,13 +71,7 @@ TEST(Common_Dialogs, Open_And_Save) {
 
     Cls_Open dialog(Dialog_Kind::Backups_Exports);
     dialog.Filter = "Export|*.qb1";
-    When_Modal(
-        [&](QWidget* w) {
-            auto* d = qobject_cast<QFileDialog*>(w);
-            Type_File_Name(d, root.File("db.qb1"));
-            static_cast<QDialog*>(d)->accept();
-        },
-        "QFileDialog");
+    When_Modal([&](QWidget* w) { Accept_File_Dialog(w, root.File("db.qb1")); }, "QFileDialog");
     EXPECT_TRUE(dialog.ShowSave(&owner));
     EXPECT_EQ(dialog.FileName, root.File("db.qb1"));
     Cls_Open fresh(Dialog_Kind::Backups_Exports);
@@ -95,8 +87,7 @@ TEST(Common_Dialogs, Browse_Folder) {
         [&](QWidget* w) {
             auto* d = qobject_cast<QFileDialog*>(w);
             EXPECT_EQ(d->fileMode(), QFileDialog::Directory);
-            Type_File_Name(d, root.File("backups"));
-            static_cast<QDialog*>(d)->accept();
+            Accept_File_Dialog(d, root.File("backups"));
         },
         "QFileDialog");
     EXPECT_EQ(Browse_Folder(nullptr, Dialog_Kind::Backups_Exports, "Backup folder"),
@@ -129,10 +120,7 @@ TEST(Common_Dialogs, Each_Kind_Opens_In_Its_Own_Last_Folder_Else_Home) {
     };
     const auto cancel = [](QFileDialog* d) { d->reject(); };
     const auto choose = [&root](const char* path) {
-        return [&root, path](QFileDialog* d) {
-            Type_File_Name(d, root.File(path));
-            static_cast<QDialog*>(d)->accept();
-        };
+        return [&root, path](QFileDialog* d) { Accept_File_Dialog(d, root.File(path)); };
     };
     const auto open = [](Dialog_Kind kind) {
         return Open_Save_Dialog(nullptr, kind, false, "Open", "All files|*.*");

@@ -82,8 +82,7 @@ class DB_Windows : public Users_Test {
             auto* d = static_cast<QFileDialog*>(w);
             // The program's name as everywhere else (import and export alike).
             EXPECT_EQ(d->windowTitle(), "Vostrika database");
-            Type_File_Name(d, path);
-            static_cast<QDialog*>(d)->accept();
+            Accept_File_Dialog(d, path);
         });
     }
     void Choose_Type(QLabel* Form_DB_Types::*area) {
@@ -413,8 +412,7 @@ TEST_F(DB_Windows, The_Import_Dialog_Lists_The_Backup_Containers_Beside_The_Expo
             QTest::qWait(50);  // and nothing more comes
             shown << listed(d);
         }
-        Type_File_Name(d, Root.File("backups/db_5551.kv1"));
-        static_cast<QDialog*>(d)->accept();
+        Accept_File_Dialog(d, Root.File("backups/db_5551.kv1"));
     });
     picker.Create_DB();
     // The exports' filter first, then the backups'.
