@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -30,7 +29,6 @@
 #include "patient_db/module_profile.h"
 #include "qt_print.h"
 #include "ui_common/form_msg.h"
-#include "ui_common/form_text.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
 #include "url_handler.h"
@@ -339,15 +337,7 @@ TEST_F(Window_Test, The_Note_Keeps_Its_Lines) {
     ASSERT_TRUE(d.Load_Att_Prop(slot, "5503_1"));
     d.show();
     QString opened;
-    When_Modal(
-        [&](QWidget* w) {
-            auto* editor = static_cast<Form_Text*>(w);
-            opened = editor->Text1->toPlainText();
-            editor->Text1->moveCursor(QTextCursor::End);
-            editor->Text1->insertPlainText("and the crown");
-            editor->Label_Ok->click();
-        },
-        "Form_Text");
+    Add_In_Next_Text_Editor("and the crown", opened);
     Click(d.Image_DescEdit);
     ASSERT_TRUE(Wait_Until([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, "Before the crown\nsee the root\nagain\n\n");

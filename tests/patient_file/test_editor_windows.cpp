@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -34,7 +33,6 @@
 #include "patient_file_fixture.h"
 #include "qt_print.h"
 #include "ui_common/form_controls.h"
-#include "ui_common/form_text.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -145,15 +143,7 @@ TEST_F(Editor_Windows, Pasted_Breaks_Are_Saved_As_Shown_And_The_Note_Keeps_Its_L
     }
     // The pen opens the note with its lines; a line added there is kept with them.
     QString opened;
-    When_Modal(
-        [&](QWidget* d) {
-            auto* editor = static_cast<Form_Text*>(d);
-            opened = editor->Text1->toPlainText();
-            editor->Text1->moveCursor(QTextCursor::End);
-            editor->Text1->insertPlainText("Prefers mornings");
-            editor->Label_Ok->click();
-        },
-        "Form_Text");
+    Add_In_Next_Text_Editor("Prefers mornings", opened);
     QTest::mouseClick(w.Image_EditNote, Qt::LeftButton);
     ASSERT_TRUE(Wait_Until([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, "Allergic to latex\nAsk before X-rays\nCall the day before\n\n");

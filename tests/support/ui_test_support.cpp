@@ -13,12 +13,15 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolTip>
 
 #include "temp_data_root.h"
+#include "ui_common/form_text.h"
 
 namespace {
 
@@ -84,6 +87,18 @@ void Accept_File_Dialog(QWidget* dialog, const QString& path) {
         ADD_FAILURE() << "the file dialog did not take " << path.toStdString();
         d->reject();
     }
+}
+
+void Add_In_Next_Text_Editor(const QString& added, QString& opened) {
+    When_Modal(
+        [added, &opened](QWidget* w) {
+            auto* editor = static_cast<Form_Text*>(w);
+            opened = editor->Text1->toPlainText();
+            editor->Text1->moveCursor(QTextCursor::End);
+            editor->Text1->insertPlainText(added);
+            editor->Label_Ok->click();
+        },
+        "Form_Text");
 }
 
 bool Wait_Until(const std::function<bool()>& done, int ms) {

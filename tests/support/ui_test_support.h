@@ -18,6 +18,10 @@ void When_Modal(std::function<void(QWidget*)> action, const char* class_name = n
 // dialog still reads its folder. A dialog that stays open fails the test and is cancelled.
 void Accept_File_Dialog(QWidget* dialog, const QString& path);
 
+// The next text editor (the pen of a note) gets added at the end of its text and is saved;
+// opened gets the text it showed when it opened.
+void Add_In_Next_Text_Editor(const QString& added, QString& opened);
+
 // Lets the windows' deferred work run until the condition holds; false after ms.
 bool Wait_Until(const std::function<bool()>& done, int ms = 15000);
 

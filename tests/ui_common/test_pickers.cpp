@@ -103,16 +103,11 @@ TEST(Input_Box, A_Note_With_Lines_Comes_Back_As_Written) {
 
     const QString written = "Arrived early\nneeds an X-ray first";
     On<Form_InputBox>([&](Form_InputBox* box) {
-        bool edited = false;
-        On<Form_Text>([&](Form_Text* editor) {
-            EXPECT_EQ(editor->Text1->toPlainText(), "Arrived early");
-            editor->Text1->moveCursor(QTextCursor::End);
-            editor->Text1->insertPlainText("\nneeds an X-ray first");
-            QTest::mouseClick(editor->Label_Ok, Qt::LeftButton);
-            edited = true;
-        });
+        QString opened;
+        Add_In_Next_Text_Editor("\nneeds an X-ray first", opened);
         QTest::mouseClick(box->Image_Pen, Qt::LeftButton);
-        ASSERT_TRUE(Wait_Until([&] { return edited && box->Text_Input->text() == written; }));
+        ASSERT_TRUE(Wait_Until([&] { return box->Text_Input->text() == written; }));
+        EXPECT_EQ(opened, "Arrived early");
         QTest::keyClick(box->Text_Input, Qt::Key_Return);
     });
     EXPECT_EQ(Module_Fun::Show_Input_Box(&owner, "Note,", "X", "-cancel-", "Arrived early"),
