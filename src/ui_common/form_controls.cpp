@@ -285,6 +285,14 @@ void Enter_One_Line(QLineEdit* box, const QString& text) {
     New_Undo_Step(box);
 }
 
+// A text holding a break enters as one line (Enter_One_Line); false for one without, which
+// takes Qt's own way.
+bool Entered_As_One_Line(QLineEdit* box, const QString& text) {
+    if (!Module_IO::Holds_Line_Break(text)) return false;
+    Enter_One_Line(box, text);
+    return true;
+}
+
 // Text that staff bring into a one-line box enters it as one line: a paste by its keys, by its
 // menu or by the middle button, and a drop. What enters without a break takes Qt's own way.
 class One_Line_Entry : public QObject {
@@ -331,9 +339,7 @@ class One_Line_Entry : public QObject {
                     clipboard->supportsSelection()
                 ? QClipboard::Selection
                 : QClipboard::Clipboard;
-        const QString text = clipboard->text(mode);
-        if (!Module_IO::Holds_Line_Break(text)) return false;
-        Enter_One_Line(box, text);
+        if (!Entered_As_One_Line(box, clipboard->text(mode))) return false;
         key->accept();
         return true;
     }
@@ -341,11 +347,10 @@ class One_Line_Entry : public QObject {
     static bool Middle_Click(QLineEdit* box, QMouseEvent* click) {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (click->button() != Qt::MiddleButton || !clipboard->supportsSelection()) return false;
-        const QString text = clipboard->text(QClipboard::Selection);
-        if (!Module_IO::Holds_Line_Break(text)) return false;
-        // The press put the caret under the pointer.
+        // The press put the caret under the pointer; the box drops its selection before it
+        // pastes there, with a break or without.
         box->deselect();
-        Enter_One_Line(box, text);
+        if (!Entered_As_One_Line(box, clipboard->text(QClipboard::Selection))) return false;
         click->accept();
         return true;
     }
@@ -370,11 +375,7 @@ class One_Line_Entry : public QObject {
         for (QAction* action : menu->actions()) {
             if (!QObject::disconnect(action, SIGNAL(triggered()), box, SLOT(paste()))) continue;
             QObject::connect(action, &QAction::triggered, box, [box] {
-                const QString text = QGuiApplication::clipboard()->text();
-                if (Module_IO::Holds_Line_Break(text))
-                    Enter_One_Line(box, text);
-                else
-                    box->paste();
+                if (!Entered_As_One_Line(box, QGuiApplication::clipboard()->text())) box->paste();
             });
         }
     }
