@@ -6,6 +6,9 @@ set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 timed setup bash "$repo/scripts/setup.sh"
+# What the machine's default compiler refuses in the tests, which CI builds with clang.
+timed test_sources python3 "$repo/scripts/check_test_sources.py" "$repo/tests" "$repo/fuzz" \
+    "$repo/bench"
 
 # The test build below compiles in unity groups over a precompiled header, where a source
 # that leans on its neighbour's includes still compiles: this build, the one scripts/run.sh

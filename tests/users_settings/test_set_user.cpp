@@ -239,7 +239,9 @@ TEST_F(Set_User, Saving_One_Field_Keeps_The_Formats_And_Language_In_Effect) {
         const QString date_short = u.date_format_short;
         ASSERT_EQ(Module_LNG::LNG_Code(), c.Language) << c.Case;
         const QString shown = Module_Date::Format_User_Date_With_Day(thursday);
-        if (!c.Date_Shown.isEmpty()) EXPECT_EQ(shown, c.Date_Shown) << c.Case;
+        if (!c.Date_Shown.isEmpty()) {
+            EXPECT_EQ(shown, c.Date_Shown) << c.Case;
+        }
 
         const auto w = Open(Pin);
         EXPECT_EQ(w->Text_Format_Date_Long->text(), date_long) << c.Case;
