@@ -161,6 +161,14 @@ QString Translate(const QString& text) {
     return st.Forward.value(text.toLower(), text);
 }
 
+QString Translate_Held(const QString& text) {
+    return text.isEmpty() ? text : LNG().Forward.value(text.toLower(), text);
+}
+
+QString Translate_Back_Held(const QString& text) {
+    return text.isEmpty() ? text : LNG().Back.value(text.toLower(), text);
+}
+
 QString Translate_As(const QString& key, const QString& english) {
     const LNG_State& st = LNG();
     if (st.Is_English) return english;

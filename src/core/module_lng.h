@@ -16,6 +16,11 @@ namespace Module_LNG {
 QString Translate(const QString& text);
 // The English key of a text shown in the active language; the text when none matches.
 QString Translate_Back(const QString& text);
+// The same two lookups in the vocabulary last loaded, also while translation is off: a user's
+// session is reset (English) before the next user's language loads, and until then the
+// windows still show the last one, which must go back to English keys first.
+QString Translate_Held(const QString& text);
+QString Translate_Back_Held(const QString& text);
 // A text that English writes as `english` but another language reads as it reads `key`: one
 // English word for two actions that language tells apart ("Remove" of what is gone for good
 // reads as "Delete"). The translation of `key` where the active language has one, else

@@ -13,6 +13,7 @@ namespace Main_Forms {
 namespace {
 
 const char* const Key_Property = "lng_key";
+const char* const Data_Property = "lng_data";
 
 class Click_Filter : public QObject {
   public:
@@ -45,6 +46,16 @@ QLabel* Plain_Label(QWidget* parent, const char* name, const QString& english_ke
         label->setText(Module_LNG::Translate(english_key));
     }
     return label;
+}
+
+QLabel* Data_Label(QWidget* parent, const char* name) {
+    QLabel* label = Plain_Label(parent, name);
+    label->setProperty(Data_Property, true);
+    return label;
+}
+
+bool Is_Data_Label(const QObject* control) {
+    return control->property(Data_Property).toBool();
 }
 
 QWidget* Panel(QWidget* parent, const char* name, const QColor& colour) {

@@ -14,6 +14,12 @@ namespace Main_Forms {
 // A label of plain text named by its control name; english_key, when given, is its text in
 // English, translated now and again by Translate_Labels.
 QLabel* Plain_Label(QWidget* parent, const char* name, const QString& english_key = QString());
+// A plain label that shows what the practice holds or the program works out (a name, a note,
+// a notice, a date): the window's translation passes leave its text and tip alone, since a
+// database named "Demo" is no caption.
+QLabel* Data_Label(QWidget* parent, const char* name);
+// Whether the translation passes leave the control alone (Data_Label).
+bool Is_Data_Label(const QObject* control);
 // A panel filled with the colour.
 QWidget* Panel(QWidget* parent, const char* name, const QColor& colour);
 void Fill(QWidget* widget, const QColor& colour);

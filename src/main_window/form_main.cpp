@@ -48,6 +48,7 @@
 
 using namespace Main_Parts;
 using Main_Forms::Busy;
+using Main_Forms::Data_Label;
 using Main_Forms::Fill;
 using Main_Forms::On_Click;
 using Main_Forms::Plain_Label;
@@ -142,11 +143,11 @@ void Form_Main::Build_Frame() {
     Picture_Settings = Main_Forms::Panel(this, "Picture_Settings", Side_Back);
     Image_User = Picture(Picture_Settings, "Image_User", 64, 64);
     Image_User->move(32, 16);
-    Label_User_Name = Plain_Label(Picture_Settings, "Label_User_Name");
+    Label_User_Name = Data_Label(Picture_Settings, "Label_User_Name");
     Label_User_Name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label_User_Name->setWordWrap(true);
     Label_User_Name->setGeometry(4, 86, 120, 40);
-    Label_DB_Name = Plain_Label(Picture_Settings, "Label_DB_Name");
+    Label_DB_Name = Data_Label(Picture_Settings, "Label_DB_Name");
     Label_DB_Name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label_DB_Name->setWordWrap(true);
     Label_DB_Name->setGeometry(4, 128, 120, 40);
@@ -161,7 +162,7 @@ void Form_Main::Build_Frame() {
     Picture_Noti_List->hide();
     Picture_Clock = new Form_Clock(Picture_Noti);
     Picture_Clock->resize(225, 225);
-    Label_Date_Show = Plain_Label(Picture_Noti, "Label_Date_Show");
+    Label_Date_Show = Data_Label(Picture_Noti, "Label_Date_Show");
     Label_Date_Show->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Picture_Noti_Logo_Frame = Main_Forms::Panel(Picture_Noti, "Picture_Noti_Logo_Frame", Side_Back);
     Picture_Noti_Logo_IMG = Plain_Label(Picture_Noti_Logo_Frame, "Picture_Noti_Logo_IMG");
@@ -520,7 +521,7 @@ void Form_Main::Set_Splash_Users() {
         QLabel* picture = Picture(Picture_User_Sel, "Image_User_Sel", Tile_Picture, Tile_Picture);
         picture->move(8, t.Picture_Top);
         Module_Users::Load_User_Picture(pin, picture, back);
-        QLabel* name = Plain_Label(Picture_User_Sel, "Label_User_Sel");
+        QLabel* name = Data_Label(Picture_User_Sel, "Label_User_Sel");
         QFont f = name->font();
         f.setPointSizeF(12.75);
         name->setFont(f);

@@ -70,12 +70,12 @@ void Form_Main::Build_App() {
     // Row 0; Set_Items makes the others from it.
     QLabel* image = Picture(Picture_App_Frame, "Image_App_Patient", Row_Picture, Row_Picture);
     image->move(24, 0);
-    QLabel* name = Plain_Label(Picture_App_Frame, "Label_App_Patient");
+    QLabel* name = Main_Forms::Data_Label(Picture_App_Frame, "Label_App_Patient");
     QFont name_font = name->font();
     name_font.setBold(true);
     name->setFont(name_font);
     name->setGeometry(72, 8, Row_Width - 80, 20);
-    QLabel* note = Plain_Label(Picture_App_Frame, "Label_App_Patient_Note");
+    QLabel* note = Main_Forms::Data_Label(Picture_App_Frame, "Label_App_Patient_Note");
     Main_Forms::Set_Text_Colour(note, Grey);
     note->setGeometry(72, 24, Row_Width - 80, 17);
     QLabel* over = Plain_Label(Picture_App_Frame, "Label_App_Over");

@@ -11,6 +11,8 @@
 #include "main_window/form_helpers.h"
 #include "main_window/form_main.h"
 #include "main_window/module_wizard.h"
+#include "patient_db/module_db.h"
+#include "patient_db/patient_db_state.h"
 #include "ui_common/form_controls.h"
 #include "ui_common/show_msg.h"
 
@@ -70,6 +72,8 @@ void Form_Main_First_Lang::Next() {
     if (Main) Main->Reset_Default_LNG();
     (void)Module_LNG::LNG_Load(code);
     if (Main) Main->Translate_Form();
+    // What the open database raised reads in the language chosen, as after a start in it.
+    if (!Module_DB::Current_DB().DB_Pin.isEmpty()) Module_DB::Raise_DB_Notifications();
     (void)Module_Wizard::Store_User_Language(State().User.PIN, code);
     accept();
 }

@@ -30,11 +30,13 @@ const char* const Made_Absolute = "lng_align_absolute";
 using Text_Change = std::function<QString(const QObject*, const char*, const QString&)>;
 
 // The English text behind a shown one: the key the control was given while it still shows
-// that key or its translation, else what the vocabulary gives back.
+// that key or its translation, else what the vocabulary gives back. The vocabulary is the
+// one last loaded: a user's load resets the session, which switches translation off, before
+// the window goes back to English.
 QString English_Of(const QObject* o, const char* key_property, const QString& shown) {
     const QString key = o->property(key_property).toString();
-    if (!key.isEmpty() && (shown == key || shown == Translate(key))) return key;
-    return Translate_Back(shown);
+    if (!key.isEmpty() && (shown == key || shown == Module_LNG::Translate_Held(key))) return key;
+    return Module_LNG::Translate_Back_Held(shown);
 }
 
 QString Translated(const QObject* o, const char* key_property, const QString& shown) {
@@ -53,7 +55,8 @@ QList<QWidget*> Controls_Of(QWidget* window) {
     return out;
 }
 
-// Captions and tool tips of every control that has them.
+// Captions and tool tips of every control that has them. What a data label shows is the
+// practice's own: only a tip it was given as a key is translated.
 void Change_Texts(QWidget* window, const Text_Change& change) {
     const auto apply = [&change](QObject* o, const QString& shown, auto set) {
         if (shown.isEmpty()) return;
@@ -61,7 +64,9 @@ void Change_Texts(QWidget* window, const Text_Change& change) {
         if (now != shown) set(now);
     };
     for (QWidget* w : Controls_Of(window)) {
-        if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (Main_Forms::Is_Data_Label(w)) {
+            if (!w->property(Tip_Property).isValid()) continue;
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
             apply(label, label->text(), [label](const QString& t) { label->setText(t); });
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             apply(button, button->text(), [button](const QString& t) { button->setText(t); });
@@ -148,7 +153,7 @@ void Form_Main::Translate_Form() {
 
 void Form_Main::Reset_Default_LNG() {
     // Back to the English keys while the old vocabulary can still answer.
-    setWindowTitle(Translate_Back(windowTitle()));
+    setWindowTitle(Module_LNG::Translate_Back_Held(windowTitle()));
     Change_Texts(this, English_Of);
     Module_LNG::Translation_Off(true);
     Translate_Form();

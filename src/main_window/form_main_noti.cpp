@@ -165,7 +165,7 @@ QLabel* Noti_Icon_Element(QWidget* list, int index, const QRect& place) {
 
 QLabel* Noti_Text_Element(QWidget* list, int index, const QRect& place,
                           const std::function<void(const QString&)>& open) {
-    QLabel* text = Plain_Label(list, "Label_Noti");
+    QLabel* text = Main_Forms::Data_Label(list, "Label_Noti");
     text->setGeometry(place);
     text->setProperty("index", index);
     On_Click(text, [list, text, open] {

@@ -40,8 +40,10 @@ QTimer* Make_Timer(QObject* owner, const char* name, int interval) {
 }
 
 QLabel* Copy_Element(QLabel* first, int index) {
-    QLabel* copy =
-        Main_Forms::Plain_Label(first->parentWidget(), first->objectName().toLatin1().constData());
+    const QByteArray name = first->objectName().toLatin1();
+    QLabel* copy = Main_Forms::Is_Data_Label(first)
+                       ? Main_Forms::Data_Label(first->parentWidget(), name.constData())
+                       : Main_Forms::Plain_Label(first->parentWidget(), name.constData());
     copy->setGeometry(first->geometry());
     copy->setFont(first->font());
     copy->setPalette(first->palette());

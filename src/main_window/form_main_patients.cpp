@@ -188,12 +188,12 @@ void Form_Main::Build_Patient_List() {
     Label_All_Sel->hide();
     QLabel* picture = Picture(Picture_All_Frame, "Image_All", Row_Picture, Row_Picture);
     picture->move(Picture_Left, Row_Gap);
-    QLabel* name = Plain_Label(Picture_All_Frame, "Label_All_Name");
+    QLabel* name = Main_Forms::Data_Label(Picture_All_Frame, "Label_All_Name");
     QFont name_font = name->font();
     name_font.setPointSizeF(12);
     name->setFont(name_font);
     name->setGeometry(Name_Left, Row_Gap + 8, frame_width - Name_Left - Name_Right_Margin, 22);
-    QLabel* desc = Plain_Label(Picture_All_Frame, "Label_All_Desc");
+    QLabel* desc = Main_Forms::Data_Label(Picture_All_Frame, "Label_All_Desc");
     Set_Text_Colour(desc, Grey);
     desc->setGeometry(name->x(), name->y() + name->height(), name->width(), 16);
     QLabel* over = Plain_Label(Picture_All_Frame, "Label_All_Over");

@@ -124,7 +124,7 @@ void Form_Main::Build_Waiting() {
     Shape_Waiting_MSG->setGeometry(0, 0, panel->width(), Picture_Waiting_MSG->height());
     Image_Waiting_MSG = Picture(Picture_Waiting_MSG, "Image_Waiting_MSG", 25, 25);
     Image_Waiting_MSG->move(8, (Picture_Waiting_MSG->height() - 25) / 2);
-    Label_Waiting_MSG = Plain_Label(Picture_Waiting_MSG, "Label_Waiting_MSG");
+    Label_Waiting_MSG = Main_Forms::Data_Label(Picture_Waiting_MSG, "Label_Waiting_MSG");
     Label_Waiting_MSG->setGeometry(41, 0, 300, Picture_Waiting_MSG->height());
     Label_Waiting_MSG->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label_Waiting_MSG->setCursor(Qt::PointingHandCursor);
@@ -139,12 +139,12 @@ void Form_Main::Build_Waiting() {
     Picture_Waiting_Frame->setGeometry(0, 0, 353, 49);
     QLabel* picture = Picture(Picture_Waiting_Frame, "Image_Waiting_Patient", 41, 41);
     picture->move(8, 0);
-    QLabel* name = Plain_Label(Picture_Waiting_Frame, "Label_Waiting_Patient");
+    QLabel* name = Main_Forms::Data_Label(Picture_Waiting_Frame, "Label_Waiting_Patient");
     name->setGeometry(56, 0, 289, 20);
     QFont name_font = name->font();
     name_font.setBold(true);
     name->setFont(name_font);
-    QLabel* since = Plain_Label(Picture_Waiting_Frame, "Label_Waiting_Since");
+    QLabel* since = Main_Forms::Data_Label(Picture_Waiting_Frame, "Label_Waiting_Since");
     since->setGeometry(56, 20, 289, 20);
     Set_Text_Colour(since, Grey);
     for (QLabel* l : {picture, name, since}) {

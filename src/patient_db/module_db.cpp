@@ -653,6 +653,13 @@ QString Left_Out_Text(int count) {
         .arg(Class_My_List::Max_Items);
 }
 
+void Raise_DB_Notifications() {
+    Patient_DB_State& st = DB_State();
+    if (st.Loading) return;
+    Call(st.Noti_Analyse_DB);
+    Call(st.Noti_Add_Server_Notes);
+}
+
 int Open_DB(const QString& DB_ID, bool Reload, bool Notify) {
     (void)Reload;
     Patient_DB_State& st = DB_State();
@@ -738,8 +745,7 @@ int Open_DB(const QString& DB_ID, bool Reload, bool Notify) {
     }
     Tell_Left_Out();
     if (Notify) {
-        Call(st.Noti_Analyse_DB);
-        Call(st.Noti_Add_Server_Notes);
+        Raise_DB_Notifications();
         Call(st.Refresh_Main_Window);
     }
     Call(st.Show_Loading_DB_End);

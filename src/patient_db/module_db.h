@@ -55,6 +55,11 @@ enum Open_Result : int {
 // loaded afresh. While a patient file is being stored it only asks to be run once the
 // save has returned (DB_Busy_Saving).
 int Open_DB(const QString& DB_ID, bool Reload, bool Notify);
+// The notifications the patient table raises (the database analysis, then the server-note
+// rule), made afresh: at every opening with Notify, and when the user is loaded again over
+// the open database, so they read in that user's language and settings. Nothing while a
+// database is loading.
+void Raise_DB_Notifications();
 
 // The names <digits>.kv1 (extension in any case) among the plain files of the folder, in
 // name order: the files the loader takes for patient files, at most 30,001; left_out, when

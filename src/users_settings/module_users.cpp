@@ -452,7 +452,11 @@ QString Load_User(const QString& pin, bool admin, bool ask_password, bool open_d
                       QStringLiteral("Enter it again in the user settings.")},
                      4);
 
-    if (!is_admin && open_default_db) Open_Default_DB(p.default_db);
+    if (!is_admin && open_default_db)
+        Open_Default_DB(p.default_db);
+    else if (!Module_DB::DB_State().Current.DB_Pin.isEmpty())
+        // The open database stays: what it raises reads in this user's language and settings.
+        Module_DB::Raise_DB_Notifications();
 
     if (hooks.Main_Load_Theme) hooks.Main_Load_Theme(true);
     if (hooks.Main_Refresh_Main_Window) hooks.Main_Refresh_Main_Window();

@@ -1,0 +1,161 @@
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/app_state.h"
+#include "core/module_lng.h"
+#include "main_window/module_instance.h"
+#include "main_window/module_noti.h"
+#include "main_window/module_wizard.h"
+#include "patient_db/module_db.h"
+#include "shown_texts.h"
+#include "start_fixture.h"
+#include "ui_test_support.h"
+#include "users_settings/form_set_user.h"
+#include "users_settings/module_users.h"
+
+namespace {
+
+// What the main window reads: each text with its control, the notices, the direction.
+struct Reading {
+    QStringList Texts;
+    QStringList Notices;
+    // Which named controls show and which take clicks.
+    QStringList States;
+    Qt::LayoutDirection Direction = Qt::LeftToRight;
+};
+
+Reading Read_Main(Form_Main* main) {
+    Reading r;
+    for (const Shown_Text& t : Shown_Texts_Of_Controls(main))
+        r.Texts << t.Control + QStringLiteral(": ") + t.Text;
+    const Noti_State& n = Module_Noti::Noti();
+    for (int i = 0; i < n.Noti_Text.ListCount(); ++i)
+        r.Notices << n.Noti_Key.List(i) + QStringLiteral(": ") + n.Noti_Text.List(i);
+    for (const QWidget* w : main->findChildren<QWidget*>())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            r.States << w->objectName() + (w->isVisibleTo(main) ? QStringLiteral(" shown") : "") +
+                            (w->isEnabled() ? QString() : QStringLiteral(" disabled"));
+    r.States.sort();
+    r.Direction = main->layoutDirection();
+    return r;
+}
+
+// The lines of one reading that the other lacks, each marked with the side it stands on.
+QStringList Differences(const QStringList& switched, const QStringList& fresh) {
+    QStringList out;
+    for (const QString& t : switched)
+        if (!fresh.contains(t)) out << QStringLiteral("after the switch only: ") + t;
+    for (const QString& t : fresh)
+        if (!switched.contains(t)) out << QStringLiteral("fresh start only:      ") + t;
+    return out;
+}
+
+struct Switch_Case {
+    const char* From;
+    const char* To;
+    bool Appointments_Today;
+};
+
+class Language_Switch : public Start_Test, public ::testing::WithParamInterface<Switch_Case> {
+  protected:
+    // The demo practice, built for today or for a day long past (no appointment falls on
+    // today then), its user reading in the language given.
+    void Put_Practice(bool appointments_today, const QString& code) {
+        Demo_Data::Options o;
+        o.Root = Root.Path();
+        o.Patients = 12;
+        o.Shipped_Data = Main_State().Shipped_Data;
+        if (!appointments_today) o.Today = QDate(2023, 5, 9);
+        Demo = Demo_Data::Build(o);
+        ASSERT_TRUE(Demo.Ok) << Demo.Error.toStdString();
+        Service.Edit([](Web_Service_Double::Service_State& s) { s.Upload_PW.clear(); });
+        Module_DB::Clear_DB();
+        State().User = Current_User();
+        ASSERT_TRUE(Module_Wizard::Store_User_Language(Demo.User_PIN, code));
+        Module_Start::Write_Running(QStringLiteral("0"));
+    }
+
+    // The language chosen in the user settings window and saved, as staff do it.
+    void Save_Language(const QString& code) {
+        Form_Set_User w;
+        w.setWindowModality(Qt::NonModal);
+        w.Label_User_IN->setText(Demo.User_PIN);
+        w.show();
+        ASSERT_TRUE(Wait_Until([&w] { return w.Prepared; }));
+        const QString email = QStringLiteral("demo@smile.example");
+        w.Text_Email->setText(email);
+        w.Text_Email_Confirm->setText(Module_Users::Email_Auth_Code(email, Demo.User_PIN));
+        const int index = Language_Index(w, code);
+        ASSERT_GE(index, 0) << code.toStdString();
+        w.Combo_LNG->setCurrentIndex(index);
+        w.Save();
+        ASSERT_TRUE(Wait_Until([&w] { return !w.isVisible(); }));
+    }
+
+    // The codes stand beside the names in the window's own list.
+    static int Language_Index(const Form_Set_User& w, const QString& code) {
+        return int(w.List_Lng_Code.indexOf(code));
+    }
+
+    // The program closed and started again on the same data root, logged in.
+    Form_Main* Restart() {
+        Main->close();
+        EXPECT_TRUE(Wait_Until([this] { return Ended; }));
+        Start.reset();
+        Ended = false;
+        Module_DB::Clear_DB();
+        State().User = Current_User();
+        Module_LNG::LNG_Load(QStringLiteral("en"));
+        Module_Start::Write_Running(QStringLiteral("0"));
+        return Start_Logged_In();
+    }
+};
+
+}  // namespace
+
+// Staff switch the language in the user settings window: the main window, its panels, tool
+// tips, menus and notices then read as a fresh start in that language does.
+TEST_P(Language_Switch, The_Main_Window_Reads_As_A_Fresh_Start_In_The_New_Language) {
+    const Switch_Case& c = GetParam();
+    const QString name = QStringLiteral("%1_to_%2_%3")
+                             .arg(QLatin1String(c.From), QLatin1String(c.To),
+                                  c.Appointments_Today ? QStringLiteral("appointments")
+                                                       : QStringLiteral("none_today"));
+    Put_Practice(c.Appointments_Today, QLatin1String(c.From));
+    Form_Main* main = Start_Logged_In();
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(Module_LNG::LNG_Code(), QLatin1String(c.From));
+    ASSERT_TRUE(Wait_Until([main] { return !main->Label_Date_Show->text().isEmpty(); }));
+    // The practice has laboratory work to send or overdue, and the panel shows it.
+    ASSERT_TRUE(Module_Noti::Noti().Noti_Key.ListArray().contains(QStringLiteral("4")));
+    EXPECT_EQ(main->Label_App_Title->isVisibleTo(main), c.Appointments_Today);
+
+    Save_Language(QLatin1String(c.To));
+    ASSERT_EQ(Module_LNG::LNG_Code(), QLatin1String(c.To));
+    Save_Screenshot(main, QStringLiteral("language_switch_") + name);
+    const Reading switched = Read_Main(main);
+
+    ASSERT_NE(Restart(), nullptr);
+    ASSERT_TRUE(Wait_Until([this] { return !Main->Label_Date_Show->text().isEmpty(); }));
+    const Reading fresh = Read_Main(Main);
+    EXPECT_EQ(switched.Direction, fresh.Direction);
+    const QStringList texts = Differences(switched.Texts, fresh.Texts);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('\n').toStdString();
+    const QStringList states = Differences(switched.States, fresh.States);
+    EXPECT_TRUE(states.isEmpty()) << states.join('\n').toStdString();
+    EXPECT_EQ(switched.Notices.join('\n').toStdString(), fresh.Notices.join('\n').toStdString());
+    Module_LNG::LNG_Load(QStringLiteral("en"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Both_Ways, Language_Switch,
+                         ::testing::Values(Switch_Case{"ar", "en", true},
+                                           Switch_Case{"ar", "en", false},
+                                           Switch_Case{"en", "ar", true},
+                                           Switch_Case{"en", "ar", false}),
+                         [](const ::testing::TestParamInfo<Switch_Case>& i) {
+                             return std::string(i.param.From) + "_to_" + i.param.To +
+                                    (i.param.Appointments_Today ? "_with_appointments_today"
+                                                                : "_without_appointments_today");
+                         });
