@@ -29,8 +29,12 @@ const QString CRLF = QStringLiteral("\r\n");
 // direction.
 enum class Reads { Left_To_Right, Own };
 
-QString Titled_Line(const QString& show, const QString& title, const QString& value, Reads reads,
-                    const QString& note = QString()) {
+// Each line of the band is one row. A part holding a break (the identity window's pen writes
+// notes of lines) reads as that window's one-line boxes show it, made one line before it is
+// isolated: a break at its end goes rather than standing as a blank inside the isolate.
+QString Titled_Line(const QString& show, QString title, QString value, Reads reads,
+                    QString note = QString()) {
+    for (QString* part : {&title, &value, &note}) *part = Module_Fun::As_One_Line(*part);
     if (show == QLatin1String("0") || value.isEmpty()) return {};
     QString line = Translate(title) + QLatin1Char(' ') +
                    (reads == Reads::Left_To_Right ? Module_Fun::Shown_LTR(value)
@@ -49,8 +53,10 @@ QString Currency_Suffix() {
 
 Identity_Texts Identity(const Class_Patient_Info& p) {
     Identity_Texts t;
-    t.Complete_Name = p.Patient_ID_Complete_Name();
-    if (p.Patient_ID_Nick_Name_Show != QLatin1String("0")) t.Nick_Name = p.Patient_ID_Nick_Name;
+    // The name and the nick name are rows of the band too.
+    t.Complete_Name = Module_Fun::As_One_Line(p.Patient_ID_Complete_Name());
+    if (p.Patient_ID_Nick_Name_Show != QLatin1String("0"))
+        t.Nick_Name = Module_Fun::As_One_Line(p.Patient_ID_Nick_Name);
     const Reads ltr = Reads::Left_To_Right, own = Reads::Own;
     t.Mobile = Titled_Line(p.Patient_ID_Mobile_Show, p.Patient_ID_Mobile_Title, p.Patient_ID_Mobile,
                            ltr, p.Patient_ID_Mobile_Note);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,9 +15,12 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRect>
+#include <QSize>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <string>
 #include <utility>
 
 #include "core/app_state.h"
@@ -32,7 +36,9 @@
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
+#include "patient_db/plain_value.h"
 #include "patient_file/form_patient_health.h"
+#include "patient_file/form_patient_id.h"
 #include "patient_file/form_patient_profile.h"
 #include "patient_file/form_patient_profile_views.h"
 #include "patient_file/form_patient_tag.h"
@@ -587,6 +593,157 @@ TEST_F(Patient_Window, Long_Names_Show_Whole_In_The_Header_And_The_Tags_Window) 
         Open(Rich, [&](Form_Patient_Profile* f) { header(f, "%PatientFirstName% <b>x</b>", ""); });
     }
     Module_LNG::LNG_Load("en");
+}
+
+namespace {
+
+// What keeps a line of the band from reading as one row of its label: "" when its text holds
+// no break and the height and width that text needs fit the label's box.
+std::string Row_Fault(const QLabel* label) {
+    const QString text = label->text();
+    if (text.contains('\n') || text.contains('\r')) return "holds a break: " + text.toStdString();
+    const QRect box = label->contentsRect();
+    const QRect needed = label->fontMetrics().boundingRect(box, int(label->alignment()), text);
+    if (needed.height() > box.height())
+        return "needs " + std::to_string(needed.height()) + " px of a row of " +
+               std::to_string(box.height());
+    if (needed.width() > box.width()) return "wider than its row: " + text.toStdString();
+    return {};
+}
+
+}  // namespace
+
+// A note of lines, as the identity window's pen writes it, reads in the header as that
+// window's one-line box shows it: its lines joined by a blank, on the note's one row, cut
+// with "…" at the row's end when too long. So does every other line of the band. What is
+// stored stays as it was.
+TEST_F(Patient_Window, A_Note_Of_Lines_Keeps_To_Its_Row_Of_The_Header) {
+    Class_Patient_Info* p = Record(Rich);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Patient_ID_Note_Title, "Note:") << "the default title";
+    p->Patient_ID_Note = "Allergic to penicillin";
+    p->Patient_ID_Note_Show = "1";
+    ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+    const QString two_lines = "Note: Allergic to penicillin Prefers mornings";
+
+    // The pen of the identity window, reached from the band, adds a line to the note.
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        QString opened;
+        When_Modal(
+            [&](QWidget* w) {
+                auto* id = static_cast<Form_Patient_ID*>(w);
+                Add_In_Next_Text_Editor("\nPrefers mornings", opened);
+                QTest::mouseClick(id->Image_EditNote, Qt::LeftButton);
+                ASSERT_TRUE(Wait_Until([&] { return !opened.isEmpty(); }));
+                QTest::mouseClick(id->Label_Ok, Qt::LeftButton);
+            },
+            "Form_Patient_ID");
+        QTest::mouseClick(f->Label_ID_Over, Qt::LeftButton);
+        EXPECT_EQ(opened, "Allergic to penicillin");
+        EXPECT_EQ(Record(Rich)->Patient_ID_Note, "Allergic to penicillin\nPrefers mornings");
+        EXPECT_EQ(f->Label_ID_Note->text(), two_lines);
+        EXPECT_EQ(Row_Fault(f->Label_ID_Note), "");
+        Save_Screenshot(f, "patient_header_note_of_two_lines");
+    });
+
+    QStringList many;
+    for (int i = 1; i <= 30; ++i)
+        many << QString("Line %1: take the tablets after meals with a full glass of water").arg(i);
+    const struct {
+        const char* what;
+        QString note, shown;
+        const char* shot = nullptr;
+    } notes[] = {
+        {"LF", "Allergic to penicillin\nPrefers mornings", two_lines},
+        {"CR LF", "Allergic to penicillin\r\nPrefers mornings", two_lines},
+        {"lone CR", "Allergic to penicillin\rPrefers mornings", two_lines},
+        {"one line", "Allergic to penicillin", "Note: Allergic to penicillin"},
+        {"a break at each end", "\r\nAllergic to penicillin\n", "Note: Allergic to penicillin"},
+        // Nothing to show, as an empty note.
+        {"only breaks", "\r\n\n\r\r\n", ""},
+        {"long, of lines", "Allergic to penicillin\nPrefers mornings\r\n" + many.join("\r\n"),
+         two_lines + " " + many.join(' '), "patient_header_note_long"},
+        {"many long lines", many.join('\n') + "\n", "Note: " + many.join(' ')},
+    };
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        QLabel* row = f->Label_ID_Note;
+        const QSize designed = row->size();
+        for (const auto& c : notes) {
+            SCOPED_TRACE(c.what);
+            Record(Rich)->Patient_ID_Note = c.note;
+            f->Refresh_Info();
+            EXPECT_EQ(row->size(), designed);
+            EXPECT_EQ(Row_Fault(row), "");
+            // Whole when it fits; else cut with "…" at the row's end, whole in its tip.
+            EXPECT_EQ(Fitted_Fault(row, c.shown), "");
+            if (row->text() != c.shown) {
+                EXPECT_TRUE(row->text().endsWith(QChar(0x2026))) << row->text().toStdString();
+                EXPECT_TRUE(row->text().startsWith(c.shown.left(12))) << row->text().toStdString();
+            }
+            if (c.shot) Save_Screenshot(f, c.shot);
+        }
+
+        // Every line of the band, a break in any of its parts.
+        Class_Patient_Info& r = *Record(Rich);
+        r.Patient_ID_Note = "Allergic to penicillin\nPrefers mornings";
+        r.Patient_ID_First_Name = "Rana\r\nMarie";
+        r.Patient_ID_Father_Name = "";
+        r.Patient_ID_Sur_Name = "Aziz";
+        r.Patient_ID_Nick_Name = "Ro\nRo";
+        r.Patient_ID_Nick_Name_Show = "1";
+        // The numbers hold no break (the record takes none); their notes and titles may.
+        r.Patient_ID_Mobile = "0912 345 678";
+        r.Patient_ID_Mobile_Note = "evenings\r\nafter 5";
+        r.Patient_ID_Telephone = "555 1234";
+        r.Patient_ID_Telephone_Note = "\nhome\n";
+        r.Patient_ID_Email = "rana@example.org\n";
+        r.Patient_ID_work = "Smile\rClinic";
+        r.Patient_ID_work_Title = "Work:\r\n";
+        r.Patient_ID_Adress = "12 Palm Street\r\nFlat 3";
+        for (Plain_Value* show :
+             {&r.Patient_ID_Mobile_Show, &r.Patient_ID_Telephone_Show, &r.Patient_ID_Email_Show,
+              &r.Patient_ID_work_Show, &r.Patient_ID_Adress_Show})
+            *show = "1";
+        const QString t = r.Patient_ID_Telephone_Title, e = r.Patient_ID_Email_Title,
+                      a = r.Patient_ID_Adress_Title, m = r.Patient_ID_Mobile_Title;
+        f->Refresh_Info();
+        const std::pair<QLabel*, QString> lines[] = {
+            {f->Label_ID_Complete_Name, "Rana Marie Aziz"},
+            {f->Label_ID_NickName, "Ro Ro"},
+            {f->Label_ID_Mobile, m + " 0912 345 678(evenings after 5)"},
+            {f->Label_ID_Telephone, t + " 555 1234(home)"},
+            {f->Label_ID_Email, e + " rana@example.org"},
+            {f->Label_ID_Work, "Work: Smile Clinic"},
+            {f->Label_ID_Adress, a + " 12 Palm Street Flat 3"},
+            {f->Label_ID_Note, two_lines},
+        };
+        for (const auto& [label, shown] : lines) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_EQ(label->text(), shown);
+            EXPECT_EQ(Row_Fault(label), "");
+        }
+        Save_Screenshot(f, "patient_header_lines_of_every_row");
+    });
+
+    // Under Arabic too, a break at a value's end goes rather than standing as a blank inside
+    // the value's own direction.
+    const QString ends = "\nAllergic to penicillin\r\n";
+    Record(Rich)->Patient_ID_Note = ends;
+    ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        EXPECT_EQ(f->Label_ID_Note->text(),
+                  Module_LNG::Translate("Note:") +
+                      QString::fromUtf8(" \u2068Allergic to penicillin\u2069"));
+        EXPECT_EQ(Row_Fault(f->Label_ID_Note), "");
+        Save_Screenshot(f, "patient_header_note_rtl");
+    });
+    Module_LNG::LNG_Load("en");
+
+    // Shown only: the record and its file keep the note as written.
+    EXPECT_EQ(Record(Rich)->Patient_ID_Note, ends);
+    Module_DB::Reload_Patient(Module_Profile::Patient_Index_By_PIN(Rich));
+    EXPECT_EQ(Record(Rich)->Patient_ID_Note, ends);
 }
 
 // A server change puts another condition first while the window still shows the earlier
