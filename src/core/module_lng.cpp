@@ -90,6 +90,22 @@ QString Tag(const QString& text, const char* name) {
     return Module_IO::Get_Tag_Value(text, QLatin1String(name), QString());
 }
 
+// The language file of a code, as LNG_Load finds it: 0 with its text, 1 of another
+// version, 2 none; 0 and no text for English.
+int Find_Language(const QString& code, QString& file) {
+    file.clear();
+    if (code.isEmpty() || code == QLatin1String("en")) return 0;
+    const QString wanted = code.toLower();
+    for (const QString& path : Language_Files()) {
+        if (!path.toLower().endsWith(QLatin1String(".kv1"))) continue;
+        file = Module_IO::Read_File(path, true, true);
+        if (Tag(file, "file_type") == QLatin1String("language") && Tag(file, "code") == wanted)
+            return Tag(file, "version") == QLatin1String("1") ? 0 : 1;
+    }
+    file.clear();
+    return 2;
+}
+
 // The values a text has put in: %1 ... %9 and the template codes %Name%.
 QSet<QString> Placeholders(const QString& text) {
     static const QRegularExpression code(QStringLiteral("%\\d|%[A-Za-z]\\w*%"));
@@ -291,6 +307,11 @@ bool Parse_Vocabulary(const QString& vocabulary) {
     return true;
 }
 
+int Language_Available(const QString& code) {
+    QString file;
+    return Find_Language(code, file);
+}
+
 int LNG_Load(const QString& code) {
     LNG_State& st = LNG();
     Empty_Vocabulary(st);
@@ -303,20 +324,10 @@ int LNG_Load(const QString& code) {
         Follow_Qt_Texts();
         return result;
     };
-    if (code.isEmpty() || code == QLatin1String("en")) return english(0);
-    const QString wanted = code.toLower();
     QString file;
-    bool found = false;
-    for (const QString& path : Language_Files()) {
-        if (!path.toLower().endsWith(QLatin1String(".kv1"))) continue;
-        file = Module_IO::Read_File(path, true, true);
-        if (Tag(file, "file_type") == QLatin1String("language") && Tag(file, "code") == wanted) {
-            found = true;
-            break;
-        }
-    }
-    if (!found) return english(2);
-    if (Tag(file, "version") != QLatin1String("1")) return english(1);
+    const int found = Find_Language(code, file);
+    if (found != 0 || code.isEmpty() || code == QLatin1String("en")) return english(found);
+    const QString wanted = code.toLower();
     st.Right_To_Left = Tag(file, "right_to_left") == QLatin1String("1");
     st.Code = wanted;
     // A vocabulary that breaks off keeps the entries before the fault; the language is

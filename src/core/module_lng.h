@@ -66,6 +66,9 @@ quint64 LNG_Stamp();
 // standard buttons) follow: the translation Qt ships for the language is put in force, and
 // taken away again for English, one at a time.
 int LNG_Load(const QString& code);
+// What LNG_Load of that code would give, with nothing loaded: a choice of language can be
+// refused before it is stored.
+int Language_Available(const QString& code);
 
 // Fills the vocabulary from the text of a "vocabulary" element, after what it holds.
 // False when the text could not be taken in full (an entry without "#", or more entries

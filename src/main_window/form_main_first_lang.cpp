@@ -67,8 +67,18 @@ void Form_Main_First_Lang::Next() {
         accept();
         return;
     }
-    Main_Forms::Busy(true);
     const QString code = List2[row];
+    // The language must load, or the program would go on in English under its name.
+    if (Module_LNG::Language_Available(code) != 0) {
+        Module_Fun::Show_MSG(
+            Translate(QStringLiteral("Error,")),
+            Translate(QStringLiteral("The language you chose cannot be loaded: its language file "
+                                     "is missing or cannot be read.")) +
+                QStringLiteral("\r\n") + Translate(QStringLiteral("Choose another language.")),
+            2);
+        return;
+    }
+    Main_Forms::Busy(true);
     if (Main) Main->Reset_Default_LNG();
     (void)Module_LNG::LNG_Load(code);
     if (Main) Main->Translate_Form();

@@ -834,6 +834,14 @@ void Form_Set_User::Save() {
                  QStringLiteral("If the code does not arrive, click 'Send Authentication Code'")},
                 2);
             return;
+        case Module_Set_User::Check::Language_Unavailable:
+            Module_Users::Show_Message(
+                QStringLiteral("Error,"),
+                {QStringLiteral("The language you chose cannot be loaded: its language file is "
+                                "missing or cannot be read."),
+                 QStringLiteral("Choose another language.")},
+                2);
+            return;
         case Module_Set_User::Check::Ok:
             break;
     }

@@ -133,6 +133,7 @@ Fields Fields_From_Text(const QString& text, Fields f) {
     f.DB_Default_IN = p.default_db;
 
     f.LNG = p.lng_code;
+    f.Profile_LNG = p.lng_code;
     f.LNG_Index = Entry_Of(f.LNG, "Unknown language", f.LNG_Names, f.LNG_Codes);
 
     f.Date_Long = p.date_format_long;
@@ -211,6 +212,8 @@ Check Check_Fields(const Fields& f, const QString& opened_pin) {
         return Check::Invalid_Email;
     if (f.Email_Confirm != Module_Users::Email_Auth_Code(f.Email, f.PIN))
         return Check::Invalid_Code;
+    if (f.LNG != f.Profile_LNG && Module_LNG::Language_Available(f.LNG) != 0)
+        return Check::Language_Unavailable;
     return Check::Ok;
 }
 

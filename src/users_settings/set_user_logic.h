@@ -48,6 +48,8 @@ struct Fields {
     QString DB_Default_IN;
     // Label_LNG and the language combo with its parallel codes.
     QString LNG;
+    // The code the profile holds, which a save may keep even when no file has it.
+    QString Profile_LNG;
     QStringList LNG_Names, LNG_Codes;
     int LNG_Index = -1;
     QString Date_Long, Date_Short, Currency_Format;
@@ -104,6 +106,9 @@ enum class Check {
     Invalid_Name,
     Invalid_Email,
     Invalid_Code,
+    // Another language than the profile's, whose file is missing or cannot be read: the
+    // program would show English instead.
+    Language_Unavailable,
     // The administrator, a missing or unreadable profile, or a file of another PIN.
     Not_Saveable,
 };

@@ -1,19 +1,27 @@
 #include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <functional>
 
 #include "core/app_state.h"
+#include "core/module_io.h"
 #include "core/module_lng.h"
+#include "main_window/form_main_first_lang.h"
 #include "main_window/module_instance.h"
 #include "main_window/module_noti.h"
 #include "main_window/module_wizard.h"
 #include "patient_db/module_db.h"
 #include "shown_texts.h"
 #include "start_fixture.h"
+#include "ui_common/form_msg.h"
 #include "ui_test_support.h"
 #include "users_settings/form_set_user.h"
 #include "users_settings/module_users.h"
+#include "users_settings/user_profile.h"
 
 namespace {
 
@@ -52,13 +60,7 @@ QStringList Differences(const QStringList& switched, const QStringList& fresh) {
     return out;
 }
 
-struct Switch_Case {
-    const char* From;
-    const char* To;
-    bool Appointments_Today;
-};
-
-class Language_Switch : public Start_Test, public ::testing::WithParamInterface<Switch_Case> {
+class Language_Test : public Start_Test {
   protected:
     // The demo practice, built for today or for a day long past (no appointment falls on
     // today then), its user reading in the language given.
@@ -77,8 +79,9 @@ class Language_Switch : public Start_Test, public ::testing::WithParamInterface<
         Module_Start::Write_Running(QStringLiteral("0"));
     }
 
-    // The language chosen in the user settings window and saved, as staff do it.
-    void Save_Language(const QString& code) {
+    // The language chosen in the user settings window and saved, as staff do it; before the
+    // save, the language files may change under the open window.
+    void Save_Language(const QString& code, const std::function<void()>& before_save = {}) {
         Form_Set_User w;
         w.setWindowModality(Qt::NonModal);
         w.Label_User_IN->setText(Demo.User_PIN);
@@ -90,6 +93,7 @@ class Language_Switch : public Start_Test, public ::testing::WithParamInterface<
         const int index = Language_Index(w, code);
         ASSERT_GE(index, 0) << code.toStdString();
         w.Combo_LNG->setCurrentIndex(index);
+        if (before_save) before_save();
         w.Save();
         ASSERT_TRUE(Wait_Until([&w] { return !w.isVisible(); }));
     }
@@ -112,6 +116,14 @@ class Language_Switch : public Start_Test, public ::testing::WithParamInterface<
         return Start_Logged_In();
     }
 };
+
+struct Switch_Case {
+    const char* From;
+    const char* To;
+    bool Appointments_Today;
+};
+
+class Language_Switch : public Language_Test, public ::testing::WithParamInterface<Switch_Case> {};
 
 }  // namespace
 
@@ -159,3 +171,117 @@ INSTANTIATE_TEST_SUITE_P(Both_Ways, Language_Switch,
                                     (i.param.Appointments_Today ? "_with_appointments_today"
                                                                 : "_without_appointments_today");
                          });
+
+// A language whose file is gone or cannot be loaded when the settings are saved is refused
+// there: nothing is written, and the main window keeps reading wholly in its language.
+TEST_F(Language_Test, A_Language_That_Cannot_Load_Is_Refused_And_Nothing_Changes) {
+    const struct {
+        const char* Case;
+        // What lng/xr.kv1 holds when the save is pressed; null: the file is gone.
+        const char* From;
+        const char* To;
+    } cases[] = {
+        {"file removed", "<version>1</version>", nullptr},
+        {"another version", "<version>1</version>", "<version>2</version>"},
+        {"no longer a language file", "<file_type>language</file_type>",
+         "<file_type>notes</file_type>"},
+    };
+    Put_Practice(true, QStringLiteral("ar"));
+    // A second language, listed when the window opens.
+    QString other = QString::fromUtf8(Root.Get("lng/ar.kv1"));
+    ASSERT_TRUE(other.contains("<code>ar</code>"));
+    other.replace("<code>ar</code>", "<code>xr</code>");
+    other.replace("<name>العربية</name>", "<name>Xr</name>");
+    Form_Main* main = Start_Logged_In();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(Wait_Until([main] { return !main->Label_Date_Show->text().isEmpty(); }));
+    const QString profile = Module_Users::User_File(Demo.User_PIN);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Root.Put("lng/xr.kv1", other.toUtf8());
+        const QByteArray stored = Root.Get("users/" + Demo.User_PIN + "/user_info.kv1");
+        const Reading before = Read_Main(main);
+        QString refused;
+        When_Modal(
+            [&refused](QWidget* box) {
+                auto* m = static_cast<Form_MSG*>(box);
+                refused = m->Label_Text->text();
+                m->Label1->click();
+            },
+            "Form_MSG");
+        Form_Set_User w;
+        w.setWindowModality(Qt::NonModal);
+        w.Label_User_IN->setText(Demo.User_PIN);
+        w.show();
+        ASSERT_TRUE(Wait_Until([&w] { return w.Prepared; }));
+        const QString email = QStringLiteral("demo@smile.example");
+        w.Text_Email->setText(email);
+        w.Text_Email_Confirm->setText(Module_Users::Email_Auth_Code(email, Demo.User_PIN));
+        const int index = Language_Index(w, "xr");
+        ASSERT_GE(index, 0);
+        w.Combo_LNG->setCurrentIndex(index);
+        if (c.To)
+            Root.Put("lng/xr.kv1", QString(other).replace(c.From, c.To).toUtf8());
+        else
+            ASSERT_TRUE(QFile::remove(Root.File("lng/xr.kv1")));
+        w.Save();
+        EXPECT_TRUE(Wait_Until([&refused] { return !refused.isEmpty(); }));
+        EXPECT_TRUE(refused.contains(Module_LNG::Translate(
+            "The language you chose cannot be loaded: its language file is missing or cannot "
+            "be read.")))
+            << refused.toStdString();
+        // The window stays open with what was typed; nothing was written or loaded.
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.Combo_LNG->currentIndex(), index);
+        EXPECT_EQ(Root.Get("users/" + Demo.User_PIN + "/user_info.kv1"), stored);
+        EXPECT_EQ(Module_LNG::LNG_Code(), "ar");
+        const Reading after = Read_Main(main);
+        const QStringList changed = Differences(after.Texts, before.Texts);
+        EXPECT_TRUE(changed.isEmpty()) << changed.join('\n').toStdString();
+        EXPECT_EQ(after.Direction, Qt::RightToLeft);
+        w.close();
+    }
+    // The language that loads is taken as ever.
+    Root.Put("lng/xr.kv1", other.toUtf8());
+    Save_Language("xr");
+    EXPECT_EQ(Module_LNG::LNG_Code(), "xr");
+    EXPECT_EQ(Module_Users::Read_User_Profile(Module_IO::Read_File(profile, true, true)).lng_code,
+              "xr");
+    Module_LNG::LNG_Load(QStringLiteral("en"));
+}
+
+// The first start's language step refuses such a language too, and goes on with one that loads.
+TEST_F(Language_Test, The_First_Language_Step_Refuses_A_Language_That_Cannot_Load) {
+    QString broken = QString::fromUtf8(Root.Get("lng/ar.kv1"));
+    ASSERT_TRUE(broken.contains("<code>ar</code>"));
+    broken.replace("<code>ar</code>", "<code>xr</code>");
+    broken.replace("<version>1</version>", "<version>2</version>");
+    Root.Put("lng/xr.kv1", broken.toUtf8());
+    Form_Main_First_Lang step(nullptr);
+    step.setWindowModality(Qt::NonModal);
+    step.show();
+    const int row = int(step.List2.indexOf("xr"));
+    ASSERT_GE(row, 0);
+    step.List1->setCurrentRow(row);
+    QString refused;
+    When_Modal(
+        [&refused](QWidget* box) {
+            auto* m = static_cast<Form_MSG*>(box);
+            refused = m->Label_Text->text();
+            m->Label1->click();
+        },
+        "Form_MSG");
+    QTest::mouseClick(step.Label_Recover_Close, Qt::LeftButton);
+    ASSERT_TRUE(Wait_Until([&refused] { return !refused.isEmpty(); }));
+    EXPECT_TRUE(refused.contains("its language file is missing or cannot be read"))
+        << refused.toStdString();
+    EXPECT_TRUE(step.isVisible());
+    EXPECT_EQ(step.result(), 0);
+    EXPECT_EQ(Module_LNG::LNG_Code(), "");
+
+    step.List1->setCurrentRow(int(step.List2.indexOf("ar")));
+    QTest::mouseClick(step.Label_Recover_Close, Qt::LeftButton);
+    EXPECT_EQ(step.result(), QDialog::Accepted);
+    EXPECT_EQ(Module_LNG::LNG_Code(), "ar");
+    Module_LNG::LNG_Load(QStringLiteral("en"));
+}
