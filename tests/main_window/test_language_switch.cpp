@@ -29,7 +29,7 @@ namespace {
 struct Reading {
     QStringList Texts;
     QStringList Notices;
-    // Which named controls show and which take clicks.
+    // Which named controls show, where, and which take clicks.
     QStringList States;
     Qt::LayoutDirection Direction = Qt::LeftToRight;
 };
@@ -41,10 +41,20 @@ Reading Read_Main(Form_Main* main) {
     const Noti_State& n = Module_Noti::Noti();
     for (int i = 0; i < n.Noti_Text.ListCount(); ++i)
         r.Notices << n.Noti_Key.List(i) + QStringLiteral(": ") + n.Noti_Text.List(i);
-    for (const QWidget* w : main->findChildren<QWidget*>())
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            r.States << w->objectName() + (w->isVisibleTo(main) ? QStringLiteral(" shown") : "") +
-                            (w->isEnabled() ? QString() : QStringLiteral(" disabled"));
+    // A control that shows stands where a fresh start puts it; a hidden one is placed as it
+    // shows.
+    for (const QWidget* w : main->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+        QString state =
+            w->objectName() + (w->isEnabled() ? QString() : QStringLiteral(" disabled"));
+        if (w->isVisibleTo(main))
+            state += QStringLiteral(" shown at %1,%2 %3x%4")
+                         .arg(w->x())
+                         .arg(w->y())
+                         .arg(w->width())
+                         .arg(w->height());
+        r.States << state;
+    }
     r.States.sort();
     r.Direction = main->layoutDirection();
     return r;
