@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "core/app_state.h"
+#include "core/module_lng.h"
 #include "core/module_settings.h"
 #include "main_window/form_services.h"
 #include "main_window/main_window_state.h"
@@ -102,6 +103,17 @@ void Start_Test::Put_Demo_Practice(int patients) {
 Form_Main* Start_Test::Start_Logged_In() {
     return Start_Program() && Wait_Until([this] { return Past_Splash(Main); }) ? Main.data()
                                                                                : nullptr;
+}
+
+Form_Main* Start_Test::Restart_Logged_In() {
+    if (Main) Main->close();
+    EXPECT_TRUE(Wait_Until([this] { return Ended; }));
+    Start.reset();
+    Ended = false;
+    Module_DB::Clear_DB();
+    State().User = Current_User();
+    Module_LNG::LNG_Load(QStringLiteral("en"));
+    return Start_Logged_In();
 }
 
 Form_Main* Start_Test::Start_Without_Splash() {

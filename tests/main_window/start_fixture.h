@@ -43,6 +43,9 @@ class Start_Test : public ::testing::Test {
     void Put_Demo_Practice(int patients);
     // The program started and logged in, past its splash; nullptr when it did not get there.
     Form_Main* Start_Logged_In();
+    // The main window closed as staff close it and the program started again on the same
+    // data root, logged in: a fresh start in the state the last run left.
+    Form_Main* Restart_Logged_In();
     // The program started on the practice settings alone, at its login step, with the
     // splash then taken away.
     Form_Main* Start_Without_Splash();

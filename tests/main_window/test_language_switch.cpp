@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
-#include <functional>
+#include <memory>
 
 #include "core/app_state.h"
 #include "core/module_io.h"
@@ -89,41 +89,36 @@ class Language_Test : public Start_Test {
         Module_Start::Write_Running(QStringLiteral("0"));
     }
 
-    // The language chosen in the user settings window and saved, as staff do it; before the
-    // save, the language files may change under the open window.
-    void Save_Language(const QString& code, const std::function<void()>& before_save = {}) {
-        Form_Set_User w;
-        w.setWindowModality(Qt::NonModal);
-        w.Label_User_IN->setText(Demo.User_PIN);
-        w.show();
-        ASSERT_TRUE(Wait_Until([&w] { return w.Prepared; }));
+    // The user settings window of the demo user, ready to save (its e-mail address and the
+    // address's code typed in), with the language chosen; nullptr when it is not offered.
+    std::unique_ptr<Form_Set_User> Choose_Language(const QString& code) {
+        auto w = std::make_unique<Form_Set_User>();
+        w->setWindowModality(Qt::NonModal);
+        w->Label_User_IN->setText(Demo.User_PIN);
+        w->show();
+        Form_Set_User* shown = w.get();
+        EXPECT_TRUE(Wait_Until([shown] { return shown->Prepared; }));
         const QString email = QStringLiteral("demo@smile.example");
-        w.Text_Email->setText(email);
-        w.Text_Email_Confirm->setText(Module_Users::Email_Auth_Code(email, Demo.User_PIN));
-        const int index = Language_Index(w, code);
-        ASSERT_GE(index, 0) << code.toStdString();
-        w.Combo_LNG->setCurrentIndex(index);
-        if (before_save) before_save();
-        w.Save();
-        ASSERT_TRUE(Wait_Until([&w] { return !w.isVisible(); }));
+        w->Text_Email->setText(email);
+        w->Text_Email_Confirm->setText(Module_Users::Email_Auth_Code(email, Demo.User_PIN));
+        const int index = Language_Index(*w, code);
+        EXPECT_GE(index, 0) << code.toStdString();
+        if (index < 0) return nullptr;
+        w->Combo_LNG->setCurrentIndex(index);
+        return w;
+    }
+
+    // The language chosen in the user settings window and saved, as staff do it.
+    void Save_Language(const QString& code) {
+        const auto w = Choose_Language(code);
+        ASSERT_NE(w, nullptr);
+        w->Save();
+        ASSERT_TRUE(Wait_Until([&w] { return !w->isVisible(); }));
     }
 
     // The codes stand beside the names in the window's own list.
     static int Language_Index(const Form_Set_User& w, const QString& code) {
         return int(w.List_Lng_Code.indexOf(code));
-    }
-
-    // The program closed and started again on the same data root, logged in.
-    Form_Main* Restart() {
-        Main->close();
-        EXPECT_TRUE(Wait_Until([this] { return Ended; }));
-        Start.reset();
-        Ended = false;
-        Module_DB::Clear_DB();
-        State().User = Current_User();
-        Module_LNG::LNG_Load(QStringLiteral("en"));
-        Module_Start::Write_Running(QStringLiteral("0"));
-        return Start_Logged_In();
     }
 };
 
@@ -159,7 +154,7 @@ TEST_P(Language_Switch, The_Main_Window_Reads_As_A_Fresh_Start_In_The_New_Langua
     Save_Screenshot(main, QStringLiteral("language_switch_") + name);
     const Reading switched = Read_Main(main);
 
-    ASSERT_NE(Restart(), nullptr);
+    ASSERT_NE(Restart_Logged_In(), nullptr);
     ASSERT_TRUE(Wait_Until([this] { return !Main->Label_Date_Show->text().isEmpty(); }));
     const Reading fresh = Read_Main(Main);
     EXPECT_EQ(switched.Direction, fresh.Direction);
@@ -219,37 +214,29 @@ TEST_F(Language_Test, A_Language_That_Cannot_Load_Is_Refused_And_Nothing_Changes
                 m->Label1->click();
             },
             "Form_MSG");
-        Form_Set_User w;
-        w.setWindowModality(Qt::NonModal);
-        w.Label_User_IN->setText(Demo.User_PIN);
-        w.show();
-        ASSERT_TRUE(Wait_Until([&w] { return w.Prepared; }));
-        const QString email = QStringLiteral("demo@smile.example");
-        w.Text_Email->setText(email);
-        w.Text_Email_Confirm->setText(Module_Users::Email_Auth_Code(email, Demo.User_PIN));
-        const int index = Language_Index(w, "xr");
-        ASSERT_GE(index, 0);
-        w.Combo_LNG->setCurrentIndex(index);
+        const auto w = Choose_Language("xr");
+        ASSERT_NE(w, nullptr);
+        const int index = w->Combo_LNG->currentIndex();
         if (c.To)
             Root.Put("lng/xr.kv1", QString(other).replace(c.From, c.To).toUtf8());
         else
             ASSERT_TRUE(QFile::remove(Root.File("lng/xr.kv1")));
-        w.Save();
+        w->Save();
         EXPECT_TRUE(Wait_Until([&refused] { return !refused.isEmpty(); }));
         EXPECT_TRUE(refused.contains(Module_LNG::Translate(
             "The language you chose cannot be loaded: its language file is missing or cannot "
             "be read.")))
             << refused.toStdString();
         // The window stays open with what was typed; nothing was written or loaded.
-        EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(w.Combo_LNG->currentIndex(), index);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->Combo_LNG->currentIndex(), index);
         EXPECT_EQ(Root.Get("users/" + Demo.User_PIN + "/user_info.kv1"), stored);
         EXPECT_EQ(Module_LNG::LNG_Code(), "ar");
         const Reading after = Read_Main(main);
         const QStringList changed = Differences(after.Texts, before.Texts);
         EXPECT_TRUE(changed.isEmpty()) << changed.join('\n').toStdString();
         EXPECT_EQ(after.Direction, Qt::RightToLeft);
-        w.close();
+        w->close();
     }
     // The language that loads is taken as ever.
     Root.Put("lng/xr.kv1", other.toUtf8());

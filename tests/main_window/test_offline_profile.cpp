@@ -25,18 +25,6 @@ class Offline_Profile : public Start_Test {
 
     void Refuse_Connections() { Web_State().Probe_Address = QStringLiteral("http://127.0.0.1:1/"); }
     void Answer() { Web_State().Probe_Address = Service.Base_Url(); }
-
-    // Closes the main window and starts the program again, logged in.
-    Form_Main* Restart() {
-        Main->close();
-        EXPECT_TRUE(Wait_Until([this] { return Ended; }));
-        Start.reset();
-        Ended = false;
-        Module_DB::Clear_DB();
-        State().User = Current_User();
-        Module_LNG::LNG_Load("en");
-        return Start_Logged_In();
-    }
 };
 
 }  // namespace
@@ -80,7 +68,7 @@ TEST_F(Offline_Profile, Settings_Saved_Offline_Are_Kept_And_Reach_The_Service_At
     EXPECT_EQ(Main->layoutDirection(), Qt::RightToLeft);
 
     // The next start, offline still: everything as saved.
-    ASSERT_NE(Restart(), nullptr);
+    ASSERT_NE(Restart_Logged_In(), nullptr);
     EXPECT_EQ(State().User.PIN, pin);
     EXPECT_EQ(State().User.date_format_short, "dd-mm-yyyy");
     EXPECT_TRUE(Module_Users::Is_Holiday("2026/12/14"));  // a Monday
@@ -90,7 +78,7 @@ TEST_F(Offline_Profile, Settings_Saved_Offline_Are_Kept_And_Reach_The_Service_At
 
     // And with the service answering, the profile reaches it once.
     Answer();
-    ASSERT_NE(Restart(), nullptr);
+    ASSERT_NE(Restart_Logged_In(), nullptr);
     const QString stored = Module_IO::Read_File(Module_Users::User_File(pin), true, true);
     EXPECT_EQ(Service.Snapshot().Users.value(pin), stored);
     EXPECT_EQ(Service.Requests_To("UploadUserInfo.php").size(), 1);
