@@ -69,7 +69,8 @@ struct Current_User {
     QString Auto_Message_New_Patient, Auto_Message_New_Visit, Auto_Message_Appointment,
         Auto_Message_Reminder, Auto_Message_Payment;
 
-    int Waiting_Add_New = 0;
+    // Waiting-room arrivals that match no patient become patient records.
+    bool Waiting_Add_New = false;
     Class_My_List Saved_Presc_Titles, Saved_Presc_Texts;
 
     // 0 attachments stay where they are, 1 copied into the database, 2 into Att_Copy_To.

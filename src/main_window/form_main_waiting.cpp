@@ -233,7 +233,7 @@ void Form_Main::Refresh_Waiting() {
     }
     bool created = false;
     QStringList failures;
-    if (State().User.Waiting_Add_New == 1) {
+    if (State().User.Waiting_Add_New) {
         for (const Waiting_Entry& e : list.Entries) {
             if (e.kind != QLatin1String("n")) continue;
             const Module_Waiting::Creation c = Module_Waiting::Create_Waiting_Patient(e);

@@ -1,9 +1,10 @@
 #include "users_settings/module_users.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTime>
+#include <array>
 
 #include "core/app_state.h"
 #include "core/message_codecs.h"
@@ -41,33 +42,6 @@ QString Tr(const char* text) {
 
 void Plain(const QString& text) {
     Module_Fun::Show_Plain_Message(text);
-}
-
-// Clock time of a text as minutes: days since 1899-12-30 times 1440 plus the minute of the
-// day, so a bare time is a time of that first day. False when it is no time or date.
-bool Clock_Minutes(const QString& text, qint64& minutes) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return false;
-    static const char* const Formats[] = {"h:mm:ss", "h:mm",      "h:mm:ss AP",
-                                          "h:mm AP", "h:mm:ssAP", "h:mmAP"};
-    for (const char* f : Formats) {
-        const QTime time = QTime::fromString(t, QString::fromLatin1(f));
-        if (time.isValid()) {
-            minutes = time.hour() * 60 + time.minute();
-            return true;
-        }
-    }
-    QTime time;
-    const QDate day = Module_Fun::Parse_Date(t, &time);
-    if (!day.isValid()) return false;
-    if (!time.isValid()) time = QTime(0, 0);
-    minutes = QDate(1899, 12, 30).daysTo(day) * 1440 + time.hour() * 60 + time.minute();
-    return true;
-}
-
-bool Is_Time(const QString& text) {
-    qint64 unused = 0;
-    return Clock_Minutes(text, unused);
 }
 
 bool Inside(qint64 t, const QString& start, const QString& end) {
@@ -285,13 +259,11 @@ QString User_Picture_File(const QString& pin) {
 
 void Check_Work_Shifts() {
     Current_User& u = State().User;
-    if (u.Work_Shift_1_Start.isEmpty() || !Is_Time(u.Work_Shift_1_Start))
-        u.Work_Shift_1_Start = QStringLiteral("08:00");
-    if (u.Work_Shift_1_End.isEmpty() || !Is_Time(u.Work_Shift_1_End))
-        u.Work_Shift_1_End = QStringLiteral("16:00");
-    for (QString* v :
-         {&u.Work_Shift_2_Start, &u.Work_Shift_2_End, &u.Work_Shift_3_Start, &u.Work_Shift_3_End})
-        if (!v->isEmpty() && !Is_Time(*v)) v->clear();
+    QString* const times[] = {&u.Work_Shift_1_Start, &u.Work_Shift_1_End,   &u.Work_Shift_2_Start,
+                              &u.Work_Shift_2_End,   &u.Work_Shift_3_Start, &u.Work_Shift_3_End};
+    const std::array<QString, 6> valid =
+        Work_Shifts_In_Effect({*times[0], *times[1], *times[2], *times[3], *times[4], *times[5]});
+    for (size_t i = 0; i < valid.size(); ++i) *times[i] = valid[i];
 }
 
 void Reset_User_Session() {
@@ -361,7 +333,7 @@ QString Load_User(const QString& pin, bool admin, bool ask_password, bool open_d
     for (int i = 0; i < 7; ++i) *titles[i] = Module_LNG::Translate(p.identity_titles[i]);
 
     u.Main_Clock_Style = p.theme_main_clock_style;
-    u.Main_Clock_Show = p.theme_main_clock_show != QLatin1String("0");
+    u.Main_Clock_Show = p.theme_main_clock_show;
     u.Main_Logo_Path = p.theme_main_logo_path;
 
     // Before the window is translated, which writes today's date in them.
@@ -376,20 +348,18 @@ QString Load_User(const QString& pin, bool admin, bool ask_password, bool open_d
 
     u.Noti_Proc_Late_Days = p.noti_val_proc_late_days;
     u.Noti_Visit_Oncall_Days = p.noti_enabled_visit_oncall_days;
-    u.Noti_Proc_Late_Enabled = p.noti_enabled_proc_late != 0;
-    u.Noti_Proc_Send_Enabled = p.noti_enabled_proc_send != 0;
-    u.Noti_Visit_Oncall_Enabled = p.noti_enabled_visit_oncall != 0;
-    u.Noti_Server_Note_Enabled = p.noti_enabled_server_note != 0;
+    u.Noti_Proc_Late_Enabled = p.noti_enabled_proc_late;
+    u.Noti_Proc_Send_Enabled = p.noti_enabled_proc_send;
+    u.Noti_Visit_Oncall_Enabled = p.noti_enabled_visit_oncall;
+    u.Noti_Server_Note_Enabled = p.noti_enabled_server_note;
 
     u.currency_format = p.currency_format;
     u.currency_space = p.currency_space ? QStringLiteral("1") : QStringLiteral("0");
 
     u.Default_Payment_Method = Default_Payment_In_Effect(p, st.Settings.Pay_Method_List);
 
-    const QStringList days = p.vacation_days.split(QLatin1Char(';'));
-    for (int i = 0; i < 7; ++i)
-        u.Holiday_Weekdays[static_cast<size_t>(i)] =
-            i < days.size() && days[i] == QLatin1String("1") ? 1 : 0;
+    for (size_t i = 0; i < u.Holiday_Weekdays.size(); ++i)
+        u.Holiday_Weekdays[i] = p.vacation_days[i] ? 1 : 0;
     u.Holiday_List = p.vacation_list;
 
     u.Default_Message_Method = p.default_message_method;

@@ -34,10 +34,6 @@ int Entry_Of(const QString& value, const char* unknown, QStringList& names, QStr
     return static_cast<int>(keys.size() - 1);
 }
 
-QString Flag(bool on) {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 }  // namespace
 
 int Menu_First_Group(int entry) {
@@ -145,11 +141,10 @@ Fields Fields_From_Text(const QString& text, Fields f) {
 
     f.Work_From = {p.work_shift_1_start, p.work_shift_2_start, p.work_shift_3_start};
     f.Work_To = {p.work_shift_1_end, p.work_shift_2_end, p.work_shift_3_end};
+    // The reader dropped the times the login drops, so a ticked shift is one that runs.
     f.Work2 = !f.Work_From[1].isEmpty() && !f.Work_To[1].isEmpty();
     f.Work3 = !f.Work_From[2].isEmpty() && !f.Work_To[2].isEmpty();
-    const QStringList days = p.vacation_days.split(QLatin1Char(';'));
-    for (int i = 0; i < 7; ++i)
-        f.Vacation_Weekly[static_cast<size_t>(i)] = days.value(i) == QLatin1String("1");
+    f.Vacation_Weekly = p.vacation_days;
     for (const QString& day : p.vacation_list.split(QLatin1Char(';')))
         if (!day.isEmpty()) f.Vacation << day;
 
@@ -173,17 +168,17 @@ Fields Fields_From_Text(const QString& text, Fields f) {
     f.Auto_Template = p.messages_auto;
 
     f.Reception_PW = p.rpwh;
-    f.Reception_Select = p.waiting_select != QLatin1String("0");
-    f.Reception_Profile = p.waiting_profile != QLatin1String("0");
-    f.Reception_AddNew = p.waiting_add_new != 0;
+    f.Reception_Select = p.waiting_select;
+    f.Reception_Profile = p.waiting_profile;
+    f.Reception_AddNew = p.waiting_add_new;
     f.PWH = p.pwh;
 
     f.Noti_Late_Days = p.noti_val_proc_late_days;
-    f.Noti_Late = p.noti_enabled_proc_late != 0;
+    f.Noti_Late = p.noti_enabled_proc_late;
     f.OnCall_Days = p.noti_enabled_visit_oncall_days;
-    f.Noti_OnCall = p.noti_enabled_visit_oncall != 0;
-    f.Noti_Send = p.noti_enabled_proc_send != 0;
-    f.Noti_Server = p.noti_enabled_server_note != 0;
+    f.Noti_OnCall = p.noti_enabled_visit_oncall;
+    f.Noti_Send = p.noti_enabled_proc_send;
+    f.Noti_Server = p.noti_enabled_server_note;
 
     f.Att_Place = p.att_place;
     f.Att_Copy_To = p.att_copy_to;
@@ -195,7 +190,7 @@ Fields Fields_From_Text(const QString& text, Fields f) {
     f.Clock_Styles = Clock_Styles(f.Theme_Folders.value(f.Theme_Index, QStringLiteral("0")));
     f.Clock_Style =
         f.Clock_Styles.contains(p.theme_main_clock_style) ? p.theme_main_clock_style : QString();
-    f.Clock_Show = p.theme_main_clock_show != QLatin1String("0");
+    f.Clock_Show = p.theme_main_clock_show;
     f.Logo_Path = p.theme_main_logo_path;
 
     f.Kept_Elements = Module_Users::Kept_Elements(text);
@@ -256,25 +251,23 @@ User_Profile Profile_From_Fields(const Fields& f) {
     p.bulk_sms_un = f.SMS_UN;
     p.bulk_sms_pw = f.SMS_PW;
     p.rpwh = f.Reception_PW;
-    p.waiting_select = Flag(f.Reception_Select);
-    p.waiting_profile = Flag(f.Reception_Profile);
-    p.waiting_add_new = f.Reception_AddNew ? 1 : 0;
-    QStringList days;
-    for (const bool day : f.Vacation_Weekly) days << Flag(day);
-    p.vacation_days = days.join(QLatin1Char(';'));
+    p.waiting_select = f.Reception_Select;
+    p.waiting_profile = f.Reception_Profile;
+    p.waiting_add_new = f.Reception_AddNew;
+    p.vacation_days = f.Vacation_Weekly;
     p.vacation_list = f.Vacation.join(QLatin1Char(';'));
-    p.noti_enabled_proc_late = f.Noti_Late ? 1 : 0;
+    p.noti_enabled_proc_late = f.Noti_Late;
     p.noti_val_proc_late_days = f.Noti_Late_Days;
-    p.noti_enabled_proc_send = f.Noti_Send ? 1 : 0;
-    p.noti_enabled_visit_oncall = f.Noti_OnCall ? 1 : 0;
+    p.noti_enabled_proc_send = f.Noti_Send;
+    p.noti_enabled_visit_oncall = f.Noti_OnCall;
     p.noti_enabled_visit_oncall_days = f.OnCall_Days;
-    p.noti_enabled_server_note = f.Noti_Server ? 1 : 0;
+    p.noti_enabled_server_note = f.Noti_Server;
     p.att_place = f.Att_Place;
     p.att_copy_to = f.Att_Copy_To;
     p.att_rename_to = f.Att_Rename_To;
     p.theme = f.Theme_Folders.value(f.Theme_Index, QStringLiteral("0"));
     p.theme_main_clock_style = f.Clock_Style;
-    p.theme_main_clock_show = Flag(f.Clock_Show);
+    p.theme_main_clock_show = f.Clock_Show;
     p.theme_main_logo_path = f.Logo_Path;
     p.kept_elements = f.Kept_Elements;
     // What this computer could not read stays as stored unless a new one was typed.

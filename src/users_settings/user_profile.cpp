@@ -1,9 +1,12 @@
 #include "users_settings/user_profile.h"
 
+#include <QDate>
+#include <QTime>
 #include <cmath>
 
 #include "core/class_my_list.h"
 #include "core/module_base64.h"
+#include "core/module_dates.h"
 #include "core/module_hash.h"
 #include "core/module_io.h"
 #include "core/module_io_values.h"
@@ -68,6 +71,9 @@ class Field_Writer {
         if (!sealed) Ok = false;
     }
     void Number(const char* name, qint64 value) { Add(name, QString::number(value)); }
+    void Flag(const char* name, bool on) {
+        Add(name, on ? QStringLiteral("1") : QStringLiteral("0"));
+    }
     void Elements(const QString& elements) {
         if (elements.isEmpty()) return;
         if (!elements.startsWith(QLatin1Char('<')) || Module_IO::Holds_Line_Break(elements))
@@ -111,12 +117,47 @@ class Field_Reader {
     }
     // Every value but "0" is on; absent is on.
     bool Flag_On(const char* name) const { return Plain(name, QStringLiteral("1")) != "0"; }
+    // Only exactly "1" is on.
+    bool Flag_One(const char* name) const { return Plain(name) == QLatin1String("1"); }
 
   private:
     const QString& Text;
 };
 
+bool Is_Time(const QString& text) {
+    qint64 unused = 0;
+    return Clock_Minutes(text, unused);
+}
+
 }  // namespace
+
+bool Clock_Minutes(const QString& text, qint64& minutes) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    static const char* const Formats[] = {"h:mm:ss", "h:mm",      "h:mm:ss AP",
+                                          "h:mm AP", "h:mm:ssAP", "h:mmAP"};
+    for (const char* f : Formats) {
+        const QTime time = QTime::fromString(t, QString::fromLatin1(f));
+        if (time.isValid()) {
+            minutes = time.hour() * 60 + time.minute();
+            return true;
+        }
+    }
+    QTime time;
+    const QDate day = Module_Fun::Parse_Date(t, &time);
+    if (!day.isValid()) return false;
+    if (!time.isValid()) time = QTime(0, 0);
+    minutes = QDate(1899, 12, 30).daysTo(day) * 1440 + time.hour() * 60 + time.minute();
+    return true;
+}
+
+std::array<QString, 6> Work_Shifts_In_Effect(std::array<QString, 6> times) {
+    if (!Is_Time(times[0])) times[0] = QStringLiteral("08:00");
+    if (!Is_Time(times[1])) times[1] = QStringLiteral("16:00");
+    for (size_t i = 2; i < times.size(); ++i)
+        if (!times[i].isEmpty() && !Is_Time(times[i])) times[i].clear();
+    return times;
+}
 
 QString Email_Auth_Code(const QString& email, const QString& pin) {
     return Module_Hash::Email_Auth_Code(email, pin);
@@ -147,7 +188,7 @@ QString User_File_Text(const QString& pin, const User_Profile& p, const QString&
     w.Plain("date_format_short", p.date_format_short);
     w.Plain("date_format_long", p.date_format_long);
     w.Plain("currency_format", p.currency_format);
-    w.Plain("currency_space", p.currency_space ? QStringLiteral("1") : QStringLiteral("0"));
+    w.Flag("currency_space", p.currency_space);
     w.Stored("default_payment", p.default_payment);
     w.Plain("default_message_method", p.default_message_method);
     w.Stored("email_server", p.email_server);
@@ -163,9 +204,9 @@ QString User_File_Text(const QString& pin, const User_Profile& p, const QString&
     w.Stored_Parts("messages_templates", p.messages_templates);
     w.Stored_Parts("messages_auto", p.messages_auto);
     w.Protected("rpwh", p.rpwh, p.kept_protected);
-    w.Plain("waiting_select", p.waiting_select);
-    w.Plain("waiting_profile", p.waiting_profile);
-    w.Number("waiting_add_new", p.waiting_add_new);
+    w.Flag("waiting_select", p.waiting_select);
+    w.Flag("waiting_profile", p.waiting_profile);
+    w.Flag("waiting_add_new", p.waiting_add_new);
     w.Plain("work_shift_1_start", p.work_shift_1_start);
     w.Plain("work_shift_1_end", p.work_shift_1_end);
     if (!p.work_shift_2_start.isEmpty()) {
@@ -176,22 +217,21 @@ QString User_File_Text(const QString& pin, const User_Profile& p, const QString&
         w.Plain("work_shift_3_start", p.work_shift_3_start);
         w.Plain("work_shift_3_end", p.work_shift_3_end);
     }
-    const QStringList days = p.vacation_days.split(QLatin1Char(';'));
-    for (int i = 0; i < 7; ++i)
-        w.Plain(Weekday_Fields[i], i < days.size() ? days[i].trimmed() : QString());
+    for (size_t i = 0; i < p.vacation_days.size(); ++i)
+        w.Flag(Weekday_Fields[i], p.vacation_days[i]);
     w.Plain("vacation_list", p.vacation_list);
-    w.Number("noti_enabled_proc_late", p.noti_enabled_proc_late);
-    w.Number("noti_enabled_visit_oncall", p.noti_enabled_visit_oncall);
+    w.Flag("noti_enabled_proc_late", p.noti_enabled_proc_late);
+    w.Flag("noti_enabled_visit_oncall", p.noti_enabled_visit_oncall);
     w.Number("noti_enabled_visit_oncall_days", p.noti_enabled_visit_oncall_days);
     w.Number("noti_val_proc_late_days", p.noti_val_proc_late_days);
-    w.Number("noti_enabled_proc_send", p.noti_enabled_proc_send);
-    w.Number("noti_enabled_server_note", p.noti_enabled_server_note);
+    w.Flag("noti_enabled_proc_send", p.noti_enabled_proc_send);
+    w.Flag("noti_enabled_server_note", p.noti_enabled_server_note);
     w.Number("att_place", p.att_place);
     w.Stored("att_copy_to", p.att_copy_to);
     w.Stored("att_rename_to", p.att_rename_to);
     w.Stored("theme", p.theme);
     w.Stored("theme_main_clock_style", p.theme_main_clock_style);
-    w.Plain("theme_main_clock_show", p.theme_main_clock_show);
+    w.Flag("theme_main_clock_show", p.theme_main_clock_show);
     w.Stored("theme_main_logo_path", p.theme_main_logo_path);
     w.Elements(p.kept_elements);
     if (!w.Ok) return {};
@@ -247,35 +287,37 @@ User_Profile Read_User_Profile(const QString& text, QStringList* unreadable) {
     p.messages_templates = r.Stored_Parts("messages_templates");
     p.messages_auto = r.Stored_Parts("messages_auto", QStringLiteral(";;;;;"));
     p.rpwh = protected_field("rpwh");
-    p.waiting_select = r.Flag_On("waiting_select") ? QStringLiteral("1") : QStringLiteral("0");
-    p.waiting_profile = r.Flag_On("waiting_profile") ? QStringLiteral("1") : QStringLiteral("0");
-    p.waiting_add_new = static_cast<int>(r.Number("waiting_add_new", 0));
-    p.work_shift_1_start = r.Plain("work_shift_1_start", QStringLiteral("08:00:00"));
-    p.work_shift_1_end = r.Plain("work_shift_1_end", QStringLiteral("16:00:00"));
-    p.work_shift_2_start = r.Plain("work_shift_2_start");
-    p.work_shift_2_end = r.Plain("work_shift_2_end");
-    p.work_shift_3_start = r.Plain("work_shift_3_start");
-    p.work_shift_3_end = r.Plain("work_shift_3_end");
-    QStringList days;
-    for (const char* field : Weekday_Fields)
-        days << (r.Plain(field) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
-    p.vacation_days = days.join(QLatin1Char(';'));
+    p.waiting_select = r.Flag_On("waiting_select");
+    p.waiting_profile = r.Flag_On("waiting_profile");
+    // The waiting room acts on the number 1 alone; "2" or "1.6" (read 2) leave it off.
+    p.waiting_add_new = r.Number("waiting_add_new", 0) == 1;
+    const std::array<QString, 6> shifts = Work_Shifts_In_Effect(
+        {r.Plain("work_shift_1_start", QStringLiteral("08:00:00")),
+         r.Plain("work_shift_1_end", QStringLiteral("16:00:00")), r.Plain("work_shift_2_start"),
+         r.Plain("work_shift_2_end"), r.Plain("work_shift_3_start"), r.Plain("work_shift_3_end")});
+    p.work_shift_1_start = shifts[0];
+    p.work_shift_1_end = shifts[1];
+    p.work_shift_2_start = shifts[2];
+    p.work_shift_2_end = shifts[3];
+    p.work_shift_3_start = shifts[4];
+    p.work_shift_3_end = shifts[5];
+    for (size_t i = 0; i < p.vacation_days.size(); ++i)
+        p.vacation_days[i] = r.Flag_One(Weekday_Fields[i]);
     p.vacation_list = r.Plain("vacation_list");
-    p.noti_enabled_proc_late = r.Flag_On("noti_enabled_proc_late") ? 1 : 0;
-    p.noti_enabled_visit_oncall = r.Flag_On("noti_enabled_visit_oncall") ? 1 : 0;
+    p.noti_enabled_proc_late = r.Flag_On("noti_enabled_proc_late");
+    p.noti_enabled_visit_oncall = r.Flag_On("noti_enabled_visit_oncall");
     p.noti_enabled_visit_oncall_days =
         static_cast<int>(r.Number("noti_enabled_visit_oncall_days", 7));
     p.noti_val_proc_late_days = static_cast<int>(r.Number("noti_val_proc_late_days", 7));
-    p.noti_enabled_proc_send = r.Flag_On("noti_enabled_proc_send") ? 1 : 0;
-    p.noti_enabled_server_note = r.Flag_On("noti_enabled_server_note") ? 1 : 0;
+    p.noti_enabled_proc_send = r.Flag_On("noti_enabled_proc_send");
+    p.noti_enabled_server_note = r.Flag_On("noti_enabled_server_note");
     const QString place = r.Plain("att_place");
     p.att_place = place == QLatin1String("0") ? 0 : place == QLatin1String("2") ? 2 : 1;
     p.att_copy_to = r.Stored("att_copy_to");
     p.att_rename_to = r.Stored("att_rename_to", QStringLiteral("%PatientCompleteName%"));
     p.theme = r.Stored("theme", QStringLiteral("0"));
     p.theme_main_clock_style = r.Stored("theme_main_clock_style", QStringLiteral("arabic numbers"));
-    p.theme_main_clock_show =
-        r.Flag_On("theme_main_clock_show") ? QStringLiteral("1") : QStringLiteral("0");
+    p.theme_main_clock_show = r.Flag_On("theme_main_clock_show");
     p.theme_main_logo_path = r.Stored("theme_main_logo_path");
     p.per = r.Plain("per");
     for (int i = 0; i < 7; ++i)
@@ -319,20 +361,20 @@ User_Profile New_User_Profile(const QString& name, const QString& email, const Q
     p.currency_space = true;
     p.default_message_method = QStringLiteral("0");
     p.email_template_code = QStringLiteral("standard_vostrika_email_template");
-    p.waiting_select = QStringLiteral("1");
-    p.waiting_profile = QStringLiteral("0");
-    p.waiting_add_new = 0;
-    p.vacation_days = QStringLiteral("0;0;0;0;0;0;1");
-    p.noti_enabled_proc_late = 1;
-    p.noti_enabled_proc_send = 1;
-    p.noti_enabled_visit_oncall = 1;
-    p.noti_enabled_server_note = 1;
+    p.waiting_select = true;
+    p.waiting_profile = false;
+    p.waiting_add_new = false;
+    p.vacation_days = {false, false, false, false, false, false, true};  // Friday
+    p.noti_enabled_proc_late = true;
+    p.noti_enabled_proc_send = true;
+    p.noti_enabled_visit_oncall = true;
+    p.noti_enabled_server_note = true;
     p.noti_val_proc_late_days = 7;
     p.noti_enabled_visit_oncall_days = 7;
     p.att_place = 1;
     p.theme = QStringLiteral("0");
     p.theme_main_clock_style = QStringLiteral("arabic numbers");
-    p.theme_main_clock_show = QStringLiteral("1");
+    p.theme_main_clock_show = true;
     return p;
 }
 

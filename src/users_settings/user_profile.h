@@ -3,11 +3,14 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 class Class_My_List;
 
 // One user profile as users/<PIN>/user_info.kv1 holds it, field by field in the order the
-// file is written. Stored-text and protected values are held in clear.
+// file is written. Stored-text and protected values are held in clear. A flag is held as
+// what the program does with it (the reader decides once how a stored value counts); the
+// writer puts it back as "1" or "0".
 struct User_Profile {
     QString name;
     QString email;
@@ -38,26 +41,29 @@ struct User_Profile {
     QString messages_templates;
     QString messages_auto;
     QString rpwh;
-    QString waiting_select;
-    QString waiting_profile;
-    int waiting_add_new = 0;
+    bool waiting_select = true;
+    bool waiting_profile = true;
+    // Waiting-room arrivals that match no patient become patient records.
+    bool waiting_add_new = false;
+    // As the login runs with them (Work_Shifts_In_Effect): an unreadable time of the second
+    // or third shift reads empty.
     QString work_shift_1_start, work_shift_1_end, work_shift_2_start, work_shift_2_end,
         work_shift_3_start, work_shift_3_end;
-    // Seven "0"/"1" joined by ";", Saturday first.
-    QString vacation_days;
+    // The weekly holidays, Saturday first.
+    std::array<bool, 7> vacation_days{};
     QString vacation_list;
-    qint16 noti_enabled_proc_late = 1;
-    qint16 noti_enabled_visit_oncall = 1;
+    bool noti_enabled_proc_late = true;
+    bool noti_enabled_visit_oncall = true;
     int noti_enabled_visit_oncall_days = 7;
     int noti_val_proc_late_days = 7;
-    qint16 noti_enabled_proc_send = 1;
-    qint16 noti_enabled_server_note = 1;
+    bool noti_enabled_proc_send = true;
+    bool noti_enabled_server_note = true;
     int att_place = 1;
     QString att_copy_to;
     QString att_rename_to;
     QString theme;
     QString theme_main_clock_style;
-    QString theme_main_clock_show;
+    bool theme_main_clock_show = true;
     QString theme_main_logo_path;
 
     // Read back only: the writer works out email_auth itself and never writes the rest.
@@ -75,6 +81,15 @@ struct User_Profile {
 };
 
 namespace Module_Users {
+
+// A time text as minutes: days since 1899-12-30 times 1440 plus the minute of the day, so a
+// bare time is a time of that first day. False when it reads as no time or date.
+bool Clock_Minutes(const QString& text, qint64& minutes);
+
+// The work shifts (start and end of the first, second and third in turn) as the program
+// runs with them: the first "08:00" to "16:00" where its time is empty or no time; a time
+// of the others that is no time is dropped, each on its own.
+std::array<QString, 6> Work_Shifts_In_Effect(std::array<QString, 6> times);
 
 // The six characters that prove an e-mail address: the end of Hash_Text(email + PIN).
 QString Email_Auth_Code(const QString& email, const QString& pin);

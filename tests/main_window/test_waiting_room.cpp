@@ -8,6 +8,7 @@
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
+#include "core/module_hash.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "main_window/module_instance.h"
@@ -23,6 +24,7 @@
 #include "ui_common/module_gdi.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
+#include "users_settings/module_users.h"
 #include "web_client/module_call_server.h"
 #include "web_client/web_client_state.h"
 
@@ -451,7 +453,7 @@ TEST(Waiting_Room_Logic, New_Person_Data_And_Link) {
 }
 
 TEST_F(Waiting_Room, Automatic_Records_For_New_Persons) {
-    State().User.Waiting_Add_New = 1;
+    State().User.Waiting_Add_New = true;
     const QString user_pin = State().User.PIN;
     State().User.Name = "Demo Dentist";
     State().User.Title_Mobile = "Cell:";
@@ -507,13 +509,47 @@ TEST_F(Waiting_Room, Automatic_Records_For_New_Persons) {
     EXPECT_EQ(Row_Names().size(), 3);
 
     // Switched off: nothing is made.
-    State().User.Waiting_Add_New = 0;
+    State().User.Waiting_Add_New = false;
     Put_List(Item("n4", "n", Person("Omid", "Saberi", "male", "50")));
     EXPECT_EQ(Module_Profile::Patient_Count(), before + 3);
 }
 
+// The stored switch as the login reads it: only the number 1 makes records.
+TEST_F(Waiting_Room, Only_A_Stored_One_Makes_Records_For_New_Persons) {
+    const QString pin = State().User.PIN;
+    const QString file = Module_Users::User_File(pin);
+    const QString body = Module_IO::Remove_Tag(
+        Module_IO::Remove_Tag(Module_IO::Read_File(file, true, true), "hash"), "waiting_add_new");
+    ASSERT_TRUE(body.contains("</contents>"));
+    const int before = Module_Profile::Patient_Count();
+    const struct {
+        const char* Stored;
+        int Made;
+    } cases[] = {{"2", 0}, {"1.6", 0}, {"1", 1}};
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        const QString text =
+            QString(body).replace("</contents>", "<waiting_add_new>" + QString(c.Stored) +
+                                                     "</waiting_add_new></contents>");
+        ASSERT_TRUE(Module_IO::Write_File(
+            file,
+            text + "<hash>" + Module_Hash::Hash_Text(text + State().Settings.vostid, "") +
+                "</hash>",
+            false));
+        ASSERT_EQ(Module_Users::Load_User(pin, false, false, true), "");
+        ASSERT_EQ(State().User.PIN, pin);
+        made += c.Made;
+        Put_List(Item(QString("a_") + c.Stored, "n", Person("Omid", "Saberi", "male", "50")));
+        EXPECT_EQ(Module_Profile::Patient_Count(), before + made);
+        EXPECT_EQ(Row_Names(), QStringList({"Omid  Saberi"}));
+        // Gone before the next login redraws the room.
+        Put_List(QString());
+    }
+}
+
 TEST_F(Waiting_Room, An_Entry_Id_With_Blanks_Makes_Its_Record_Once_Across_Reloads) {
-    State().User.Waiting_Add_New = 1;
+    State().User.Waiting_Add_New = true;
     const int before = Module_Profile::Patient_Count();
     // The record keeps the id as its patient file gives it back; an id of blanks names no
     // entry and makes nothing.

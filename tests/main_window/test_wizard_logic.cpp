@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <array>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
@@ -52,7 +53,8 @@ TEST(Wizard_Logic, User_Profile_Of_The_Step) {
     EXPECT_EQ(p.pwh, "");
     EXPECT_EQ(p.lng_code, "en");
     EXPECT_EQ(p.default_db, "11");
-    EXPECT_EQ(p.vacation_days, "0;0;0;0;0;0;1");
+    EXPECT_EQ(p.vacation_days,
+              (std::array<bool, 7>{false, false, false, false, false, false, true}));
     EXPECT_EQ(p.lock_key, "");
     EXPECT_EQ(p.theme_main_clock_style, "arabic numbers");
     EXPECT_EQ(User_Step_Profile("ann", "pw", "", "", "11").pwh, Module_Hash::Hash_Text("pw", ""));

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <array>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
@@ -83,7 +84,8 @@ TEST_F(DB_Access, A_New_User_Gets_A_Folder_A_Profile_A_Picture_And_Full_Access) 
     EXPECT_EQ(p.lng_code, "ar");
     EXPECT_EQ(p.pwh, Module_Hash::Hash_Text("pw ana", ""));
     EXPECT_EQ(p.email_template_code, "standard_vostrika_email_template");
-    EXPECT_EQ(p.vacation_days, "0;0;0;0;0;0;1");
+    EXPECT_EQ(p.vacation_days,
+              (std::array<bool, 7>{false, false, false, false, false, false, true}));
     EXPECT_EQ(p.date_format_long, "yyyy/mmm/dd");
     EXPECT_EQ(Root.Get("users/" + pin + "/user_img.png"), Root.Get("icons/user.png"));
     EXPECT_EQ(Per(pin), Full);

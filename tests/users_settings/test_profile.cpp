@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <array>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
@@ -47,29 +48,29 @@ User_Profile Full_Profile() {
                            Module_Base64::Base64_Encode("Hi there", false);
     p.messages_auto = "1;" + Module_Base64::Base64_Encode("a", false) + ";;;;";
     p.rpwh = "reception";
-    p.waiting_select = "1";
-    p.waiting_profile = "1";
-    p.waiting_add_new = 1;
+    p.waiting_select = true;
+    p.waiting_profile = true;
+    p.waiting_add_new = true;
     p.work_shift_1_start = "09:00:00";
     p.work_shift_1_end = "13:00:00";
     p.work_shift_2_start = "14:00:00";
     p.work_shift_2_end = "18:00:00";
     p.work_shift_3_start = "19:00";
     p.work_shift_3_end = "21:00";
-    p.vacation_days = "1;0;1;0;1;0;1";
+    p.vacation_days = {true, false, true, false, true, false, true};
     p.vacation_list = "2025/01/01;2025/03/21";
-    p.noti_enabled_proc_late = 0;
-    p.noti_enabled_visit_oncall = 0;
+    p.noti_enabled_proc_late = false;
+    p.noti_enabled_visit_oncall = false;
     p.noti_enabled_visit_oncall_days = 10;
     p.noti_val_proc_late_days = 12;
-    p.noti_enabled_proc_send = 0;
-    p.noti_enabled_server_note = 0;
+    p.noti_enabled_proc_send = false;
+    p.noti_enabled_server_note = false;
     p.att_place = 2;
     p.att_copy_to = "/srv/att/";
     p.att_rename_to = "%PatientCompleteName%_x";
     p.theme = "blue";
     p.theme_main_clock_style = "roman";
-    p.theme_main_clock_show = "0";
+    p.theme_main_clock_show = false;
     p.theme_main_logo_path = "/srv/logo.png";
     return p;
 }
@@ -300,13 +301,13 @@ TEST_F(Profile_File, Empty_Values_Are_Left_Out_And_Read_With_Their_Defaults) {
     EXPECT_EQ(none.messages_auto, ";;;;;");
     EXPECT_EQ(none.work_shift_1_start, "08:00:00");
     EXPECT_EQ(none.work_shift_1_end, "16:00:00");
-    EXPECT_EQ(none.vacation_days, "0;0;0;0;0;0;0");
+    EXPECT_EQ(none.vacation_days, (std::array<bool, 7>{}));
     EXPECT_EQ(none.noti_enabled_visit_oncall_days, 7);
     EXPECT_EQ(none.att_place, 1);
     EXPECT_EQ(none.att_rename_to, "%PatientCompleteName%");
     EXPECT_EQ(none.theme, "0");
     EXPECT_EQ(none.theme_main_clock_style, "arabic numbers");
-    EXPECT_EQ(none.theme_main_clock_show, "1");
+    EXPECT_TRUE(none.theme_main_clock_show);
 }
 
 // A profile from elsewhere whose values hold markup: they read as absent, so the profile saves

@@ -11,10 +11,13 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <functional>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_fun.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_hash.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
@@ -94,6 +97,23 @@ class Set_User : public Users_Test {
         w->show();
         EXPECT_TRUE(Wait_Until([&w] { return w->Prepared; }));
         return w;
+    }
+    // The identity a save needs, in English, and the fields given, logged in as the
+    // running user.
+    void Log_In_With(const QString& fields) {
+        Put_Profile(Pin, F("pin", Pin) + F("name", B64("dr_one")) + F("email", Email) +
+                             F("email_auth", Module_Users::Email_Auth_Code(Email, Pin)) +
+                             F("mobile", "0912") + F("lng_code", "en") + fields);
+        ASSERT_EQ(Module_Users::Load_User(Pin, false, false, false), "");
+        ASSERT_EQ(State().User.PIN, Pin);
+    }
+    // The mobile number typed over and the Save button clicked: nothing else changes.
+    static void Save_Only_The_Mobile(Form_Set_User& w, const QString& mobile) {
+        w.Text_Mobile->setFocus();
+        w.Text_Mobile->selectAll();
+        QTest::keyClicks(w.Text_Mobile, mobile);
+        QTest::mouseClick(w.Label_Ok, Qt::LeftButton);
+        ASSERT_TRUE(Wait_Until([&w] { return !w.isVisible(); }));
     }
 };
 
@@ -191,8 +211,9 @@ TEST_F(Set_User, Absent_Or_Odd_Fields_Show_What_The_Login_Uses) {
          QString::number(u.Noti_Proc_Late_Days), "7"},
         {"on-call days", w->Combo_OnCall_Days->currentText(),
          QString::number(u.Noti_Visit_Oncall_Days), "10"},
+        // Read 2, which the waiting room does not act on.
         {"add new", QString::number(w->Check_Reception_AddNew->isChecked()),
-         QString::number(u.Waiting_Add_New != 0), "1"},
+         QString::number(u.Waiting_Add_New), "0"},
         {"attachment place", QString::number(w->Option_Att[1]->isChecked()),
          QString::number(u.Att_Place == 1), "1"},
         {"rename to", w->Text_Att_RenameTo->text(), u.Att_Rename_To, "%PatientCompleteName%"},
@@ -248,11 +269,7 @@ TEST_F(Set_User, Saving_One_Field_Keeps_The_Formats_And_Language_In_Effect) {
         EXPECT_EQ(w->Text_Format_Date_Short->text(), date_short) << c.Case;
         EXPECT_EQ(w->Label_LNG, c.Language) << c.Case;
         EXPECT_EQ(w->List_Lng_Code.value(w->Combo_LNG->currentIndex()), c.Language) << c.Case;
-        w->Text_Mobile->setFocus();
-        w->Text_Mobile->selectAll();
-        QTest::keyClicks(w->Text_Mobile, "0999");
-        QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
-        ASSERT_TRUE(Wait_Until([&w] { return !w->isVisible(); })) << c.Case;
+        ASSERT_NO_FATAL_FAILURE(Save_Only_The_Mobile(*w, "0999")) << c.Case;
 
         const User_Profile stored = Module_Users::Read_User_Profile(File_Text());
         EXPECT_EQ(stored.mobile, "0999") << c.Case;
@@ -267,6 +284,148 @@ TEST_F(Set_User, Saving_One_Field_Keeps_The_Formats_And_Language_In_Effect) {
         EXPECT_EQ(Module_LNG::LNG_Code(), c.Language) << c.Case;
         EXPECT_EQ(Module_Date::Format_User_Date_With_Day(thursday), shown) << c.Case;
         Module_LNG::LNG_Load("en");
+    }
+}
+
+// The tick is what the waiting room acts on, and a save of another field keeps it so.
+TEST_F(Set_User, Add_New_Ticks_And_Saves_As_The_Waiting_Room_Runs_It) {
+    const struct {
+        const char* Stored;  // nullptr: no such field
+        bool On;
+    } cases[] = {{"1", true},  {"0", false},  {"", false},    {nullptr, false},
+                 {"x", false}, {"2", false},  {"1.6", false}, {"0.4", false},
+                 {" 1", true}, {"1.4", true}, {"-1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored ? c.Stored : "(absent)");
+        ASSERT_NO_FATAL_FAILURE(Log_In_With(c.Stored ? F("waiting_add_new", c.Stored) : QString()));
+        const Current_User& u = State().User;
+        EXPECT_EQ(u.Waiting_Add_New, c.On);
+        auto w = Open(Pin);
+        EXPECT_EQ(w->Check_Reception_AddNew->isChecked(), c.On);
+        ASSERT_NO_FATAL_FAILURE(Save_Only_The_Mobile(*w, "0999"));
+
+        EXPECT_EQ(Module_IO::Get_Tag_Value(File_Text(), "waiting_add_new", "?"), c.On ? "1" : "0");
+        EXPECT_EQ(u.Mobile, "0999");  // the save reloaded the running user
+        EXPECT_EQ(u.Waiting_Add_New, c.On);
+        ASSERT_EQ(Module_Users::Load_User(Pin, false, false, false), "");
+        EXPECT_EQ(u.Waiting_Add_New, c.On);
+        w = Open(Pin);
+        EXPECT_EQ(w->Check_Reception_AddNew->isChecked(), c.On);
+    }
+}
+
+// Every flag the window shows from the profile, odd values included: the tick is what the
+// program does with the stored value, before and after a save of only the mobile number.
+TEST_F(Set_User, Every_Flag_Ticks_And_Saves_As_The_Program_Runs_It) {
+    enum class Rule { Unless_Zero, Exactly_One };
+    struct Flag {
+        const char* Field;
+        Rule On;
+        std::function<QCheckBox*(const Form_Set_User&)> Box;
+        // What the running program does with it; empty where only the waiting-room page
+        // reads it.
+        std::function<bool(const Current_User&)> Runs;
+    };
+    using W = Form_Set_User;
+    using U = Current_User;
+    std::vector<Flag> flags = {
+        {"currency_space", Rule::Unless_Zero, &W::Check_Currency_Space,
+         [](const U&) { return Module_Fun::Format_Money(QStringLiteral("0")).startsWith("0 "); }},
+        {"waiting_select", Rule::Unless_Zero, &W::Check_Reception_Select, nullptr},
+        {"waiting_profile", Rule::Unless_Zero, &W::Check_Reception_Profile, nullptr},
+        {"noti_enabled_proc_send", Rule::Unless_Zero, &W::Check_Noti_Send,
+         &U::Noti_Proc_Send_Enabled},
+        {"noti_enabled_proc_late", Rule::Unless_Zero, &W::Check_Noti_Recieve,
+         &U::Noti_Proc_Late_Enabled},
+        {"noti_enabled_server_note", Rule::Unless_Zero, &W::Check_Noti_ServerNotes,
+         &U::Noti_Server_Note_Enabled},
+        {"noti_enabled_visit_oncall", Rule::Unless_Zero, &W::Check_Noti_OnCall,
+         &U::Noti_Visit_Oncall_Enabled},
+        {"theme_main_clock_show", Rule::Unless_Zero, &W::Check_Theme_ShowClock,
+         &U::Main_Clock_Show},
+    };
+    // Saturday 2024/01/06 to Friday 2024/01/12: only exactly "1" makes a holiday.
+    const char* const weekdays[] = {"vacation_saturday", "vacation_sunday",    "vacation_monday",
+                                    "vacation_tuesday",  "vacation_wednesday", "vacation_thursday",
+                                    "vacation_friday"};
+    for (size_t i = 0; i < std::size(weekdays); ++i) {
+        const QString day = QString("2024/01/%1").arg(6 + i, 2, 10, QChar('0'));
+        flags.push_back({weekdays[i], Rule::Exactly_One,
+                         [i](const W& w) { return w.Check_Vacation_Weekly[i]; },
+                         [day](const U&) { return Module_Users::Is_Holiday(day); }});
+    }
+
+    // A shift as stored, and whether it runs: a time the login cannot read drops the shift.
+    const struct {
+        const char *Start, *End;
+        bool Runs;
+    } shifts[] = {{"S", "E", true},         {" S", "E", true},     {"x", "E", false},
+                  {"S", "y", false},        {"S", nullptr, false}, {nullptr, "E", false},
+                  {"25:00", "26:00", false}};
+    const auto shift_text = [](const char* v, const char* start, const char* end) {
+        return !v ? QString() : QString(v).replace("S", start).replace("E", end);
+    };
+    // The second shift holds 18:00 when it runs, the third 22:00; the first neither.
+    const struct {
+        int Number;
+        const char *Start, *End, *Inside;
+    } shift_of[] = {{2, "16:00:00", "20:00:00", "18:00"}, {3, "21:00", "23:00", "22:00"}};
+
+    const Current_User& u = State().User;
+    const QStringList values = {"1", "0", "", "x", "2", "-1", " 1", "1.6", "0.4", QString()};
+    const qsizetype n = values.size();
+    for (qsizetype run = 0; run < n; ++run) {
+        SCOPED_TRACE(run);
+        // Each field meets every value over the runs, and its neighbours other values.
+        QString fields = F("work_shift_1_start", "07:00") + F("work_shift_1_end", "15:00");
+        std::vector<bool> on;
+        for (size_t k = 0; k < flags.size(); ++k) {
+            const QString v = values[(run + static_cast<qsizetype>(k)) % n];
+            if (!v.isNull()) fields += F(flags[k].Field, v);
+            on.push_back(flags[k].On == Rule::Exactly_One ? v == "1" : v != "0");
+        }
+        bool shift_runs[2];
+        for (size_t s = 0; s < 2; ++s) {
+            const auto& kind = shifts[(static_cast<size_t>(run) + s) % std::size(shifts)];
+            const auto& at = shift_of[s];
+            const QString start = shift_text(kind.Start, at.Start, at.End);
+            const QString end = shift_text(kind.End, at.Start, at.End);
+            const QByteArray name = "work_shift_" + QByteArray::number(at.Number);
+            if (!start.isNull()) fields += F((name + "_start").constData(), start);
+            if (!end.isNull()) fields += F((name + "_end").constData(), end);
+            shift_runs[s] = kind.Runs;
+        }
+        ASSERT_NO_FATAL_FAILURE(Log_In_With(fields));
+
+        const auto expect_as_run = [&](const char* stage) {
+            SCOPED_TRACE(stage);
+            auto w = Open(Pin);
+            for (size_t k = 0; k < flags.size(); ++k) {
+                EXPECT_EQ(flags[k].Box(*w)->isChecked(), on[k]) << flags[k].Field;
+                if (flags[k].Runs) {
+                    EXPECT_EQ(flags[k].Runs(u), on[k]) << flags[k].Field;
+                }
+            }
+            const QCheckBox* boxes[] = {w->Check_Work2, w->Check_Work3};
+            for (size_t s = 0; s < 2; ++s) {
+                EXPECT_EQ(boxes[s]->isChecked(), shift_runs[s]) << "shift " << shift_of[s].Number;
+                EXPECT_EQ(Module_Users::Is_Work_Time(shift_of[s].Inside), shift_runs[s])
+                    << "shift " << shift_of[s].Number;
+            }
+            return w;
+        };
+        {
+            auto w = expect_as_run("logged in");
+            ASSERT_NO_FATAL_FAILURE(Save_Only_The_Mobile(*w, "0999"));
+        }
+        const QString text = File_Text();
+        for (size_t k = 0; k < flags.size(); ++k)
+            EXPECT_EQ(Module_IO::Get_Tag_Value(text, flags[k].Field, "?"), on[k] ? "1" : "0")
+                << flags[k].Field;
+        EXPECT_EQ(text.contains("<work_shift_2_start>"), shift_runs[0]);
+        EXPECT_EQ(text.contains("<work_shift_3_start>"), shift_runs[1]);
+        EXPECT_EQ(u.Mobile, "0999");  // the save reloaded the running user
+        expect_as_run("saved");
     }
 }
 
