@@ -27,6 +27,8 @@ QString Comparable(const QString& pin, User_Profile p) {
 // shift: the writer leaves both out.
 QStringList Values(const User_Profile& p) {
     const auto number = [](qint64 n) { return QString::number(n); };
+    QString days;
+    for (const bool day : p.vacation_days) days += day ? QLatin1Char('1') : QLatin1Char('0');
     const auto end = [](const QString& start, const QString& end_of) {
         return start.isEmpty() ? QString() : end_of;
     };
@@ -58,8 +60,8 @@ QStringList Values(const User_Profile& p) {
                        p.messages_templates,
                        p.messages_auto,
                        p.rpwh,
-                       p.waiting_select,
-                       p.waiting_profile,
+                       number(p.waiting_select),
+                       number(p.waiting_profile),
                        number(p.waiting_add_new),
                        p.work_shift_1_start,
                        p.work_shift_1_end,
@@ -67,7 +69,7 @@ QStringList Values(const User_Profile& p) {
                        end(p.work_shift_2_start, p.work_shift_2_end),
                        p.work_shift_3_start,
                        end(p.work_shift_3_start, p.work_shift_3_end),
-                       p.vacation_days,
+                       days,
                        p.vacation_list,
                        number(p.noti_enabled_proc_late),
                        number(p.noti_enabled_visit_oncall),
@@ -80,7 +82,7 @@ QStringList Values(const User_Profile& p) {
                        p.att_rename_to,
                        p.theme,
                        p.theme_main_clock_style,
-                       p.theme_main_clock_show,
+                       number(p.theme_main_clock_show),
                        p.theme_main_logo_path,
                        p.per} +
            p.identity_titles;
