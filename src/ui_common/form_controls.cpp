@@ -242,7 +242,10 @@ void Make_One_Line(QLineEdit* box) {
     box->setModified(modified);
 }
 
-// A box that staff can type into and that keeps to one line.
+// A box that keeps to one line and would take text that staff bring in, as Qt's own box would:
+// enabled (a disabled box takes no key, click or menu, and a drag reaches only an enabled
+// box that accepts drops) and not read-only. Its own check (validator, input mask, length)
+// then judges the line as it would the paste.
 QLineEdit* One_Line_Box(QObject* object) {
     auto* box = qobject_cast<QLineEdit*>(object);
     if (!box) {
@@ -250,15 +253,23 @@ QLineEdit* One_Line_Box(QObject* object) {
         if (auto* combo = qobject_cast<QComboBox*>(object)) box = combo->lineEdit();
     }
     // A spin or date box checks what enters its own box.
-    return box && !box->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(box->parent()) ? box
-                                                                                        : nullptr;
+    return box && box->isEnabled() && !box->isReadOnly() &&
+                   !qobject_cast<QAbstractSpinBox*>(box->parent())
+               ? box
+               : nullptr;
 }
 
-// The box's next change starts an undo step of its own, as a paste does: its history breaks
-// the steps wherever the caret moves, so the caret steps aside and back, the selection kept.
+// The box's next change starts an undo step of its own, as a paste does, whatever the box
+// holds. Its history breaks the steps wherever the caret moves, so the caret steps aside and
+// back, the selection kept. An empty box has no room to move in: there clearing it, which
+// changes nothing and sends nothing, breaks the steps (a paste into a box just cleared
+// would otherwise be undone with the clearing).
 void New_Undo_Step(QLineEdit* box) {
-    const int size = int(box->text().size());
-    if (size == 0) return;
+    // An input mask keeps its blanks in the box, so the caret moves there.
+    if (box->text().isEmpty() && box->inputMask().isEmpty()) {
+        box->clear();
+        return;
+    }
     const int cursor = box->cursorPosition();
     const int start = box->selectionStart(), end = box->selectionEnd();
     const QSignalBlocker quiet(box);

@@ -67,9 +67,10 @@ void Keep_Lines(QLineEdit* box);
 // first polished, and what staff bring into it enters as one line: a paste by Ctrl+V,
 // Shift+Insert, the box's menu or the middle button, and a drop each become one edit, with one
 // textEdited and one textChanged of what the box then shows, which one undo takes back whole.
-// Left alone: read-only boxes, and the boxes inside spin and date boxes, whose keys reach them
-// past the application and whose own check refuses a break; a box that holds lines
-// (Keep_Lines) keeps what the program sets. Once per application.
+// It acts only where the box itself would take the text: left alone are disabled and read-only
+// boxes, and the boxes inside spin and date boxes, whose keys reach them past the application
+// and whose own check refuses a break; a box that holds lines (Keep_Lines) keeps what the
+// program sets. Once per application.
 void Install_One_Line_Boxes();
 
 // The thumbnail of an attachment of the open database, or the theme's file icon. An invalid

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -504,6 +506,74 @@ TEST(Controls, What_Staff_Paste_Enters_A_One_Line_Box_As_One_Edit) {
         QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(box->text(), "0123789");
         EXPECT_EQ(box->selectedText(), "789");
+
+        // Whatever state the paste finds the box in, a first undo takes back only the paste
+        // and a second what came before it, as Qt's own paste (the same number without the
+        // break, the control) does. Qt's has no blank for the break.
+        const struct {
+            const char* state;
+            std::function<void()> bring;
+            const char *pasted, *undone, *undone_twice;
+        } states[] = {
+            {"cleared by select-all and Backspace",
+             [&] {
+                 box->setText("0123");
+                 QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+                 QTest::keyClick(focus, Qt::Key_Backspace);
+             },
+             "0912345678", "", "0123"},
+            {"cleared by Ctrl+X",
+             [&] {
+                 box->setText("0123");
+                 QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+                 QTest::keyClick(focus, Qt::Key_X, Qt::ControlModifier);
+             },
+             "0912345678", "", "0123"},
+            {"empty from the start", [&] { box->setText(""); }, "0912345678", "", ""},
+            {"all selected",
+             [&] {
+                 box->setText("0123");
+                 QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+             },
+             "0912345678", "0123", "0123"},
+            {"all selected, caret at the start",
+             [&] {
+                 box->setText("0123");
+                 QTest::keyClick(focus, Qt::Key_Home, Qt::ShiftModifier);
+             },
+             "0912345678", "0123", "0123"},
+            {"caret at the end of what was typed",
+             [&] {
+                 box->setText("");
+                 QTest::keyClicks(focus, "0123");
+             },
+             "01230912345678", "0123", ""},
+            {"caret at the start of what was typed",
+             [&] {
+                 box->setText("");
+                 QTest::keyClicks(focus, "0123");
+                 QTest::keyClick(focus, Qt::Key_Home);
+             },
+             "0912345678 0123", "0123", ""},
+        };
+        for (const auto& s : states) {
+            for (const bool with_break : {true, false}) {
+                SCOPED_TRACE(std::string(s.state) + (with_break ? " with a break" : " (Qt's)"));
+                s.bring();
+                clipboard->setText(with_break ? "0912345678\n" : "0912345678");
+                const QString pasted =
+                    with_break ? QString(s.pasted) : QString(s.pasted).remove(' ');
+                const Sent_Texts sent =
+                    While(box, [&] { QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier); });
+                EXPECT_EQ(sent.Edited, QStringList{pasted});
+                EXPECT_EQ(sent.Changed, QStringList{pasted});
+                EXPECT_EQ(box->text(), pasted);
+                QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_EQ(box->text(), QString(s.undone));
+                QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_EQ(box->text(), QString(s.undone_twice));
+            }
+        }
     }
 
     // A drop lands as one line where it falls.
@@ -514,16 +584,73 @@ TEST(Controls, What_Staff_Paste_Enters_A_One_Line_Box_As_One_Edit) {
     sent = While(plain, [&] { Drop_At_End(plain, "0"); });
     EXPECT_EQ(sent.Edited, QStringList{"0123789 4560"});
 
-    // The middle button pastes the selection where the platform keeps one (on the display).
+    // The middle button pastes the selection where the platform keeps one (on the display),
+    // into a box that takes text: a disabled one takes nothing, as Qt's own box does with a
+    // selection without a break (the control).
     if (clipboard->supportsSelection()) {
-        plain->setText("0123789");
-        clipboard->setText("\n456\n", QClipboard::Selection);
-        sent = While(plain, [&] {
-            QTest::mouseClick(plain, Qt::MiddleButton, Qt::NoModifier,
-                              QPoint(plain->width() - 3, plain->height() / 2));
-        });
-        EXPECT_EQ(sent.Edited, QStringList{"0123789 456"});
-        EXPECT_EQ(sent.Changed, QStringList{"0123789 456"});
+        for (const Box& b : boxes) {
+            for (const bool enabled : {true, false}) {
+                for (const bool with_breaks : {true, false}) {
+                    SCOPED_TRACE(std::string(b.box->metaObject()->className()) +
+                                 (enabled ? " enabled" : " disabled") +
+                                 (with_breaks ? " with breaks" : " without"));
+                    b.box->setText("0123789");
+                    b.focus->setEnabled(enabled);
+                    clipboard->setText(with_breaks ? "\n456\n" : "456", QClipboard::Selection);
+                    sent = While(b.box, [&] {
+                        QTest::mouseClick(b.box, Qt::MiddleButton, Qt::NoModifier,
+                                          QPoint(b.box->width() - 3, b.box->height() / 2));
+                    });
+                    b.focus->setEnabled(true);
+                    const QString shown = !enabled      ? QString("0123789")
+                                          : with_breaks ? QString("0123789 456")
+                                                        : QString("0123789456");
+                    const QStringList once = enabled ? QStringList{shown} : QStringList{};
+                    EXPECT_EQ(sent.Edited, once);
+                    EXPECT_EQ(sent.Changed, once);
+                    EXPECT_EQ(b.box->text(), shown);
+                }
+            }
+        }
+    }
+}
+
+// A box's own check judges the line that enters as it would the paste: a number pasted with its
+// break fills an empty masked box in one edit, which one undo takes back; a line the validator
+// refuses changes nothing and sends nothing.
+TEST(Controls, A_Box_Checks_The_Line_As_It_Would_The_Paste) {
+    QWidget window;
+    auto* masked = new QLineEdit(&window);
+    masked->setInputMask("9999999999");
+    auto* digits = new QLineEdit(&window);
+    digits->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), digits));
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(masked);
+    layout->addWidget(digits);
+    window.show();
+    const struct {
+        QLineEdit* box;
+        const char *clip, *shown;
+    } pastes[] = {
+        {masked, "0912345678\n", "0912345678"},
+        {digits, "0912345678\n", "0912345678"},
+        {digits, "09x\n", ""},
+    };
+    for (const auto& p : pastes) {
+        SCOPED_TRACE(std::string(p.box == masked ? "masked " : "digits ") + p.shown);
+        // The caret where a click into the empty box puts it.
+        p.box->setText("");
+        p.box->home(false);
+        p.box->setFocus();
+        QGuiApplication::clipboard()->setText(p.clip);
+        const Sent_Texts sent =
+            While(p.box, [&] { QTest::keyClick(p.box, Qt::Key_V, Qt::ControlModifier); });
+        const QStringList once = *p.shown ? QStringList{p.shown} : QStringList{};
+        EXPECT_EQ(sent.Edited, once);
+        EXPECT_EQ(sent.Changed, once);
+        EXPECT_EQ(p.box->text(), QString(p.shown));
+        QTest::keyClick(p.box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(p.box->text(), "");
     }
 }
 
