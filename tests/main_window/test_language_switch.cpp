@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "main_window/form_main_first_lang.h"
+#include "main_window/main_window_state.h"
 #include "main_window/module_instance.h"
 #include "main_window/module_noti.h"
 #include "main_window/module_wizard.h"
