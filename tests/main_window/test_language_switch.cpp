@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -16,10 +15,10 @@
 #include "main_window/module_instance.h"
 #include "main_window/module_noti.h"
 #include "main_window/module_wizard.h"
+#include "modal_script.h"
 #include "patient_db/module_db.h"
 #include "shown_texts.h"
 #include "start_fixture.h"
-#include "ui_common/form_msg.h"
 #include "ui_test_support.h"
 #include "users_settings/form_set_user.h"
 #include "users_settings/module_users.h"
@@ -208,14 +207,7 @@ TEST_F(Language_Test, A_Language_That_Cannot_Load_Is_Refused_And_Nothing_Changes
         Root.Put("lng/xr.kv1", other.toUtf8());
         const QByteArray stored = Root.Get("users/" + Demo.User_PIN + "/user_info.kv1");
         const Reading before = Read_Main(main);
-        QString refused;
-        When_Modal(
-            [&refused](QWidget* box) {
-                auto* m = static_cast<Form_MSG*>(box);
-                refused = m->Label_Text->text();
-                m->Label1->click();
-            },
-            "Form_MSG");
+        Modal_Script script;
         const auto w = Choose_Language("xr");
         ASSERT_NE(w, nullptr);
         const int index = w->Combo_LNG->currentIndex();
@@ -224,11 +216,11 @@ TEST_F(Language_Test, A_Language_That_Cannot_Load_Is_Refused_And_Nothing_Changes
         else
             ASSERT_TRUE(QFile::remove(Root.File("lng/xr.kv1")));
         w->Save();
-        EXPECT_TRUE(Wait_Until([&refused] { return !refused.isEmpty(); }));
-        EXPECT_TRUE(refused.contains(Module_LNG::Translate(
+        ASSERT_TRUE(Wait_Until([&script] { return !script.Messages.isEmpty(); }));
+        EXPECT_TRUE(script.Messages[0].Text.contains(Module_LNG::Translate(
             "The language you chose cannot be loaded: its language file is missing or cannot "
             "be read.")))
-            << refused.toStdString();
+            << script.Messages[0].Text.toStdString();
         // The window stays open with what was typed; nothing was written or loaded.
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->Combo_LNG->currentIndex(), index);
@@ -262,18 +254,11 @@ TEST_F(Language_Test, The_First_Language_Step_Refuses_A_Language_That_Cannot_Loa
     const int row = int(step.List2.indexOf("xr"));
     ASSERT_GE(row, 0);
     step.List1->setCurrentRow(row);
-    QString refused;
-    When_Modal(
-        [&refused](QWidget* box) {
-            auto* m = static_cast<Form_MSG*>(box);
-            refused = m->Label_Text->text();
-            m->Label1->click();
-        },
-        "Form_MSG");
+    Modal_Script script;
     QTest::mouseClick(step.Label_Recover_Close, Qt::LeftButton);
-    ASSERT_TRUE(Wait_Until([&refused] { return !refused.isEmpty(); }));
-    EXPECT_TRUE(refused.contains("its language file is missing or cannot be read"))
-        << refused.toStdString();
+    ASSERT_TRUE(Wait_Until([&script] { return !script.Messages.isEmpty(); }));
+    EXPECT_TRUE(script.Messages[0].Text.contains("its language file is missing or cannot be read"))
+        << script.Messages[0].Text.toStdString();
     EXPECT_TRUE(step.isVisible());
     EXPECT_EQ(step.result(), 0);
     EXPECT_EQ(Module_LNG::LNG_Code(), "");
