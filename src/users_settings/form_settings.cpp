@@ -73,8 +73,8 @@ Form_Settings::~Form_Settings() {
 
 void Form_Settings::Build() {
     const Window_Launchers& l = Launchers();
-    const auto section = [](int page) {
-        return [page] { Module_Users::Show_Set_User(State().User.PIN, page); };
+    const auto section = [this](int page) {
+        return [this, page] { Open_User_Settings(State().User.PIN, page); };
     };
     const auto open = [](std::function<void()> f) { return f; };
     const std::function<void()> pay_methods =
@@ -349,7 +349,13 @@ void Form_Settings::Users_Settings() {
         }
         if (answer != 1) return;
     }
-    Module_Users::Show_Set_User(pin);
+    Open_User_Settings(pin);
+}
+
+void Form_Settings::Open_User_Settings(const QString& pin, int page) {
+    Module_Users::Show_Set_User(pin, page);
+    Translate_Form();
+    Module_Users::Load_User_Picture(State().User.PIN, Image_Logo_User, Qt::white);
 }
 
 void Form_Settings::Databases_Settings() {

@@ -54,6 +54,9 @@ class Form_Settings : public QDialog {
     void Place();
     void Scrolled();
     void Users_Settings();
+    // The user settings window of a profile at a section; a save of the current user's loads
+    // that user again, so the hub then reads as it opens in that user's language and picture.
+    void Open_User_Settings(const QString& pin, int page = -1);
     void Databases_Settings();
     void Recover_Profiles();
     // The tile box (or Label1) the left button went down on.

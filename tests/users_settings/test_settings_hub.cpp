@@ -308,6 +308,38 @@ TEST_F(Hub, Screenshots) {
 }
 
 // Every caption and tool tip of the control center has its Arabic entry and shows in Arabic.
+// The user settings window, opened from a tile, loads the user again when it saves: the hub
+// under it then reads as a hub opened afresh in that user's language does.
+TEST_F(Hub, After_The_Users_Language_Changes_The_Hub_Reads_As_Opened_In_It) {
+    QStringList arabic;
+    Qt::LayoutDirection arabic_direction = Qt::LeftToRight;
+    QList<QRect> arabic_tiles;
+    ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+    {
+        const auto fresh = Open();
+        arabic = Shown_Texts(fresh.get());
+        arabic_direction = fresh->layoutDirection();
+        for (const Form_Settings::Tile& t : fresh->Tiles) arabic_tiles << t.Label->geometry();
+    }
+    ASSERT_EQ(Module_LNG::LNG_Load("en"), 0);
+    const auto w = Open();
+    ASSERT_NE(Shown_Texts(w.get()), arabic);
+    // What the save's reload of the user does to the language.
+    Script.Then("Form_Set_User", [](QWidget* window) {
+        auto* user = static_cast<Form_Set_User*>(window);
+        Wait_Until([user] { return user->Prepared; });
+        (void)Module_LNG::LNG_Load("ar");
+        user->reject();
+    });
+    Click(*w, "Language and regional settings");
+    EXPECT_EQ(Shown_Texts(w.get()), arabic);
+    EXPECT_EQ(w->layoutDirection(), arabic_direction);
+    QList<QRect> tiles;
+    for (const Form_Settings::Tile& t : w->Tiles) tiles << t.Label->geometry();
+    EXPECT_EQ(tiles, arabic_tiles);
+    Module_LNG::LNG_Load("en");
+}
+
 TEST_F(Hub, Every_Text_Shows_In_Arabic) {
     QStringList english;
     {
