@@ -172,9 +172,7 @@ bool Keeps_Its_Values(const QString& lowered_key, const QString& translation) {
 }  // namespace
 
 QString Translate(const QString& text) {
-    const LNG_State& st = LNG();
-    if (text.isEmpty() || st.Is_English) return text;
-    return st.Forward.value(text.toLower(), text);
+    return LNG().Is_English ? text : Translate_Held(text);
 }
 
 QString Translate_Held(const QString& text) {
@@ -193,9 +191,7 @@ QString Translate_As(const QString& key, const QString& english) {
 }
 
 QString Translate_Back(const QString& text) {
-    const LNG_State& st = LNG();
-    if (text.isEmpty() || st.Is_English) return text;
-    return st.Back.value(text.toLower(), text);
+    return LNG().Is_English ? text : Translate_Back_Held(text);
 }
 
 QString Translate_Gendered(const QString& text, const QString& gender) {

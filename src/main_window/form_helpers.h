@@ -15,8 +15,8 @@ namespace Main_Forms {
 // English, translated now and again by Translate_Labels.
 QLabel* Plain_Label(QWidget* parent, const char* name, const QString& english_key = QString());
 // A plain label that shows what the practice holds or the program works out (a name, a note,
-// a notice, a date): the window's translation passes leave its text and tip alone, since a
-// database named "Demo" is no caption.
+// a notice, a date): the window's translation passes leave its text alone, since a database
+// named "Demo" is no caption, and translate only a tip it was given as a key.
 QLabel* Data_Label(QWidget* parent, const char* name);
 // Whether the translation passes leave the control alone (Data_Label).
 bool Is_Data_Label(const QObject* control);

@@ -15,6 +15,7 @@
 #include "patient_db/patient_db_state.h"
 #include "ui_common/form_controls.h"
 #include "ui_common/show_msg.h"
+#include "users_settings/module_users.h"
 
 Form_Main_First_Lang::Form_Main_First_Lang(Form_Main* main)
     : QDialog(main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), Main(main) {
@@ -70,12 +71,7 @@ void Form_Main_First_Lang::Next() {
     const QString code = List2[row];
     // The language must load, or the program would go on in English under its name.
     if (Module_LNG::Language_Available(code) != 0) {
-        Module_Fun::Show_MSG(
-            Translate(QStringLiteral("Error,")),
-            Translate(QStringLiteral("The language you chose cannot be loaded: its language file "
-                                     "is missing or cannot be read.")) +
-                QStringLiteral("\r\n") + Translate(QStringLiteral("Choose another language.")),
-            2);
+        Module_Users::Show_Language_Unavailable();
         return;
     }
     Main_Forms::Busy(true);

@@ -835,12 +835,7 @@ void Form_Set_User::Save() {
                 2);
             return;
         case Module_Set_User::Check::Language_Unavailable:
-            Module_Users::Show_Message(
-                QStringLiteral("Error,"),
-                {QStringLiteral("The language you chose cannot be loaded: its language file is "
-                                "missing or cannot be read."),
-                 QStringLiteral("Choose another language.")},
-                2);
+            Module_Users::Show_Language_Unavailable();
             return;
         case Module_Set_User::Check::Ok:
             break;

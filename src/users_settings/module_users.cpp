@@ -140,6 +140,14 @@ int Show_Message(const QString& title, const QStringList& lines, int icon_kind, 
         QColor(255, 255, 255), QColor(255, 255, 255), QColor(255, 255, 255), auto_close_ms);
 }
 
+void Show_Language_Unavailable() {
+    (void)Show_Message(QStringLiteral("Error,"),
+                       {QStringLiteral("The language you chose cannot be loaded: its language "
+                                       "file is missing or cannot be read."),
+                        QStringLiteral("Choose another language.")},
+                       2);
+}
+
 int Save_User(const QString& pin, bool new_profile, const User_Profile& profile) {
     const auto failed = [] {
         Show_Message(QStringLiteral("Error,"), {QStringLiteral("Failed to write user info")}, 2);

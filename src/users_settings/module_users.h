@@ -87,5 +87,7 @@ void Set_DB_Permissions(const QString& permissions);
 // the lines joined by line breaks. The button chosen.
 int Show_Message(const QString& title, const QStringList& lines, int icon_kind,
                  int auto_close_ms = 0);
+// Why a chosen language is refused (Module_LNG::Language_Available found no file to load).
+void Show_Language_Unavailable();
 
 }  // namespace Module_Users
