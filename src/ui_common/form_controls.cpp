@@ -19,15 +19,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPixmap>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QStyleFactory>
-#include <QStyleOptionMenuItem>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -153,38 +148,6 @@ void Show_Fitted_Text(QLabel* label, const QString& text) {
 }
 
 namespace {
-
-// The items of a combo box's list are drawn as menu items in the program's direction, which
-// stays left to right, option and painter alike; they take the box's own direction instead.
-class Popup_Items_Style : public QProxyStyle {
-  public:
-    Popup_Items_Style() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
-
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element == CE_MenuItem && item && painter && qobject_cast<const QComboBox*>(widget) &&
-            item->direction != widget->layoutDirection()) {
-            QStyleOptionMenuItem own(*item);
-            own.direction = widget->layoutDirection();
-            painter->save();
-            painter->setLayoutDirection(own.direction);
-            QProxyStyle::drawControl(element, &own, painter, widget);
-            painter->restore();
-            return;
-        }
-        QProxyStyle::drawControl(element, option, painter, widget);
-    }
-};
-
-QStyle* Popup_Style() {
-    static QPointer<Popup_Items_Style> style;
-    if (!style) {
-        style = new Popup_Items_Style;
-        style->setParent(qApp);
-    }
-    return style;
-}
 
 // Puts the list, as it opens, under the box from the box's right edge, within the screen.
 class Popup_Placer : public QObject {
@@ -432,8 +395,6 @@ void Install_One_Line_Boxes() {
 void Popup_In_Its_Direction(QComboBox* combo) {
     if (!combo || combo->property("popup_in_its_direction").toBool()) return;
     combo->setProperty("popup_in_its_direction", true);
-    // A box that has a style of its own keeps it.
-    if (combo->style() == QApplication::style()) combo->setStyle(Popup_Style());
     // The list's window, which the box makes once.
     QWidget* popup = combo->view()->window();
     if (popup != combo->window()) popup->installEventFilter(new Popup_Placer(combo));

@@ -42,10 +42,10 @@ void Tip_Cut_Rows(QListWidget* list);
 void Fit_Label_In_Parent(QLabel* label, int margin = 4);
 // The control's background filled with the colour.
 void Fill_Back(QWidget* control, const QColor& colour);
-// A combo box of a mirrored window opens its list in the box's own direction: right to left,
-// the list stands under the box from its right edge (it grows to the left when its items are
-// wider than the box) and its items read from the right. Once per box; nothing changes for
-// a box that reads left to right.
+// A combo box of a mirrored window opens its list under the box from its right edge (it grows
+// to the left when its items are wider than the box); the items read in the application's
+// direction, the language's, as every list Qt opens. Once per box; nothing changes for a box
+// that reads left to right.
 void Popup_In_Its_Direction(QComboBox* combo);
 // One application-wide rule: act runs on every object that receives an event of the type.
 // Once per name.
