@@ -149,7 +149,16 @@ void Show_Fitted_Text(QLabel* label, const QString& text) {
 
 namespace {
 
-// Puts the list, as it opens, under the box from the box's right edge, within the screen.
+// A pop-up reads in the application's direction, the language's: Qt gives a menu, and the
+// list of a combo box, the direction of the widget it belongs to instead.
+void Take_Application_Direction(QWidget* popup) {
+    const Qt::LayoutDirection wanted = QGuiApplication::layoutDirection();
+    if (popup->layoutDirection() != wanted || !popup->testAttribute(Qt::WA_SetLayoutDirection))
+        popup->setLayoutDirection(wanted);
+}
+
+// The list, as it opens, reads in the language's direction; a box that reads right to left
+// has it under the box from its right edge, within the screen.
 class Popup_Placer : public QObject {
   public:
     explicit Popup_Placer(QComboBox* combo) : QObject(combo), Combo(combo) {}
@@ -157,8 +166,9 @@ class Popup_Placer : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* popup = qobject_cast<QWidget*>(watched);
-        if (event->type() != QEvent::Show || !popup || !Combo->isRightToLeft())
-            return QObject::eventFilter(watched, event);
+        if (event->type() != QEvent::Show || !popup) return QObject::eventFilter(watched, event);
+        Take_Application_Direction(popup);
+        if (!Combo->isRightToLeft()) return QObject::eventFilter(watched, event);
         int left = Combo->mapToGlobal(QPoint(Combo->width(), 0)).x() - popup->width();
         if (const QScreen* screen = Combo->screen()) {
             const QRect room = screen->availableGeometry();
@@ -368,6 +378,17 @@ void Install_Filter_Once(const QString& name, const std::function<QObject*()>& m
 void Install_Event_Rule(const QString& name, QEvent::Type type,
                         const std::function<void(QObject*)>& act) {
     Install_Filter_Once(name, [&] { return new Event_Rule(type, act, qApp); });
+}
+
+void Install_Menus_In_The_Language() {
+    const auto take = [](QObject* watched) {
+        if (auto* menu = qobject_cast<QMenu*>(watched)) Take_Application_Direction(menu);
+    };
+    // Polished before it first opens (or with its window), and again whenever the language
+    // turns the application's direction.
+    Install_Event_Rule(QStringLiteral("Menus_Polished"), QEvent::Polish, take);
+    Install_Event_Rule(QStringLiteral("Menus_Turned"), QEvent::ApplicationLayoutDirectionChange,
+                       take);
 }
 
 void Install_Combo_Lists() {
