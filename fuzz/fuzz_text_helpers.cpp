@@ -1,4 +1,4 @@
-// Number, money, date and phone helpers on arbitrary text: no crash, no overflow, and the
+// Number, money, date, phone and line helpers on arbitrary text: no crash, no overflow, and the
 // few results that must hold whatever the input.
 #include <QDateTime>
 #include <QStringList>
@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "core/module_dates.h"
 #include "core/module_fun_helpers.h"
+#include "core/module_io_values.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString all = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -42,6 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     State().Settings.mobile_country_code_start_with = format;
     QString phone = text;
     (void)Module_Fun::Intl_Phone_Number(phone);
+    // A text made one line holds no break and stays as it is when made one line again; what
+    // enters a one-line box leaves it holding what As_One_Line makes of its whole text.
+    const QString line = Module_Fun::As_One_Line(text);
+    if (Module_IO::Holds_Line_Break(line) || Module_Fun::As_One_Line(line) != line)
+        __builtin_trap();
+    const QString before = Module_Fun::As_One_Line(other), after = Module_Fun::As_One_Line(format);
+    const QString entry = Module_Fun::As_One_Line_Entry(text, before.isEmpty(), after.isEmpty());
+    if (before + entry + after != Module_Fun::As_One_Line(before + text + after)) __builtin_trap();
     (void)Module_Fun::Is_Valid_Identifier(text);
     (void)Module_Fun::Key_Name(text);
     (void)Module_Fun::Country_Dial_Code(text);

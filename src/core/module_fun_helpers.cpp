@@ -268,23 +268,41 @@ bool Is_Plain_Name(const QString& name) {
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
-QString As_One_Line(const QString& text) {
-    const auto is_break = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
-    qsizetype a = 0, b = text.size();
-    while (a < b && is_break(text[a])) ++a;
-    while (b > a && is_break(text[b - 1])) --b;
-    QString out;
-    out.reserve(b - a);
-    for (qsizetype i = a; i < b; ++i) {
-        if (!is_break(text[i])) {
-            out += text[i];
-            continue;
-        }
-        out += QLatin1Char(' ');
-        // CR LF is one break.
-        if (text[i] == QLatin1Char('\r') && i + 1 < b && text[i + 1] == QLatin1Char('\n')) ++i;
+bool Is_Line_Break(QChar c) {
+    switch (c.unicode()) {
+        case u'\n':
+        case u'\v':
+        case u'\f':
+        case u'\r':
+        case 0x0085:
+        case 0x2028:
+        case 0x2029:
+            return true;
+        default:
+            return false;
     }
-    return out;
+}
+
+QStringList Text_Lines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!Is_Line_Break(text[i])) continue;
+        lines << text.mid(start, i - start);
+        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    lines << text.mid(start);
+    return lines;
+}
+
+QString As_One_Line(const QString& text) {
+    QStringList lines = Text_Lines(text);
+    // An empty line at either end stands for a break there.
+    while (lines.size() > 1 && lines.front().isEmpty()) lines.removeFirst();
+    while (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
+    return lines.join(QLatin1Char(' '));
 }
 
 QString As_One_Line_Entry(const QString& text, bool at_start, bool at_end) {

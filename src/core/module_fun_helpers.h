@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QChar>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include "core/money.h"
 
@@ -52,9 +54,18 @@ QString Drive_Type(const QString& drive);
 // Only English letters, digits and "_"; "" counts as valid.
 bool Is_Valid_Identifier(const QString& text);
 
-// The value of a one-line box as the box shows it: the line breaks (CR LF, a lone CR or a
-// lone LF) at either end go and each one inside becomes a blank. A cell pasted from a
-// spreadsheet brings its line feed along, which nobody sees in the box.
+// Whether the character breaks a line: the mandatory breaks of Unicode's line breaking, as
+// Qt's line breaking finds them: CR, LF, vertical tab, form feed, NEXT LINE (U+0085), LINE
+// SEPARATOR (U+2028) and PARAGRAPH SEPARATOR (U+2029). A label draws a second line for a line
+// separator (for a paragraph separator too in rich text) and a taller line for the others;
+// text copied from web pages and PDF files brings them.
+bool Is_Line_Break(QChar c);
+// The lines of the text, cut at each line break (CR LF is one break); one line, "" included,
+// for a text without a break.
+QStringList Text_Lines(const QString& text);
+// The value of a one-line box as the box shows it: the line breaks at either end go and each
+// one inside becomes a blank. A cell pasted from a spreadsheet brings its line feed along,
+// which nobody sees in the box.
 QString As_One_Line(const QString& text);
 // What a one-line box takes in place of text put into it, so that it then holds what
 // As_One_Line makes of its whole text: at_start and at_end tell whether the text lands at the

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -275,7 +276,7 @@ QString Markup_In(QStringView value) {
 }
 
 bool Holds_Line_Break(QStringView value) {
-    return value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'));
+    return std::any_of(value.begin(), value.end(), Module_Fun::Is_Line_Break);
 }
 
 QString Get_Whole_Tag_Value(const QString& text, const QString& name, const QString& default_value,

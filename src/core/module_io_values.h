@@ -12,8 +12,8 @@ namespace Module_IO {
 bool Holds_Markup(QStringView value);
 // The first "<" or ">" of the value, "" when it holds neither.
 QString Markup_In(QStringView value);
-// Whether a value holds a CR or an LF. A writer that makes its text one line cannot keep
-// it as it stands.
+// Whether a value holds a line break of any kind (Module_Fun::Is_Line_Break): a one-line box
+// or row cannot show it as it stands.
 bool Holds_Line_Break(QStringView value);
 
 // The value of the first element of that name that lies wholly inside it, for a reader that

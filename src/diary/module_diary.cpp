@@ -97,12 +97,9 @@ QDate Cell_Date(const Month_Grid& grid, const QDate& chosen, int cell) {
 // ---- day list ----
 
 namespace {
-QString One_Line(QString text, const QString& joint) {
-    text.replace(QStringLiteral("\r\n"), joint);
-    // A lone line break would break the one-line label as well.
-    text.replace(QLatin1Char('\n'), joint);
-    text.replace(QLatin1Char('\r'), joint);
-    return text;
+// The label is one line: every break, of whatever kind, becomes the joint.
+QString One_Line(const QString& text, const QString& joint) {
+    return Module_Fun::Text_Lines(text).join(joint);
 }
 
 Day_Item Item_Of(const Class_Patient_Info& r, bool visit, int index) {

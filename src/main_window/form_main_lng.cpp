@@ -11,6 +11,8 @@
 #include "core/module_lng.h"
 #include "main_window/form_clock.h"
 #include "main_window/form_helpers.h"
+#include "main_window/module_main_layout.h"
+#include "ui_common/caption_fit.h"
 #include "ui_common/form_controls.h"
 #include "ui_common/module_gdi.h"
 #include "ui_common/theme_run_script.h"
@@ -55,6 +57,16 @@ QList<QWidget*> Controls_Of(QWidget* window) {
     return out;
 }
 
+// The layout pass sizes the controls it places to their captions; the others keep theirs
+// whole here.
+template <class Control>
+void Set_Caption(Control* c, const QString& text) {
+    if (Module_Main_Layout::Control_Names().contains(c->objectName()))
+        c->setText(text);
+    else
+        Module_Forms::Set_Caption(c, text);
+}
+
 // Captions and tool tips of every control that has them. What a data label shows is the
 // practice's own: only a tip it was given as a key is translated.
 void Change_Texts(QWidget* window, const Text_Change& change) {
@@ -67,9 +79,9 @@ void Change_Texts(QWidget* window, const Text_Change& change) {
         if (Main_Forms::Is_Data_Label(w)) {
             if (!w->property(Tip_Property).isValid()) continue;
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            apply(label, label->text(), [label](const QString& t) { label->setText(t); });
+            apply(label, label->text(), [label](const QString& t) { Set_Caption(label, t); });
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            apply(button, button->text(), [button](const QString& t) { button->setText(t); });
+            apply(button, button->text(), [button](const QString& t) { Set_Caption(button, t); });
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             apply(group, group->title(), [group](const QString& t) { group->setTitle(t); });
         } else if (auto* menu = qobject_cast<QMenu*>(w)) {

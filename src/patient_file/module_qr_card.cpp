@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "core/module_fun_helpers.h"
 #include "core/module_io.h"
 
 namespace Module_QR {
@@ -27,20 +28,7 @@ namespace {
 // A value written as it stands (the phone numbers) with each line break a space: a break
 // would end the card's line and start a line of the field's own text.
 QString One_Line(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const bool breaks = c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
-                            c == QLatin1Char('\v') || c == QLatin1Char('\f') || c == QChar(0x85) ||
-                            c == QChar(0x2028) || c == QChar(0x2029);
-        if (!breaks) {
-            out += c;
-        } else if (!(c == QLatin1Char('\n') && i > 0 && text[i - 1] == QLatin1Char('\r'))) {
-            out += QLatin1Char(' ');
-        }
-    }
-    return out;
+    return Module_Fun::Text_Lines(text).join(QLatin1Char(' '));
 }
 
 }  // namespace

@@ -140,10 +140,12 @@ void Tips_Under_Cover(QWidget* cover) {
 
 void Show_Fitted_Text(QLabel* label, const QString& text) {
     if (!label) return;
+    // The box is one row: a break would draw a second line, cut by the box.
+    const QString line = As_One_Line(text);
     const QFontMetrics metrics(label->font());
     const int room = Text_Room(label);
-    const bool cut = metrics.horizontalAdvance(text) > room;
-    label->setText(cut ? metrics.elidedText(text, Qt::ElideRight, room) : text);
+    const bool cut = metrics.horizontalAdvance(line) > room;
+    label->setText(cut ? metrics.elidedText(line, Qt::ElideRight, room) : line);
     label->setToolTip(cut ? Plain_Tool_Tip(text) : QString());
 }
 

@@ -26,9 +26,9 @@ void Load_Theme_Picture(const QString& name, QLabel* control, const QColor& back
 // text, so such a text is escaped (kept on its lines, wrapped at its blanks when long); any
 // other comes back unchanged.
 QString Plain_Tool_Tip(const QString& text);
-// Shows the text in the label's own box, which keeps its size: a text wider than the box is
-// cut with "…" and the whole text becomes the label's tool tip; a text that fits shows
-// whole and has no tool tip.
+// Shows the text in the label's own box, which keeps its size, as one line (As_One_Line): a
+// text wider than the box is cut with "…" and the whole text becomes the label's tool tip; a
+// text that fits shows whole and has no tool tip.
 void Show_Fitted_Text(QLabel* label, const QString& text);
 // A cover laid over other controls to take their clicks lets their tool tips through: a
 // pause over it shows the tip of the control under the pointer (the topmost of its siblings

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "core/module_lng.h"
+#include "ui_common/caption_fit.h"
 
 namespace Module_Forms {
 
@@ -35,9 +36,9 @@ void Translate_Form(QWidget* window) {
     const QList<QWidget*> controls = window->findChildren<QWidget*>();
     for (QWidget* w : controls) {
         if (auto* label = qobject_cast<QLabel*>(w)) {
-            if (!label->text().isEmpty()) label->setText(Translate(label->text()));
+            if (!label->text().isEmpty()) Set_Caption(label, Translate(label->text()));
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            if (!button->text().isEmpty()) button->setText(Translate(button->text()));
+            if (!button->text().isEmpty()) Set_Caption(button, Translate(button->text()));
         }
         if (!w->toolTip().isEmpty()) w->setToolTip(Translate(w->toolTip()));
     }

@@ -35,10 +35,16 @@ QString Without_Line_Breaks(QString value) {
     return value;
 }
 
+// Whether the one-line file keeps the value: the writer drops every CR and LF (any other
+// break it keeps as it is).
+bool Keeps_Its_Lines(const QString& value) {
+    return Without_Line_Breaks(value) == value;
+}
+
 // Whether a value can be written as it stands: not markup, which would end or open an
-// element, nor a line break, which the one-line file drops.
+// element, nor a CR or LF, which the one-line file drops.
 bool Fits_As_It_Stands(const QString& value) {
-    return !Module_IO::Holds_Markup(value) && !Module_IO::Holds_Line_Break(value);
+    return !Module_IO::Holds_Markup(value) && Keeps_Its_Lines(value);
 }
 
 // Builds the fields in order; the first value that would break the file, or be read back
@@ -76,8 +82,7 @@ class Field_Writer {
     }
     void Elements(const QString& elements) {
         if (elements.isEmpty()) return;
-        if (!elements.startsWith(QLatin1Char('<')) || Module_IO::Holds_Line_Break(elements))
-            Ok = false;
+        if (!elements.startsWith(QLatin1Char('<')) || !Keeps_Its_Lines(elements)) Ok = false;
         Text += elements + QStringLiteral("\r\n");
     }
 

@@ -6,10 +6,13 @@
 #include <QFont>
 #include <QLocale>
 #include <QStorageInfo>
+#include <QTextBoundaryFinder>
+#include <ios>
 #include <limits>
 
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
+#include "core/module_io_values.h"
 #include "core/module_lng.h"
 #include "drawn_lines.h"
 #include "qt_print.h"
@@ -236,6 +239,88 @@ TEST_F(Fun_Helpers, As_One_Line) {
             << QString::fromLatin1(c.text).toStdString();
 }
 
+// A line break is every character at which Qt's line breaking must end a line, and only
+// those: each counts where a text is asked whether it holds lines or is made one line, at
+// either end, alone, doubled or mixed with the others, CR LF as one.
+TEST_F(Fun_Helpers, Every_Kind_Of_Line_Break_Counts) {
+    // The middle of "a?b" ends a line for Qt.
+    const auto qt_breaks_at = [](QChar c) {
+        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, QStringLiteral("a") + c + 'b');
+        lines.setPosition(2);
+        return lines.isAtBoundary() &&
+               lines.boundaryReasons().testFlag(QTextBoundaryFinder::MandatoryBreak);
+    };
+    for (char32_t u = 0; u <= 0xFFFF; ++u) {
+        const QChar c{char16_t(u)};
+        if (c.isSurrogate()) continue;
+        const QString alone(c);
+        ASSERT_EQ(Is_Line_Break(c), qt_breaks_at(c)) << std::hex << unsigned(u);
+        ASSERT_EQ(Module_IO::Holds_Line_Break(alone), Is_Line_Break(c)) << std::hex << unsigned(u);
+    }
+
+    const struct {
+        const char* name;
+        QString line_break;
+    } kinds[] = {
+        {"LF", "\n"},
+        {"CR", "\r"},
+        {"CR LF", CRLF},
+        {"vertical tab", "\v"},
+        {"form feed", "\f"},
+        {"NEXT LINE", QString(QChar(0x0085))},
+        {"LINE SEPARATOR", QString(QChar(0x2028))},
+        {"PARAGRAPH SEPARATOR", QString(QChar(0x2029))},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const QString& b = k.line_break;
+        const struct {
+            QString text, line;
+            QStringList lines;
+        } cases[] = {
+            {b + "Rana", "Rana", {"", "Rana"}},
+            {"Rana" + b, "Rana", {"Rana", ""}},
+            {b + "Rana" + b, "Rana", {"", "Rana", ""}},
+            {"Rana" + b + "Aziz", "Rana Aziz", {"Rana", "Aziz"}},
+            {"Rana" + b + b + "Aziz", "Rana  Aziz", {"Rana", "", "Aziz"}},
+            {b, "", {"", ""}},
+            {b + b, "", {"", "", ""}},
+        };
+        for (const auto& c : cases) {
+            EXPECT_TRUE(Module_IO::Holds_Line_Break(c.text));
+            EXPECT_EQ(As_One_Line(c.text), c.line);
+            EXPECT_EQ(Text_Lines(c.text), c.lines);
+        }
+    }
+
+    // Mixed kinds; a CR stands with an LF after it only.
+    const QString ls(QChar(0x2028)), ps(QChar(0x2029)), nel(QChar(0x0085));
+    const struct {
+        QString text, line;
+    } mixed[] = {
+        {ls + "Rana\r\n" + ps + "Aziz" + nel, "Rana  Aziz"},
+        {"Rana\n\rAziz", "Rana  Aziz"},
+        {"Rana\r" + ls + "Aziz", "Rana  Aziz"},
+        {"\v\f\r\n" + nel + ls + ps + "\r\n", ""},
+        {"Rana\r\n\r\nAziz", "Rana  Aziz"},
+    };
+    for (const auto& c : mixed) {
+        EXPECT_TRUE(Module_IO::Holds_Line_Break(c.text));
+        EXPECT_EQ(As_One_Line(c.text), c.line) << c.text.toStdString();
+    }
+
+    // Blanks and controls that break no line stay as they are.
+    for (const QString& text :
+         {QString("a\tb c"), QString("a") + QChar(0x00A0) + "b", QString("a") + QChar(0x200B) + "b",
+          QString("a\x1c\x1d\x1e\x1f"
+                  "b"),
+          QString()}) {
+        EXPECT_FALSE(Module_IO::Holds_Line_Break(text)) << text.toStdString();
+        EXPECT_EQ(As_One_Line(text), text);
+        EXPECT_EQ(Text_Lines(text), QStringList{text});
+    }
+}
+
 // Text put into a one-line box is taken so that the box then holds what As_One_Line makes of
 // its whole text, wherever the text lands.
 TEST_F(Fun_Helpers, As_One_Line_Entry) {
@@ -253,12 +338,16 @@ TEST_F(Fun_Helpers, As_One_Line_Entry) {
         {"", "\r", "x", ""},
         {"x", "", "", ""},
         {"", "no break", "", "no break"},
+        // Text copied from a web page or a PDF file.
+        {"0123", "456\u2028", "789", "456 "},
+        {"Lina", "\u2029Marie\u0085", "", " Marie"},
+        {"", "\u2028\r\n\u2029", "x", ""},
     };
     for (const auto& c : cases) {
-        const QString before = QString::fromLatin1(c.before), after = QString::fromLatin1(c.after);
-        const QString text = QString::fromLatin1(c.text);
+        const QString before = QString::fromUtf8(c.before), after = QString::fromUtf8(c.after);
+        const QString text = QString::fromUtf8(c.text);
         const QString entry = As_One_Line_Entry(text, before.isEmpty(), after.isEmpty());
-        EXPECT_EQ(entry, QString::fromLatin1(c.entry)) << text.toStdString();
+        EXPECT_EQ(entry, QString::fromUtf8(c.entry)) << text.toStdString();
         EXPECT_EQ(before + entry + after, As_One_Line(before + text + after)) << text.toStdString();
     }
 }

@@ -65,8 +65,11 @@ TEST_F(Day_List, Visits_First_Then_Appointments_With_Marks_And_Total) {
 
 TEST_F(Day_List, A_Day_Of_Appointments_Only) {
     Add("9007", "Gala", {{"2024/05/05", "0", "2024/05/11", "a\nb"}});
+    // A note copied from a web page keeps to the row as well.
+    Add("9008", "Hala", {{"2024/05/05", "0", "2024/05/11", "c\u2028d\u0085e\u2029f"}});
     const D::Day_List l = D::Build_Day_List("2024/05/11");
-    ASSERT_EQ(PINs(l), (QStringList{"9006", "9007"}));
+    ASSERT_EQ(PINs(l), (QStringList{"9006", "9007", "9008"}));
+    EXPECT_EQ(l.Items[2].Proc, "c d e f");
     EXPECT_EQ(l.Proc_Title, "Notes");
     EXPECT_EQ(l.Total.Text(), "0");
     EXPECT_EQ(D::Pay_Text(l.Items[1]), "0");  // the raw amount, also "0"

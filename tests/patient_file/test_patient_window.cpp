@@ -26,6 +26,7 @@
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_io.h"
+#include "core/module_io_values.h"
 #include "core/module_lng.h"
 #include "core/money.h"
 #include "drawn_lines.h"
@@ -601,7 +602,7 @@ namespace {
 // no break and the height and width that text needs fit the label's box.
 std::string Row_Fault(const QLabel* label) {
     const QString text = label->text();
-    if (text.contains('\n') || text.contains('\r')) return "holds a break: " + text.toStdString();
+    if (Module_IO::Holds_Line_Break(text)) return "holds a break: " + text.toStdString();
     const QRect box = label->contentsRect();
     const QRect needed = label->fontMetrics().boundingRect(box, int(label->alignment()), text);
     if (needed.height() > box.height())
@@ -611,12 +612,50 @@ std::string Row_Fault(const QLabel* label) {
     return {};
 }
 
+// Three kinds of line break put into the parts of the band.
+struct Band_Breaks {
+    const char* what;
+    QString a, b, c;
+    const char* shot = nullptr;
+};
+const Band_Breaks Band_Kinds[] = {
+    {"CR and LF", "\r\n", "\n", "\r", "patient_header_lines_of_every_row"},
+    {"separators and NEXT LINE", "\u2028", "\u2029", "\u0085",
+     "patient_header_separators_of_every_row"},
+    {"form feed and vertical tab", "\f", "\v", "\u2028"},
+};
+
+// Every line of the band with breaks of the kinds in its name, note, titles and values.
+void Fill_Band(Class_Patient_Info& r, const Band_Breaks& k) {
+    r.Patient_ID_Note = "Allergic to penicillin" + k.b + "Prefers mornings";
+    r.Patient_ID_First_Name = "Rana" + k.a + "Marie";
+    r.Patient_ID_Father_Name = "";
+    r.Patient_ID_Sur_Name = "Aziz";
+    r.Patient_ID_Nick_Name = "Ro" + k.b + "Ro";
+    r.Patient_ID_Nick_Name_Show = "1";
+    // The numbers hold no break (the record takes none); their notes and titles may.
+    r.Patient_ID_Mobile = "0912 345 678";
+    r.Patient_ID_Mobile_Note = "evenings" + k.a + "after 5";
+    r.Patient_ID_Telephone = "555 1234";
+    r.Patient_ID_Telephone_Note = k.b + "home" + k.b;
+    r.Patient_ID_Email = "rana@example.org" + k.b;
+    r.Patient_ID_work = "Smile" + k.c + "Clinic";
+    r.Patient_ID_work_Title = "Work:" + k.a;
+    r.Patient_ID_Adress = "12 Palm Street" + k.a + "Flat 3";
+    for (Plain_Value* show :
+         {&r.Patient_ID_Mobile_Show, &r.Patient_ID_Telephone_Show, &r.Patient_ID_Email_Show,
+          &r.Patient_ID_work_Show, &r.Patient_ID_Adress_Show})
+        *show = "1";
+}
+
 }  // namespace
 
 // A note of lines, as the identity window's pen writes it, reads in the header as that
 // window's one-line box shows it: its lines joined by a blank, on the note's one row, cut
-// with "…" at the row's end when too long. So does every other line of the band. What is
-// stored stays as it was.
+// with "…" at the row's end when too long. So does every other line of the band, with a break
+// of any kind (text copied from a web page or a PDF file brings line and paragraph
+// separators), in English and in Arabic, and so do the identity window's one-line boxes. What
+// is stored stays as it was.
 TEST_F(Patient_Window, A_Note_Of_Lines_Keeps_To_Its_Row_Of_The_Header) {
     Class_Patient_Info* p = Record(Rich);
     ASSERT_NE(p, nullptr);
@@ -664,6 +703,18 @@ TEST_F(Patient_Window, A_Note_Of_Lines_Keeps_To_Its_Row_Of_The_Header) {
         {"long, of lines", "Allergic to penicillin\nPrefers mornings\r\n" + many.join("\r\n"),
          two_lines + " " + many.join(' '), "patient_header_note_long"},
         {"many long lines", many.join('\n') + "\n", "Note: " + many.join(' ')},
+        {"LINE SEPARATOR", "Allergic to penicillin\u2028Prefers mornings", two_lines,
+         "patient_header_note_line_separator"},
+        {"PARAGRAPH SEPARATOR", "Allergic to penicillin\u2029Prefers mornings", two_lines},
+        {"NEXT LINE", "Allergic to penicillin\u0085Prefers mornings", two_lines},
+        {"vertical tab", "Allergic to penicillin\vPrefers mornings", two_lines},
+        {"form feed", "Allergic to penicillin\fPrefers mornings", two_lines},
+        {"a separator at each end", "\u2029Allergic to penicillin\u2028",
+         "Note: Allergic to penicillin"},
+        {"NEXT LINE at each end", "\u0085Allergic to penicillin\u0085",
+         "Note: Allergic to penicillin"},
+        {"a separator alone", "\u2028", ""},
+        {"only breaks of every kind", "\u2028\u2029\u0085\v\f\r\n", ""},
     };
     Open(Rich, [&](Form_Patient_Profile* f) {
         QLabel* row = f->Label_ID_Note;
@@ -683,61 +734,99 @@ TEST_F(Patient_Window, A_Note_Of_Lines_Keeps_To_Its_Row_Of_The_Header) {
             if (c.shot) Save_Screenshot(f, c.shot);
         }
 
-        // Every line of the band, a break in any of its parts.
-        Class_Patient_Info& r = *Record(Rich);
-        r.Patient_ID_Note = "Allergic to penicillin\nPrefers mornings";
-        r.Patient_ID_First_Name = "Rana\r\nMarie";
-        r.Patient_ID_Father_Name = "";
-        r.Patient_ID_Sur_Name = "Aziz";
-        r.Patient_ID_Nick_Name = "Ro\nRo";
-        r.Patient_ID_Nick_Name_Show = "1";
-        // The numbers hold no break (the record takes none); their notes and titles may.
-        r.Patient_ID_Mobile = "0912 345 678";
-        r.Patient_ID_Mobile_Note = "evenings\r\nafter 5";
-        r.Patient_ID_Telephone = "555 1234";
-        r.Patient_ID_Telephone_Note = "\nhome\n";
-        r.Patient_ID_Email = "rana@example.org\n";
-        r.Patient_ID_work = "Smile\rClinic";
-        r.Patient_ID_work_Title = "Work:\r\n";
-        r.Patient_ID_Adress = "12 Palm Street\r\nFlat 3";
-        for (Plain_Value* show :
-             {&r.Patient_ID_Mobile_Show, &r.Patient_ID_Telephone_Show, &r.Patient_ID_Email_Show,
-              &r.Patient_ID_work_Show, &r.Patient_ID_Adress_Show})
-            *show = "1";
-        const QString t = r.Patient_ID_Telephone_Title, e = r.Patient_ID_Email_Title,
-                      a = r.Patient_ID_Adress_Title, m = r.Patient_ID_Mobile_Title;
-        f->Refresh_Info();
-        const std::pair<QLabel*, QString> lines[] = {
-            {f->Label_ID_Complete_Name, "Rana Marie Aziz"},
-            {f->Label_ID_NickName, "Ro Ro"},
-            {f->Label_ID_Mobile, m + " 0912 345 678(evenings after 5)"},
-            {f->Label_ID_Telephone, t + " 555 1234(home)"},
-            {f->Label_ID_Email, e + " rana@example.org"},
-            {f->Label_ID_Work, "Work: Smile Clinic"},
-            {f->Label_ID_Adress, a + " 12 Palm Street Flat 3"},
-            {f->Label_ID_Note, two_lines},
-        };
-        for (const auto& [label, shown] : lines) {
-            SCOPED_TRACE(label->objectName().toStdString());
-            EXPECT_EQ(label->text(), shown);
-            EXPECT_EQ(Row_Fault(label), "");
+        // Every line of the band, a break of each kind in any of its parts.
+        for (const Band_Breaks& k : Band_Kinds) {
+            SCOPED_TRACE(k.what);
+            Class_Patient_Info& r = *Record(Rich);
+            Fill_Band(r, k);
+            const QString t = r.Patient_ID_Telephone_Title, e = r.Patient_ID_Email_Title,
+                          a = r.Patient_ID_Adress_Title, m = r.Patient_ID_Mobile_Title;
+            f->Refresh_Info();
+            const std::pair<QLabel*, QString> lines[] = {
+                {f->Label_ID_Complete_Name, "Rana Marie Aziz"},
+                {f->Label_ID_NickName, "Ro Ro"},
+                {f->Label_ID_Mobile, m + " 0912 345 678(evenings after 5)"},
+                {f->Label_ID_Telephone, t + " 555 1234(home)"},
+                {f->Label_ID_Email, e + " rana@example.org"},
+                {f->Label_ID_Work, "Work: Smile Clinic"},
+                {f->Label_ID_Adress, a + " 12 Palm Street Flat 3"},
+                {f->Label_ID_Note, two_lines},
+            };
+            for (const auto& [label, shown] : lines) {
+                SCOPED_TRACE(label->objectName().toStdString());
+                EXPECT_EQ(label->text(), shown);
+                EXPECT_EQ(Row_Fault(label), "");
+            }
+            if (k.shot) Save_Screenshot(f, k.shot);
         }
-        Save_Screenshot(f, "patient_header_lines_of_every_row");
     });
 
-    // Under Arabic too, a break at a value's end goes rather than standing as a blank inside
-    // the value's own direction.
-    const QString ends = "\nAllergic to penicillin\r\n";
-    Record(Rich)->Patient_ID_Note = ends;
+    // The identity window opened from the band: its one-line boxes show one line, and what is
+    // stored stays as written while nothing is typed.
+    const auto identity_boxes = [&](Form_Patient_Profile* f) {
+        const auto stored = [&] {
+            const Class_Patient_Info& r = *Record(Rich);
+            return QStringList{r.Patient_ID_First_Name, r.Patient_ID_Nick_Name,
+                               r.Patient_ID_Mobile_Note, r.Patient_ID_work, r.Patient_ID_Note};
+        };
+        const QStringList before = stored();
+        bool seen = false;
+        When_Modal(
+            [&](QWidget* w) {
+                auto* id = static_cast<Form_Patient_ID*>(w);
+                const std::pair<Id_Box, QString> boxes[] = {
+                    {Id_Box::First_Name, "Rana Marie"},        {Id_Box::Nick_Name, "Ro Ro"},
+                    {Id_Box::Mobile_Note, "evenings after 5"}, {Id_Box::Telephone_Note, "home"},
+                    {Id_Box::Email, "rana@example.org"},       {Id_Box::Work, "Smile Clinic"},
+                    {Id_Box::Adress, "12 Palm Street Flat 3"},
+                };
+                for (const auto& [box, shown] : boxes)
+                    EXPECT_EQ(id->Box(box)->text(), shown)
+                        << id->Box(box)->objectName().toStdString();
+                // The note's box keeps its lines for the pen's editor.
+                EXPECT_EQ(id->Box(Id_Box::Note)->text(), Record(Rich)->Patient_ID_Note);
+                seen = true;
+                QTest::mouseClick(id->Label_Ok, Qt::LeftButton);
+            },
+            "Form_Patient_ID");
+        QTest::mouseClick(f->Label_ID_Over, Qt::LeftButton);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(stored(), before);
+    };
+    Fill_Band(*Record(Rich), Band_Kinds[1]);
     ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+    Open(Rich, identity_boxes);
+
+    // Under Arabic too, a break at a value's end goes rather than standing as a blank inside
+    // the value's own direction; every line of the band keeps to its row.
     ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
-    Open(Rich, [&](Form_Patient_Profile* f) {
-        EXPECT_EQ(f->Label_ID_Note->text(),
-                  Module_LNG::Translate("Note:") +
-                      QString::fromUtf8(" \u2068Allergic to penicillin\u2069"));
-        EXPECT_EQ(Row_Fault(f->Label_ID_Note), "");
-        Save_Screenshot(f, "patient_header_note_rtl");
-    });
+    for (const Band_Breaks& k : Band_Kinds) {
+        SCOPED_TRACE(k.what);
+        Fill_Band(*Record(Rich), k);
+        ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+        Open(Rich, [&](Form_Patient_Profile* f) {
+            EXPECT_EQ(f->Label_ID_Complete_Name->text(), "Rana Marie Aziz");
+            EXPECT_EQ(f->Label_ID_NickName->text(), "Ro Ro");
+            for (QLabel* row : {f->Label_ID_Complete_Name, f->Label_ID_NickName, f->Label_ID_Mobile,
+                                f->Label_ID_Telephone, f->Label_ID_Email, f->Label_ID_Work,
+                                f->Label_ID_Adress, f->Label_ID_Note})
+                EXPECT_EQ(Row_Fault(row), "") << row->objectName().toStdString();
+        });
+    }
+    Open(Rich, identity_boxes);
+    QString ends;
+    for (const QString& end : {QString("\r\n"), QString("\u2028"), QString("\u0085")}) {
+        ends = "\n" + QString("Allergic to penicillin") + end;
+        Record(Rich)->Patient_ID_Note = ends;
+        ASSERT_EQ(Module_DB::Write_Patient_File(Rich, false, ""), Module_DB::Save_Result::Stored);
+        Open(Rich, [&](Form_Patient_Profile* f) {
+            EXPECT_EQ(f->Label_ID_Note->text(),
+                      Module_LNG::Translate("Note:") +
+                          QString::fromUtf8(" \u2068Allergic to penicillin\u2069"));
+            EXPECT_EQ(Row_Fault(f->Label_ID_Note), "");
+            Save_Screenshot(f, "patient_header_note_rtl");
+        });
+    }
     Module_LNG::LNG_Load("en");
 
     // Shown only: the record and its file keep the note as written.

@@ -182,25 +182,40 @@ TEST(Controls, A_Cut_Label_Keeps_Its_Box_And_Tells_Its_Whole_Text) {
     chip.setGeometry(10, 10, 70, 17);
     chip.setAlignment(Qt::AlignCenter);
     const QString long_name = QStringLiteral("Orthodontics and implants");
+    // A text holding a break shows as one line, its breaks at the ends gone and blanks inside.
     const struct {
         QString Text;
         bool Cut;
+        QString Line = {};
     } cases[] = {{"VIP", false},
                  {long_name, true},
                  // An Arabic name too wide for the chip.
                  {QString::fromUtf8("تقويم الأسنان والزراعة"), true},
-                 {"", false}};
+                 {"", false},
+                 {"VIP\u2028", false, "VIP"},
+                 {"\u2029VIP\u0085Gold", false, "VIP Gold"},
+                 {"\nVIP\r\n", false, "VIP"},
+                 {"Orthodontics\u2028and implants", true, long_name}};
     window.show();
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text.toStdString());
         Module_Fun::Show_Fitted_Text(&chip, c.Text);
-        EXPECT_EQ(chip.size(), QSize(70, 17)) << c.Text.toStdString();
+        EXPECT_EQ(chip.size(), QSize(70, 17));
+        // What the label draws is one line of the chip's height.
+        EXPECT_LE(chip.fontMetrics()
+                      .boundingRect(chip.contentsRect(), int(chip.alignment()), chip.text())
+                      .height(),
+                  17)
+            << chip.text().toStdString();
+        const QString line = c.Line.isNull() ? c.Text : c.Line;
         if (!c.Cut) {
-            EXPECT_EQ(chip.text(), c.Text);
+            EXPECT_EQ(chip.text(), line);
             EXPECT_EQ(chip.toolTip(), "");
             continue;
         }
         EXPECT_EQ(Shown_Tool_Tip(&chip, QPoint(30, 8)), c.Text);
         EXPECT_TRUE(chip.text().endsWith(QChar(0x2026))) << chip.text().toStdString();
+        EXPECT_TRUE(chip.text().startsWith(line.left(4))) << chip.text().toStdString();
         EXPECT_LE(chip.fontMetrics().horizontalAdvance(chip.text()), 70);
     }
     // A text that looks like markup is shown as written.
@@ -450,7 +465,8 @@ TEST(Controls, What_Staff_Paste_Enters_A_One_Line_Box_As_One_Edit) {
             SCOPED_TRACE(std::string(way.name) + " " + b.box->metaObject()->className() +
                          (b.box->echoMode() == QLineEdit::Password ? " password" : ""));
             b.focus->setFocus();
-            // A spreadsheet cell in the middle, then breaks alone at the end, then, as the
+            // A spreadsheet cell in the middle, then breaks alone at the end, text from a web
+            // page or a PDF file (line and paragraph separators, NEXT LINE), then, as the
             // control, a paste without a break.
             const struct {
                 const char *clip, *now;
@@ -458,15 +474,21 @@ TEST(Controls, What_Staff_Paste_Enters_A_One_Line_Box_As_One_Edit) {
                 const char* shown;
                 int after;
             } pastes[] = {
-                {"456\n", "0123789", 4, "0123456 789", 8}, {"\r\n\r", "0123", 4, nullptr, 4},
-                {"\r\n0\r", "0123", 4, "0123 0", 6},       {"\r7", "", 0, "7", 1},
+                {"456\n", "0123789", 4, "0123456 789", 8},
+                {"\r\n\r", "0123", 4, nullptr, 4},
+                {"\r\n0\r", "0123", 4, "0123 0", 6},
+                {"\r7", "", 0, "7", 1},
+                {"456\u2028", "0123789", 4, "0123456 789", 8},
+                {"\u2029\u0085", "0123", 4, nullptr, 4},
+                {"\u2028Rana\u2029Aziz\u0085", "", 0, "Rana Aziz", 9},
+                {"\v0\f", "0123", 4, "0123 0", 6},
                 {"456", "0123789", 4, "0123456789", 7},
             };
             for (const auto& p : pastes) {
                 b.box->setText(p.now);
                 b.box->setCursorPosition(p.cursor);
                 b.box->setModified(false);
-                clipboard->setText(QString::fromLatin1(p.clip));
+                clipboard->setText(QString::fromUtf8(p.clip));
                 const Sent_Texts sent = While(b.box, [&] { way.paste(b.box, b.focus); });
                 const QStringList once =
                     p.shown ? QStringList{QString::fromLatin1(p.shown)} : QStringList{};

@@ -485,6 +485,20 @@ TEST_F(Profile_File, A_Value_Holding_A_Line_Break_Is_Kept_Until_Mended) {
     EXPECT_EQ(back.email_auth, Module_Users::Email_Auth_Code("dana@smile.example", "1013"));
 }
 
+// The one-line file loses only CR and LF: a value holding any other break (a number or a
+// title copied from a web page) is saved as it stands and reads back the same.
+TEST_F(Profile_File, A_Break_The_File_Keeps_Is_Saved_As_It_Stands) {
+    User_Profile p = Full_Profile();
+    p.mobile = "0912\u2029345";
+    p.kept_elements = "<def_patient_id_note_title>Note:\u2028</def_patient_id_note_title>";
+    ASSERT_EQ(Module_Users::Save_User("1014", true, p), 0);
+    EXPECT_TRUE(Script.Messages.isEmpty());
+    const User_Profile back = Module_Users::Read_User_Profile(
+        Module_IO::Read_File(Root.File("users/1014/user_info.kv1"), true, true));
+    Expect_Same(back, p);
+    EXPECT_EQ(back.identity_titles.value(6), "Note:\u2028");
+}
+
 // The message lists hold stored-text parts, whose long lines are broken by the encoding: the
 // breaks carry nothing, so the lists save without them and read back as the same texts.
 TEST_F(Profile_File, Message_Lists_Of_Long_Texts_Save_And_Read_Back_The_Same) {
