@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -23,9 +24,9 @@ namespace Module_LNG {
 
 namespace {
 
-// Qt's own texts read from the translation Qt ships for the language. Each window's
-// direction is the program's to set, so the translation's direction is not taken up (it
-// would turn every window of the application at once).
+// Qt's own texts read from the translation Qt ships for the language. The application's
+// direction is the language's, put in force by Follow_Qt, so the translation's own (which only
+// a language Qt translates has) is not taken up.
 class Qt_Own_Translator : public QTranslator {
   public:
     QString translate(const char* context, const char* source, const char* disambiguation,
@@ -35,12 +36,21 @@ class Qt_Own_Translator : public QTranslator {
     }
 };
 
-// The translation of Qt's texts in force. A QTranslator takes itself out of the
-// application when it goes, so a state emptied between tests leaves none behind.
+// What is in force in Qt for the language: the translation of its own texts and the
+// application's direction. A QTranslator takes itself out of the application when it goes,
+// and the direction goes back to left to right, so a state emptied between tests leaves
+// neither behind.
 struct Qt_Texts {
+    Qt_Texts() = default;
+    Qt_Texts(const Qt_Texts&) = delete;
+    Qt_Texts& operator=(const Qt_Texts&) = delete;
+    ~Qt_Texts() {
+        if (Turned && qGuiApp) QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    }
     std::unique_ptr<Qt_Own_Translator> Translator;
     QPointer<QCoreApplication> App;  // where it was put in force
     QString Code;
+    bool Turned = false;  // the application set right to left
 };
 
 struct LNG_State {
@@ -127,12 +137,25 @@ bool Is_Form_Entry(const QString& lowered_key) {
     return lowered_key.endsWith(QLatin1Char(']')) && form.match(lowered_key).hasMatch();
 }
 
-// Puts Qt's translation of the active language in force: one at most, none for English.
-void Follow_Qt_Texts() {
+// The application reads in the direction of the language in force: every window, menu, tool
+// tip, message box, calendar and list Qt opens takes it, and so does every painter on a
+// widget. A window laid out by hand is mirrored by its own translation pass; this only
+// decides the direction.
+void Follow_Direction(Qt_Texts& qt, bool right_to_left) {
+    if (!qGuiApp) return;
+    const Qt::LayoutDirection wanted = right_to_left ? Qt::RightToLeft : Qt::LeftToRight;
+    if (QGuiApplication::layoutDirection() != wanted) QGuiApplication::setLayoutDirection(wanted);
+    qt.Turned = right_to_left;
+}
+
+// Puts in force in Qt what the active language asks: its direction, and Qt's translation of
+// the language (one at most, none for English).
+void Follow_Qt() {
     const LNG_State& st = LNG();
     const QString wanted = st.Is_English ? QString() : st.Code;
     QCoreApplication* app = QCoreApplication::instance();
     Qt_Texts& qt = *st.Qt_Own;
+    Follow_Direction(qt, st.Right_To_Left);
     if (qt.Code == wanted && qt.App == app) return;
     if (qt.Translator) {
         if (qt.App) QCoreApplication::removeTranslator(qt.Translator.get());
@@ -317,7 +340,7 @@ int LNG_Load(const QString& code) {
         st.Is_English = true;
         st.Code = QStringLiteral("en");
         st.Changed = Fresh_Stamp();
-        Follow_Qt_Texts();
+        Follow_Qt();
         return result;
     };
     QString file;
@@ -331,7 +354,7 @@ int LNG_Load(const QString& code) {
     Parse_Vocabulary(Tag(file, "vocabulary"));
     st.Is_English = false;
     st.Changed = Fresh_Stamp();
-    Follow_Qt_Texts();
+    Follow_Qt();
     return 0;
 }
 
@@ -355,7 +378,7 @@ void Translation_Off(bool empty_vocabulary) {
     st.Right_To_Left = false;
     st.Changed = Fresh_Stamp();
     if (empty_vocabulary) Empty_Vocabulary(st);
-    Follow_Qt_Texts();
+    Follow_Qt();
 }
 
 QString Last_Language() {
@@ -385,7 +408,7 @@ void With_Last_Language(const std::function<void()>& show) {
     show();
     st = before;
     st.Changed = Fresh_Stamp();
-    Follow_Qt_Texts();
+    Follow_Qt();
 }
 
 }  // namespace Module_LNG

@@ -62,9 +62,10 @@ quint64 LNG_Stamp();
 
 // Loads the language of that code: 0 loaded (or English for "en" and ""), 1 its file has
 // a version other than "1", 2 no language file has that code. On 1 and 2 the program is
-// left in English, left to right, as if "en" had been chosen. Qt's own texts (file dialogs,
-// standard buttons) follow: the translation Qt ships for the language is put in force, and
-// taken away again for English, one at a time.
+// left in English, left to right, as if "en" had been chosen. Qt follows: the application
+// takes the language's direction, which every window, menu, tool tip, message box, calendar
+// and list it opens reads in, and Qt's own texts (file dialogs, standard buttons) the
+// translation Qt ships for the language, taken away again for English, one at a time.
 int LNG_Load(const QString& code);
 // What LNG_Load of that code would give, with nothing loaded: a choice of language can be
 // refused before it is stored.
@@ -79,8 +80,9 @@ bool Parse_Vocabulary(const QString& vocabulary);
 // language file, in the order of the file names.
 void List_Languages(Class_String_List& names, Class_String_List& codes);
 
-// English, left to right, as at start-up and when the current user is cleared. The
-// vocabulary and the code stay, unless empty_vocabulary is set (a language change).
+// English, left to right (the application's direction too), as at start-up and when the
+// current user is cleared. The vocabulary and the code stay, unless empty_vocabulary is set
+// (a language change).
 void Translation_Off(bool empty_vocabulary);
 
 // The language a user was last loaded in on this computer (the program's settings store),

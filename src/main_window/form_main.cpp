@@ -70,6 +70,9 @@ Form_Main::Form_Main(Form_Main_Start* start) : QWidget(nullptr), Start_Form(star
     setWindowTitle(QStringLiteral("Vostrika"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
+    // Built left to right whatever the application reads in: the window stays loaded across
+    // changes of language, and its own translation pass mirrors it, controls and all.
+    setLayoutDirection(Qt::LeftToRight);
     Fill(this, Window_Back);
     setMinimumSize(480, 360);
     resize(1280, 800);

@@ -22,6 +22,8 @@ Form_Main_First_Lang::Form_Main_First_Lang(Form_Main* main)
     setObjectName(QStringLiteral("Form_Main_First_Lang"));
     setWindowTitle(QStringLiteral("Select your language"));
     setModal(true);
+    // In English, so left to right, whatever the application reads in.
+    setLayoutDirection(Qt::LeftToRight);
     const QColor back = palette().color(QPalette::Window);
 
     using Main_Forms::Plain_Label;

@@ -191,6 +191,9 @@ int Med_Rows_Frame::Row_At(const QPoint& pos, Part* part) const {
 
 void Med_Rows_Frame::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    // The cells are aligned for the list's direction below; a painter on a widget would
+    // otherwise take the application's and turn them once more.
+    p.setLayoutDirection(Qt::LeftToRight);
     p.fillRect(event->rect(), List_Back);
     const std::vector<Med_Picker_Row>& rows = Model.Rows();
     if (rows.empty()) return;

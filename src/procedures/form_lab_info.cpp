@@ -154,6 +154,9 @@ bool Lab_Rows_View::event(QEvent* event) {
 
 void Lab_Rows_View::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    // The parts are placed and aligned for the window's direction below; a painter on a
+    // widget would otherwise take the application's and turn them once more.
+    p.setLayoutDirection(Qt::LeftToRight);
     p.fillRect(event->rect(), QColor(250, 250, 250));
     if (!Rows || Rows->empty()) return;
     const bool rtl = layoutDirection() == Qt::RightToLeft;

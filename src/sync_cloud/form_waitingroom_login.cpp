@@ -34,6 +34,8 @@ Form_WaitingRoom_Login::Form_WaitingRoom_Login(QWidget* parent) : QDialog(parent
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(Window_Width, Window_Height);
+    // Translated, not mirrored: the fields stand on the figure of the page's form.
+    setLayoutDirection(Qt::LeftToRight);
     Image1 = Cloud_Forms::Picture(this, "Image1", QRect(0, 0, Window_Width, Window_Height));
     QLabel** fields[] = {&Label_VostID, &Label_LoginPassword, &Label_Username, &Label_PW};
     const char* names[] = {"Label_VostID", "Label_LoginPassword", "Label_Username", "Label_PW"};

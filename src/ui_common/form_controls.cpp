@@ -19,15 +19,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPixmap>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QStyleFactory>
-#include <QStyleOptionMenuItem>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -156,39 +151,16 @@ void Show_Fitted_Text(QLabel* label, const QString& text) {
 
 namespace {
 
-// The items of a combo box's list are drawn as menu items in the program's direction, which
-// stays left to right, option and painter alike; they take the box's own direction instead.
-class Popup_Items_Style : public QProxyStyle {
-  public:
-    Popup_Items_Style() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
-
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element == CE_MenuItem && item && painter && qobject_cast<const QComboBox*>(widget) &&
-            item->direction != widget->layoutDirection()) {
-            QStyleOptionMenuItem own(*item);
-            own.direction = widget->layoutDirection();
-            painter->save();
-            painter->setLayoutDirection(own.direction);
-            QProxyStyle::drawControl(element, &own, painter, widget);
-            painter->restore();
-            return;
-        }
-        QProxyStyle::drawControl(element, option, painter, widget);
-    }
-};
-
-QStyle* Popup_Style() {
-    static QPointer<Popup_Items_Style> style;
-    if (!style) {
-        style = new Popup_Items_Style;
-        style->setParent(qApp);
-    }
-    return style;
+// A pop-up reads in the application's direction, the language's: Qt gives a menu, and the
+// list of a combo box, the direction of the widget it belongs to instead.
+void Take_Application_Direction(QWidget* popup) {
+    const Qt::LayoutDirection wanted = QGuiApplication::layoutDirection();
+    if (popup->layoutDirection() != wanted || !popup->testAttribute(Qt::WA_SetLayoutDirection))
+        popup->setLayoutDirection(wanted);
 }
 
-// Puts the list, as it opens, under the box from the box's right edge, within the screen.
+// The list, as it opens, reads in the language's direction; a box that reads right to left
+// has it under the box from its right edge, within the screen.
 class Popup_Placer : public QObject {
   public:
     explicit Popup_Placer(QComboBox* combo) : QObject(combo), Combo(combo) {}
@@ -196,8 +168,9 @@ class Popup_Placer : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* popup = qobject_cast<QWidget*>(watched);
-        if (event->type() != QEvent::Show || !popup || !Combo->isRightToLeft())
-            return QObject::eventFilter(watched, event);
+        if (event->type() != QEvent::Show || !popup) return QObject::eventFilter(watched, event);
+        Take_Application_Direction(popup);
+        if (!Combo->isRightToLeft()) return QObject::eventFilter(watched, event);
         int left = Combo->mapToGlobal(QPoint(Combo->width(), 0)).x() - popup->width();
         if (const QScreen* screen = Combo->screen()) {
             const QRect room = screen->availableGeometry();
@@ -409,6 +382,17 @@ void Install_Event_Rule(const QString& name, QEvent::Type type,
     Install_Filter_Once(name, [&] { return new Event_Rule(type, act, qApp); });
 }
 
+void Install_Menus_In_The_Language() {
+    const auto take = [](QObject* watched) {
+        if (auto* menu = qobject_cast<QMenu*>(watched)) Take_Application_Direction(menu);
+    };
+    // Polished before it first opens (or with its window), and again whenever the language
+    // turns the application's direction.
+    Install_Event_Rule(QStringLiteral("Menus_Polished"), QEvent::Polish, take);
+    Install_Event_Rule(QStringLiteral("Menus_Turned"), QEvent::ApplicationLayoutDirectionChange,
+                       take);
+}
+
 void Install_Combo_Lists() {
     // Each combo box, as it is first shown, gets a list in its own direction.
     Install_Event_Rule(QStringLiteral("Combo_Lists"), QEvent::Show, [](QObject* watched) {
@@ -434,8 +418,6 @@ void Install_One_Line_Boxes() {
 void Popup_In_Its_Direction(QComboBox* combo) {
     if (!combo || combo->property("popup_in_its_direction").toBool()) return;
     combo->setProperty("popup_in_its_direction", true);
-    // A box that has a style of its own keeps it.
-    if (combo->style() == QApplication::style()) combo->setStyle(Popup_Style());
     // The list's window, which the box makes once.
     QWidget* popup = combo->view()->window();
     if (popup != combo->window()) popup->installEventFilter(new Popup_Placer(combo));

@@ -42,10 +42,9 @@ void Tip_Cut_Rows(QListWidget* list);
 void Fit_Label_In_Parent(QLabel* label, int margin = 4);
 // The control's background filled with the colour.
 void Fill_Back(QWidget* control, const QColor& colour);
-// A combo box of a mirrored window opens its list in the box's own direction: right to left,
-// the list stands under the box from its right edge (it grows to the left when its items are
-// wider than the box) and its items read from the right. Once per box; nothing changes for
-// a box that reads left to right.
+// A combo box opens its list in the application's direction, the language's, as every pop-up
+// reads, whatever the box's own; a box that reads right to left has the list under it from its
+// right edge (it grows to the left when its items are wider than the box). Once per box.
 void Popup_In_Its_Direction(QComboBox* combo);
 // One application-wide rule: act runs on every object that receives an event of the type.
 // Once per name.
@@ -54,6 +53,11 @@ void Install_Event_Rule(const QString& name, QEvent::Type type,
 // Every combo box the program shows opens its list so (Popup_In_Its_Direction). Once per
 // application.
 void Install_Combo_Lists();
+// Every menu the program pops up (its own, Qt's menu of a text box, a calendar's month menu)
+// reads in the application's direction, the language's, also in a window laid out left to
+// right on purpose: Qt gives a menu the direction of the widget it belongs to. Once per
+// application.
+void Install_Menus_In_The_Language();
 // A one-line box holds what it shows: a text set into it with a line break is taken out as
 // As_One_Line does, at once, the caret kept as far from the end as it was. The last guard for
 // what the program sets; what staff bring in is one line before it enters

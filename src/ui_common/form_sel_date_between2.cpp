@@ -21,7 +21,11 @@ const QString YMD = QStringLiteral("yyyy/MM/dd");
 QDateEdit* Day_Box(QWidget* parent, const char* name) {
     auto* box = new QDateEdit(parent);
     box->setObjectName(QLatin1String(name));
+    // Qt turns the order of the sections round for a box that reads right to left when it
+    // takes its format; the day is written in the order it is stored, in either direction.
+    box->setLayoutDirection(Qt::LeftToRight);
     box->setDisplayFormat(YMD);
+    box->unsetLayoutDirection();
     box->setCalendarPopup(true);
     return box;
 }

@@ -292,8 +292,8 @@ TEST_F(Import_Window, Its_Folder_Dialog_Speaks_The_Language) {
     EXPECT_EQ(arabic.Direction, Qt::RightToLeft);
     EXPECT_EQ(arabic.Labels, (QStringList{"اعثر في:", "الدّليل:", "الملفّات من النّوع:"}));
     EXPECT_EQ(arabic.Buttons, (QStringList{"ا&ختر", "ألغِ"}));
-    // The program turns its windows itself: the application's direction stays.
-    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    // The application reads in the language's direction, so Qt's own windows do too.
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
 
     ASSERT_EQ(Module_LNG::LNG_Load("en"), 0);
     const Seen english = open(QString());

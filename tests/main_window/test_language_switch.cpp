@@ -10,6 +10,7 @@
 #include "core/app_state.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
+#include "language_settings.h"
 #include "main_window/form_main_first_lang.h"
 #include "main_window/main_window_state.h"
 #include "main_window/module_instance.h"
@@ -90,37 +91,10 @@ class Language_Test : public Start_Test {
         Module_Start::Write_Running(QStringLiteral("0"));
     }
 
-    // The user settings window of the demo user, ready to save (its e-mail address and the
-    // address's code typed in), with the language chosen; nullptr when it is not offered.
     std::unique_ptr<Form_Set_User> Choose_Language(const QString& code) {
-        auto w = std::make_unique<Form_Set_User>();
-        w->setWindowModality(Qt::NonModal);
-        w->Label_User_IN->setText(Demo.User_PIN);
-        w->show();
-        Form_Set_User* shown = w.get();
-        EXPECT_TRUE(Wait_Until([shown] { return shown->Prepared; }));
-        const QString email = QStringLiteral("demo@smile.example");
-        w->Text_Email->setText(email);
-        w->Text_Email_Confirm->setText(Module_Users::Email_Auth_Code(email, Demo.User_PIN));
-        const int index = Language_Index(*w, code);
-        EXPECT_GE(index, 0) << code.toStdString();
-        if (index < 0) return nullptr;
-        w->Combo_LNG->setCurrentIndex(index);
-        return w;
+        return ::Choose_Language(Demo.User_PIN, code);
     }
-
-    // The language chosen in the user settings window and saved, as staff do it.
-    void Save_Language(const QString& code) {
-        const auto w = Choose_Language(code);
-        ASSERT_NE(w, nullptr);
-        w->Save();
-        ASSERT_TRUE(Wait_Until([&w] { return !w->isVisible(); }));
-    }
-
-    // The codes stand beside the names in the window's own list.
-    static int Language_Index(const Form_Set_User& w, const QString& code) {
-        return int(w.List_Lng_Code.indexOf(code));
-    }
+    void Save_Language(const QString& code) { ::Save_Language(Demo.User_PIN, code); }
 };
 
 struct Switch_Case {

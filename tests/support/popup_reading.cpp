@@ -1,0 +1,139 @@
+#include "popup_reading.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QWidget>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+namespace {
+
+const char* Name_Of(Qt::LayoutDirection d) {
+    return d == Qt::RightToLeft ? "right to left" : "left to right";
+}
+
+QString Named(const QWidget* w) {
+    const QString cls = QString::fromLatin1(w->metaObject()->className());
+    return w->objectName().isEmpty() ? cls : cls + QLatin1Char(' ') + w->objectName();
+}
+
+// Of the texts a picture holds in its parts, the one that tells its side best (the most room
+// left over on one side) stands on the reading side; "" when it does or none tells.
+QString Texts_Fault(const QImage& shot, const QList<std::pair<QString, QRect>>& parts, bool rtl) {
+    std::optional<std::pair<QString, Ink_Margins>> best;
+    for (const auto& [text, rect] : parts) {
+        const Ink_Margins m = Ink_In(shot, rect);
+        if (m.Left < 0) continue;
+        if (!best || std::abs(m.Left - m.Right) > std::abs(best->second.Left - best->second.Right))
+            best = std::make_pair(text, m);
+    }
+    // Texts that fill their room alike tell nothing.
+    if (!best || std::abs(best->second.Left - best->second.Right) < 8) return {};
+    const bool from_right = best->second.Right < best->second.Left;
+    if (from_right == rtl) return {};
+    return QStringLiteral("\"%1\" stands at the %2 (%3 px from the left, %4 px from the right)")
+        .arg(best->first, from_right ? QStringLiteral("right") : QStringLiteral("left"))
+        .arg(best->second.Left)
+        .arg(best->second.Right);
+}
+
+QString Menu_Fault(QMenu* menu, bool rtl) {
+    QList<std::pair<QString, QRect>> parts;
+    for (QAction* a : menu->actions()) {
+        // A shortcut stands on the other side of its item.
+        if (!a->isVisible() || a->isSeparator() || a->menu() || a->text().isEmpty() ||
+            !a->shortcut().isEmpty() || a->text().contains(QLatin1Char('\t')))
+            continue;
+        parts.append({a->text(), menu->actionGeometry(a)});
+    }
+    return Texts_Fault(menu->grab().toImage(), parts, rtl);
+}
+
+QString List_Fault(QAbstractItemView* view, bool rtl) {
+    QList<std::pair<QString, QRect>> parts;
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; model && row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, view->rootIndex());
+        const QRect r = view->visualRect(index);
+        if (!r.isValid() || !view->viewport()->rect().intersects(r)) continue;
+        parts.append({index.data().toString(), r});
+    }
+    return Texts_Fault(view->viewport()->grab().toImage(), parts, rtl);
+}
+
+// A message's own texts: each label of a line shorter than its room.
+QString Labels_Fault(QWidget* window, bool rtl) {
+    QList<std::pair<QString, QRect>> parts;
+    QImage shot = window->grab().toImage();
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(window) || l->text().isEmpty() || (l->alignment() & Qt::AlignHCenter))
+            continue;
+        const QRect room = l->contentsRect();
+        if (QFontMetrics(l->font()).horizontalAdvance(l->text()) + 16 > room.width()) continue;
+        parts.append({l->text(), QRect(l->mapTo(window, room.topLeft()), room.size())});
+    }
+    return Texts_Fault(shot, parts, rtl);
+}
+
+}  // namespace
+
+Ink_Margins Ink_In(const QImage& image, const QRect& part) {
+    const QRect r = part & image.rect();
+    int left = -1, right = -1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 110) {
+                if (left < 0 || x < left) left = x;
+                if (x > right) right = x;
+            }
+    if (left < 0) return {};
+    return {left - r.left(), r.right() - right};
+}
+
+QString Popup_Fault(QWidget* popup, Qt::LayoutDirection wanted) {
+    const bool rtl = wanted == Qt::RightToLeft;
+    QStringList faults;
+    // What Qt draws of a pop-up (its texts, their "…", its parts) reads in the application's
+    // direction.
+    if (QGuiApplication::layoutDirection() != wanted)
+        faults << QStringLiteral("the application reads %1")
+                      .arg(QLatin1String(Name_Of(QGuiApplication::layoutDirection())));
+    if (popup->layoutDirection() != wanted)
+        faults
+            << QStringLiteral("it reads %1").arg(QLatin1String(Name_Of(popup->layoutDirection())));
+    QString inside;
+    if (auto* menu = qobject_cast<QMenu*>(popup)) {
+        inside = Menu_Fault(menu, rtl);
+    } else if (auto* view = popup->findChild<QAbstractItemView*>()) {
+        if (view->layoutDirection() != wanted)
+            faults << QStringLiteral("its list reads %1")
+                          .arg(QLatin1String(Name_Of(view->layoutDirection())));
+        if (!popup->findChild<QCalendarWidget*>()) inside = List_Fault(view, rtl);
+    } else if (qobject_cast<QDialog*>(popup)) {
+        inside = Labels_Fault(popup, rtl);
+    }
+    if (!inside.isEmpty()) faults << inside;
+    return faults.isEmpty() ? QString() : Named(popup) + QStringLiteral(": ") + faults.join("; ");
+}
+
+QList<QWidget*> Shown_Popups() {
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        const Qt::WindowType type = w->windowType();
+        if (qobject_cast<QMenu*>(w) || type == Qt::Popup || type == Qt::ToolTip ||
+            qobject_cast<QDialog*>(w))
+            out << w;
+    }
+    return out;
+}
