@@ -27,6 +27,7 @@
 #include "prescriptions/form_presc_print.h"
 #include "prescriptions/form_printer.h"
 #include "ui_common/form_sel_time.h"
+#include "users_settings/form_sel_user.h"
 #include "users_settings/form_set_user.h"
 #include "users_settings/form_settings_admin.h"
 #include "users_settings/module_users.h"
@@ -226,8 +227,8 @@ QStringList Popup_Faults_Of(QWidget* window, const QString& where, Qt::LayoutDir
 
 class Popup_Direction : public Window_Walk {
   protected:
-    // What the program pops up, walked through every window a practice opens, and through
-    // the prescription page designer, which opens from a printed prescription.
+    // What the program pops up, walked through every window a practice opens, through the
+    // prescription page designer, which opens from a printed prescription, and the user picker.
     QStringList Faults(Form_Main* main, Qt::LayoutDirection wanted, const QString& shots) {
         QStringList faults;
         Walk(main, [&](const Window_Case& c, QWidget* window) {
@@ -249,6 +250,10 @@ class Popup_Direction : public Window_Walk {
             [&page] { page.MNU_FastP->findChild<QAction*>("MNU_FastPEdit")->trigger(); }, wanted);
         if (!input.isEmpty())
             faults << QStringLiteral("prescription page, its input box: ") + input;
+        // The user picker, which the login shows with more than one user.
+        Form_Sel_User users;
+        users.show();
+        faults << Popup_Faults_Of(&users, QStringLiteral("user picker"), wanted, QString());
         return faults;
     }
 };
