@@ -18,13 +18,15 @@ bool Folder_Exists(const QString& path) {
 namespace {
 const QString CR_LF = QStringLiteral("\r\n");
 
-// Two-digit years as the regional settings read them: 00-29 are 20xx, 30-99 19xx.
 int Full_Year(const QString& digits) {
     const int y = digits.toInt();
-    if (digits.size() > 2) return y;
-    return y < 30 ? 2000 + y : 1900 + y;
+    return digits.size() > 2 ? y : Two_Digit_Year(y);
 }
 }  // namespace
+
+int Two_Digit_Year(int year) {
+    return year < 30 ? 2000 + year : 1900 + year;
+}
 
 QDate Parse_Date(const QString& text, QTime* time) {
     static const QRegularExpression Pattern(

@@ -18,6 +18,9 @@ bool Folder_Exists(const QString& path);
 // involved; an invalid date when it is no date. time, when given, gets the time written or
 // an invalid time when the text carried none.
 QDate Parse_Date(const QString& text, QTime* time = nullptr);
+// The year a two-digit year (0 to 99) stands for, as the regional settings read it: 00-29
+// are 20xx, 30-99 19xx.
+int Two_Digit_Year(int year);
 
 // The moment of a day on this computer's clock. A day without a time is its first moment,
 // not a midnight that a day whose clocks go forward at 00:00 never has; a time the clocks

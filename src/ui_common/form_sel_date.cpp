@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/module_lng.h"
+#include "ui_common/form_calendar_typing.h"
 #include "ui_common/launchers.h"
 #include "ui_common/module_date.h"
 #include "ui_common/ui_state.h"
@@ -20,6 +21,7 @@ Form_Sel_Date::Form_Sel_Date(QWidget* parent) : QDialog(parent) {
     Calendar1 = new QCalendarWidget(this);
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
     Calendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    new Calendar_Typing(Calendar1);
     // Only holidays stand out; the locale's weekend days look like any other day.
     QTextCharFormat plain;
     plain.setForeground(palette().color(QPalette::WindowText));

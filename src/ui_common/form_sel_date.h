@@ -10,7 +10,8 @@ class QTimeEdit;
 
 // The date picker behind Module_Date::Pick_Date: a month grid starting on Saturday, with
 // holidays in dark red, and a time. Ok (or Enter, or a double click on a day) hands the
-// choice to Ui_Common_State::Selected_Date.
+// choice to Ui_Common_State::Selected_Date. A date typed on the grid is read in the user's short
+// date order.
 class Form_Sel_Date : public QDialog {
     Q_OBJECT
   public:

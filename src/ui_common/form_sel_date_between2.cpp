@@ -7,10 +7,12 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/module_lng.h"
+#include "ui_common/form_calendar_typing.h"
 #include "ui_common/launchers.h"
 #include "ui_common/show_msg.h"
 #include "ui_common/ui_state.h"
@@ -27,6 +29,12 @@ QDateEdit* Day_Box(QWidget* parent, const char* name) {
     box->setDisplayFormat(YMD);
     box->unsetLayoutDirection();
     box->setCalendarPopup(true);
+    // Typing into the box itself edits it section by section and lands on days nobody typed
+    // (31/02 stays in February, a digit overwrites part of another number): a date is typed
+    // into its calendar, which reads it in the user's order.
+    if (auto* text = box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+        text->setReadOnly(true);
+    new Calendar_Typing(box->calendarWidget());
     return box;
 }
 }  // namespace

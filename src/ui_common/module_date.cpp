@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QList>
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "core/app_state.h"
 #include "core/class_my_list.h"
+#include "core/module_dates.h"
 #include "core/module_lng.h"
 
 namespace Module_Date {
@@ -45,57 +47,69 @@ std::optional<qint64> Clock_Seconds(const QString& text) {
     return day.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
 }
 
-// named_day, when given, tells whether the format wrote the day of the week.
-QString Format_Date(const QDate& d, const QString& format, bool* named_day = nullptr) {
-    if (named_day) *named_day = false;
-    QString out;
+// Walks a user's date format: literal text (quoted, after a backslash, or any other
+// character) to on_text, and each run of d, m or y (either case) to on_part as the lower-case
+// letter and the run's length.
+template <class On_Text, class On_Part>
+void Walk_Format(const QString& format, On_Text&& on_text, On_Part&& on_part) {
     for (int i = 0; i < format.size();) {
         const QChar c = format[i];
         if (c == QLatin1Char('"')) {
             const int end = format.indexOf(QLatin1Char('"'), i + 1);
             const int stop = end < 0 ? format.size() : end;
-            out += format.mid(i + 1, stop - i - 1);
+            on_text(format.mid(i + 1, stop - i - 1));
             i = stop + 1;
             continue;
         }
         if (c == QLatin1Char('\\') && i + 1 < format.size()) {
-            out += format[i + 1];
+            on_text(QString(format[i + 1]));
             i += 2;
             continue;
         }
         const QChar lc = c.toLower();
         if (lc != QLatin1Char('d') && lc != QLatin1Char('m') && lc != QLatin1Char('y')) {
-            out += c;
+            on_text(QString(c));
             ++i;
             continue;
         }
         int run = 1;
         while (i + run < format.size() && format[i + run].toLower() == lc) ++run;
         i += run;
-        if (lc == QLatin1Char('d')) {
-            if (run == 1)
-                out += QString::number(d.day());
-            else if (run == 2)
-                out += QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
-            else if (run == 3)
-                out += Module_LNG::Translate(QLatin1String(Day_Short[d.dayOfWeek() - 1]));
-            else
-                out += Day_Name(d);
-            if (run >= 3 && named_day) *named_day = true;
-        } else if (lc == QLatin1Char('m')) {
-            if (run == 1)
-                out += QString::number(d.month());
-            else if (run == 2)
-                out += QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0'));
-            else if (run == 3)
-                out += Module_LNG::Translate(QLatin1String(Month_Short[d.month() - 1]));
-            else
-                out += Month_Name(d.month());
-        } else {
-            out += run <= 2 ? QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0'))
-                            : QString::number(d.year());
-        }
+        on_part(lc.toLatin1(), run);
     }
+}
+
+// named_day, when given, tells whether the format wrote the day of the week.
+QString Format_Date(const QDate& d, const QString& format, bool* named_day = nullptr) {
+    if (named_day) *named_day = false;
+    QString out;
+    Walk_Format(
+        format, [&out](const QString& text) { out += text; },
+        [&](char part, int run) {
+            if (part == 'd') {
+                if (run == 1)
+                    out += QString::number(d.day());
+                else if (run == 2)
+                    out += QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
+                else if (run == 3)
+                    out += Module_LNG::Translate(QLatin1String(Day_Short[d.dayOfWeek() - 1]));
+                else
+                    out += Day_Name(d);
+                if (run >= 3 && named_day) *named_day = true;
+            } else if (part == 'm') {
+                if (run == 1)
+                    out += QString::number(d.month());
+                else if (run == 2)
+                    out += QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0'));
+                else if (run == 3)
+                    out += Module_LNG::Translate(QLatin1String(Month_Short[d.month() - 1]));
+                else
+                    out += Month_Name(d.month());
+            } else {
+                out += run <= 2 ? QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0'))
+                                : QString::number(d.year());
+            }
+        });
     return out;
 }
 }  // namespace
@@ -144,6 +158,54 @@ QString User_Format(bool short_format) {
     return short_format ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dddd dd mmmm yyyy");
 }
 }  // namespace
+
+QDate Read_Typed_Date(const QString& text, const QString& short_format) {
+    // The places of the day, the month and the year in the format; a weekday's name (ddd,
+    // dddd) takes none.
+    QList<char> order;
+    bool two_digit_year = false;
+    Walk_Format(
+        short_format, [](const QString&) {},
+        [&](char part, int run) {
+            if ((part == 'd' && run > 2) || order.contains(part)) return;
+            order << part;
+            if (part == 'y') two_digit_year = run <= 2;
+        });
+    if (order.size() != 3) return {};
+    // Digits of any script count as 0-9; marks of direction are not typed text.
+    QString plain;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Format) continue;
+        plain += c.isDigit() ? QChar(u'0' + c.digitValue()) : c;
+    }
+    static const QRegularExpression Whole_Date(QStringLiteral(
+        "^\\s*([0-9]+)(?:\\s*[/.-]\\s*|\\s+)([0-9]+)(?:\\s*[/.-]\\s*|\\s+)([0-9]+)\\s*$"));
+    const QRegularExpressionMatch m = Whole_Date.match(plain);
+    if (!m.hasMatch()) return {};
+    int day = 0, month = 0, year = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString digits = m.captured(i + 1);
+        const int value = digits.toInt();
+        if (order[i] == 'y') {
+            // A year of two digits only where the user writes years so.
+            if (digits.size() == 4)
+                year = value;
+            else if (digits.size() == 2 && two_digit_year)
+                year = Module_Fun::Two_Digit_Year(value);
+            else
+                return {};
+        } else {
+            if (digits.size() > 2) return {};
+            (order[i] == 'd' ? day : month) = value;
+        }
+    }
+    // An invalid date for a day the month does not have.
+    return QDate(year, month, day);
+}
+
+QDate Read_Typed_Date(const QString& text) {
+    return Read_Typed_Date(text, User_Format(true));
+}
 
 QString Format_User_Date(const QDate& d, bool short_format) {
     if (!d.isValid()) return {};

@@ -27,6 +27,14 @@ QString Time_To_HMS(const QString& text);
 QString Format_User_Date(const QString& date, bool short_format);
 // The same for a day already known; "" for an invalid one.
 QString Format_User_Date(const QDate& day, bool short_format);
+// The day a date typed by the user names, read in the order of a short date format (the
+// places of d, m and y in it): day, month and year as three numbers between "/", ".", "-" or
+// blanks, in any script's digits, with or without leading zeros. The year has four digits, or
+// two where the format writes two (yy), read as the regional settings read them. An invalid
+// date for anything else: a part missing, letters, a day the month does not have.
+QDate Read_Typed_Date(const QString& text, const QString& short_format);
+// The same in the current user's short date format.
+QDate Read_Typed_Date(const QString& text);
 // The user's long date led by the day of the week where the format names no day itself: the
 // same reading before a sign-in (the built-in format names none) and after it.
 QString Format_User_Date_With_Day(const QDate& day);

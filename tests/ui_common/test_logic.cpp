@@ -8,6 +8,7 @@
 
 #include "core/app_state.h"
 #include "core/class_my_list.h"
+#include "qt_print.h"
 #include "temp_data_root.h"
 #include "time_zone.h"
 #include "ui_common/module_arrange.h"
@@ -48,6 +49,76 @@ TEST(Dates, Format_User_Date) {
     EXPECT_EQ(Format_User_Date("", true), "");
     EXPECT_EQ(Format_User_Date("2024/02/30", true), "");
     EXPECT_EQ(Format_User_Date("yesterday", false), "");
+}
+
+// A typed date is read in the order of the user's short format, or is no date: nothing typed
+// is ever read as another day.
+TEST(Dates, Read_Typed_Date_In_The_Users_Order) {
+    const QDate none;
+    const struct {
+        const char* Format;
+        const char* Typed;  // UTF-8
+        QDate Gives;
+    } cases[] = {
+        {"dd/mm/yyyy", "25/07/2026", QDate(2026, 7, 25)},
+        {"dd/mm/yyyy", "5/7/2026", QDate(2026, 7, 5)},
+        {"dd/mm/yyyy", "05/07/2026", QDate(2026, 7, 5)},
+        {"dd/mm/yyyy", "٢٥/٠٧/٢٠٢٦", QDate(2026, 7, 25)},
+        {"dd/mm/yyyy", "۲۵/۷/۲۰۲۶", QDate(2026, 7, 25)},
+        {"dd/mm/yyyy", "\u200f25/07/2026\u200f", QDate(2026, 7, 25)},
+        {"dd/mm/yyyy", " 25 . 07 - 2026 ", QDate(2026, 7, 25)},
+        {"dd/mm/yyyy", "25 07 2026", QDate(2026, 7, 25)},
+        {"dd/mm/yyyy", "29/02/2028", QDate(2028, 2, 29)},
+        {"dd/mm/yyyy", "29/02/2027", none},
+        {"dd/mm/yyyy", "31/02/2027", none},
+        {"dd/mm/yyyy", "31/04/2026", none},
+        {"dd/mm/yyyy", "00/07/2026", none},
+        {"dd/mm/yyyy", "25/13/2026", none},
+        {"dd/mm/yyyy", "25/07/0000", none},
+        {"dd/mm/yyyy", "25/07/26", none},
+        {"dd/mm/yyyy", "25/07/026", none},
+        {"dd/mm/yyyy", "25/07/02026", none},
+        {"dd/mm/yyyy", "025/07/2026", none},
+        {"dd/mm/yyyy", "2026/07/25", none},
+        {"dd/mm/yyyy", "25/07", none},
+        {"dd/mm/yyyy", "7", none},
+        {"dd/mm/yyyy", "", none},
+        {"dd/mm/yyyy", "abc", none},
+        {"dd/mm/yyyy", "25/jul/2026", none},
+        {"dd/mm/yyyy", "25//07/2026", none},
+        {"dd/mm/yyyy", "25/07/2026/1", none},
+        {"dd/mm/yyyy", "25/07/2026 10:00", none},
+        {"dd/mm/yyyy", "²⁵/07/2026", none},
+        {"mm/dd/yyyy", "07/25/2026", QDate(2026, 7, 25)},
+        {"mm/dd/yyyy", "7/5/2026", QDate(2026, 7, 5)},
+        {"mm/dd/yyyy", "25/07/2026", none},
+        {"yyyy/mm/dd", "2026/07/25", QDate(2026, 7, 25)},
+        {"yyyy/mm/dd", "2026-7-5", QDate(2026, 7, 5)},
+        {"yyyy/mm/dd", "25/07/2026", none},
+        {"yyyy/mm/dd", "26/07/25", none},
+        {"d.m.yy", "5.7.26", QDate(2026, 7, 5)},
+        {"d.m.yy", "5.7.2026", QDate(2026, 7, 5)},
+        {"d.m.yy", "5.7.45", QDate(1945, 7, 5)},
+        {"d.m.yy", "5.7.6", none},
+        {"yy-mm-dd", "26-07-25", QDate(2026, 7, 25)},
+        {"dddd dd mmmm yyyy", "25 07 2026", QDate(2026, 7, 25)},
+        {"dddd dd mmmm yyyy", "Saturday 25 July 2026", none},
+        {"\"day\" mm/dd/yyyy", "07/25/2026", QDate(2026, 7, 25)},
+        {"mmmm yyyy", "07 2026", none},
+        {"", "25/07/2026", none},
+    };
+    const auto day = [](const QDate& d) { return d.toString("yyyy/MM/dd"); };
+    for (const auto& c : cases)
+        EXPECT_EQ(day(Read_Typed_Date(QString::fromUtf8(c.Typed), QString::fromUtf8(c.Format))),
+                  day(c.Gives))
+            << c.Format << " " << c.Typed;
+
+    // The current user's short format, the built-in one when the user has none.
+    Temp_Data_Root root;
+    State().User.date_format_short = "";
+    EXPECT_EQ(day(Read_Typed_Date("05/07/2026")), "2026/07/05");
+    State().User.date_format_short = "mm/dd/yyyy";
+    EXPECT_EQ(day(Read_Typed_Date("05/07/2026")), "2026/05/07");
 }
 
 // The date under the clock: the user's long date, led by the day's name where the format

@@ -9,6 +9,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRect>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QTextCharFormat>
@@ -19,6 +22,7 @@
 #include "core/module_lng.h"
 #include "qt_print.h"
 #include "temp_data_root.h"
+#include "typed_dates.h"
 #include "ui_common/form_inputbox.h"
 #include "ui_common/form_msg.h"
 #include "ui_common/form_sel_date.h"
@@ -414,4 +418,57 @@ TEST(Sel_Date_Range, Ok_Wrong_Order_And_Escape) {
     const QDate start = QDate::fromString(Month_Start(), "yyyy/MM/dd");
     EXPECT_EQ(ui.Selected_Date_From, start.addMonths(-1).toString("yyyy/MM/dd"));
     EXPECT_EQ(ui.Selected_Date_To, start.addDays(-1).toString("yyyy/MM/dd"));
+}
+
+namespace {
+// Opens the box's calendar as a click on its arrow does.
+void Open_Calendar(QDateEdit* box) {
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, arrow.center());
+}
+}  // namespace
+
+// A date typed into either calendar of the date range is read in the user's order (day first
+// in dd/mm/yyyy), in English and in Arabic: a whole date is that box's day, and any other text
+// leaves the box as it was. The boxes themselves take no typing.
+TEST(Sel_Date_Range, A_Date_Typed_Into_Its_Calendars) {
+    Temp_Data_Root root;
+    Install_Shipped(root, QStringLiteral("lng"));
+    State().User.date_format_short = "dd/mm/yyyy";
+    const Ui_Common_State& ui = Ui_State();
+    const QDate first(2024, 3, 1), last(2029, 12, 31);
+    const auto Day = [](const QDate& day) { return day.toString("yyyy/MM/dd"); };
+    for (const char* code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(code)), 0);
+        for (const bool to : {false, true}) {
+            SCOPED_TRACE(to ? "To" : "From");
+            for (const Typed_Date& typed : Typed_Dates()) {
+                SCOPED_TRACE(typed.Text.toStdString());
+                On<Form_Sel_Date_Between2>([&](Form_Sel_Date_Between2* box) {
+                    box->Date_From->setDate(first);
+                    box->Date_To->setDate(last);
+                    QDateEdit* edit = to ? box->Date_To : box->Date_From;
+                    edit->setFocus();
+                    Type_Keys(box, typed.Text);
+                    EXPECT_EQ(edit->date().toString("yyyy/MM/dd"), Day(to ? last : first));
+                    Open_Calendar(edit);
+                    EXPECT_TRUE(edit->calendarWidget()->isVisible());
+                    EXPECT_EQ(edit->calendarWidget()->selectedDate().toString("yyyy/MM/dd"),
+                              Day(to ? last : first));
+                    Type_Date_Into(edit->calendarWidget(), typed);
+                    QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
+                });
+                Module_Date::Pick_Date_Range("", "");
+                const QDate given = typed.Gives.isValid() ? typed.Gives : to ? last : first;
+                EXPECT_EQ(ui.Selected_Date_From, Day(to ? first : given));
+                EXPECT_EQ(ui.Selected_Date_To, Day(to ? given : last));
+            }
+        }
+    }
 }

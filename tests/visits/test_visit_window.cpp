@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -22,6 +23,9 @@
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
 #include "procedures/form_patient_visit_proc_lab.h"
+#include "qt_print.h"
+#include "typed_dates.h"
+#include "ui_common/form_sel_date.h"
 #include "ui_common/form_sel_time.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/window_launchers.h"
@@ -576,6 +580,43 @@ TEST_F(Visit_Window, Time_Working_Hours_And_Conflicts_Of_The_Next_Appointment) {
     EXPECT_EQ(w.Combo_Next_Per->currentIndex(), 0);
     EXPECT_TRUE(w.Image_Conflict->isHidden());
     w.reject();
+}
+
+}  // namespace
+
+namespace {
+
+// A date typed into the next appointment's calendar is read in the user's order (day first in
+// the demo's dd/mm/yyyy), in English and in Arabic: a whole date is the appointment's day, and
+// any other text leaves the appointment as it was.
+TEST_F(Visit_Window, A_Date_Typed_Into_The_Next_Appointments_Calendar) {
+    State().User.date_format_short = "dd/mm/yyyy";
+    for (const bool arabic : {false, true}) {
+        SCOPED_TRACE(arabic ? "Arabic" : "English");
+        if (arabic) Use_Language({});
+        Form_Patient_Visit w;
+        Open(w);
+        for (const Typed_Date& typed : Typed_Dates()) {
+            SCOPED_TRACE(typed.Text.toStdString());
+            w.Text_Next_After->setText("7");
+            ASSERT_EQ(w.Label_Next_Date->text(), "2024/05/08");
+            bool typed_in = false;
+            Script.Then("Form_Sel_Date", [&typed, &typed_in, arabic](QWidget* d) {
+                auto* picker = static_cast<Form_Sel_Date*>(d);
+                EXPECT_EQ(picker->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+                EXPECT_EQ(picker->Calendar1->selectedDate(), QDate(2024, 5, 8));
+                Type_Date_Into(picker->Calendar1, typed);
+                typed_in = true;
+            });
+            // The label's click opens the picker once the click is handled.
+            QTest::mouseClick(w.Label_Next_Date_Show, Qt::LeftButton);
+            ASSERT_TRUE(Wait_Until([&typed_in] { return typed_in; }));
+            EXPECT_EQ(w.Label_Next_Date->text(),
+                      typed.Gives.isValid() ? typed.Gives.toString("yyyy/MM/dd") : "2024/05/08");
+            EXPECT_TRUE(w.Option_Appointment->isChecked());
+        }
+        w.reject();
+    }
 }
 
 }  // namespace
