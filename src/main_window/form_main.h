@@ -347,6 +347,6 @@ class Form_Main : public QWidget {
     bool Shift_Held = false;
     int Clock_Last_Hour = 0;
     QSize Last_Size;
-    QString Last_Noti_Stamp;
-    QString Noti_Drawn_Stamp;
+    quint64 Last_Noti_Change = 0;
+    quint64 Noti_Drawn_Change = 0;
 };

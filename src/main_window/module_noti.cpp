@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/module_dates.h"
 #include "core/module_in.h"
+#include "core/stamp.h"
 #include "ui_common/module_support.h"
 
 namespace Module_Noti {
@@ -18,6 +19,7 @@ constexpr int Field_Count = 7;
 
 void Touch(Noti_State& n) {
     n.Noti_Stamp = Module_Fun::Date_Time_Text(QStringLiteral("\r\n"));
+    n.Noti_Change = Fresh_Stamp();
 }
 
 }  // namespace

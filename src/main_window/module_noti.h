@@ -12,6 +12,9 @@ struct Noti_State {
     Class_My_List Noti_ID, Noti_Key, Noti_Text, Noti_Icon, Noti_Color, Noti_Kind, Noti_Param;
     // "yyyy/mm/dd hh:mm:ss" of the last addition or update; "" at start.
     QString Noti_Stamp;
+    // Fresh at every addition or update (Fresh_Stamp), also for two in the same second of
+    // Noti_Stamp: the panel is drawn again when it moves. 0 at start.
+    quint64 Noti_Change = 0;
     // The main window's loading overlay: shows the English status text translated, with
     // the hourglass. Empty without a window.
     std::function<void(const QString& english)> Show_Status;

@@ -78,6 +78,36 @@ TEST(Noti_List, Opening_By_Kind) {
     for (int i = 0; i < Noti_Count(); ++i) EXPECT_NE(Noti().Noti_Key.List(i), "4");
 }
 
+// Every addition draws the panel again, also a second one within the same second.
+TEST_F(Start_Test, Each_Notice_Added_Is_Drawn_Also_Within_One_Second) {
+    Form_Main* w = Show_Main_Window();
+    w->Timer_Start->stop();
+    w->Picture_Splash_Over->hide();
+    // The timer that follows the list, as the start-up starts it.
+    w->Timer_Resize->start();
+    const auto drawn = [w] {
+        QStringList texts;
+        for (QLabel* l : w->Label_Noti)
+            if (l->isVisibleTo(w->Picture_Noti_List)) texts << l->text();
+        return texts;
+    };
+    // Tried until the second addition falls in the second of the first one's drawing.
+    bool same_second = false;
+    for (int attempt = 0; attempt < 5 && !same_second; ++attempt) {
+        Noti_Remove_Key(6);
+        Noti_Remove_Key(7);
+        Noti_Add(6, "first", "msg_info", "0", "0", "", false);
+        ASSERT_TRUE(Wait_Until([&drawn] { return drawn() == QStringList{"first"}; }));
+        const QString stamp = Noti().Noti_Stamp;
+        Noti_Add(7, "second", "msg_info", "0", "0", "", false);
+        same_second = Noti().Noti_Stamp == stamp;
+    }
+    ASSERT_TRUE(same_second);
+    EXPECT_TRUE(Wait_Until([&drawn] {
+        return drawn() == QStringList({"first", "second"});
+    })) << drawn().join('|').toStdString();
+}
+
 // ---- The panel of the main window ----
 
 namespace {
