@@ -109,6 +109,7 @@ Form_Main::Form_Main(Form_Main_Start* start) : QWidget(nullptr), Start_Form(star
     users.Main_Translate_Form = [this] { Translate_Form(); };
     users.Main_Load_Theme = [this](bool force) { Load_Theme(force); };
     users.Main_Refresh_Main_Window = [this] { Refresh_Main_Window(); };
+    users.Main_Compose_Notices = [] { Module_Noti::Noti_Compose_Again(); };
     users.Main_Show_User = [this](const QString& pin, const QString& name) {
         Set_User_Header(pin, name);
     };
@@ -137,6 +138,7 @@ Form_Main::~Form_Main() {
     users.Main_Translate_Form = nullptr;
     users.Main_Load_Theme = nullptr;
     users.Main_Refresh_Main_Window = nullptr;
+    users.Main_Compose_Notices = nullptr;
     users.Main_Show_User = nullptr;
     Main_List() = Main_List_Hooks();
     Busy(false);
@@ -749,26 +751,29 @@ void Form_Main::Run_Load_Backup() {
         Picture_Splash_Over->repaint();
     };
     // The upload goes on while the window is used; its outcome comes as a notification.
-    const bool uploading = backup(show_status, [self](const QString& status, bool taken) {
-        if (self) self->Show_Backup_Result(status, taken);
-    });
+    const bool uploading =
+        backup(show_status, [self](const std::function<QString()>& status, bool taken) {
+            if (self) self->Show_Backup_Result(status, taken);
+        });
     if (!self) return;
     Backup_Running = false;
     if (uploading)
-        Show_Backup_Result(Translate(QStringLiteral("Uploading...")), true);
-    else if (panel && !shown.isEmpty())
-        Show_Backup_Result(shown, false);
+        Show_Backup_Result([] { return Translate(QStringLiteral("Uploading...")); }, true);
     if (!panel) return;
     Picture_Splash_Over->hide();
     Label_User_Login_Admin->show();
     Set_Splash_Theme_Picture(QStringLiteral("logo"));
 }
 
-void Form_Main::Show_Backup_Result(const QString& status, bool ok) {
-    Module_Noti::Noti_Add(Backup_Noti_Key,
-                          Translate(QStringLiteral("Database backup:")) + QLatin1Char(' ') + status,
-                          ok ? QStringLiteral("msg_info") : QStringLiteral("alert_small"),
-                          QStringLiteral("0"), QStringLiteral("0"), QString(), false);
+void Form_Main::Show_Backup_Result(const std::function<QString()>& status, bool ok) {
+    Module_Noti::Noti_Add_Composed(
+        Backup_Noti_Key,
+        [status] {
+            return Translate(QStringLiteral("Database backup:")) + QLatin1Char(' ') +
+                   (status ? status() : QString());
+        },
+        ok ? QStringLiteral("msg_info") : QStringLiteral("alert_small"), QStringLiteral("0"),
+        QStringLiteral("0"), QString(), false);
     Refresh_Noti();
 }
 

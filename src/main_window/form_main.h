@@ -2,10 +2,12 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "core/class_my_list.h"
 #include "main_window/module_main_loop.h"
+#include "main_window/module_noti.h"
 #include "main_window/module_waiting.h"
 
 class QLabel;
@@ -46,9 +48,10 @@ class Form_Main : public QWidget {
     // splash panel until the container is written; the upload goes on behind the window and
     // its outcome is a notification.
     void Run_Load_Backup();
-    // The notification of the load backup (key 8): "Database backup:" and the status.
-    void Show_Backup_Result(const QString& status, bool ok);
-    static constexpr int Backup_Noti_Key = 8;
+    // The notification of the load backup (key 8): "Database backup:" and the status, both
+    // read in the language in effect whenever the notices are composed again.
+    void Show_Backup_Result(const std::function<QString()>& status, bool ok);
+    static constexpr int Backup_Noti_Key = Module_Noti::Backup_Key;
 
     // Controls and timers by their control names, for the other parts of the window and
     // for tests.
@@ -347,6 +350,6 @@ class Form_Main : public QWidget {
     bool Shift_Held = false;
     int Clock_Last_Hour = 0;
     QSize Last_Size;
-    QString Last_Noti_Stamp;
-    QString Noti_Drawn_Stamp;
+    quint64 Last_Noti_Change = 0;
+    quint64 Noti_Drawn_Change = 0;
 };

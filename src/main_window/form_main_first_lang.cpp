@@ -10,6 +10,7 @@
 #include "core/module_lng.h"
 #include "main_window/form_helpers.h"
 #include "main_window/form_main.h"
+#include "main_window/module_noti.h"
 #include "main_window/module_wizard.h"
 #include "patient_db/module_db.h"
 #include "patient_db/patient_db_state.h"
@@ -80,8 +81,10 @@ void Form_Main_First_Lang::Next() {
     if (Main) Main->Reset_Default_LNG();
     (void)Module_LNG::LNG_Load(code);
     if (Main) Main->Translate_Form();
-    // What the open database raised reads in the language chosen, as after a start in it.
+    // What the open database raised reads in the language chosen, as after a start in it,
+    // and so does every other notice.
     if (!Module_DB::Current_DB().DB_Pin.isEmpty()) Module_DB::Raise_DB_Notifications();
+    Module_Noti::Noti_Compose_Again();
     (void)Module_Wizard::Store_User_Language(State().User.PIN, code);
     accept();
 }

@@ -147,11 +147,11 @@ void Form_Main::Timer_Resize_Tick() {
         Last_Size = size();
         Form_Resize_Fun();
     }
-    const QString stamp = Module_Noti::Noti().Noti_Stamp;
-    if (isVisible() && stamp != Last_Noti_Stamp) {
-        Last_Noti_Stamp = stamp;
-        // Not again when the panel was just drawn from this very stamp.
-        if (stamp != Noti_Drawn_Stamp) Refresh_Noti();
+    const quint64 change = Module_Noti::Noti().Noti_Change;
+    if (isVisible() && change != Last_Noti_Change) {
+        Last_Noti_Change = change;
+        // Not again when the panel was just drawn from this very change.
+        if (change != Noti_Drawn_Change) Refresh_Noti();
     }
     Update_DB_Label();
 }

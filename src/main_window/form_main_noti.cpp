@@ -258,7 +258,7 @@ void Form_Main::Refresh_Noti() {
     first_icon->hide();
 
     const Noti_State& n = Module_Noti::Noti();
-    Noti_Drawn_Stamp = n.Noti_Stamp;
+    Noti_Drawn_Change = n.Noti_Change;
     const int count = Module_Noti::Noti_Count();
     if (count == 0) {
         Picture_Noti_List->hide();

@@ -38,22 +38,25 @@ QString Http_Status_Picture() {
                                           : QStringLiteral("server_red");
 }
 
-std::optional<Version_Notice> Parse_Last_Version(const QString& line, const QString& lng_code,
-                                                 const QString& own_version) {
+std::optional<Version_Notice> Parse_Last_Version(const QString& line, const QString& own_version) {
     if (line.left(12).toLower() != QLatin1String("last_version")) return std::nullopt;
     const QStringList fields = line.split(QLatin1Char(';'));
     if (fields.size() < 4) return std::nullopt;
     const QStringList entries = fields[3].split(QLatin1Char('@'));
     if (entries[0].size() < 3) return std::nullopt;
-    QString notice = entries[0].mid(3);
     // Digit texts compared character by character, as the agent's notes expect.
     if (!(Module_Fun::Digits_Only(fields[1]) > Module_Fun::Digits_Only(own_version)))
         return std::nullopt;
+    return Version_Notice{entries, fields[2]};
+}
+
+QString Version_Notice::Text(const QString& lng_code) const {
+    QString notice = Entries.value(0).mid(3);
     const QString prefix =
         (lng_code.isEmpty() ? QStringLiteral("en") : lng_code.toLower()) + QLatin1Char('#');
-    for (const QString& entry : entries)
+    for (const QString& entry : Entries)
         if (entry.toLower().startsWith(prefix)) notice = entry.mid(prefix.size());
-    return Version_Notice{Module_Base64::Base64_Decode(notice), fields[2]};
+    return Module_Base64::Base64_Decode(notice);
 }
 
 bool Update_Notice::Tick(bool active) {
@@ -71,12 +74,14 @@ bool Update_Notice::Tick(bool active) {
     const QString text = Module_IO::Read_File(file, true, true);
     if (text != Last_Text) {
         Last_Text = text;
-        const auto notice =
-            Parse_Last_Version(text, Module_LNG::LNG_Code(), Module_Start::Own_Version());
+        const auto notice = Parse_Last_Version(text, Module_Start::Own_Version());
         if (notice) {
             Module_Noti::Noti_Remove_Key(5);
-            Module_Noti::Noti_Add(5, notice->Text, QStringLiteral("update"), QStringLiteral("0"),
-                                  QStringLiteral("6"), notice->Link, false);
+            // The file goes: the notice keeps every language's text.
+            Module_Noti::Noti_Add_Composed(
+                5, [notice = *notice] { return notice.Text(Module_LNG::LNG_Code()); },
+                QStringLiteral("update"), QStringLiteral("0"), QStringLiteral("6"), notice->Link,
+                false);
             raised = true;
         }
     }

@@ -18,15 +18,19 @@ bool Waiting_Changed(QString& last_text);
 // "server_green" when the per-user value http_status is exactly "200", else "server_red".
 QString Http_Status_Picture();
 
-// An update notice made from a version note.
+// An update notice made from a version note: its texts of every language and its link,
+// so that it reads in whichever language is in effect.
 struct Version_Notice {
-    QString Text;  // decoded, in the language asked for or the note's default
+    // The note's entries as it holds them: a language code, "#" and the stored text; the
+    // first is the default.
+    QStringList Entries;
     QString Link;  // the download link
+    // Decoded, in that language ("" for English), or the note's default.
+    QString Text(const QString& lng_code) const;
 };
 // The notice of a line of server/last_version.kv1 when it names a version newer than
 // own_version; nothing for any other line.
-std::optional<Version_Notice> Parse_Last_Version(const QString& line, const QString& lng_code,
-                                                 const QString& own_version);
+std::optional<Version_Notice> Parse_Last_Version(const QString& line, const QString& own_version);
 
 // The update-notice timer: 100 ms until the splash has ended, then 1500 ms until a version
 // note was found once, 5000 ms after that.

@@ -133,13 +133,14 @@ Module_Backup::Backup_Outcome Form_Backup::Run_Backup(
 
 Module_Backup::Backup_Outcome Form_Backup::Run_Load_Backup(
     const std::function<void(const QString& status)>& show_status,
-    std::function<void(const QString& status, bool taken)> uploaded) {
-    return Module_Backup::Backup_At_Load(
+    std::function<void(const Module_Backup::Status_Text& status, bool taken)> finished) {
+    const Module_Backup::Backup_Outcome out = Module_Backup::Backup_At_Load(
         Hooks_Of(show_status, 0),
-        [uploaded = std::move(uploaded)](const Module_Backup::Backup_Outcome& out,
-                                         const QString& status) {
-            if (uploaded) uploaded(status, out.Uploaded);
+        [finished](const Module_Backup::Backup_Outcome& ended, const QString&) {
+            if (finished) finished(ended.Last_Status, ended.Uploaded);
         });
+    if (!out.Sending && out.Last_Status && finished) finished(out.Last_Status, false);
+    return out;
 }
 
 void Form_Backup::Backup_Now_Click() {

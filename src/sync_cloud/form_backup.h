@@ -31,11 +31,12 @@ class Form_Backup : public QDialog {
         const QString& folder, const std::function<void(const QString& status)>& show_status,
         double pause_scale);
     // The backup a database load asks for (Module_Backup::Backup_At_Load), without pauses:
-    // it returns once the container is written; uploaded gets the last status of an upload
-    // that went on, with whether the service took it.
+    // it returns once the container is written. finished gets the last status and whether
+    // the service took the backup: later for an upload that went on, at once (not taken) for
+    // a backup that ended here; never when no backup was due.
     static Module_Backup::Backup_Outcome Run_Load_Backup(
         const std::function<void(const QString& status)>& show_status,
-        std::function<void(const QString& status, bool taken)> uploaded);
+        std::function<void(const Module_Backup::Status_Text& status, bool taken)> finished);
 
     QLabel *Label_Upload_Date, *Label1, *Label2, *Label_Path, *Label4, *Label_Backup_Now_Over,
         *Label_Backup_Now_Stat, *Shape2;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <initializer_list>
 #include <optional>
 
 #include "core/app_state.h"
@@ -136,13 +137,46 @@ QString Upload_Folder() {
     return State().Data_Root + QStringLiteral("files/upload/");
 }
 
+// What Took_Container does; false when the record could not be written.
+bool Record_Taken(const QString& name) {
+    Record_Upload();
+    if (!Is_Container_Name(name)) return true;
+    const QString folder = Upload_Folder();
+    // A container of ours: a file of files/upload/ itself, never a link.
+    const auto own = [&folder](const QString& n) {
+        const QFileInfo f(folder + n);
+        return f.isFile() && !f.isSymLink();
+    };
+    Backup_Record record = Read_Record();
+    QStringList taken = record.Taken;
+    taken.removeAll(name);
+    taken << name;
+    // The one taken last stays (the record keeps them in the order taken; a file's time
+    // may lie ahead); the others the service holds already.
+    QString last;
+    for (auto n = taken.crbegin(); n != taken.crend() && last.isEmpty(); ++n)
+        if (own(*n)) last = *n;
+    const QStringList waiting = Waiting_Names();
+    QStringList kept;
+    for (const QString& n : taken) {
+        if (!own(n)) continue;  // gone already
+        if (n == last || waiting.contains(n) || !QFile::remove(folder + n)) kept << n;
+    }
+    record.Taken = kept;
+    // Removed first, so a full disk has room for the record; a record not written lists
+    // only what is gone or taken, and leaves this container as one not taken yet.
+    return Write_Record(record);
+}
+
 // ---- Uploads, one at a time, while the program goes on ----
 
 struct Upload_Queue {
     struct Item {
         QString Name;
         bool Waited = false;  // one that waited from before: skipped when it is gone
-        std::function<void(const QString& output, const QString& note)> Done;
+        // What the tool printed, and false when the record of a taken container could not
+        // be written.
+        std::function<void(const QString& output, bool recorded)> Done;
     };
     std::deque<Item> Items;
     QString Current;  // the name being sent, "" for none
@@ -174,13 +208,13 @@ void Send_Next() {
         q.Current = item.Name;
         q.Running = Module_Call_Server::Start_Backup_Upload_DBR(
             path, [item = std::move(item)](const QString& output) {
-                QString note;
+                bool recorded = true;
                 if (Is_Accepted(output)) {
                     Forget_Waiting(item.Name);
-                    note = Took_Container(item.Name);
+                    recorded = Record_Taken(item.Name);
                 }
                 // Refused or cut off, it still waits and goes with the next upload.
-                if (item.Done) item.Done(output, note);
+                if (item.Done) item.Done(output, recorded);
                 Send_Next();
             });
         return;
@@ -189,7 +223,7 @@ void Send_Next() {
 
 // The containers that wait go first, then this one; done gets what the tool printed for it.
 void Send_Container(const QString& name,
-                    std::function<void(const QString& output, const QString& note)> done) {
+                    std::function<void(const QString& output, bool recorded)> done) {
     Upload_Queue& q = Queue();
     const auto queued = [&q](const QString& n) {
         if (q.Current == n) return true;
@@ -203,12 +237,27 @@ void Send_Container(const QString& name,
     if (q.Current.isEmpty()) Send_Next();
 }
 
+// A status of one English text.
+Status_Text Status_Of(const QString& english) {
+    return [english] { return Translate(english); };
+}
+
 // "Reading Info (p)" for slot i of n: the share read, 100 * i / n rounded half to even.
-QString Reading_Text(int slot, int count) {
+Status_Text Reading_Text(int slot, int count) {
     const double share = count > 0 ? 100.0 * slot / count : 0.0;
     // nearbyint rounds halves to even in the default rounding mode.
-    return Translate(QStringLiteral("Reading Info")) + QStringLiteral(" (") +
-           QString::number(qint64(std::nearbyint(share))) + QLatin1Char(')');
+    const qint64 percent = qint64(std::nearbyint(share));
+    return [percent] {
+        return Translate(QStringLiteral("Reading Info")) + QStringLiteral(" (") +
+               QString::number(percent) + QLatin1Char(')');
+    };
+}
+
+// The text with each note that is not empty after it, a blank between.
+QString With_Notes(QString text, std::initializer_list<QString> notes) {
+    for (const QString& note : notes)
+        if (!note.isEmpty()) text += QLatin1Char(' ') + note;
+    return text;
 }
 
 }  // namespace
@@ -234,12 +283,16 @@ namespace {
 struct Written_Backup {
     Backup_Outcome Out;
     bool Send = false;
-    QString Left_Out;  // how many of the patients it holds the table did not load
+    // What the container holds against the table, for the statuses that tell it.
+    Module_DB::Container_Outcome Made;
 };
 
 Written_Backup Write_Backup(const Backup_Hooks& hooks, const QString& folder) {
-    const auto status = [&hooks](const QString& text) {
-        if (hooks.Status) hooks.Status(text);
+    Written_Backup w;
+    Backup_Outcome& out = w.Out;
+    const auto status = [&hooks, &out](const Status_Text& text) {
+        out.Last_Status = text;
+        if (hooks.Status) hooks.Status(text());
     };
     const auto pause = [&hooks](double seconds) {
         if (hooks.Pause) hooks.Pause(seconds);
@@ -247,37 +300,35 @@ Written_Backup Write_Backup(const Backup_Hooks& hooks, const QString& folder) {
     const auto busy = [&hooks](bool on) {
         if (hooks.Busy) hooks.Busy(on);
     };
-    Written_Backup w;
-    Backup_Outcome& out = w.Out;
     busy(true);
-    status(Translate(QStringLiteral("Check internet connection...")));
+    status(Status_Of(QStringLiteral("Check internet connection...")));
     pause(0.3);
     // Offline, a backup folder still gets its copy; the upload waits for the next online run.
     const bool online = Module_Check::Is_Internet_Connected();
     if (!online && (folder.isEmpty() || !Module_Fun::Folder_Exists(folder))) {
-        status(Translate(folder.isEmpty() ? QStringLiteral("No internet connection")
+        status(Status_Of(folder.isEmpty() ? QStringLiteral("No internet connection")
                                           : Offline_No_Folder));
         busy(false);
         return w;
     }
-    status(Translate(QStringLiteral("Preparing...")));
+    status(Status_Of(QStringLiteral("Preparing...")));
     pause(0.7);
     const QString in = Module_Fun::New_IN(QStringLiteral("curl temporary backup database file"));
     const QString path = Upload_Folder() + QStringLiteral("db_") + in + QStringLiteral(".kv1");
     const auto failed = [&] {
         busy(false);
-        status(Translate(Write_Failed));
+        status(Status_Of(Write_Failed));
         return w;
     };
     if (in.isEmpty()) return failed();
     // The patient files as they are stored now, read as the container is written.
-    const Module_DB::Container_Outcome made = Module_DB::Write_Open_DB_Container(
+    w.Made = Module_DB::Write_Open_DB_Container(
         path, [&status](int slot, int count) { status(Reading_Text(slot, count)); });
-    status(Translate(QStringLiteral("Writing data...")));
+    const Module_DB::Container_Outcome& made = w.Made;
+    status(Status_Of(QStringLiteral("Writing data...")));
     pause(0.7);
     if (!made.Written) return failed();
     out.Not_Whole = made.Not_Whole_Text();
-    w.Left_Out = made.Left_Out_Note();
     out.Container = path;
     if (!folder.isEmpty() && Module_Fun::Folder_Exists(folder) &&
         !Copy_Into(path, folder, out.Local_Copy)) {
@@ -291,41 +342,47 @@ Written_Backup Write_Backup(const Backup_Hooks& hooks, const QString& folder) {
         if (!listed) return failed();
         out.Waiting = true;
         busy(false);
-        QString text = Translate(Saved_Waiting);
-        for (const QString& note : {out.Not_Whole, w.Left_Out})
-            if (!note.isEmpty()) text += QLatin1Char(' ') + note;
-        status(text);
+        status([made] {
+            return With_Notes(Translate(Saved_Waiting),
+                              {made.Not_Whole_Text(), made.Left_Out_Note()});
+        });
         return w;
     }
-    status(Translate(QStringLiteral("Uploading...")));
+    status(Status_Of(QStringLiteral("Uploading...")));
     w.Send = true;
     return w;
 }
 
 // The last status of an upload that has ended: the tool's output as it came (none put in
-// words), or what the backup holds and what could not be recorded.
-QString Upload_Status(const Backup_Outcome& out, const QString& left_out, const QString& note) {
-    if (!out.Uploaded) return out.Output.isEmpty() ? Translate(Transfer_Failed) : out.Output;
-    QString text = out.Not_Whole.isEmpty()
-                       ? Translate(QStringLiteral("Done."))
-                       : Translate(QStringLiteral(
-                             "Uploaded, but this backup does not hold the whole database:"));
-    for (const QString& extra : {out.Not_Whole, left_out, note})
-        if (!extra.isEmpty()) text += QLatin1Char(' ') + extra;
-    return text;
+// words), or what the backup holds and whether the record of it could be written.
+Status_Text Upload_Status(const Backup_Outcome& out, const Module_DB::Container_Outcome& made,
+                          bool recorded) {
+    if (!out.Uploaded) {
+        if (out.Output.isEmpty()) return Status_Of(Transfer_Failed);
+        return [output = out.Output] { return output; };
+    }
+    return [made, recorded] {
+        const QString not_whole = made.Not_Whole_Text();
+        const QString text = Translate(
+            not_whole.isEmpty()
+                ? QStringLiteral("Done.")
+                : QStringLiteral("Uploaded, but this backup does not hold the whole database:"));
+        return With_Notes(text, {not_whole, made.Left_Out_Note(),
+                                 recorded ? QString() : Translate(Record_Not_Written)});
+    };
 }
 
-// The written container into the queue; uploaded gets the outcome and its last status.
-void Upload_Written(
-    const Written_Backup& w,
-    std::function<void(const Backup_Outcome& outcome, const QString& status)> uploaded) {
+// The written container into the queue; uploaded gets the outcome, its last status in it.
+void Upload_Written(const Written_Backup& w,
+                    std::function<void(const Backup_Outcome& outcome)> uploaded) {
     Send_Container(QFileInfo(w.Out.Container).fileName(),
-                   [w, uploaded = std::move(uploaded)](const QString& output, const QString& note) {
+                   [w, uploaded = std::move(uploaded)](const QString& output, bool recorded) {
                        Backup_Outcome out = w.Out;
                        out.Sending = false;
                        out.Output = output;
                        out.Uploaded = Is_Accepted(output);
-                       if (uploaded) uploaded(out, Upload_Status(out, w.Left_Out, note));
+                       out.Last_Status = Upload_Status(out, w.Made, recorded);
+                       if (uploaded) uploaded(out);
                    });
 }
 
@@ -336,14 +393,12 @@ Backup_Outcome Backup_Now(const Backup_Hooks& hooks, const QString& Local_Folder
     if (!w.Send) return w.Out;
     if (hooks.Pause) hooks.Pause(0.3);
     // The upload handles window events while it runs, as the window's tool always did.
-    std::optional<std::pair<Backup_Outcome, QString>> ended;
-    Upload_Written(w, [&ended](const Backup_Outcome& out, const QString& status) {
-        ended.emplace(out, status);
-    });
+    std::optional<Backup_Outcome> ended;
+    Upload_Written(w, [&ended](const Backup_Outcome& out) { ended = out; });
     while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (hooks.Busy) hooks.Busy(false);
-    if (hooks.Status) hooks.Status(ended->second);
-    return ended->first;
+    if (hooks.Status) hooks.Status(ended->Last_Status());
+    return *ended;
 }
 
 Backup_Outcome Backup_In_Background(
@@ -352,7 +407,9 @@ Backup_Outcome Backup_In_Background(
     Written_Backup w = Write_Backup(hooks, Local_Folder);
     if (!w.Send) return w.Out;
     w.Out.Sending = true;
-    Upload_Written(w, std::move(uploaded));
+    Upload_Written(w, [uploaded = std::move(uploaded)](const Backup_Outcome& out) {
+        if (uploaded) uploaded(out, out.Last_Status());
+    });
     if (hooks.Busy) hooks.Busy(false);
     return w.Out;
 }
@@ -387,33 +444,7 @@ QString Backup_Record_Text(const Backup_Record& record) {
 }
 
 QString Took_Container(const QString& name) {
-    Record_Upload();
-    if (!Is_Container_Name(name)) return {};
-    const QString folder = Upload_Folder();
-    // A container of ours: a file of files/upload/ itself, never a link.
-    const auto own = [&folder](const QString& n) {
-        const QFileInfo f(folder + n);
-        return f.isFile() && !f.isSymLink();
-    };
-    Backup_Record record = Read_Record();
-    QStringList taken = record.Taken;
-    taken.removeAll(name);
-    taken << name;
-    // The one taken last stays (the record keeps them in the order taken; a file's time
-    // may lie ahead); the others the service holds already.
-    QString last;
-    for (auto n = taken.crbegin(); n != taken.crend() && last.isEmpty(); ++n)
-        if (own(*n)) last = *n;
-    const QStringList waiting = Waiting_Names();
-    QStringList kept;
-    for (const QString& n : taken) {
-        if (!own(n)) continue;  // gone already
-        if (n == last || waiting.contains(n) || !QFile::remove(folder + n)) kept << n;
-    }
-    record.Taken = kept;
-    // Removed first, so a full disk has room for the record; a record not written lists
-    // only what is gone or taken, and leaves this container as one not taken yet.
-    return Write_Record(record) ? QString() : Translate(Record_Not_Written);
+    return Record_Taken(name) ? QString() : Translate(Record_Not_Written);
 }
 
 Load_Backup Claim_Load_Backup(const QString& db_id) {
@@ -436,9 +467,12 @@ Backup_Outcome Backup_At_Load(
     switch (Claim_Load_Backup(Module_DB::Current_DB().DB_Pin)) {
         case Load_Backup::Done_Today:
             return {};
-        case Load_Backup::Not_Recorded:
-            if (hooks.Status) hooks.Status(Translate(Write_Failed));
-            return {};
+        case Load_Backup::Not_Recorded: {
+            Backup_Outcome out;
+            out.Last_Status = Status_Of(Write_Failed);
+            if (hooks.Status) hooks.Status(out.Last_Status());
+            return out;
+        }
         case Load_Backup::Due:
             break;
     }

@@ -18,6 +18,10 @@ QString Last_Upload();
 // "Unavailable" when there is none.
 QString Upload_Date_Text();
 
+// A status as the procedure composes it: its English texts and the values put in them,
+// read in the language in effect each time it is called.
+using Status_Text = std::function<QString()>;
+
 // What the procedure shows and waits on: the status texts (already translated), the pauses
 // (seconds; events are not handled), the hourglass on and off.
 struct Backup_Hooks {
@@ -38,6 +42,8 @@ struct Backup_Outcome {
     QString Not_Whole;
     // Written and online: its upload goes on after Backup_In_Background has returned.
     bool Sending = false;
+    // The last status given, to be read again in another language; empty when none was.
+    Status_Text Last_Status;
 };
 
 // Probes the connection, writes the container of the open database as it is stored now

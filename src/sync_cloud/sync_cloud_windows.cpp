@@ -54,10 +54,10 @@ void Install() {
         Form_Backup window(QApplication::activeWindow());
         window.exec();
     };
-    l.Backup_Open_DB = [](const std::function<void(const QString& status)>& show_status,
-                          const std::function<void(const QString& status, bool taken)>& finished) {
-        return Form_Backup::Run_Load_Backup(show_status, finished).Sending;
-    };
+    l.Backup_Open_DB =
+        [](const std::function<void(const QString& status)>& show_status,
+           const std::function<void(const std::function<QString()>& status, bool taken)>&
+               finished) { return Form_Backup::Run_Load_Backup(show_status, finished).Sending; };
     l.Form_Backup_Download = [] {
         Form_Backup_Download window(QApplication::activeWindow());
         window.exec();

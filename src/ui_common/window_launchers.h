@@ -67,11 +67,13 @@ struct Window_Launchers {
     // The whole-database backup a load of the open database asks for, at most once per
     // database a day: the backup window's "Create backup now and upload" with the stored
     // backup folder, its status texts shown through show_status until the container is
-    // written. True when its upload goes on then: finished gets its last status (translated)
-    // and whether the service took it, later, from the event loop. False when it has ended
-    // (the last status shown, none when no backup was due).
-    std::function<bool(const std::function<void(const QString& status)>& show_status,
-                       const std::function<void(const QString& status, bool taken)>& finished)>
+    // written. finished gets its last status, which reads in the language in effect each
+    // time it is called, and whether the service took the backup. True when its upload goes
+    // on then: finished comes later, from the event loop. False when it has ended: finished
+    // has come before the return (not taken), or not at all when no backup was due.
+    std::function<bool(
+        const std::function<void(const QString& status)>& show_status,
+        const std::function<void(const std::function<QString()>& status, bool taken)>& finished)>
         Backup_Open_DB;
     std::function<void()> Form_Backup_Download;
     // The removed patient profiles of the database at that picker row.

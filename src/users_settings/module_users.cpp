@@ -435,6 +435,8 @@ QString Load_User(const QString& pin, bool admin, bool ask_password, bool open_d
     else if (!Module_DB::DB_State().Current.DB_Pin.isEmpty())
         // The open database stays: what it raises reads in this user's language and settings.
         Module_DB::Raise_DB_Notifications();
+    // What else the window holds (the update notice, the backup's) reads in it too.
+    if (hooks.Main_Compose_Notices) hooks.Main_Compose_Notices();
 
     if (hooks.Main_Load_Theme) hooks.Main_Load_Theme(true);
     if (hooks.Main_Refresh_Main_Window) hooks.Main_Refresh_Main_Window();

@@ -30,6 +30,9 @@ struct Users_State {
     // The theme's pictures and colours, all of them when forced.
     std::function<void(bool force)> Main_Load_Theme;
     std::function<void()> Main_Refresh_Main_Window;
+    // Every notice the main window holds read in the language now in effect, in the order a
+    // start raises them.
+    std::function<void()> Main_Compose_Notices;
     // The logged-in user's picture (Module_Users::Load_User_Picture into Image_User) and
     // name (Label_User_Name).
     std::function<void(const QString& pin, const QString& name)> Main_Show_User;

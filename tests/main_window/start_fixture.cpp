@@ -11,22 +11,33 @@
 #include "main_window/form_services.h"
 #include "main_window/main_window_state.h"
 #include "main_window/module_new_install.h"
+#include "main_window/module_noti.h"
 #include "patient_db/module_db.h"
 #include "platform/settings_store.h"
 #include "web_client/web_client_state.h"
 
-void Put_Tool(const Temp_Data_Root& root, const QString& relative) {
-    root.Put(relative, "#!/bin/sh\nexit 0\n");
+namespace {
+
+void Put_Script(const Temp_Data_Root& root, const QString& relative, const QByteArray& script) {
+    root.Put(relative, script);
     QFile::setPermissions(root.File(relative),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+}  // namespace
+
+void Put_Tool(const Temp_Data_Root& root, const QString& relative) {
+    Put_Script(root, relative, "#!/bin/sh\nexit 0\n");
+}
+
+void Put_Real_Transfer_Tool(const Temp_Data_Root& root) {
+    Put_Script(root, "files/curl/curl", "#!/bin/sh\nexec curl \"$@\"\n");
+}
+
 void Put_Agent(const Temp_Data_Root& root) {
-    root.Put("vostrika_svr2",
-             "#!/bin/sh\necho started > \"$PWD/agent_started\"\n"
-             "while true; do sleep 0.1; done\n");
-    QFile::setPermissions(root.File("vostrika_svr2"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Put_Script(root, "vostrika_svr2",
+               "#!/bin/sh\necho started > \"$PWD/agent_started\"\n"
+               "while true; do sleep 0.1; done\n");
 }
 
 bool Process_Gone(qint64 pid) {
@@ -110,6 +121,8 @@ Form_Main* Start_Test::Restart_Logged_In() {
     EXPECT_TRUE(Wait_Until([this] { return Ended; }));
     Start.reset();
     Ended = false;
+    // The notices live in memory only: a new run starts without them.
+    Module_Noti::Noti() = Noti_State();
     Module_DB::Clear_DB();
     State().User = Current_User();
     Module_LNG::LNG_Load(QStringLiteral("en"));

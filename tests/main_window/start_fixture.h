@@ -17,6 +17,8 @@
 
 // An executable stand-in for an outside tool below the data root.
 void Put_Tool(const Temp_Data_Root& root, const QString& relative);
+// The transfer tool below the data root as the system's own curl, for real uploads.
+void Put_Real_Transfer_Tool(const Temp_Data_Root& root);
 // The companion agent as the tests make it: a script that marks its start in the data root
 // and then waits until it is ended.
 void Put_Agent(const Temp_Data_Root& root);

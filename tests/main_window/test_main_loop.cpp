@@ -58,20 +58,22 @@ TEST(Main_Loop, Server_Icon_From_Http_Status) {
 
 TEST(Main_Loop, Version_Notes) {
     const QString own = "24.12.19";
-    EXPECT_EQ(Parse_Last_Version(Note("24.12.20"), "en", own)->Text, "New version");
-    EXPECT_EQ(Parse_Last_Version(Note("24.12.20"), "en", own)->Link, "https://example.com/get");
-    EXPECT_EQ(Parse_Last_Version(Note("24.12.20"), "ar", own)->Text,
-              QString::fromUtf8("\u0625\u0635\u062f\u0627\u0631"));
-    EXPECT_EQ(Parse_Last_Version(Note("24.12.20"), "fr", own)->Text, "New version");
-    EXPECT_EQ(Parse_Last_Version(Note("24.12.20"), "", own)->Text, "New version");
+    const auto notice = Parse_Last_Version(Note("24.12.20"), own);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->Text("en"), "New version");
+    EXPECT_EQ(notice->Link, "https://example.com/get");
+    EXPECT_EQ(notice->Text("ar"), QString::fromUtf8("\u0625\u0635\u062f\u0627\u0631"));
+    EXPECT_EQ(notice->Text("AR"), QString::fromUtf8("\u0625\u0635\u062f\u0627\u0631"));
+    EXPECT_EQ(notice->Text("fr"), "New version");
+    EXPECT_EQ(notice->Text(""), "New version");
     // Digits compared as text: 30 is greater than 241219.
-    EXPECT_TRUE(Parse_Last_Version(Note("3.0"), "en", own));
-    EXPECT_FALSE(Parse_Last_Version(Note("24.12.19"), "en", own));
-    EXPECT_FALSE(Parse_Last_Version(Note("24.12.18"), "en", own));
-    EXPECT_TRUE(Parse_Last_Version("LAST_VERSION;25;x;en#" + B64("a"), "en", own));
+    EXPECT_TRUE(Parse_Last_Version(Note("3.0"), own));
+    EXPECT_FALSE(Parse_Last_Version(Note("24.12.19"), own));
+    EXPECT_FALSE(Parse_Last_Version(Note("24.12.18"), own));
+    EXPECT_TRUE(Parse_Last_Version("LAST_VERSION;25;x;en#" + B64("a"), own));
     for (const char* bad :
          {"version;25;x;en#YQ==", "last_version;25;x", "last_version;25;x;en", ""})
-        EXPECT_FALSE(Parse_Last_Version(bad, "en", own)) << bad;
+        EXPECT_FALSE(Parse_Last_Version(bad, own)) << bad;
 }
 
 TEST(Main_Loop, Update_Notice_Timer) {

@@ -78,6 +78,87 @@ TEST(Noti_List, Opening_By_Kind) {
     for (int i = 0; i < Noti_Count(); ++i) EXPECT_NE(Noti().Noti_Key.List(i), "4");
 }
 
+// After a change of language: what can be composed reads anew, texts given stay as they
+// are, and the entries stand as a start raises them, each with its id, kind and parameter.
+TEST(Noti_List, Composed_Again_In_The_Order_A_Start_Raises_Them) {
+    Temp_Data_Root root;
+    QString language = "first";
+    const auto composed = [&language](const QString& what) {
+        return Noti_Composer([&language, what] { return what + " in " + language; });
+    };
+    Noti_Add(6, "message as given", "msg_info", "0", "7", "x", false);
+    Noti_Add_Composed(5, composed("update"), "update", "0", "6", "https://example.com/get", false);
+    Noti_Add(9, "other", "msg_info", "0", "0", "", false);
+    Noti_Add_Composed(Backup_Key, composed("backup"), "msg_info", "0", "0", "", false);
+    Noti_Add(4, "labs", "alert_small", "0", "8", "", false);
+    Noti_Add(4, "calls", "32_phone", "0", "0", "", true);
+    Noti_Add(7, "note", "msg_info", "0", "5", "server_note", false);
+    const Noti_State& n = Noti();
+    const auto rows = [&n] {
+        QStringList all;
+        for (int i = 0; i < Noti_Count(); ++i)
+            all << QStringList{n.Noti_ID.List(i),    n.Noti_Key.List(i),  n.Noti_Icon.List(i),
+                               n.Noti_Color.List(i), n.Noti_Kind.List(i), n.Noti_Param.List(i)}
+                       .join('|');
+        return all;
+    };
+    const QStringList before = rows();
+    EXPECT_EQ(n.Noti_Text.List(1), "update in first");
+    EXPECT_EQ(n.Noti_Text.List(3), "backup in first");
+
+    language = "second";
+    const quint64 change = n.Noti_Change;
+    Noti_Compose_Again();
+    // The database's, the start-up backup's, the update notice, then the rest as they came.
+    const int order[] = {4, 5, 6, 3, 1, 0, 2};
+    QStringList expected;
+    for (const int i : order) expected << before[i];
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(n.Noti_Text.ListArray().mid(0, Noti_Count()),
+              QStringList({"labs", "calls", "note", "backup in second", "update in second",
+                           "message as given", "other"}));
+    EXPECT_NE(n.Noti_Change, change);
+
+    // A text given in place of a composed one stays as given; removals keep every other
+    // entry's own composition.
+    Noti_Add(Backup_Key, "given", "msg_info", "0", "0", "", false);
+    Noti_Remove_Key(4);
+    language = "third";
+    Noti_Compose_Again();
+    EXPECT_EQ(n.Noti_Text.ListArray().mid(0, Noti_Count()),
+              QStringList({"note", "given", "update in third", "message as given", "other"}));
+}
+
+// Every addition draws the panel again, also a second one within the same second.
+TEST_F(Start_Test, Each_Notice_Added_Is_Drawn_Also_Within_One_Second) {
+    Form_Main* w = Show_Main_Window();
+    w->Timer_Start->stop();
+    w->Picture_Splash_Over->hide();
+    // The timer that follows the list, as the start-up starts it.
+    w->Timer_Resize->start();
+    const auto drawn = [w] {
+        QStringList texts;
+        for (QLabel* l : w->Label_Noti)
+            if (l->isVisibleTo(w->Picture_Noti_List)) texts << l->text();
+        return texts;
+    };
+    // Tried until the second addition falls in the second of the first one's drawing.
+    bool same_second = false;
+    for (int attempt = 0; attempt < 5 && !same_second; ++attempt) {
+        Noti_Remove_Key(6);
+        Noti_Remove_Key(7);
+        Noti_Add(6, "first", "msg_info", "0", "0", "", false);
+        ASSERT_TRUE(Wait_Until([&drawn] { return drawn() == QStringList{"first"}; }));
+        const QString stamp = Noti().Noti_Stamp;
+        Noti_Add(7, "second", "msg_info", "0", "0", "", false);
+        same_second = Noti().Noti_Stamp == stamp;
+    }
+    ASSERT_TRUE(same_second);
+    EXPECT_TRUE(Wait_Until([&drawn] {
+        return drawn() == QStringList({"first", "second"});
+    })) << drawn().join('|').toStdString();
+}
+
 // ---- The panel of the main window ----
 
 namespace {

@@ -989,6 +989,50 @@ TEST_F(Backup_Test, Offline_The_Folder_Gets_Its_Copy_And_The_Next_Online_Run_Upl
     EXPECT_EQ(Module_DB::Import_DB(Root.File("copies/" + first)), Module_DB::Import_Done);
 }
 
+// The last status of a backup reads in whichever language is in effect when it is read
+// again (a notice of it follows a switch); what the transfer tool printed stays as it came.
+TEST_F(Backup_Test, The_Last_Status_Reads_In_The_Language_In_Effect) {
+    Install_Shipped(Root, "lng");
+    QDir().mkpath(Root.File("copies"));
+    const struct {
+        const char* Case;
+        const char* Last;  // the English status
+        bool Translated;
+    } cases[] = {
+        {"taken", "Done.", true},
+        {"refused", "error: busy", false},
+        {"cut off", nullptr, true},
+        {"offline, saved in the folder", nullptr, true},
+        {"offline", "No internet connection", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const QString name = c.Case;
+        const QString last = c.Last                       ? QString(c.Last)
+                             : name.startsWith("offline") ? Saved_Waiting
+                                                          : Transfer_Failed;
+        ASSERT_EQ(Module_LNG::LNG_Load("en"), 0);
+        // Each case on its own: no container of the one before waits to go first.
+        Settings_Store::Delete_Setting("Vostrika2", "Vostrika2", "backup_waiting");
+        Service.Clear_Replies();
+        if (name == "refused") Service.Set_Reply_On(Upload_Page, 1, 200, "error: busy");
+        if (name == "cut off") Service.Cut_Body_On(Upload_Page, 1);
+        const bool offline = name.startsWith("offline");
+        Web_State().Probe_Address = offline ? QString("http://127.0.0.1:1/") : Service.Base_Url();
+        State().Settings.backup_local_path = name.contains("folder") ? Root.File("copies") : "";
+        const Backup_Outcome out = Run();
+        ASSERT_TRUE(out.Last_Status);
+        EXPECT_EQ(Statuses.last(), last);
+        EXPECT_EQ(out.Last_Status(), last);
+        ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+        const QString arabic = out.Last_Status();
+        EXPECT_EQ(arabic, c.Translated ? Module_LNG::Translate(last) : last);
+        EXPECT_EQ(arabic != last, c.Translated) << arabic.toStdString();
+    }
+    Web_State().Probe_Address = Service.Base_Url();
+    Module_LNG::LNG_Load("en");
+}
+
 TEST_F(Backup_Test, Offline_A_Missing_Unwritable_Or_Full_Folder_Leaves_Nothing) {
     Web_State().Probe_Address = "http://127.0.0.1:1/";
     const QString missing =
@@ -1319,9 +1363,7 @@ class Load_Backup_Test : public Start_Test {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(Put_Demo_Practice(5));
         ASSERT_EQ(State().Settings.backup_start_at_startup, "1");
-        Root.Put("files/curl/curl", "#!/bin/sh\nexec curl \"$@\"\n");
-        QFile::setPermissions(Root.File("files/curl/curl"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Put_Real_Transfer_Tool(Root);
         Module_DB::DB_State().Now = [this] { return QDateTime(Day, QTime(9, 26, 53)); };
         Sync_Cloud_Windows::Install();
         const auto backup = Launchers().Backup_Open_DB;
