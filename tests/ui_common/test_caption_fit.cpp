@@ -74,7 +74,7 @@ const Fit_Case Cases[] = {
      Shortcuts, Kept::Left, false},
     {"a label sized to its text, reading right to left before its window is mirrored",
      [](QWidget* w) {
-         // It stands where the design put it, left to right: mirroring moves it later.
+         // It stands where the window laid it out, left to right: mirroring moves it later.
          w->setLayoutDirection(Qt::RightToLeft);
          QLabel* l = Label(w, "Caption", QStringLiteral("Keyboard shortcuts"), {104, 40, 10, 10});
          l->adjustSize();
