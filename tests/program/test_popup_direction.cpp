@@ -11,8 +11,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTime>
 #include <QTimer>
@@ -26,6 +24,7 @@
 #include "popup_reading.h"
 #include "prescriptions/form_presc_print.h"
 #include "prescriptions/form_printer.h"
+#include "typed_dates.h"
 #include "ui_common/form_sel_time.h"
 #include "users_settings/form_sel_user.h"
 #include "users_settings/form_set_user.h"
@@ -80,17 +79,6 @@ QString Read_Next_Popup(const std::function<void()>& show, Qt::LayoutDirection w
         return QStringLiteral("no pop-up showed");
     }
     return fault;
-}
-
-// The date box's calendar opened as staff open it, by its arrow.
-void Open_Calendar(QDateEdit* box) {
-    QStyleOptionComboBox option;
-    option.initFrom(box);
-    option.editable = true;
-    option.subControls = QStyle::SC_All;
-    const QRect arrow =
-        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
-    QTest::mouseClick(box, Qt::LeftButton, {}, arrow.center());
 }
 
 // A message the window raises when staff do what it refuses, shown through the window's own

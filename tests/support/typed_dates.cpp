@@ -4,8 +4,12 @@
 
 #include <QCalendarWidget>
 #include <QColor>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPalette>
+#include <QRect>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWidget>
 
@@ -79,4 +83,14 @@ void Type_Date_Into(QCalendarWidget* calendar, const Typed_Date& typed) {
     EXPECT_EQ(Day(calendar->selectedDate()), Day(before));
     Key(window, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
+}
+
+void Open_Calendar(QDateEdit* box) {
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, arrow.center());
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QCalendarWidget;
+class QDateEdit;
 class QWidget;
 
 // A text typed into a calendar and the day it gives for a user whose short date format is
@@ -26,3 +27,6 @@ void Type_Keys(QWidget* window, const QString& text);
 // its typing box stays with the text typed, marked, in the calendar's direction; Escape then
 // closes the box, and a second Escape the calendar's window.
 void Type_Date_Into(QCalendarWidget* calendar, const Typed_Date& typed);
+
+// Opens the date box's calendar as a click on its arrow does.
+void Open_Calendar(QDateEdit* box);

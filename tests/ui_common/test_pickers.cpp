@@ -10,8 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRect>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QTextCharFormat>
@@ -419,19 +417,6 @@ TEST(Sel_Date_Range, Ok_Wrong_Order_And_Escape) {
     EXPECT_EQ(ui.Selected_Date_From, start.addMonths(-1).toString("yyyy/MM/dd"));
     EXPECT_EQ(ui.Selected_Date_To, start.addDays(-1).toString("yyyy/MM/dd"));
 }
-
-namespace {
-// Opens the box's calendar as a click on its arrow does.
-void Open_Calendar(QDateEdit* box) {
-    QStyleOptionComboBox option;
-    option.initFrom(box);
-    option.editable = true;
-    option.subControls = QStyle::SC_All;
-    const QRect arrow =
-        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
-    QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, arrow.center());
-}
-}  // namespace
 
 // A date typed into either calendar of the date range is read in the user's order (day first
 // in dd/mm/yyyy), in English and in Arabic: a whole date is that box's day, and any other text
