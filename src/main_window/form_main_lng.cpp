@@ -132,10 +132,8 @@ void Mirror(QWidget* window) {
         return d == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft;
     };
     for (QWidget* w : Controls_Of(window)) {
-        if (w->isWindow()) {
-            w->setLayoutDirection(turned);  // a pop-up menu
-            continue;
-        }
+        // A pop-up menu reads in the application's direction, as every menu does.
+        if (w->isWindow()) continue;
         if (!Design_Control(w)) continue;
         if (w->objectName() != QLatin1String("Image_Splash_Icon")) {
             const int left = w->parentWidget()->width() - w->x() - w->width();

@@ -154,9 +154,7 @@ namespace {
 // A pop-up reads in the application's direction, the language's: Qt gives a menu, and the
 // list of a combo box, the direction of the widget it belongs to instead.
 void Take_Application_Direction(QWidget* popup) {
-    const Qt::LayoutDirection wanted = QGuiApplication::layoutDirection();
-    if (popup->layoutDirection() != wanted || !popup->testAttribute(Qt::WA_SetLayoutDirection))
-        popup->setLayoutDirection(wanted);
+    popup->setLayoutDirection(QGuiApplication::layoutDirection());
 }
 
 // The list, as it opens, reads in the language's direction; a box that reads right to left
