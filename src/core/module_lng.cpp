@@ -36,6 +36,12 @@ class Qt_Own_Translator : public QTranslator {
     }
 };
 
+// The application, where it is one with windows. qGuiApp is the application object cast
+// blindly, so a program with a core application only would be handed an object that is none.
+QGuiApplication* Gui_App() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+}
+
 // What is in force in Qt for the language: the translation of its own texts and the
 // application's direction. A QTranslator takes itself out of the application when it goes,
 // and the direction goes back to left to right, so a state emptied between tests leaves
@@ -45,7 +51,7 @@ struct Qt_Texts {
     Qt_Texts(const Qt_Texts&) = delete;
     Qt_Texts& operator=(const Qt_Texts&) = delete;
     ~Qt_Texts() {
-        if (Turned && qGuiApp) QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        if (Turned && Gui_App()) QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     }
     std::unique_ptr<Qt_Own_Translator> Translator;
     QPointer<QCoreApplication> App;  // where it was put in force
@@ -140,9 +146,9 @@ bool Is_Form_Entry(const QString& lowered_key) {
 // The application reads in the direction of the language in force: every window, menu, tool
 // tip, message box, calendar and list Qt opens takes it, and so does every painter on a
 // widget. A window laid out by hand is mirrored by its own translation pass; this only
-// decides the direction.
+// decides the direction. A program without windows has none to put in force.
 void Follow_Direction(Qt_Texts& qt, bool right_to_left) {
-    if (!qGuiApp) return;
+    if (!Gui_App()) return;
     const Qt::LayoutDirection wanted = right_to_left ? Qt::RightToLeft : Qt::LeftToRight;
     if (QGuiApplication::layoutDirection() != wanted) QGuiApplication::setLayoutDirection(wanted);
     qt.Turned = right_to_left;

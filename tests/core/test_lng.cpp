@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "temp_data_root.h"
+#include "ui_test_support.h"
 
 using namespace Module_LNG;
 
@@ -756,4 +759,30 @@ TEST(Translation, The_Last_Language_Lasts_While_The_Window_Shows) {
     EXPECT_EQ(shown, "R");
     EXPECT_EQ(LNG_Code(), "rr");
     LNG_Load("en");
+}
+
+// A program with no windows (a tool, a benchmark) loads, switches and empties a language as
+// the program does; only one with a GUI application takes the language's direction.
+TEST(Translation, A_Program_Without_Windows_Loads_And_Switches_Languages) {
+    Temp_Data_Root root;
+    Install_Shipped(root, "lng");
+    const struct {
+        const char* App;
+        const char* Turned;  // the application's direction while Arabic is in force
+    } cases[] = {{"none", "ltr"}, {"core", "ltr"}, {"gui", "rtl"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.App);
+        QProcess child;
+        child.start(LANGUAGE_APP_PROGRAM, {QString::fromLatin1(c.App), root.Path()});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+        const QString turned = QString::fromLatin1(c.Turned);
+        const QStringList expected = {
+            QStringLiteral("ar ar rtl حفظ ") + turned, QStringLiteral("en en ltr Save ltr"),
+            QStringLiteral("ar_again ar rtl حفظ ") + turned, QStringLiteral("off ar ltr Save ltr"),
+            QStringLiteral("emptied  ltr Save ltr")};
+        EXPECT_EQ(QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+                  expected);
+    }
 }
