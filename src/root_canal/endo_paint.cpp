@@ -74,6 +74,8 @@ const Chart_Painter::Sprite& Chart_Painter::Picture(
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
+        // None of the application's direction: each text reads in that of its own letters.
+        p.setLayoutDirection(Qt::LayoutDirectionAuto);
         draw(p, s);
     }
     Sprite sprite;
@@ -164,8 +166,13 @@ void Chart_Painter::Paint_Controls(QPainter& p, const Chart_Model& model) {
                 [&](QPainter& q, const QSize&) {
                     q.setFont(font);
                     q.setPen(Color(note.Fore));
-                    QTextOption how(Qt::AlignTop |
-                                    (t.Note_Left_Aligned ? Qt::AlignLeft : Qt::AlignRight));
+                    // The chart keeps its sides in every language: the note's side is
+                    // absolute, while its text reads in the direction of its own letters.
+                    QTextOption how;
+                    how.setAlignment(Qt::AlignTop | Qt::AlignAbsolute |
+                                     (t.Note_Left_Aligned ? Qt::AlignLeft : Qt::AlignRight));
+                    how.setTextDirection(note.Caption.isRightToLeft() ? Qt::RightToLeft
+                                                                      : Qt::LeftToRight);
                     how.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
                     q.drawText(QRectF(QPointF(0, 0), s), note.Caption, how);
                 }));

@@ -33,7 +33,8 @@ class Chart_Painter {
     void Paint_Controls(QPainter& p, const Chart_Model& model);
 
   private:
-    // What decides a control's picture: its kind, size, colours and text.
+    // What decides a control's picture: its kind, size, colours and text. The language in
+    // effect decides nothing: a picture drawn in one language is right in every other.
     struct Key {
         char Kind = 0;  // 'd' dot, 'm' marker, 'l' label, 'n' note
         int Width = 0, Height = 0;

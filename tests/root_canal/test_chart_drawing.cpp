@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/module_base64.h"
 #include "core/module_lng.h"
@@ -204,4 +206,149 @@ TEST_F(Endo_Drawing_Test, From_The_Patient_File_Tooth_26_Edited_From_2_To_5_Cana
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
     EXPECT_TRUE(edited);
     static_cast<QDialog*>(profile.get())->reject();
+}
+
+namespace {
+
+// The runs of pixel columns of a part of a picture that hold ink, left to right, as first and
+// last column counted from the part's left edge. The letters of an Arabic word join, so a
+// word is one run; digits and marks beside it are runs of their own.
+std::vector<std::pair<int, int>> Ink_Runs(const QImage& image, const QRect& part) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = part.left(); x <= part.right(); ++x) {
+        bool ink = false;
+        for (int y = part.top(); y <= part.bottom() && !ink; ++y)
+            ink = qGray(image.pixel(x, y)) < 200;
+        const int at = x - part.left();
+        if (!ink) continue;
+        if (!runs.empty() && runs.back().second == at - 1)
+            runs.back().second = at;
+        else
+            runs.emplace_back(at, at);
+    }
+    return runs;
+}
+
+// The one Arabic word of the notes.
+const QString Word = QString::fromUtf8("متكلس");
+
+class Endo_Notes_Test : public Endo_Drawing_Test {
+  protected:
+    ~Endo_Notes_Test() override { Module_LNG::LNG_Load(QStringLiteral("en")); }
+
+    static QStringList Records(const QString& note_11, const QString& note_21) {
+        QStringList records = Endo_Chart::Split_Chart({});
+        records[Endo_Chart::Slot_Of_Tooth(11)] = Endo_Record(1, 0, note_11);
+        records[Endo_Chart::Slot_Of_Tooth(21)] = Endo_Record(1, 3, note_21);
+        return records;
+    }
+    static QRect Box(Form_Patient_Endo& w, int tooth) {
+        return w.Model.Tooth(tooth).Note.Rect().toAlignedRect();
+    }
+    // Where each note's pixels differ from the wanted drawing, "" when none does; the chart
+    // above the save bar is checked as a whole too.
+    static QString Moved(Form_Patient_Endo& w, const QImage& got, const QImage& want) {
+        QStringList faults;
+        for (const QRect& r : {Box(w, 11), Box(w, 21), QRect(0, 0, got.width(), 624)}) {
+            int differ = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    differ += got.pixel(x, y) != want.pixel(x, y) ? 1 : 0;
+            if (differ > 0)
+                faults << QStringLiteral("%1 pixels differ in (%2, %3, %4 x %5)")
+                              .arg(differ)
+                              .arg(r.left())
+                              .arg(r.top())
+                              .arg(r.width())
+                              .arg(r.height());
+        }
+        return faults.join(QStringLiteral("; "));
+    }
+    // How wide the ink of a text stands, drawn alone as the note of the tooth; 0 for none.
+    int Ink_Width(int tooth, const QString& text) {
+        if (text.isEmpty()) return 0;
+        auto w = Open(Records(text, text));
+        const auto runs = Ink_Runs(Painted(*w), Box(*w, tooth));
+        return runs.empty() ? 0 : runs.back().second - runs.front().first + 1;
+    }
+    // How an Arabic note of the tooth fails to read right to left, "" when it does: in the
+    // note's box, what is written before the word stands right of it and what follows it
+    // left of it, each as wide as it is drawn alone.
+    QString Reading_Fault(Form_Patient_Endo& w, const QImage& shown, int tooth,
+                          const QString& note) {
+        const auto runs = Ink_Runs(shown, Box(w, tooth));
+        if (runs.empty()) return QStringLiteral("the note shows nothing");
+        const auto word = std::max_element(runs.begin(), runs.end(), [](auto a, auto b) {
+            return a.second - a.first < b.second - b.first;
+        });
+        const int width = word->second - word->first + 1;
+        const int word_width = Ink_Width(tooth, Word);
+        if (std::abs(width - word_width) > 1)
+            return QStringLiteral("no run of ink as wide as the word (%1 px), the widest %2 px")
+                .arg(word_width)
+                .arg(width);
+        const int at = note.indexOf(Word);
+        const int before = Ink_Width(tooth, note.left(at).trimmed());
+        const int after = Ink_Width(tooth, note.mid(at + Word.size()).trimmed());
+        const int left = word == runs.begin() ? 0 : (word - 1)->second - runs.front().first + 1;
+        const int right = word + 1 == runs.end() ? 0 : runs.back().second - (word + 1)->first + 1;
+        if (std::abs(left - after) <= 1 && std::abs(right - before) <= 1) return {};
+        return QStringLiteral(
+                   "%1 px of ink left and %2 px right of the word, wanted %3 px of "
+                   "what follows it left and %4 px of what comes before it right")
+            .arg(left)
+            .arg(right)
+            .arg(after)
+            .arg(before);
+    }
+};
+
+}  // namespace
+
+// The chart is laid out left to right in every language (the patient's right on its left):
+// each note keeps its place beside its tooth, aligned towards it, and its text reads in the
+// direction of its own letters, also after a switch either way and in a window that stays open
+// across one.
+TEST_F(Endo_Notes_Test, Notes_Stand_Beside_Their_Tooth_And_Read_In_Their_Own_Direction) {
+    struct Case {
+        const char* Name;
+        QString Note_11, Note_21;
+        int Arabic_Tooth;
+    };
+    const Case cases[] = {
+        {"full stops", QStringLiteral("Note 11: calcified."), Word + QStringLiteral("."), 21},
+        {"digits first", QStringLiteral("21") + QChar(u' ') + Word + QStringLiteral("."),
+         QStringLiteral("2 canals, 21.5 mm!"), 11},
+        {"Arabic digits, marks at the end", QStringLiteral("(MB2) 3"),
+         QString::fromUtf8("٢١ ") + Word + QStringLiteral("!"), 21},
+        {"brackets, digits last", QStringLiteral("(") + Word + QStringLiteral(") 3"),
+         QStringLiteral("...open 21"), 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString arabic_note = c.Arabic_Tooth == 11 ? c.Note_11 : c.Note_21;
+        const QStringList records = Records(c.Note_11, c.Note_21);
+        auto english = Open(records);
+        const QImage want = Painted(*english);
+        EXPECT_EQ(Reading_Fault(*english, want, c.Arabic_Tooth, arabic_note).toStdString(), "");
+
+        ASSERT_EQ(Module_LNG::LNG_Load(QStringLiteral("ar")), 0);
+        auto arabic = Open(records);
+        const QImage in_arabic = Painted(*arabic);
+        EXPECT_EQ(Moved(*arabic, in_arabic, want).toStdString(), "") << "in Arabic";
+        EXPECT_EQ(Reading_Fault(*arabic, in_arabic, c.Arabic_Tooth, arabic_note).toStdString(), "");
+        EXPECT_EQ(Moved(*english, Painted(*english), want).toStdString(), "")
+            << "English to Arabic, the window open";
+        Save_Screenshot(arabic.get(), QStringLiteral("endo_chart_notes_ar_%1").arg(&c - cases));
+
+        ASSERT_EQ(Module_LNG::LNG_Load(QStringLiteral("en")), 0);
+        EXPECT_EQ(Moved(*arabic, Painted(*arabic), want).toStdString(), "")
+            << "Arabic to English, the window open";
+        auto back = Open(records);
+        EXPECT_EQ(Moved(*back, Painted(*back), want).toStdString(), "") << "Arabic to English";
+        ASSERT_EQ(Module_LNG::LNG_Load(QStringLiteral("ar")), 0);
+        auto again = Open(records);
+        EXPECT_EQ(Moved(*again, Painted(*again), want).toStdString(), "") << "English to Arabic";
+        ASSERT_EQ(Module_LNG::LNG_Load(QStringLiteral("en")), 0);
+    }
 }
