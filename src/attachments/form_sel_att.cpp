@@ -109,8 +109,9 @@ void Form_Sel_Att::Load_Att(const QString& slot) {
         const auto label = [&](const QString& name, const QString& text, int at) {
             auto* l = new Att_Label(name, Picture_Frame);
             l->setText(text);
-            l->setAlignment(rtl ? Qt::AlignRight | Qt::AlignVCenter
-                                : Qt::AlignLeft | Qt::AlignVCenter);
+            // Beside the thumbnail, whichever direction the line's own letters read in.
+            l->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
+                            Qt::AlignVCenter);
             place(l, Thumb_W + 12, top + at, width - Thumb_W - 16, 20);
             return l;
         };

@@ -82,6 +82,10 @@ QRect Lab_Rows_View::Part_Rect(int row, Part part) const {
             return Place(120, 32, 210, 40, row);
         case Part::Proc:
             return Place(336, 16, 255, 64, row);
+        case Part::Send:
+            return Place(600, 16, 105, 64, row);
+        case Part::Recieve:
+            return Place(712, 16, 115, 64, row);
         case Part::Lab:
             return Place(832, 16, 130, 64, row);
         default:
@@ -181,8 +185,8 @@ void Lab_Rows_View::paintEvent(QPaintEvent* event) {
         p.setLayoutDirection(layoutDirection());
         p.drawText(Part_Rect(i, Part::Proc), align | Qt::AlignAbsolute, Part_Text(i, Part::Proc));
         p.setLayoutDirection(Qt::LeftToRight);
-        p.drawText(Place(600, 16, 105, 64, i), align, O::Send_Text(r));
-        p.drawText(Place(712, 16, 115, 64, i), align, O::Recieve_Text(r));
+        p.drawText(Part_Rect(i, Part::Send), align, O::Send_Text(r));
+        p.drawText(Part_Rect(i, Part::Recieve), align, O::Recieve_Text(r));
         p.drawText(Part_Rect(i, Part::Lab), align, Part_Text(i, Part::Lab));
         p.setPen(QColor(96, 96, 96));
         p.drawText(Place(968, 16, 255, 64, i), align | Qt::TextWordWrap, r.Note);
@@ -329,7 +333,9 @@ void Form_LAB_Info::Translate_Form() {
     Label1->setText(Translate(QStringLiteral("Show:")));
     Picture_Frame->setLayoutDirection(layoutDirection());
     if (!rtl) return;
-    // The window's own places, mirrored once.
+    // The window's own places, mirrored once. Their texts stand at the right as the rows'
+    // do: absolute, or the window's direction would turn them back to the left.
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter;
     for (QWidget* w :
          {static_cast<QWidget*>(Label_Count), static_cast<QWidget*>(Label_Title_Proc),
           static_cast<QWidget*>(Label_Title_Send), static_cast<QWidget*>(Label_Title_Recieve),
@@ -339,9 +345,9 @@ void Form_LAB_Info::Translate_Form() {
           static_cast<QWidget*>(Scroll1)}) {
         const int outer = w->parentWidget()->width();
         w->move(outer - w->x() - w->width(), w->y());
-        if (auto* l = qobject_cast<QLabel*>(w)) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (auto* l = qobject_cast<QLabel*>(w)) l->setAlignment(right);
     }
-    Label_Date_Show->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label_Date_Show->setAlignment(right);
 }
 
 void Form_LAB_Info::Start() {

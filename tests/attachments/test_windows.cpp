@@ -5,6 +5,8 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -27,6 +29,7 @@
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
+#include "popup_reading.h"
 #include "qt_print.h"
 #include "ui_common/form_msg.h"
 #include "ui_common/window_launchers.h"
@@ -529,6 +532,44 @@ TEST_F(Window_Test, Screenshots_Right_To_Left) {
     ASSERT_TRUE(e.Load_Att_Prop("0", "5503_1"));
     e.show();
     Save_Screenshot(&e, "attachment_properties");
+}
+
+// Every line of a picker's row stands beside its thumbnail, in English and in Arabic, whether
+// its own letters are Latin or Arabic.
+TEST_F(Window_Test, The_Picker_s_Lines_Stand_Beside_The_Thumbnail_In_Both_Directions) {
+    Class_Patient_Info& p = Patient_With_Rows();
+    p.Set_Att_Title(1, QString::fromUtf8("صورة الفك العلوي"));
+    p.Set_Att_Note(0, "seen by Dr. Rivers");
+    p.Set_Att_Note(1, QString::fromUtf8("بعد الحشو"));
+    Store("5503");
+    constexpr int Bearing = 3;  // letters differ in their side bearings
+    for (bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "Arabic" : "English");
+        if (rtl) Use_Arabic();
+        int lines = 0;
+        When_Modal(
+            [&](QWidget* d) {
+                auto* picker = static_cast<Form_Sel_Att*>(d);
+                const QImage shot = picker->Picture_Frame->grab().toImage();
+                for (const Form_Sel_Att::Row& r : picker->Rows)
+                    for (QLabel* l : {r.Label_Title, r.Label_Date, r.Label_Type, r.Label_Note}) {
+                        if (l->text().isEmpty()) continue;
+                        SCOPED_TRACE(l->text().toStdString());
+                        // The thumbnail is on the reading side, the line just after it.
+                        EXPECT_EQ(rtl, l->x() < r.Image_Att->x());
+                        const Ink_Margins m = Ink_In(shot, l->geometry());
+                        ASSERT_GE(m.Left, 0) << "it shows nothing";
+                        EXPECT_LE(rtl ? m.Right : m.Left, Bearing) << m.Left << " | " << m.Right;
+                        ++lines;
+                    }
+                if (rtl) Save_Screenshot(d, "attachment_picker_lines_rtl");
+                static_cast<QDialog*>(d)->reject();
+            },
+            "Form_Sel_Att");
+        Launchers().Select_Att(nullptr, "0");
+        EXPECT_EQ(lines, 5 * 3 + 2);
+    }
+    Module_LNG::LNG_Load("en");
 }
 
 TEST_F(Window_Test, Add_Attachment_Stays_Inside_The_Window_In_A_Large_Font) {

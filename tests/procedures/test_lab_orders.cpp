@@ -2,12 +2,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
@@ -15,6 +17,7 @@
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/patient_db_state.h"
+#include "popup_reading.h"
 #include "procedures/form_lab_info.h"
 #include "procedures/form_patient_visit_proc_lab.h"
 #include "procedures/form_sel_lab.h"
@@ -414,4 +417,113 @@ TEST_F(Lab_Orders_Demo, Texts_Wider_Than_Their_Place_Are_Cut_And_Show_Whole_In_A
         Save_Screenshot(&w, rtl ? "lab_orders_cut_rtl" : "lab_orders_cut");
     }
     Module_LNG::LNG_Load(QStringLiteral("en"));
+}
+
+namespace {
+
+// An order sent, one received and one done, in the patients' files.
+class Lab_Headings : public Procedures_Test {
+  protected:
+    Lab_Headings() {
+        Set_Labs({"Lab One", "Dental Lab"});
+        const int ann = Add_Patient("7201", "Ann", "2024/05/10");
+        Add_Proc(ann, "Impression", "11", "2024/05/18", "", "0", "", "L1", "Lab One", "PFM", "50");
+        const int bob = Add_Patient("7202", "Bob", "2024/05/02");
+        Add_Proc(bob, "Crown work", "21", "2024/05/03", "2024/05/09", "0", "", "L2", "Dental Lab",
+                 "Zirconium", "80", "1");
+        const int cem = Add_Patient("7203", "Cem", "2024/04/20");
+        Add_Proc(cem, "Bridge", "", "2024/04/21", "2024/04/28", "1", "2024/04/30", "L1", "Lab One",
+                 "PFM", "120", "1");
+        for (const char* pin : {"7201", "7202", "7203"})
+            EXPECT_EQ(Module_DB::Write_Patient_File(pin, true, "id_change"),
+                      Module_DB::Save_Result::Stored);
+    }
+    ~Lab_Headings() override { (void)Module_LNG::LNG_Load(QStringLiteral("en")); }
+
+    // The first and last column of the ink inside a part of the picture; Left -1 when none.
+    struct Span {
+        int Left = -1;
+        int Right = -1;
+    };
+    static Span Ink_Span(const QImage& shot, const QRect& part, int ink_below) {
+        const Ink_Margins m = Ink_In(shot, part, ink_below);
+        if (m.Left < 0) return {};
+        const QRect r = part & shot.rect();
+        return {r.left() + m.Left, r.right() - m.Right};
+    }
+};
+
+// The titles are grey on the window's ground, the rows black on white.
+constexpr int Grey_Ink = 180;
+constexpr int Black_Ink = 110;
+// Letters differ in their side bearings.
+constexpr int Bearing = 3;
+
+}  // namespace
+
+// Each column title stands over the texts of the column it names and starts at the edge they
+// start at, in English and in Arabic, also in a window opened after a switch either way; the
+// count, "Show:" and the date range stand at the reading side of their boxes.
+TEST_F(Lab_Headings, Each_Title_Stands_Over_Its_Column_In_Both_Directions) {
+    using Part = Lab_Rows_View::Part;
+    const std::vector<QStringList> cases{{"en"}, {"ar"}, {"ar", "en"}, {"ar", "en", "ar"}};
+    for (const QStringList& languages : cases) {
+        const QString path = languages.join(" -> ");
+        SCOPED_TRACE(path.toStdString());
+        for (const QString& code : languages) ASSERT_EQ(Module_LNG::LNG_Load(code), 0);
+        const bool rtl = languages.last() == "ar";
+        Form_LAB_Info w;
+        w.Load_Wait = 0;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(Wait_Until([&] { return !w.Picture_Splash->isVisible(); }));
+        ASSERT_EQ(w.Rows().size(), 3u);
+        ASSERT_EQ(w.layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        const QImage shot = w.grab().toImage();
+        const struct {
+            QLabel* Title;
+            Part Column;
+        } columns[] = {{w.Label_Title_Proc, Part::Proc},
+                       {w.Label_Title_Send, Part::Send},
+                       {w.Label_Title_Recieve, Part::Recieve},
+                       {w.Label_Title_LAB, Part::Lab}};
+        for (const auto& c : columns) {
+            SCOPED_TRACE(c.Title->objectName().toStdString());
+            const Span title =
+                Ink_Span(shot, QRect(c.Title->mapTo(&w, QPoint()), c.Title->size()), Grey_Ink);
+            Span texts;
+            for (int row = 0; row < 3; ++row) {
+                const QRect part = w.Picture_Frame->Part_Rect(row, c.Column);
+                const Span s =
+                    Ink_Span(shot, QRect(w.Picture_Frame->mapTo(&w, part.topLeft()), part.size()),
+                             Black_Ink);
+                if (s.Left < 0) continue;  // the sent order has no dates back yet
+                texts.Left = texts.Left < 0 ? s.Left : qMin(texts.Left, s.Left);
+                texts.Right = qMax(texts.Right, s.Right);
+            }
+            ASSERT_GE(title.Left, 0) << "the title shows nothing";
+            ASSERT_GE(texts.Left, 0) << "the column shows nothing";
+            EXPECT_TRUE(title.Left <= texts.Right && texts.Left <= title.Right)
+                << "title " << title.Left << "-" << title.Right << ", column " << texts.Left << "-"
+                << texts.Right;
+            if (rtl)
+                EXPECT_NEAR(title.Right, texts.Right, Bearing);
+            else
+                EXPECT_NEAR(title.Left, texts.Left, Bearing);
+        }
+        if (rtl && path == "ar") Save_Screenshot(&w, "lab_orders_titles_ar");
+
+        // The date range shows with its filter; no order lies in this month.
+        w.Combo1->setCurrentIndex(O::Date_Between);
+        ASSERT_TRUE(Wait_Until([&] { return w.Rows().empty() && w.Picture_Back->isVisible(); }));
+        ASSERT_TRUE(w.Picture_Date->isVisible());
+        const QImage filtered = w.grab().toImage();
+        for (QLabel* l : {w.Label_Count, w.Label1, w.Label_Date_Show}) {
+            SCOPED_TRACE(l->objectName().toStdString());
+            const Ink_Margins m =
+                Ink_In(filtered, QRect(l->mapTo(&w, QPoint()), l->size()), Black_Ink);
+            ASSERT_GE(m.Left, 0) << "it shows nothing";
+            EXPECT_LE(rtl ? m.Right : m.Left, Bearing) << m.Left << " | " << m.Right;
+        }
+    }
 }

@@ -87,12 +87,12 @@ QString Labels_Fault(QWidget* window, bool rtl) {
 
 }  // namespace
 
-Ink_Margins Ink_In(const QImage& image, const QRect& part) {
+Ink_Margins Ink_In(const QImage& image, const QRect& part, int ink_below) {
     const QRect r = part & image.rect();
     int left = -1, right = -1;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 110) {
+            if (qGray(image.pixel(x, y)) < ink_below) {
                 if (left < 0 || x < left) left = x;
                 if (x > right) right = x;
             }

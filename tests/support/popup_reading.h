@@ -8,12 +8,13 @@ class QImage;
 class QWidget;
 
 // Where the dark ink of a part of a picture stands: its distance from the part's left and
-// right edges, -1 for both when the part holds none.
+// right edges, -1 for both when the part holds none. Ink is what is darker than ink_below
+// (grey); a grey text on a light ground needs a higher one than black.
 struct Ink_Margins {
     int Left = -1;
     int Right = -1;
 };
-Ink_Margins Ink_In(const QImage& image, const QRect& part);
+Ink_Margins Ink_In(const QImage& image, const QRect& part, int ink_below = 110);
 
 // What is wrong with how a pop-up reads, for the direction the language asks: "" when it reads
 // so, as a whole and in what it holds. Menus (each item's text starts on the reading side),
