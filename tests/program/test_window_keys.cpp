@@ -16,10 +16,12 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <vector>
 
 #include "core/app_state.h"
+#include "modal_script.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
 #include "prescriptions/form_font.h"
