@@ -208,8 +208,6 @@ class Form_Main : public QWidget {
     void DB_Label_Click();
     // A new element of a control array: a copy of element 0's left, size, font, colours
     // and pointer, with the control name and its "index".
-    // Set while a key the window has seen first goes on to the control with the focus.
-    bool Key_Passing_On = false;
 
   public:
     // ---- Waiting room (form_main_waiting.cpp) ----
@@ -296,8 +294,6 @@ class Form_Main : public QWidget {
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

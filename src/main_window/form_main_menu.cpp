@@ -6,9 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
-#include <functional>
 #include <iterator>
 
 #include "core/app_state.h"
@@ -21,6 +19,7 @@
 #include "patient_db/record_values.h"
 #include "ui_common/form_controls.h"
 #include "ui_common/form_ucscrollbar.h"
+#include "ui_common/key_preview.h"
 #include "ui_common/window_launchers.h"
 #include "users_settings/key_codes.h"
 
@@ -92,27 +91,6 @@ int Shift_State(const QKeyEvent* event) {
     if (event->key() == Qt::Key_Alt) state |= 4;
     return state;
 }
-
-// Lets the window see the keys of its controls before they do (the window's key preview).
-class Key_Preview : public QObject {
-  public:
-    Key_Preview(QWidget* window, std::function<bool(QWidget*, QKeyEvent*)> handler)
-        : QObject(window), Window(window), Handler(std::move(handler)) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-        if (!watched->isWidgetType()) return false;
-        auto* target = static_cast<QWidget*>(watched);
-        // Keys sent to the window itself reach its own key handlers.
-        if (target == Window || target->window() != Window) return false;
-        return Handler(target, static_cast<QKeyEvent*>(event));
-    }
-
-  private:
-    QWidget* Window;
-    std::function<bool(QWidget*, QKeyEvent*)> Handler;
-};
 
 }  // namespace
 
@@ -196,26 +174,11 @@ void Form_Main::Build_Side_Menu() {
         ++row;
     }
 
-    // The window sees every key before the control with the focus. A key it does not use
-    // goes on to that control, with the window's own handlers passed over on the way up.
-    qApp->installEventFilter(new Key_Preview(this, [this](QWidget* target, QKeyEvent* key) {
-        if (Key_Passing_On) return false;
-        if (key->type() == QEvent::KeyRelease) {
-            Main_Key_Up();
-            return false;
-        }
-        QPointer<Form_Main> self(this);
-        QPointer<QWidget> receiver(target);
-        if (Main_Key_Down(key, target) || !self || !receiver) {
-            key->accept();
-            return true;
-        }
-        Key_Passing_On = true;
-        QApplication::sendEvent(receiver, key);
-        if (self) Key_Passing_On = false;
-        key->accept();
-        return true;
-    }));
+    // The window sees every key before the control with the focus; a key it does not use goes
+    // on to that control.
+    Module_Fun::Key_Preview(
+        this, [this](QWidget* target, QKeyEvent* key) { return Main_Key_Down(key, target); },
+        [this] { Main_Key_Up(); });
 }
 
 void Form_Main::Set_Items() {
@@ -377,19 +340,4 @@ bool Form_Main::Main_Key_Down(QKeyEvent* event, QWidget* target) {
 void Form_Main::Main_Key_Up() {
     Shift_Held = false;
     Picture_CTRL->hide();
-}
-
-void Form_Main::keyPressEvent(QKeyEvent* event) {
-    // A key passed on to a control comes up here when the control leaves it: the window
-    // has seen it already.
-    if (!Key_Passing_On && Main_Key_Down(event, this)) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void Form_Main::keyReleaseEvent(QKeyEvent* event) {
-    Main_Key_Up();
-    QWidget::keyReleaseEvent(event);
 }

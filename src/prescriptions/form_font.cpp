@@ -15,6 +15,7 @@
 #include "prescriptions/form_presc_common.h"
 #include "prescriptions/presc_page.h"
 #include "ui_common/common_dialogue.h"
+#include "ui_common/key_preview.h"
 #include "visits/form_visits_common.h"
 
 namespace F = Module_Presc_Forms;
@@ -75,7 +76,7 @@ Form_Font::Form_Font(QWidget* parent) : QDialog(parent) {
     Show_Color();
     connect(Label_Ok, &QPushButton::clicked, this, &Form_Font::Apply);
     Module_Visits::On_Click(Label_FontColor, [this] { Pick_Color(); });
-    Module_Visits::Escape_And_Enter(this, [this] { Apply(); });
+    Module_Fun::Escape_And_Enter(this, [this] { Apply(); });
 }
 
 void Form_Font::Translate_Form() {

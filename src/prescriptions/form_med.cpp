@@ -10,6 +10,7 @@
 #include "core/module_lng.h"
 #include "prescriptions/form_presc_common.h"
 #include "ui_common/form_helpers.h"
+#include "ui_common/key_preview.h"
 #include "ui_common/launchers.h"
 #include "ui_common/show_msg.h"
 #include "visits/form_visits_common.h"
@@ -68,7 +69,7 @@ Form_Med::Form_Med(QWidget* parent) : QDialog(parent) {
         Module_Visits::On_Click(l, [this] { Remove(); });
     connect(Label_Ok, &QPushButton::clicked, this, &Form_Med::Save);
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { Change(); });
-    Module_Visits::Escape_And_Enter(this, [this] { Save(); });
+    Module_Fun::Escape_And_Enter(this, [this] { Save(); });
     Translate_Form();
 }
 

@@ -19,6 +19,7 @@
 #include "prescriptions/presc_print.h"
 #include "prescriptions/prescription_text.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/key_preview.h"
 #include "ui_common/launchers.h"
 #include "visits/form_visits_common.h"
 
@@ -86,7 +87,7 @@ Form_Presc::Form_Presc(QWidget* parent) : QDialog(parent) {
     connect(Label_Ok, &QPushButton::clicked, this, &Form_Presc::Save);
     connect(List1, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { Edit(List1->row(item)); });
-    Module_Visits::Key_Preview(this, [this](QKeyEvent* e) { return Key(e); });
+    Module_Fun::Key_Preview(this, [this](QWidget*, QKeyEvent* e) { return Key(e); });
     Translate_Form();
     Module_Fun::Load_Theme_Picture(QStringLiteral("tip"), Image_Tip, Qt::white);
     Show_Med();

@@ -27,6 +27,7 @@
 #include "prescriptions/prescription_text.h"
 #include "ui_common/form_controls.h"
 #include "ui_common/form_ucscrollbar.h"
+#include "ui_common/key_preview.h"
 #include "ui_common/module_theme.h"
 #include "ui_common/show_msg.h"
 #include "visits/form_visits_common.h"
@@ -310,7 +311,7 @@ Form_Presc_All::Form_Presc_All(QWidget* parent) : QDialog(parent) {
     connect(Label_Ok, &QPushButton::clicked, this, &Form_Presc_All::Add_Selected);
     Module_Visits::On_Click(Image_Tip, [this] { Show_Tip(); });
     Module_Visits::On_Click(Image_Add, [this] { New_Med(); });
-    Module_Visits::Key_Preview(this, [this](QKeyEvent* e) { return Key(e); });
+    Module_Fun::Key_Preview(this, [this](QWidget*, QKeyEvent* e) { return Key(e); });
     // Made after the key preview: the open menu keeps its own keys (Escape closes only it).
     MNU_Fast = new QMenu(this);
     MNU_Fast->setObjectName(QStringLiteral("MNU_Fast"));

@@ -14,8 +14,8 @@
 #include "core/module_lng.h"
 #include "ui_common/form_controls.h"
 #include "ui_common/form_helpers.h"
+#include "ui_common/key_preview.h"
 #include "visits/form_teeth_chart.h"
-#include "visits/form_visits_common.h"
 
 namespace Module_Presc_Forms {
 
@@ -134,7 +134,7 @@ QCheckBox* Check_Box(QWidget* parent, const char* name, const char* text) {
 }
 
 void Timer_Keys(QDialog* window, QTimer* timer, std::function<void()> enter) {
-    Module_Visits::Key_Preview(window, [window, timer, enter](QKeyEvent* e) {
+    Module_Fun::Key_Preview(window, [window, timer, enter](QWidget*, QKeyEvent* e) {
         if (e->key() != 0) timer->stop();
         if (!window->isVisible()) return false;
         switch (e->key()) {

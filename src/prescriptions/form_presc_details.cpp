@@ -12,6 +12,7 @@
 #include "core/medication_file.h"
 #include "prescriptions/form_presc_common.h"
 #include "prescriptions/form_presc_details_rows.h"
+#include "ui_common/key_preview.h"
 #include "visits/form_visits_common.h"
 
 namespace F = Module_Presc_Forms;
@@ -104,7 +105,7 @@ Form_Presc_Details::Form_Presc_Details(QWidget* parent) : QDialog(parent) {
     Module_Visits::On_Click(Image_U_Remove, [this] { Remove_Usage(); });
     Module_Visits::On_Click(Image_C_Add, [this] { Add_Contra(); });
     Module_Visits::On_Click(Image_C_Remove, [this] { Remove_Contra(); });
-    Module_Visits::Escape_And_Enter(this, [this] { Save(); });
+    Module_Fun::Escape_And_Enter(this, [this] { Save(); });
     Translate_Form();
 }
 

@@ -12,7 +12,7 @@
 #include "core/module_lng.h"
 #include "prescriptions/form_presc_common.h"
 #include "prescriptions/med_details.h"
-#include "visits/form_visits_common.h"
+#include "ui_common/key_preview.h"
 
 using Module_LNG::Translate;
 namespace F = Module_Presc_Forms;
@@ -63,7 +63,7 @@ Form_Presc_Details_Usage::Form_Presc_Details_Usage(const QString& row, QWidget* 
     layout->addWidget(ok.Shape, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(Label_Ok, &QPushButton::clicked, this, &Form_Presc_Details_Usage::Ok);
-    Module_Visits::Escape_And_Enter(this, [this] { Ok(); });
+    Module_Fun::Escape_And_Enter(this, [this] { Ok(); });
     Translate_Form();
 }
 
@@ -114,7 +114,7 @@ Form_Presc_Details_Contra::Form_Presc_Details_Contra(const QString& row, QWidget
     setTabOrder(Text_Reason, Combo1);
     Text_Reason->setFocus();
     connect(Label_Ok, &QPushButton::clicked, this, &Form_Presc_Details_Contra::Ok);
-    Module_Visits::Escape_And_Enter(this, [this] { Ok(); });
+    Module_Fun::Escape_And_Enter(this, [this] { Ok(); });
     Translate_Form();
 }
 

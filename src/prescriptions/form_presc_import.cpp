@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "patient_db/module_fun_lookups.h"
 #include "prescriptions/form_presc_common.h"
+#include "ui_common/key_preview.h"
 #include "visits/form_visits_common.h"
 
 namespace F = Module_Presc_Forms;
@@ -36,7 +37,7 @@ Form_Presc_Import::Form_Presc_Import(QWidget* parent) : QDialog(parent) {
     Module_Visits::Fill_List(List1, items);
     connect(Label_Ok, &QPushButton::clicked, this, &Form_Presc_Import::Import);
     connect(List1, &QListWidget::itemDoubleClicked, this, &Form_Presc_Import::Import);
-    Module_Visits::Escape_And_Enter(this, [this] { Import(); });
+    Module_Fun::Escape_And_Enter(this, [this] { Import(); });
     Translate_Form();
 }
 

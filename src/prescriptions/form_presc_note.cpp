@@ -10,7 +10,7 @@
 
 #include "prescriptions/form_presc_common.h"
 #include "prescriptions/prescription_text.h"
-#include "visits/form_visits_common.h"
+#include "ui_common/key_preview.h"
 
 namespace F = Module_Presc_Forms;
 
@@ -47,7 +47,7 @@ Form_Presc_Note::Form_Presc_Note(const QString& line, QWidget* parent)
     layout->addWidget(ok.Shape, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(Label_Ok, &QPushButton::clicked, this, &Form_Presc_Note::Ok);
-    Module_Visits::Key_Preview(this, [this](QKeyEvent* e) {
+    Module_Fun::Key_Preview(this, [this](QWidget*, QKeyEvent* e) {
         if (e->key() == Qt::Key_Escape) {
             reject();
             return true;

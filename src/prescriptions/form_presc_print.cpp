@@ -30,6 +30,7 @@
 #include "prescriptions/presc_printer.h"
 #include "ui_common/common_dialogue.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/key_preview.h"
 #include "ui_common/module_date.h"
 #include "ui_common/module_theme.h"
 #include "visits/form_visits_common.h"
@@ -338,7 +339,7 @@ Form_Presc_Print::Form_Presc_Print(QWidget* parent) : QDialog(parent) {
         P::Renumber(Page);
         Show_Page();
     });
-    Module_Visits::Key_Preview(this, [this](QKeyEvent* e) { return Key(e); });
+    Module_Fun::Key_Preview(this, [this](QWidget*, QKeyEvent* e) { return Key(e); });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -1,10 +1,8 @@
 #include "root_canal/form_endo_common.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -80,31 +78,6 @@ void Mirror_Once(QWidget* window) {
 }
 
 namespace {
-class Key_Filter : public QObject {
-  public:
-    Key_Filter(QDialog* window, std::function<void()> enter)
-        : QObject(window), Window(window), Enter(std::move(enter)) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Escape) {
-            Window->reject();
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Enter();
-            return true;
-        }
-        return false;
-    }
-
-  private:
-    QDialog* Window;
-    std::function<void()> Enter;
-};
-
 class Focus_Select : public QObject {
   public:
     using QObject::QObject;
@@ -119,12 +92,6 @@ class Focus_Select : public QObject {
     }
 };
 }  // namespace
-
-void Key_Preview(QDialog* window, std::function<void()> enter) {
-    auto* filter = new Key_Filter(window, std::move(enter));
-    window->installEventFilter(filter);
-    for (QWidget* control : window->findChildren<QWidget*>()) control->installEventFilter(filter);
-}
 
 void Select_On_Focus(QLineEdit* edit) {
     edit->installEventFilter(new Focus_Select(edit));

@@ -5,7 +5,6 @@
 #include <QString>
 #include <functional>
 
-class QDialog;
 class QLineEdit;
 class QWidget;
 
@@ -36,9 +35,6 @@ QLabel* Label(const QString& name, const QString& text, QWidget* parent, const Q
 // every control's left edge mirrored within its container, left and right alignment
 // swapped, the controls and the window marked right to left. Tops, sizes and pictures stay.
 void Mirror_Once(QWidget* window);
-
-// Enter and Escape reach the window first wherever the focus is.
-void Key_Preview(QDialog* window, std::function<void()> enter);
 
 // Selects the whole text of the line edit whenever it receives the focus.
 void Select_On_Focus(QLineEdit* edit);

@@ -10,6 +10,7 @@
 #include "root_canal/form_endo_common.h"
 #include "root_canal/form_patient_endo_pickers.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/key_preview.h"
 
 using Endo_Forms::Click_Label;
 using Module_LNG::Translate;
@@ -116,7 +117,7 @@ Form_Patient_Endo_Editor::Form_Patient_Endo_Editor(Endo_Chart::Editor_Kind kind,
     // Load.
     ConvertToArabic();
     TransForm();
-    Endo_Forms::Key_Preview(this, [this] { Save(); });
+    Module_Fun::Escape_And_Enter(this, [this] { Save(); });
     Refresh();
 }
 

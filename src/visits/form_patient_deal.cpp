@@ -21,6 +21,7 @@
 #include "patient_db/module_profile.h"
 #include "patient_db/record_values.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/key_preview.h"
 #include "ui_common/launchers.h"
 #include "ui_common/show_msg.h"
 #include "visits/form_sel_proc.h"
@@ -206,7 +207,7 @@ Form_Patient_Deal::Form_Patient_Deal(QWidget* parent) : QDialog(parent) {
         Info(QStringLiteral("Net to pay"),
              {QStringLiteral("Net amount to be paid after discount/tax")});
     });
-    Module_Visits::Key_Preview(this, [this](QKeyEvent* e) { return Key(e); });
+    Module_Fun::Key_Preview(this, [this](QWidget*, QKeyEvent* e) { return Key(e); });
 
     // Load: translation, pictures, currency, status list, today, the agreement procedures.
     Translate_Form();

@@ -34,6 +34,7 @@
 #include "procedures/procedures_state.h"
 #include "ui_common/form_controls.h"
 #include "ui_common/form_ucscrollbar.h"
+#include "ui_common/key_preview.h"
 #include "ui_common/launchers.h"
 #include "ui_common/module_date.h"
 #include "ui_common/theme_run_script.h"
@@ -71,6 +72,10 @@ Form_Patient_Visit::Form_Patient_Visit(QWidget* parent) : QDialog(parent) {
                    Qt::WindowCloseButtonHint);
     Build();
     // Every key reaches the window's rules before the focused control.
+    Module_Fun::Key_Preview(this, [this](QWidget* target, QKeyEvent* key) {
+        return Key(target, key->key(), key->modifiers());
+    });
+    // The focus and click rules of its controls.
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     Translate_Form();
@@ -887,19 +892,6 @@ bool Form_Patient_Visit::Key(QObject* focus, int key, Qt::KeyboardModifiers modi
 
 bool Form_Patient_Visit::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-        case QEvent::KeyPress: {
-            // A popup's own keys (the open list of a drop-down) stay its own.
-            if (QApplication::activePopupWidget()) break;
-            // A key the focused control passes on reaches its parents too: its rule runs
-            // once, where it arrived.
-            auto* w = qobject_cast<QWidget*>(watched);
-            if (event == Seen_Key && Seen_Widget && w && w->isAncestorOf(Seen_Widget)) break;
-            Seen_Key = event;
-            Seen_Widget = w;
-            const auto* k = static_cast<QKeyEvent*>(event);
-            if (Key(watched, k->key(), k->modifiers())) return true;
-            break;
-        }
         case QEvent::FocusIn: {
             if (watched == Text_Pay || watched == Text_OnCall_Note) {
                 auto* e = static_cast<QLineEdit*>(watched);

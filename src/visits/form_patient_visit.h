@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <QPointer>
 #include <QStringList>
 
 #include "visits/visit_draft.h"
@@ -137,6 +136,4 @@ class Form_Patient_Visit : public QDialog {
     QStringList Caption_Texts;
     bool Filling = false;
     bool In_Days = false;
-    const QEvent* Seen_Key = nullptr;
-    QPointer<QWidget> Seen_Widget;
 };

@@ -10,6 +10,7 @@
 #include "core/app_state.h"
 #include "core/module_lng.h"
 #include "patient_db/module_fun_lookups.h"
+#include "ui_common/key_preview.h"
 #include "ui_common/launchers.h"
 #include "ui_common/show_msg.h"
 #include "ui_common/window_launchers.h"
@@ -54,7 +55,7 @@ Form_Payer::Form_Payer(QWidget* parent) : QDialog(parent) {
     Module_Visits::On_Click(Image_Add, [this] { Add_Payer(); });
     Module_Visits::On_Click(Image_Edit, [this] { Edit_Payer(); });
     Module_Visits::On_Click(Image_Remove, [this] { Remove_Payer(); });
-    Module_Visits::Escape_And_Enter(this, [this] { Ok(); });
+    Module_Fun::Escape_And_Enter(this, [this] { Ok(); });
     Translate_Form();
     Load_Payer_List();
 }

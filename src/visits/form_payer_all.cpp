@@ -14,6 +14,7 @@
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/key_preview.h"
 #include "ui_common/launchers.h"
 #include "ui_common/window_launchers.h"
 #include "visits/form_payer.h"
@@ -99,7 +100,7 @@ Form_Payer_All::Form_Payer_All(QWidget* parent) : QDialog(parent) {
     const auto menu = [this] { MNU_Fast->popup(QCursor::pos()); };
     Module_Visits::On_Click(Image_Add, menu);
     Module_Visits::On_Click(Image_Splash, menu);
-    Module_Visits::Key_Preview(this, [this](QKeyEvent* e) {
+    Module_Fun::Key_Preview(this, [this](QWidget*, QKeyEvent* e) {
         if (e->key() == Qt::Key_F5) {
             Load_Payer(List1->currentRow());
             return true;

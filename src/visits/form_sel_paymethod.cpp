@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "core/module_lng.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/key_preview.h"
 #include "ui_common/launchers.h"
 #include "visits/form_visits_common.h"
 #include "visits/module_pay_methods.h"
@@ -54,7 +55,7 @@ Form_Sel_PayMethod::Form_Sel_PayMethod(QWidget* parent) : QDialog(parent) {
     Module_Visits::On_Click(Image_Add, [this] { Add_Method(); });
     Module_Visits::On_Click(Image_Remove, [this] { Remove_Method(); });
     Module_Visits::On_Click(Image_Info, [this] { Show_Info(); });
-    Module_Visits::Escape_And_Enter(this, [this] { Choose(); });
+    Module_Fun::Escape_And_Enter(this, [this] { Choose(); });
     Translate_Form();
     Rfrsh();
     const int row = Module_Pay_Methods::Preselect(Visits().Sel_Pay_Method);

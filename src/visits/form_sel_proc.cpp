@@ -17,6 +17,7 @@
 #include "core/module_lng.h"
 #include "procedures/form_procedures.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/key_preview.h"
 #include "users_settings/module_users.h"
 #include "visits/form_teeth_chart.h"
 #include "visits/module_sel_proc.h"
@@ -133,7 +134,19 @@ Form_Sel_Proc::Form_Sel_Proc(QWidget* parent) : QDialog(parent) {
     Chart->Set_Teeth(Chart->Teeth());
 
     // Every key reaches the window before its controls.
-    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    Module_Fun::Key_Preview(this, [this](QWidget*, QKeyEvent* key) {
+        switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                Confirm();
+                return true;
+            case Qt::Key_Escape:
+                reject();
+                return true;
+            default:
+                return false;
+        }
+    });
 }
 
 void Form_Sel_Proc::Translate_Form() {
@@ -174,33 +187,10 @@ void Form_Sel_Proc::Focus_Timer() {
     Combo_Proc->lineEdit()->selectAll();
 }
 
-void Form_Sel_Proc::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            Confirm();
-            return;
-        case Qt::Key_Escape:
-            reject();
-            return;
-        default:
-            QDialog::keyPressEvent(event);
-    }
-}
-
 bool Form_Sel_Proc::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Image_Edit && event->type() == QEvent::MouseButtonRelease) {
         Edit_Catalogue();
         return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-            // The list of the procedure box closes by itself; Enter there picks an entry.
-            if (Combo_Proc->view() && Combo_Proc->view()->isVisible()) return false;
-            keyPressEvent(static_cast<QKeyEvent*>(event));
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,8 +1,6 @@
 #include "visits/form_visits_common.h"
 
-#include <QDialog>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -14,21 +12,6 @@
 namespace Module_Visits {
 
 namespace {
-
-class Key_Filter : public QObject {
-  public:
-    Key_Filter(QObject* parent, std::function<bool(QKeyEvent*)> handler)
-        : QObject(parent), Handler(std::move(handler)) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) return Handler(static_cast<QKeyEvent*>(event));
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    std::function<bool(QKeyEvent*)> Handler;
-};
 
 class Click_Filter : public QObject {
   public:
@@ -51,26 +34,6 @@ class Click_Filter : public QObject {
 };
 
 }  // namespace
-
-void Key_Preview(QDialog* window, std::function<bool(QKeyEvent*)> handler) {
-    auto* filter = new Key_Filter(window, std::move(handler));
-    window->installEventFilter(filter);
-    for (QWidget* control : window->findChildren<QWidget*>()) control->installEventFilter(filter);
-}
-
-void Escape_And_Enter(QDialog* window, std::function<void()> enter) {
-    Key_Preview(window, [window, enter = std::move(enter)](QKeyEvent* e) {
-        if (e->key() == Qt::Key_Escape) {
-            window->reject();
-            return true;
-        }
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            enter();
-            return true;
-        }
-        return false;
-    });
-}
 
 void On_Click(QWidget* widget, std::function<void()> action) {
     widget->installEventFilter(new Click_Filter(widget, std::move(action)));

@@ -3,8 +3,6 @@
 #include <QStringList>
 #include <functional>
 
-class QDialog;
-class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QWidget;
@@ -12,12 +10,6 @@ class QWidget;
 // Small pieces the windows of this folder share.
 namespace Module_Visits {
 
-// The window sees every key before its controls: the handler runs for each key press in
-// the window or any control in it (those made before the call) and returns true to keep
-// the key from the control.
-void Key_Preview(QDialog* window, std::function<bool(QKeyEvent*)> handler);
-// Key_Preview with Escape closing the window and Enter running the action.
-void Escape_And_Enter(QDialog* window, std::function<void()> enter);
 // A release of the left mouse button over the widget runs the action (picture buttons,
 // caption labels).
 void On_Click(QWidget* widget, std::function<void()> action);

@@ -17,6 +17,7 @@
 
 #include "core/app_state.h"
 #include "core/current_user.h"
+#include "core/module_base64.h"
 #include "core/module_settings.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
@@ -616,6 +617,47 @@ TEST_F(Visit_Window, A_Date_Typed_Into_The_Next_Appointments_Calendar) {
             EXPECT_TRUE(w.Option_Appointment->isChecked());
         }
         w.reject();
+    }
+}
+
+// A note typed, the list of the appointment's length opened and left with Escape, or an entry
+// picked there with Enter: the editor stays open with the note and has stored nothing. Save
+// then stores the note, once.
+TEST_F(Visit_Window, A_Key_In_The_Length_List_Leaves_The_Typed_Note_To_Save) {
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Escape" : "Enter");
+        const QString note = key == Qt::Key_Escape ? "kept past Escape" : "kept past Enter";
+        const QByteArray before = File_Of();
+        const int saves = Change_Log_Lines("visit_change");
+        bool ran = false;
+        Script.Then("Form_Patient_Visit", [&](QWidget* window) {
+            auto* w = static_cast<Form_Patient_Visit*>(window);
+            // The box selects its text as it takes the focus: the typing replaces it.
+            w->Text_Note->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            Type_Keys(w, note);
+            ASSERT_EQ(w->Text_Note->toPlainText(), note);
+            w->Combo_Next_Per->setFocus(Qt::MouseFocusReason);
+            w->Combo_Next_Per->showPopup();
+            QWidget* list = w->Combo_Next_Per->view();
+            ASSERT_TRUE(list->isVisible());
+            if (key == Qt::Key_Return) QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, key);
+            EXPECT_FALSE(list->isVisible());
+            ASSERT_TRUE(w->isVisible());
+            EXPECT_EQ(w->Text_Note->toPlainText(), note);
+            EXPECT_EQ(File_Of(), before);
+            EXPECT_EQ(Change_Log_Lines("visit_change"), saves);
+            QTest::mouseClick(w->Label_Ok, Qt::LeftButton);
+            EXPECT_FALSE(w->isVisible());
+            ran = true;
+        });
+        Launchers().Open_Patient_Visit(Pin, QString::number(V), false);
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(Script.Pending(), 0);
+        EXPECT_EQ(Patient(Slot).Get_Visit_Note(V), note);
+        EXPECT_TRUE(File_Of().contains(Module_Base64::Base64_Encode(note, false).toUtf8()));
+        EXPECT_EQ(Change_Log_Lines("visit_change"), saves + 1);
     }
 }
 

@@ -1,0 +1,83 @@
+#include "ui_common/key_preview.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace Module_Fun {
+
+namespace {
+
+// Watches the whole application, so that controls made later are covered and a key reaches the
+// rule before any filter or handler of the control it was sent to.
+class Window_Keys : public QObject {
+  public:
+    Window_Keys(QWidget* window, std::function<bool(QWidget*, QKeyEvent*)> press,
+                std::function<void()> release)
+        : QObject(window), Window(window), Press(std::move(press)), Release(std::move(release)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && (type != QEvent::KeyRelease || !Release)) return false;
+        if (event == Passing_On || !watched->isWidgetType()) return false;
+        auto* target = static_cast<QWidget*>(watched);
+        // A list, calendar or menu open over the window is a window of its own; Qt closes a
+        // combo box's list before the key press reaches it, so asking whether a pop-up is open
+        // would come too late.
+        if (target->window() != Window) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QPointer<Window_Keys> self(this);
+        const QPointer<QWidget> receiver(target);
+        bool used = false;
+        if (type == QEvent::KeyPress)
+            used = Press(target, key);
+        else
+            Release();
+        if (!used && self && receiver) {
+            // The control may leave the key to its parents; this filter sees it on the way
+            // and lets it by.
+            Passing_On = event;
+            QCoreApplication::sendEvent(receiver, event);
+            if (self) Passing_On = nullptr;
+        }
+        // The first delivery ends here, so no parent brings the key to the rule again.
+        key->accept();
+        return true;
+    }
+
+  private:
+    QWidget* Window;
+    std::function<bool(QWidget*, QKeyEvent*)> Press;
+    std::function<void()> Release;
+    // The key on its way to the control; any other key is alive at another address.
+    const QEvent* Passing_On = nullptr;
+};
+
+}  // namespace
+
+void Key_Preview(QWidget* window, std::function<bool(QWidget* target, QKeyEvent* key)> press,
+                 std::function<void()> release) {
+    if (!window || !qApp) return;
+    qApp->installEventFilter(new Window_Keys(window, std::move(press), std::move(release)));
+}
+
+void Escape_And_Enter(QDialog* window, std::function<void()> enter) {
+    Key_Preview(window, [window, enter = std::move(enter)](QWidget*, QKeyEvent* e) {
+        if (e->key() == Qt::Key_Escape) {
+            window->reject();
+            return true;
+        }
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            enter();
+            return true;
+        }
+        return false;
+    });
+}
+
+}  // namespace Module_Fun
