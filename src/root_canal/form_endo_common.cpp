@@ -11,6 +11,7 @@
 #include "core/module_lng.h"
 #include "ui_common/form_controls.h"
 #include "ui_common/module_gdi.h"
+#include "ui_common/translate_form.h"
 
 namespace Endo_Forms {
 
@@ -62,14 +63,7 @@ void Mirror_Once(QWidget* window) {
         if (!container) continue;
         const QRect g = control->geometry();
         control->move(container->width() - g.x() - g.width(), g.y());
-        if (auto* label = qobject_cast<QLabel*>(control)) {
-            Qt::Alignment a = label->alignment();
-            if (a & Qt::AlignRight)
-                a = (a & ~Qt::AlignRight) | Qt::AlignLeft;
-            else if ((a & Qt::AlignHCenter) == 0)
-                a = (a & ~Qt::AlignLeft) | Qt::AlignRight;
-            label->setAlignment(a);
-        }
+        if (auto* label = qobject_cast<QLabel*>(control)) Module_Forms::Mirror_Alignment(label);
         if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setAlignment(Qt::AlignRight);
         control->setLayoutDirection(Qt::RightToLeft);
     }

@@ -13,6 +13,7 @@ namespace Module_Forms {
 
 namespace {
 constexpr const char* Mirrored_Property = "Translate_Form_Mirrored";
+}  // namespace
 
 void Mirror_Alignment(QLabel* label) {
     Qt::Alignment a = label->alignment();
@@ -23,7 +24,6 @@ void Mirror_Alignment(QLabel* label) {
     // Absolute: the reading direction set below must not swap it back.
     label->setAlignment(horizontal | Qt::AlignAbsolute | vertical);
 }
-}  // namespace
 
 bool Is_Mirrored(const QWidget* window) {
     return window->property(Mirrored_Property).toBool();

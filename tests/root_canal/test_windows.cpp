@@ -11,6 +11,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "core/module_base64.h"
 #include "core/module_io.h"
@@ -18,6 +21,7 @@
 #include "endo_fixture.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/patient_db_state.h"
+#include "popup_reading.h"
 #include "root_canal/endo_chart.h"
 #include "root_canal/endo_pickers.h"
 #include "root_canal/form_endo_common.h"
@@ -417,6 +421,50 @@ TEST_F(Endo_Window_Test, The_Launcher_Opens_The_Chart_Of_The_Patient) {
         "Form_Patient_Endo");
     Launchers().Form_Patient_Endo(nullptr, PIN());
     EXPECT_TRUE(seen);
+}
+
+// A caption of an editor stands at the edge of its box that mirrors the one it stands at in
+// English, whatever letters it is written in: the row names "MB:" and "حنكية:" alike.
+TEST_F(Endo_Window_Test, Mirrored_Captions_Stand_At_The_Mirrored_Edge_Of_Their_Box) {
+    QStringList slot_list = Endo_Chart::Split_Chart({});
+    // Each text caption's ink margins, in the order the editor made its labels.
+    const auto margins = [&slot_list](const char* tooth, Endo_Chart::Editor_Kind kind) {
+        Form_Patient_Endo_Editor editor(kind, slot_list, nullptr);
+        editor.Set_Label_ID(QString::fromLatin1(tooth));
+        editor.show();
+        const QImage shot = editor.grab().toImage();
+        std::vector<std::pair<QString, Ink_Margins>> out;
+        for (QLabel* l : editor.findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->text().isEmpty() || l->alignment() & Qt::AlignHCenter)
+                continue;
+            out.emplace_back(l->text(),
+                             Ink_In(shot, QRect(l->mapTo(&editor, QPoint()), l->size())));
+        }
+        return out;
+    };
+    for (const auto& [tooth, kind] : {std::pair{"26", Endo_Chart::Editor_Kind::Molar_Up},
+                                      std::pair{"11", Endo_Chart::Editor_Kind::One}}) {
+        SCOPED_TRACE(tooth);
+        const auto english = margins(tooth, kind);
+        ASSERT_EQ(Module_LNG::LNG_Load("ar"), 0);
+        const auto arabic = margins(tooth, kind);
+        Module_LNG::LNG_Load("en");
+        ASSERT_EQ(arabic.size(), english.size());
+        int checked = 0;
+        for (size_t i = 0; i < english.size(); ++i) {
+            const Ink_Margins en = english[i].second, ar = arabic[i].second;
+            // Only a caption with room to stand on one side or the other tells.
+            if (en.Left < 0 || ar.Left < 0 || std::abs(en.Left - en.Right) < 8 ||
+                std::abs(ar.Left - ar.Right) < 8)
+                continue;
+            ++checked;
+            EXPECT_EQ(en.Left < en.Right, ar.Right < ar.Left)
+                << english[i].first.toStdString() << " / " << arabic[i].first.toStdString() << ": "
+                << en.Left << "|" << en.Right << " in English, " << ar.Left << "|" << ar.Right
+                << " in Arabic";
+        }
+        EXPECT_GE(checked, 3);
+    }
 }
 
 TEST_F(Endo_Window_Test, Right_To_Left_Mirrors_The_Editors_And_The_Picker_But_Not_The_Chart) {
