@@ -1,6 +1,7 @@
 // Texts of the prescription page and the medication picker read in the direction of their own
 // letters on pages and lists laid out left to right on purpose, and the message boxes show
 // their buttons' captions whole in both directions.
+#include <QCheckBox>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -8,7 +9,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextLayout>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
 #include <optional>
 
 #include "core/app_state.h"
