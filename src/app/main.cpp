@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     Module_Forms::Install_Title_Fallback();
     Module_Fun::Install_Combo_Lists();
     Module_Fun::Install_Menus_In_The_Language();
+    Module_Fun::Install_Button_Captions();
     Module_Fun::Install_One_Line_Boxes();
     // The last window closing is not the end: the start window ends the program in order.
     QApplication::setQuitOnLastWindowClosed(false);

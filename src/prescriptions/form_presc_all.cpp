@@ -28,6 +28,7 @@
 #include "ui_common/form_controls.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/key_preview.h"
+#include "ui_common/module_gdi.h"
 #include "ui_common/module_theme.h"
 #include "ui_common/show_msg.h"
 #include "visits/form_visits_common.h"
@@ -192,9 +193,6 @@ int Med_Rows_Frame::Row_At(const QPoint& pos, Part* part) const {
 
 void Med_Rows_Frame::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    // The cells are aligned for the list's direction below; a painter on a widget would
-    // otherwise take the application's and turn them once more.
-    p.setLayoutDirection(Qt::LeftToRight);
     p.fillRect(event->rect(), List_Back);
     const std::vector<Med_Picker_Row>& rows = Model.Rows();
     if (rows.empty()) return;
@@ -211,8 +209,10 @@ void Med_Rows_Frame::paintEvent(QPaintEvent* event) {
             if (j == Highlight) p.fillRect(rect, palette().color(QPalette::Button));
             const QRect inner = rect.adjusted(Cell_Padding / 2, 0, -Cell_Padding / 2, 0);
             p.setPen(palette().color(QPalette::WindowText));
-            p.drawText(inner, int(align[c]) | Qt::TextSingleLine,
-                       metrics.elidedText(Text_Of(j, c), Qt::ElideRight, inner.width()));
+            // The cells are aligned for the list's direction; each text reads in its own.
+            Module_GDI::Draw_Text_In_Its_Direction(
+                p, inner, int(align[c]) | Qt::TextSingleLine,
+                metrics.elidedText(Text_Of(j, c), Qt::ElideRight, inner.width()));
         }
         if (Model.Is_Selected(r.Med_Index))
             p.drawImage(Part_Rect(j, Part::Check).topLeft(), Check_Picture);

@@ -104,8 +104,7 @@ Presc_Page_View::Hit Presc_Page_View::Hit_At(const QPointF& point) {
 
 void Presc_Page_View::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // The page keeps its design in every language: its texts are placed from the left.
-    painter.setLayoutDirection(Qt::LeftToRight);
+    // The page as it prints: each text where the design puts it, in its own direction.
     P::Paint_Page(painter, Window->Page, true);
 }
 

@@ -772,25 +772,29 @@ void Paint_Page(QPainter& painter, const Presc_Page& page, bool bands) {
                                  row.Band_Color);
     for (const Page_Picture* p : {&page.Bottom, &page.Header, &page.Line, &page.Rx})
         if (p->Visible && !p->Image.isNull()) painter.drawImage(QPointF(p->Left, p->Top), p->Image);
+    // Every text keeps its place on the page and reads in its own direction, whatever the
+    // painter's.
     auto label = [&painter](const Page_Text& t) {
         if (!t.Visible || t.Caption.isEmpty()) return;
         painter.setPen(To_QColor(t.Color));
         painter.setFont(Text_Font(t));
-        painter.drawText(QRectF(t.Left, t.Top, 100000, 100000),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, t.Caption);
+        Module_GDI::Draw_Text_In_Its_Direction(painter, QRectF(t.Left, t.Top, 100000, 100000),
+                                               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                                               t.Caption);
     };
     for (const Page_Text* t : {&page.Age, &page.Date, &page.DrName, &page.Gender, &page.Name}) {
         if (!t->Visible || t->Caption.isEmpty()) continue;
         const Text_Layout fit = Patient_Text_Layout(page, *t);
         painter.setPen(To_QColor(t->Color));
         painter.setFont(fit.Font);
-        const int flags = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip | Qt::AlignAbsolute |
-                          (fit.Right_To_Left ? Qt::AlignRight | Qt::TextForceRightToLeft
-                                             : Qt::AlignLeft | Qt::TextForceLeftToRight);
+        const int flags = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip |
+                          (fit.Right_To_Left ? Qt::AlignRight : Qt::AlignLeft);
         for (qsizetype i = 0; i < fit.Lines.size(); ++i)
-            painter.drawText(QRectF(fit.Box.left(), fit.Box.top() + double(i) * fit.Line_Height,
-                                    fit.Box.width(), fit.Line_Height),
-                             flags, fit.Lines[i]);
+            Module_GDI::Draw_Text_In_Its_Direction(
+                painter,
+                QRectF(fit.Box.left(), fit.Box.top() + double(i) * fit.Line_Height, fit.Box.width(),
+                       fit.Line_Height),
+                flags, fit.Lines[i], fit.Right_To_Left);
     }
     for (const Page_Row& row : page.Rows)
         for (const Page_Text* t : {&row.Name, &row.Dose, &row.Index, &row.Note, &row.Patient_Note})

@@ -19,10 +19,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -365,6 +368,31 @@ class One_Line_Entry : public QObject {
     }
 };
 
+// A push button that reads right to left with a picture beside its caption: Qt places the
+// picture and the caption's room in the button's direction and aligns the caption in that
+// room for it, and the painter, which reads right to left too, turns the alignment over once
+// more, so the caption lands at the room's far end, away from its picture, against the
+// button's edge and cut. With the painter's direction left to the text, the alignment stays
+// as Qt set it and the caption reads in its own direction.
+class Button_Caption_Style : public QProxyStyle {
+  public:
+    explicit Button_Caption_Style(const QString& key) : QProxyStyle(key) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButtonLabel || !button || button->direction != Qt::RightToLeft ||
+            button->icon.isNull() || button->text.isEmpty()) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->setLayoutDirection(Qt::LayoutDirectionAuto);
+        QProxyStyle::drawControl(element, option, painter, widget);
+        painter->restore();
+    }
+};
+
 // Installs the application-wide filter that make gives, once per name.
 void Install_Filter_Once(const QString& name, const std::function<QObject*()>& make) {
     if (!qApp || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
@@ -389,6 +417,11 @@ void Install_Menus_In_The_Language() {
     Install_Event_Rule(QStringLiteral("Menus_Polished"), QEvent::Polish, take);
     Install_Event_Rule(QStringLiteral("Menus_Turned"), QEvent::ApplicationLayoutDirectionChange,
                        take);
+}
+
+void Install_Button_Captions() {
+    if (!qApp || dynamic_cast<Button_Caption_Style*>(QApplication::style())) return;
+    QApplication::setStyle(new Button_Caption_Style(QApplication::style()->name()));
 }
 
 void Install_Combo_Lists() {

@@ -58,6 +58,12 @@ void Install_Combo_Lists();
 // right on purpose: Qt gives a menu the direction of the widget it belongs to. Once per
 // application.
 void Install_Menus_In_The_Language();
+// Every push button the application's style draws, a message box's among them, shows its
+// caption whole beside its picture in both directions: in a button that reads right to left
+// Qt would push the caption to the far edge and cut it. (A button with style sheet rules of its
+// own is drawn by them.) The application keeps the style it had, with this mended. Once per
+// application.
+void Install_Button_Captions();
 // A one-line box holds what it shows: a text set into it with a line break is taken out as
 // As_One_Line does, at once, the caret kept as far from the end as it was. The last guard for
 // what the program sets; what staff bring in is one line before it enters

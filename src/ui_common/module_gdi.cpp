@@ -53,6 +53,21 @@ qint64 Pixel_Color(const QImage& image, int x, int y) {
     return To_Win_Color(image.pixelColor(x, y));
 }
 
+void Draw_Text_In_Its_Direction(QPainter& painter, const QRectF& box, int flags,
+                                const QString& text) {
+    Draw_Text_In_Its_Direction(painter, box, flags, text, text.isRightToLeft());
+}
+
+void Draw_Text_In_Its_Direction(QPainter& painter, const QRectF& box, int flags,
+                                const QString& text, bool right_to_left) {
+    // A painter that reads right to left would turn the alignment over, and one that reads
+    // left to right would lay an Arabic line out as if it were Latin.
+    flags &= ~(Qt::TextForceLeftToRight | Qt::TextForceRightToLeft);
+    flags |=
+        Qt::AlignAbsolute | (right_to_left ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+    painter.drawText(box, flags, text);
+}
+
 }  // namespace Module_GDI
 
 namespace Module_FitPicToPic {

@@ -3,8 +3,11 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
+
+class QPainter;
 
 // Loading pictures into a bitmap of a given size over a background colour, and the pixel
 // and colour helpers the windows share.
@@ -26,6 +29,16 @@ QImage Fit_Image(const QImage& image, int width, int height, const QColor& back,
 
 // The colour of a pixel as a Windows colour value; -1 outside the image.
 qint64 Pixel_Color(const QImage& image, int x, int y);
+
+// Draws the text in the box at the alignment given, which keeps its side whatever the direction
+// of the painter or the application (left is left), reading in the direction of its own
+// letters as a one-line box shows it: right to left when its first letter that has a
+// direction is of a right-to-left script (Arabic), else left to right. With right_to_left given,
+// the lines of one text all read in the direction of the whole.
+void Draw_Text_In_Its_Direction(QPainter& painter, const QRectF& box, int flags,
+                                const QString& text);
+void Draw_Text_In_Its_Direction(QPainter& painter, const QRectF& box, int flags,
+                                const QString& text, bool right_to_left);
 
 }  // namespace Module_GDI
 
