@@ -21,6 +21,7 @@
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/launchers.h"
 #include "ui_common/module_date.h"
+#include "ui_common/module_gdi.h"
 #include "ui_common/module_theme.h"
 #include "ui_common/ui_state.h"
 #include "ui_common/window_launchers.h"
@@ -88,6 +89,8 @@ QRect Lab_Rows_View::Part_Rect(int row, Part part) const {
             return Place(712, 16, 115, 64, row);
         case Part::Lab:
             return Place(832, 16, 130, 64, row);
+        case Part::Note:
+            return Place(968, 16, 255, 64, row);
         default:
             return {};
     }
@@ -179,17 +182,21 @@ void Lab_Rows_View::paintEvent(QPaintEvent* event) {
         const QPixmap& face = Picture(Module_Profile::Patient_Picture_File(r.Key.PIN, 96));
         if (!face.isNull()) p.drawPixmap(Part_Rect(i, Part::Patient), face);
         p.setPen(Qt::black);
-        p.drawText(Part_Rect(i, Part::Name), align | Qt::TextWordWrap, r.Complete_Name);
-        // The procedure's lines read in the window's direction, so a tooth number stands
-        // after its Arabic procedure; the other parts are dates, amounts and names.
+        // Names, the laboratory and the note read in the direction of their own letters (an
+        // Arabic note keeps its full stop at its end); the procedure's lines read in the
+        // window's, so a tooth number stands after its Arabic procedure.
+        Module_GDI::Draw_Text_In_Its_Direction(p, Part_Rect(i, Part::Name),
+                                               align | Qt::TextWordWrap, r.Complete_Name);
         p.setLayoutDirection(layoutDirection());
         p.drawText(Part_Rect(i, Part::Proc), align | Qt::AlignAbsolute, Part_Text(i, Part::Proc));
         p.setLayoutDirection(Qt::LeftToRight);
         p.drawText(Part_Rect(i, Part::Send), align, O::Send_Text(r));
         p.drawText(Part_Rect(i, Part::Recieve), align, O::Recieve_Text(r));
-        p.drawText(Part_Rect(i, Part::Lab), align, Part_Text(i, Part::Lab));
+        Module_GDI::Draw_Text_In_Its_Direction(p, Part_Rect(i, Part::Lab), align,
+                                               Part_Text(i, Part::Lab));
         p.setPen(QColor(96, 96, 96));
-        p.drawText(Place(968, 16, 255, 64, i), align | Qt::TextWordWrap, r.Note);
+        Module_GDI::Draw_Text_In_Its_Direction(p, Part_Rect(i, Part::Note),
+                                               align | Qt::TextWordWrap, r.Note);
     }
 }
 

@@ -20,7 +20,7 @@ class Lab_Rows_View : public QWidget {
     explicit Lab_Rows_View(QWidget* parent = nullptr);
 
     static constexpr int Row_Height = 91;
-    enum class Part { None, Done, Patient, Name, Proc, Send, Recieve, Lab };
+    enum class Part { None, Done, Patient, Name, Proc, Send, Recieve, Lab, Note };
 
     void Set_Rows(const std::vector<Module_Lab_Orders::Order_Row>* rows);
     // The height all rows take, with the gap under the last.

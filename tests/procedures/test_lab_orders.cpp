@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+#include <string>
 #include <vector>
 
 #include "core/app_state.h"
@@ -524,6 +526,103 @@ TEST_F(Lab_Headings, Each_Title_Stands_Over_Its_Column_In_Both_Directions) {
                 Ink_In(filtered, QRect(l->mapTo(&w, QPoint()), l->size()), Black_Ink);
             ASSERT_GE(m.Left, 0) << "it shows nothing";
             EXPECT_LE(rtl ? m.Right : m.Left, Bearing) << m.Left << " | " << m.Right;
+        }
+    }
+}
+
+namespace {
+
+// One order whose laboratory and note are given by each case.
+class Lab_Row_Texts : public Procedures_Test {
+  protected:
+    Lab_Row_Texts() {
+        Set_Labs({"Lab One"});
+        Add_Patient("7301", "Ann", "2024/05/10");
+        Add_Proc(0, "Impression", "11", "2024/05/18", "", "0", "", "L1", "Lab One", "PFM");
+    }
+    ~Lab_Row_Texts() override { (void)Module_LNG::LNG_Load(QStringLiteral("en")); }
+    // The list's picture with the order's laboratory and note, in the language in force.
+    QImage Shown(const QString& lab, const QString& note) {
+        Set_Labs({lab});
+        Patient(0).Set_Visit_Proc_Lab_Note(0, 0, note);
+        EXPECT_EQ(Module_DB::Write_Patient_File("7301", true, "id_change"),
+                  Module_DB::Save_Result::Stored);
+        Form_LAB_Info w;
+        w.Load_Wait = 0;
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_TRUE(Wait_Until([&] { return !w.Picture_Splash->isVisible(); }));
+        if (w.Rows().size() != 1u) {
+            ADD_FAILURE() << w.Rows().size() << " rows";
+            return {};
+        }
+        const auto box = [&w](Lab_Rows_View::Part part) {
+            const QRect r = w.Picture_Frame->Part_Rect(0, part);
+            return QRect(w.Picture_Frame->mapTo(&w, r.topLeft()), r.size());
+        };
+        Note_Box = box(Lab_Rows_View::Part::Note);
+        Lab_Box = box(Lab_Rows_View::Part::Lab);
+        Lab_Text = O::Lab_Text(w.Rows()[0]);
+        Font = w.Picture_Frame->font();
+        Align = (w.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+        if (!note.isEmpty() && w.isRightToLeft() && note.isRightToLeft())
+            Save_Screenshot(&w, QStringLiteral("lab_orders_arabic_note_ar"));
+        return w.grab().toImage();
+    }
+    // The text over the picture, in the box, as a painter reading in the direction given
+    // lays it out.
+    QImage Drawn(QImage image, const QRect& box, const QString& text, const QColor& pen, int flags,
+                 Qt::LayoutDirection direction) const {
+        QPainter painter(&image);
+        painter.setLayoutDirection(direction);
+        painter.setFont(Font);
+        painter.setPen(pen);
+        painter.drawText(box, Align | Qt::AlignAbsolute | flags, text);
+        painter.end();
+        return image.copy(box);
+    }
+    static Qt::LayoutDirection Own(const QString& text) {
+        return text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    }
+    static Qt::LayoutDirection Other(const QString& text) {
+        return text.isRightToLeft() ? Qt::LeftToRight : Qt::RightToLeft;
+    }
+    QRect Note_Box, Lab_Box;
+    QString Lab_Text;
+    QFont Font;
+    int Align = 0;
+};
+
+}  // namespace
+
+// A laboratory's name and a note read in the direction of their own letters, as a line box
+// shows them, in both languages: an Arabic note keeps its full stop at its end (the left), a
+// Latin one as before.
+TEST_F(Lab_Row_Texts, The_Laboratory_And_The_Note_Read_In_The_Direction_Of_Their_Letters) {
+    const struct {
+        const char* Lab;
+        const char* Note;
+    } cases[] = {{"Lab One", "after food."},
+                 {"مختبر الابتسامة", "بعد الأكل."},
+                 {"(2) مختبر", "كل 8 ساعات!"},
+                 {"Lab 3.", "...open 21"}};
+    const QColor grey(96, 96, 96);
+    for (const char* code : {"en", "ar"}) {
+        ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(code)), 0);
+        for (const auto& c : cases) {
+            const QString lab = QString::fromUtf8(c.Lab), note = QString::fromUtf8(c.Note);
+            SCOPED_TRACE(std::string(code) + ": " + c.Lab + " / " + c.Note);
+            const QImage empty = Shown(lab, QString());
+            const QImage shown = Shown(lab, note);
+            ASSERT_FALSE(shown.isNull());
+            const QImage own = Drawn(empty, Note_Box, note, grey, Qt::TextWordWrap, Own(note));
+            EXPECT_EQ(shown.copy(Note_Box), own);
+            // The case tells the directions apart.
+            EXPECT_NE(own, Drawn(empty, Note_Box, note, grey, Qt::TextWordWrap, Other(note)));
+            // The laboratory's lines over a bare box.
+            QImage bare = shown;
+            QPainter(&bare).fillRect(Lab_Box, bare.pixelColor(Lab_Box.topLeft()));
+            EXPECT_EQ(shown.copy(Lab_Box), Drawn(bare, Lab_Box, Lab_Text, Qt::black, 0, Own(lab)));
         }
     }
 }
