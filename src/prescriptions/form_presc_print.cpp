@@ -379,9 +379,13 @@ void Form_Presc_Print::Translate_Form() {
     // place.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     setLayoutDirection(Qt::LeftToRight);
-    if (rtl)
-        for (QWidget* w : Picture1->findChildren<QWidget*>())
-            w->setLayoutDirection(Qt::RightToLeft);
+    if (!rtl) return;
+    for (QWidget* w : Picture1->findChildren<QWidget*>()) w->setLayoutDirection(Qt::RightToLeft);
+    // A button drawn by its style sheet leaves its caption to Qt's style, which puts it at the
+    // far edge of a right-to-left button, away from its picture; centred by the sheet, the two
+    // stay together.
+    Label_PrintNow->setStyleSheet(Label_PrintNow->styleSheet().replace(
+        QStringLiteral("padding: 8px;"), QStringLiteral("padding: 8px; text-align: center;")));
 }
 
 void Form_Presc_Print::Options_From_Page() {

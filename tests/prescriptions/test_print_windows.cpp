@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <cmath>
 
 #include "core/app_state.h"
@@ -658,6 +659,42 @@ TEST_F(Print_Windows, Printer_Window_Applies_What_The_Record_Holds) {
     QTest::mouseClick(removed.Label_RemovePrinter, Qt::LeftButton);
     EXPECT_EQ(Boxes.last(), "Settings removed");
     EXPECT_EQ(R::Get_Value(R::Record_Setting("3")), "");
+}
+
+// The green print button shows its caption beside its printer in both directions, as far from
+// it as in English: on the printer's left in Arabic.
+TEST_F(Print_Windows, The_Print_Button_Keeps_Its_Caption_Beside_Its_Picture) {
+    // The columns of the caption (white on green) and of the printer (near black).
+    const auto spans = [](QPushButton* button) {
+        const QImage shot = button->grab().toImage();
+        int text_left = -1, text_right = -1, icon_left = -1, icon_right = -1;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 200 && c.blue() > 200) {
+                    if (text_left < 0) text_left = x;
+                    text_right = x;
+                } else if (c.red() < 60 && c.green() < 60 && c.blue() < 60) {
+                    if (icon_left < 0) icon_left = x;
+                    icon_right = x;
+                }
+            }
+        return std::array<int, 4>{text_left, text_right, icon_left, icon_right};
+    };
+    auto english = Open_Page();
+    const auto en = spans(english->Label_PrintNow);
+    english.reset();
+    Use_Language({});
+    auto arabic = Open_Page();
+    const auto ar = spans(arabic->Label_PrintNow);
+    for (int v : en) ASSERT_GE(v, 0) << "the English button shows no caption or no printer";
+    for (int v : ar) ASSERT_GE(v, 0) << "the Arabic button shows no caption or no printer";
+    const int en_gap = en[0] - en[3];  // caption right of the printer
+    const int ar_gap = ar[2] - ar[1];  // caption left of the printer
+    EXPECT_GT(en_gap, 0);
+    EXPECT_GT(ar_gap, 0);
+    EXPECT_NEAR(ar_gap, en_gap, 3)
+        << "caption " << ar[0] << "-" << ar[1] << ", printer " << ar[2] << "-" << ar[3];
 }
 
 TEST_F(Print_Windows, Windows_Right_To_Left) {
