@@ -6,6 +6,7 @@
 #include <functional>
 
 class QComboBox;
+class QDateTimeEdit;
 class QObject;
 class QLabel;
 class QLineEdit;
@@ -40,6 +41,12 @@ void Tip_Cut_Rows(QListWidget* list);
 // Widens the label to its text, centred where it was, and moves it inside its parent's
 // width; a text wider than the parent is shown fitted (Show_Fitted_Text).
 void Fit_Label_In_Parent(QLabel* label, int margin = 4);
+// The date or time box shows its value in the format with its sections in the format's order,
+// as written, also in a box that reads right to left, where Qt would turn their order round
+// when the box takes its format; the box and its calendar keep the direction they read in. It
+// holds from now on, whatever direction the box or the application takes later; a later call
+// gives the box another format.
+void Keep_Format_Order(QDateTimeEdit* box, const QString& format);
 // The control's background filled with the colour.
 void Fill_Back(QWidget* control, const QColor& colour);
 // A combo box opens its list in the application's direction, the language's, as every pop-up

@@ -15,10 +15,13 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTime>
+#include <QTimeEdit>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "qt_print.h"
@@ -701,4 +704,45 @@ TEST(Controls, A_Box_That_Holds_Lines_Keeps_Them) {
     note->setText("a\r\nb");
     Drop_At_End(note, "\nc\n");
     EXPECT_EQ(note->text(), "a\r\nb c");
+}
+
+// A date or time box keeps its sections in the order of its format whatever direction it reads
+// in, when it takes the format and after the application's direction turns either way: a box
+// in a window, which follows the window, one that is a window of its own, which Qt gives its
+// format again as the application turns, and one given its own direction, which keeps it.
+TEST(Controls, A_Date_Box_Reads_In_The_Order_Of_Its_Format) {
+    const struct {
+        const char* Name;
+        bool Own_Window;
+        bool Own_Direction;
+    } boxes[] = {{"in a window", false, false},
+                 {"a window of its own", true, false},
+                 {"with its own direction", false, true}};
+    for (const auto& b : boxes) {
+        for (const Qt::LayoutDirection start : {Qt::LeftToRight, Qt::RightToLeft}) {
+            SCOPED_TRACE(std::string(b.Name) + (start == Qt::RightToLeft ? ", from right" : ""));
+            QApplication::setLayoutDirection(start);
+            QWidget window;
+            auto* box = new QTimeEdit(b.Own_Window ? nullptr : &window);
+            const std::unique_ptr<QTimeEdit> owned(b.Own_Window ? box : nullptr);
+            if (b.Own_Direction) box->setLayoutDirection(Qt::RightToLeft);
+            Module_Fun::Keep_Format_Order(box, QStringLiteral("HH:mm:ss"));
+            box->setTime(QTime(9, 30, 5));
+            (b.Own_Window ? static_cast<QWidget*>(box) : &window)->show();
+            for (const Qt::LayoutDirection turned :
+                 {start, start == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft, start}) {
+                SCOPED_TRACE(turned == Qt::RightToLeft ? "right to left" : "left to right");
+                QApplication::setLayoutDirection(turned);
+                EXPECT_EQ(box->layoutDirection(), b.Own_Direction ? Qt::RightToLeft : turned);
+                EXPECT_EQ(box->text(), "09:30:05");
+                EXPECT_EQ(box->sectionAt(0), QDateTimeEdit::HourSection);
+                EXPECT_EQ(box->time(), QTime(9, 30, 5));
+            }
+            // Another format for the same box.
+            Module_Fun::Keep_Format_Order(box, QStringLiteral("HH:mm"));
+            EXPECT_EQ(box->text(), "09:30");
+            EXPECT_EQ(box->sectionCount(), 2);
+        }
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
