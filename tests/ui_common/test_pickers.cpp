@@ -461,6 +461,54 @@ TEST(Sel_Date_Range, A_Date_Typed_Into_Its_Calendars) {
     }
 }
 
+// A date typed into either calendar of the date range and left without Enter counts for
+// nothing: however the calendar closed, it opens again without the text, and its grid takes
+// the keys, in English and in Arabic.
+TEST(Sel_Date_Range, A_Date_Typed_And_Left_Is_Gone_When_The_Calendar_Opens_Again) {
+    Temp_Data_Root root;
+    Install_Shipped(root, QStringLiteral("lng"));
+    State().User.date_format_short = "dd/mm/yyyy";
+    const Ui_Common_State& ui = Ui_State();
+    // Apart enough that a typed day picked by mistake still makes a range.
+    const QDate first(2024, 3, 13), last(2028, 10, 16);
+    const auto Day = [](const QDate& day) { return day.toString("yyyy/MM/dd"); };
+    for (const char* code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(code)), 0);
+        for (const bool to : {false, true}) {
+            SCOPED_TRACE(to ? "To" : "From");
+            for (const Left_By way :
+                 {Left_By::Press_Outside, Left_By::Escape, Left_By::Other_Day}) {
+                SCOPED_TRACE(Name_Of(way));
+                QDate picked;
+                On<Form_Sel_Date_Between2>([&](Form_Sel_Date_Between2* box) {
+                    box->Date_From->setDate(first);
+                    box->Date_To->setDate(last);
+                    QDateEdit* edit = to ? box->Date_To : box->Date_From;
+                    QCalendarWidget* calendar = edit->calendarWidget();
+                    // The first row's caption stands above both calendars.
+                    QWidget* outside =
+                        box->findChild<QFormLayout*>()->labelForField(box->Date_From);
+                    const QDate shown = way == Left_By::Other_Day ? (to ? last : first).addDays(7)
+                                                                  : (to ? last : first);
+                    Open_Calendar(edit);
+                    Type_And_Leave(calendar, QStringLiteral("25/07/2026"), way, outside);
+                    EXPECT_EQ(Day(edit->date()), Day(shown));
+                    Open_Calendar(edit);
+                    EXPECT_EQ(Day(calendar->selectedDate()), Day(shown));
+                    picked = Pick_Beside(calendar);
+                    EXPECT_FALSE(calendar->isVisible());
+                    EXPECT_EQ(Day(edit->date()), Day(picked));
+                    QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
+                });
+                Module_Date::Pick_Date_Range("", "");
+                EXPECT_EQ(ui.Selected_Date_From, Day(to ? first : picked));
+                EXPECT_EQ(ui.Selected_Date_To, Day(to ? picked : last));
+            }
+        }
+    }
+}
+
 namespace {
 // The language to load first and the one switched to, if any, before the picker opens or
 // while it is open.
