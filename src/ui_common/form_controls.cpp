@@ -422,59 +422,14 @@ void Popup_In_Its_Direction(QComboBox* combo) {
     if (popup != combo->window()) popup->installEventFilter(new Popup_Placer(combo));
 }
 
-namespace {
-
-// Keeps a date or time box's sections in the order of its format.
-class Format_Order : public QObject {
-  public:
-    explicit Format_Order(QDateTimeEdit* box) : QObject(box), Box(box) {
-        box->installEventFilter(this);
-    }
-    void Take(const QString& format) {
-        Format = format;
-        Take();
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != Box || event->type() != QEvent::ApplicationLayoutDirectionChange)
-            return QObject::eventFilter(watched, event);
-        // The box takes its format again as it handles this, turned round when it reads right
-        // to left: it handles it here first, and then takes the format in its order.
-        static_cast<QObject*>(Box)->event(event);
-        Take();
-        return true;
-    }
-
-  private:
-    void Take() {
-        // Qt turns the sections round only for a box that reads right to left as it takes its
-        // format, and leaves them as they are when the box's direction changes later.
-        const bool own = Box->testAttribute(Qt::WA_SetLayoutDirection);
-        const Qt::LayoutDirection direction = Box->layoutDirection();
-        Box->setLayoutDirection(Qt::LeftToRight);
-        Box->setDisplayFormat(Format);
-        if (own)
-            Box->setLayoutDirection(direction);
-        else
-            Box->unsetLayoutDirection();
-    }
-
-    QDateTimeEdit* Box;
-    QString Format;
-};
-
-}  // namespace
-
 void Keep_Format_Order(QDateTimeEdit* box, const QString& format) {
     if (!box) return;
-    Format_Order* order = nullptr;
-    for (QObject* child : box->children()) {
-        order = dynamic_cast<Format_Order*>(child);
-        if (order) break;
-    }
-    if (!order) order = new Format_Order(box);
-    order->Take(format);
+    // A box that reads right to left takes its sections turned round, and its focus, Tab and
+    // a typed separator move through them as turned. Its own direction, set, keeps through
+    // every later turn of its window or the application; its calendar is a window of its own,
+    // which takes the application's direction.
+    box->setLayoutDirection(Qt::LeftToRight);
+    box->setDisplayFormat(format);
 }
 
 void Tip_Cut_Rows(QListWidget* list) {

@@ -518,14 +518,18 @@ struct Language_Case {
     bool While_Open;
 };
 
-// The box shows the text and reads its sections as written, the first one its first; Home
-// goes to it, Up raises it by one, and the box shows raised.
+// The box shows the text and reads its sections as written, the first one its first, as the
+// digits it holds read, in every language. Tab into it starts on the first section and Tab goes
+// on to the second; Home goes back to the first, Up raises it by one, and the box shows raised.
 void Check_Sections(QDateTimeEdit* box, const QString& shown, QDateTimeEdit::Section first,
-                    const QString& raised, bool right_to_left) {
+                    QDateTimeEdit::Section second, const QString& raised) {
     EXPECT_EQ(box->text(), shown);
     EXPECT_EQ(box->sectionAt(0), first);
-    EXPECT_EQ(box->layoutDirection(), right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
-    box->setFocus();
+    box->clearFocus();
+    box->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(box->currentSection(), first);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(box->currentSection(), second);
     QTest::keyClick(box, Qt::Key_Home);
     EXPECT_EQ(box->currentSection(), first);
     QTest::keyClick(box, Qt::Key_Up);
@@ -563,9 +567,11 @@ TEST(Time_Boxes, Read_In_The_Order_Of_Their_Format_In_Every_Language) {
 
         On<Form_Sel_Date>([&](Form_Sel_Date* box) {
             switch_while_open([box] { box->Translate_Form(); });
-            EXPECT_EQ(box->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
-            Check_Sections(box->Text_Time, "09:30:05", QDateTimeEdit::HourSection, "10:30:05",
-                           arabic);
+            const Qt::LayoutDirection wanted = arabic ? Qt::RightToLeft : Qt::LeftToRight;
+            EXPECT_EQ(box->layoutDirection(), wanted);
+            EXPECT_EQ(box->Calendar1->layoutDirection(), wanted);
+            Check_Sections(box->Text_Time, "09:30:05", QDateTimeEdit::HourSection,
+                           QDateTimeEdit::MinuteSection, "10:30:05");
             QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
         });
         EXPECT_EQ(Module_Date::Pick_Date("2024/05/03 09:30:05"), "2024/05/03 10:30:05");
@@ -574,8 +580,11 @@ TEST(Time_Boxes, Read_In_The_Order_Of_Their_Format_In_Every_Language) {
         On<Form_Sel_Time>([&](Form_Sel_Time* box) {
             switch_while_open([box] { box->Translate_Form(); });
             EXPECT_EQ(box->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
-            Check_Sections(box->Text_Time, "14:45:10", QDateTimeEdit::HourSection, "15:45:10",
-                           arabic);
+            // The picker opens on the hour.
+            EXPECT_TRUE(box->Text_Time->hasFocus());
+            EXPECT_EQ(box->Text_Time->currentSection(), QDateTimeEdit::HourSection);
+            Check_Sections(box->Text_Time, "14:45:10", QDateTimeEdit::HourSection,
+                           QDateTimeEdit::MinuteSection, "15:45:10");
             QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
         });
         EXPECT_EQ(Module_Date::Pick_Time("14:45:10"), "15:45:10");
@@ -584,13 +593,16 @@ TEST(Time_Boxes, Read_In_The_Order_Of_Their_Format_In_Every_Language) {
         // The date range's boxes, which take no typing but their arrow keys.
         On<Form_Sel_Date_Between2>([&](Form_Sel_Date_Between2* box) {
             switch_while_open([box] { box->Translate_Form(); });
-            EXPECT_EQ(box->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+            const Qt::LayoutDirection wanted = arabic ? Qt::RightToLeft : Qt::LeftToRight;
+            EXPECT_EQ(box->layoutDirection(), wanted);
             box->Date_From->setDate(QDate(2024, 12, 3));
             box->Date_To->setDate(QDate(2025, 1, 9));
-            Check_Sections(box->Date_From, "2024/12/03", QDateTimeEdit::YearSection, "2025/12/03",
-                           arabic);
-            Check_Sections(box->Date_To, "2025/01/09", QDateTimeEdit::YearSection, "2026/01/09",
-                           arabic);
+            for (QDateEdit* day : {box->Date_From, box->Date_To})
+                EXPECT_EQ(day->calendarWidget()->layoutDirection(), wanted);
+            Check_Sections(box->Date_From, "2024/12/03", QDateTimeEdit::YearSection,
+                           QDateTimeEdit::MonthSection, "2025/12/03");
+            Check_Sections(box->Date_To, "2025/01/09", QDateTimeEdit::YearSection,
+                           QDateTimeEdit::MonthSection, "2026/01/09");
             QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
         });
         Module_Date::Pick_Date_Range("", "");
