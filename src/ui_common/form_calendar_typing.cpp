@@ -95,7 +95,7 @@ void Calendar_Typing::Open() {
 }
 
 void Calendar_Typing::Close() {
-    // A closing calendar hides the box with it, but the box is still open in it.
+    // A calendar that closes hides the box along with it; the box stays open until closed here.
     if (Closing || Text_Date->isHidden()) return;
     Closing = true;
     if (Grid) Grid->setFocus(Qt::OtherFocusReason);

@@ -424,10 +424,10 @@ void Popup_In_Its_Direction(QComboBox* combo) {
 
 void Keep_Format_Order(QDateTimeEdit* box, const QString& format) {
     if (!box) return;
-    // A box that reads right to left takes its sections turned round, and its focus, Tab and
-    // a typed separator move through them as turned. Its own direction, set, keeps through
-    // every later turn of its window or the application; its calendar is a window of its own,
-    // which takes the application's direction.
+    // Qt turns the sections of a box that reads right to left round, and moves its focus, Tab
+    // and a typed separator through them as turned. A direction set on the box itself stays
+    // through every later turn of its window or of the application; its calendar is a window
+    // of its own, which takes the application's.
     box->setLayoutDirection(Qt::LeftToRight);
     box->setDisplayFormat(format);
 }

@@ -162,7 +162,9 @@ void Type_And_Leave(QCalendarWidget* calendar, const QString& text, Left_By way,
             break;
         }
     }
-    if (Own_Window(calendar)) EXPECT_FALSE(window->isVisible());
+    if (Own_Window(calendar)) {
+        EXPECT_FALSE(window->isVisible());
+    }
 }
 
 QDate Pick_Beside(QCalendarWidget* calendar) {

@@ -554,8 +554,9 @@ TEST(Time_Boxes, Read_In_The_Order_Of_Their_Format_In_Every_Language) {
                               QLatin1String(c.While_Open ? " while open" : ""))
                          .toStdString());
         ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(c.First)), 0);
-        if (c.Then && !c.While_Open)
+        if (c.Then && !c.While_Open) {
             ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(c.Then)), 0);
+        }
         const bool arabic = QLatin1String(c.Then ? c.Then : c.First) == QLatin1String("ar");
         // The switch as it reaches a window that is open: the language loads, then the window
         // takes it.
@@ -575,7 +576,9 @@ TEST(Time_Boxes, Read_In_The_Order_Of_Their_Format_In_Every_Language) {
             QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
         });
         EXPECT_EQ(Module_Date::Pick_Date("2024/05/03 09:30:05"), "2024/05/03 10:30:05");
-        if (c.While_Open) ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(c.First)), 0);
+        if (c.While_Open) {
+            ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(c.First)), 0);
+        }
 
         On<Form_Sel_Time>([&](Form_Sel_Time* box) {
             switch_while_open([box] { box->Translate_Form(); });
@@ -588,7 +591,9 @@ TEST(Time_Boxes, Read_In_The_Order_Of_Their_Format_In_Every_Language) {
             QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
         });
         EXPECT_EQ(Module_Date::Pick_Time("14:45:10"), "15:45:10");
-        if (c.While_Open) ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(c.First)), 0);
+        if (c.While_Open) {
+            ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(c.First)), 0);
+        }
 
         // The date range's boxes, which take no typing but their arrow keys.
         On<Form_Sel_Date_Between2>([&](Form_Sel_Date_Between2* box) {
