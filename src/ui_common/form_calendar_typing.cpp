@@ -38,14 +38,19 @@ Calendar_Typing::Calendar_Typing(QCalendarWidget* calendar)
     Text_Date->setObjectName(QStringLiteral("Text_Typed_Date"));
     Text_Date->hide();
     Text_Date->installEventFilter(this);
+    calendar->installEventFilter(this);
     connect(Text_Date, &QLineEdit::textEdited, this, [this] { Mark(false); });
 }
 
 bool Calendar_Typing::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == Grid && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
+    if (watched == Calendar && type == QEvent::Hide) {
+        // However the calendar closes, a date typed and not entered counts for nothing: it
+        // opens again on its grid.
+        Close();
+    } else if (watched == Grid && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
         // Keys that reach the grid while the box is open are the box's.
-        if (Text_Date->isVisible()) {
+        if (!Text_Date->isHidden()) {
             QCoreApplication::sendEvent(Text_Date, event);
             return true;
         }
@@ -90,7 +95,8 @@ void Calendar_Typing::Open() {
 }
 
 void Calendar_Typing::Close() {
-    if (Closing || !Text_Date->isVisible()) return;
+    // A calendar that closes hides the box along with it; the box stays open until closed here.
+    if (Closing || Text_Date->isHidden()) return;
     Closing = true;
     if (Grid) Grid->setFocus(Qt::OtherFocusReason);
     Text_Date->hide();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFontMetrics>
@@ -452,6 +453,16 @@ void Popup_In_Its_Direction(QComboBox* combo) {
     // The list's window, which the box makes once.
     QWidget* popup = combo->view()->window();
     if (popup != combo->window()) popup->installEventFilter(new Popup_Placer(combo));
+}
+
+void Keep_Format_Order(QDateTimeEdit* box, const QString& format) {
+    if (!box) return;
+    // Qt turns the sections of a box that reads right to left round, and moves its focus, Tab
+    // and a typed separator through them as turned. A direction set on the box itself stays
+    // through every later turn of its window or of the application; its calendar is a window
+    // of its own, which takes the application's.
+    box->setLayoutDirection(Qt::LeftToRight);
+    box->setDisplayFormat(format);
 }
 
 void Tip_Cut_Rows(QListWidget* list) {

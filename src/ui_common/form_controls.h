@@ -6,6 +6,7 @@
 #include <functional>
 
 class QComboBox;
+class QDateTimeEdit;
 class QObject;
 class QLabel;
 class QLineEdit;
@@ -40,6 +41,12 @@ void Tip_Cut_Rows(QListWidget* list);
 // Widens the label to its text, centred where it was, and moves it inside its parent's
 // width; a text wider than the parent is shown fitted (Show_Fitted_Text).
 void Fit_Label_In_Parent(QLabel* label, int margin = 4);
+// The date or time box shows its value in the format with its sections in the format's order,
+// as written, in every language, and moves through them in that order (its focus starts on the
+// first, Tab goes to the next): it reads left to right, as the digits it holds do, whatever
+// direction its window or the application takes, now or later. Its calendar, and the window
+// around it, read in the language's direction. A later call gives the box another format.
+void Keep_Format_Order(QDateTimeEdit* box, const QString& format);
 // The control's background filled with the colour.
 void Fill_Back(QWidget* control, const QColor& colour);
 // A combo box opens its list in the application's direction, the language's, as every pop-up

@@ -11,6 +11,7 @@
 
 #include "core/module_lng.h"
 #include "ui_common/form_calendar_typing.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/launchers.h"
 #include "ui_common/module_date.h"
 #include "ui_common/ui_state.h"
@@ -29,7 +30,7 @@ Form_Sel_Date::Form_Sel_Date(QWidget* parent) : QDialog(parent) {
         Calendar1->setWeekdayTextFormat(Qt::DayOfWeek(day), plain);
     Text_Time = new QTimeEdit(this);
     Text_Time->setObjectName(QStringLiteral("Text_Time"));
-    Text_Time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    Module_Fun::Keep_Format_Order(Text_Time, QStringLiteral("HH:mm:ss"));
     Label_Ok = new QPushButton(QStringLiteral("Ok"), this);
     Label_Ok->setObjectName(QStringLiteral("Label_Ok"));
     Label_Ok->setDefault(true);

@@ -13,6 +13,7 @@
 
 #include "core/module_lng.h"
 #include "ui_common/form_calendar_typing.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/launchers.h"
 #include "ui_common/show_msg.h"
 #include "ui_common/ui_state.h"
@@ -23,11 +24,8 @@ const QString YMD = QStringLiteral("yyyy/MM/dd");
 QDateEdit* Day_Box(QWidget* parent, const char* name) {
     auto* box = new QDateEdit(parent);
     box->setObjectName(QLatin1String(name));
-    // Qt turns the order of the sections round for a box that reads right to left when it
-    // takes its format; the day is written in the order it is stored, in either direction.
-    box->setLayoutDirection(Qt::LeftToRight);
-    box->setDisplayFormat(YMD);
-    box->unsetLayoutDirection();
+    // The day is written in the order it is stored, in either direction.
+    Module_Fun::Keep_Format_Order(box, YMD);
     box->setCalendarPopup(true);
     // Typing into the box itself edits it section by section and lands on days nobody typed
     // (31/02 stays in February, a digit overwrites part of another number): a date is typed

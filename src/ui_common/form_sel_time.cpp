@@ -6,6 +6,7 @@
 #include <QTimeEdit>
 
 #include "core/module_lng.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/launchers.h"
 #include "ui_common/module_date.h"
 #include "ui_common/ui_state.h"
@@ -15,7 +16,7 @@ Form_Sel_Time::Form_Sel_Time(QWidget* parent) : QDialog(parent) {
     setModal(true);
     Text_Time = new QTimeEdit(this);
     Text_Time->setObjectName(QStringLiteral("Text_Time"));
-    Text_Time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    Module_Fun::Keep_Format_Order(Text_Time, QStringLiteral("HH:mm:ss"));
     QFont big = Text_Time->font();
     big.setPointSizeF(big.pointSizeF() * 1.6);
     Text_Time->setFont(big);

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QColor>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPoint>
 #include <QRect>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
 
@@ -93,4 +96,93 @@ void Open_Calendar(QDateEdit* box) {
     const QRect arrow =
         box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, arrow.center());
+}
+
+namespace {
+QLineEdit* Typing_Box(QCalendarWidget* calendar) {
+    return calendar->findChild<QLineEdit*>(QStringLiteral("Text_Typed_Date"));
+}
+
+// A date box's calendar is a window of its own, which closes once it has given its day.
+bool Own_Window(const QCalendarWidget* calendar) {
+    return calendar->window()->windowType() == Qt::Popup;
+}
+}  // namespace
+
+const char* Name_Of(Left_By way) {
+    switch (way) {
+        case Left_By::Press_Outside:
+            return "a press outside";
+        case Left_By::Escape:
+            return "Escape";
+        case Left_By::Other_Day:
+            return "a click on another day";
+    }
+    return "";
+}
+
+void Type_And_Leave(QCalendarWidget* calendar, const QString& text, Left_By way, QWidget* outside) {
+    QWidget* window = calendar->window();
+    calendar->setFocus();
+    Type_Keys(window, text);
+    QLineEdit* box = Typing_Box(calendar);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_EQ(box->text(), text);
+    switch (way) {
+        case Left_By::Press_Outside:
+            ASSERT_NE(outside, nullptr);
+            if (Own_Window(calendar)) {
+                // A calendar of its own holds the pointer while it is open: the press outside
+                // it is its own, and it closes.
+                const QPoint at =
+                    window->mapFromGlobal(outside->mapToGlobal(outside->rect().center()));
+                EXPECT_FALSE(window->rect().contains(at));
+                QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+            } else {
+                QTest::mouseClick(outside, Qt::LeftButton, Qt::NoModifier,
+                                  outside->rect().center());
+            }
+            break;
+        case Left_By::Escape:
+            Key(window, Qt::Key_Escape);
+            if (Own_Window(calendar) && window->isVisible()) Key(window, Qt::Key_Escape);
+            break;
+        case Left_By::Other_Day: {
+            auto* grid =
+                calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+            ASSERT_NE(grid, nullptr);
+            const QModelIndex selected = grid->currentIndex();
+            ASSERT_TRUE(selected.isValid());
+            const QModelIndex below = grid->model()->index(selected.row() + 1, selected.column());
+            const QDate before = calendar->selectedDate();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              grid->visualRect(below).center());
+            EXPECT_EQ(Day(calendar->selectedDate()), Day(before.addDays(7)));
+            break;
+        }
+    }
+    if (Own_Window(calendar)) {
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
+QDate Pick_Beside(QCalendarWidget* calendar) {
+    QWidget* window = calendar->window();
+    EXPECT_TRUE(calendar->isVisible());
+    const QDate shown = calendar->selectedDate();
+    QLineEdit* box = Typing_Box(calendar);
+    EXPECT_TRUE(box && !box->isVisible());
+    EXPECT_TRUE(box && box->text().isEmpty());
+    // The keys of a calendar in a window of its own go where its focus is; a calendar in a
+    // window takes them once it is given the focus.
+    if (!calendar->isAncestorOf(QApplication::focusWidget())) calendar->setFocus();
+    Key(window, Qt::Key_Right);
+    // Right moves towards the next day in a grid that reads left to right, back in one that
+    // reads right to left.
+    EXPECT_EQ(Day(calendar->selectedDate()),
+              Day(shown.addDays(calendar->isRightToLeft() ? -1 : 1)));
+    const QDate picked = calendar->selectedDate();
+    Key(window, Qt::Key_Return);
+    return picked;
 }

@@ -30,3 +30,18 @@ void Type_Date_Into(QCalendarWidget* calendar, const Typed_Date& typed);
 
 // Opens the date box's calendar as a click on its arrow does.
 void Open_Calendar(QDateEdit* box);
+
+// How staff leave a calendar after typing into it, without Enter: a press outside the calendar
+// (on outside, at its middle, or on the window under a calendar of its own a little off its
+// corner), Escape, or a click on the day a week after the one selected.
+enum class Left_By { Press_Outside, Escape, Other_Day };
+const char* Name_Of(Left_By way);
+// Gives the calendar's month grid the focus, types the text into it and leaves it so; a
+// calendar of its own (a date box's) is closed with a second Escape when the first one leaves
+// it open.
+void Type_And_Leave(QCalendarWidget* calendar, const QString& text, Left_By way,
+                    QWidget* outside = nullptr);
+// The calendar, open again, shows no typing box and takes the grid's keys: Right moves to the
+// next day cell and Enter picks it. The day picked, checked to be the cell beside the one the
+// calendar showed, and no typed day.
+QDate Pick_Beside(QCalendarWidget* calendar);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDate>
+#include <QDateEdit>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "qt_print.h"
@@ -701,4 +705,51 @@ TEST(Controls, A_Box_That_Holds_Lines_Keeps_Them) {
     note->setText("a\r\nb");
     Drop_At_End(note, "\nc\n");
     EXPECT_EQ(note->text(), "a\r\nb c");
+}
+
+// A date box keeps its sections in the order of its format, and moves through them so, whatever
+// direction the application takes when the box takes its format and after it turns either way:
+// a box in a window that follows the language, and one that is a window of its own, which Qt
+// gives its format again as the application turns. Its calendar reads in the application's
+// direction.
+TEST(Controls, A_Date_Box_Reads_In_The_Order_Of_Its_Format) {
+    for (const bool own_window : {false, true}) {
+        for (const Qt::LayoutDirection start : {Qt::LeftToRight, Qt::RightToLeft}) {
+            SCOPED_TRACE(std::string(own_window ? "a window of its own" : "in a window") +
+                         (start == Qt::RightToLeft ? ", from right to left" : ""));
+            QApplication::setLayoutDirection(start);
+            QWidget window;
+            auto* box = new QDateEdit(own_window ? nullptr : &window);
+            const std::unique_ptr<QDateEdit> owned(own_window ? box : nullptr);
+            box->setCalendarPopup(true);
+            Module_Fun::Keep_Format_Order(box, QStringLiteral("yyyy/MM/dd"));
+            box->setDate(QDate(2024, 12, 3));
+            QWidget* shown = own_window ? static_cast<QWidget*>(box) : &window;
+            shown->show();
+            shown->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+            for (const Qt::LayoutDirection turned :
+                 {start, start == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft, start}) {
+                SCOPED_TRACE(turned == Qt::RightToLeft ? "right to left" : "left to right");
+                QApplication::setLayoutDirection(turned);
+                // The window as the language's translation pass turns it.
+                window.setLayoutDirection(turned);
+                EXPECT_EQ(box->text(), "2024/12/03");
+                EXPECT_EQ(box->sectionAt(0), QDateTimeEdit::YearSection);
+                EXPECT_EQ(box->calendarWidget()->layoutDirection(), turned);
+                // Tab into the box starts on the year; Tab goes on to the month.
+                box->clearFocus();
+                box->setFocus(Qt::TabFocusReason);
+                EXPECT_EQ(box->currentSection(), QDateTimeEdit::YearSection);
+                QTest::keyClick(box, Qt::Key_Tab);
+                EXPECT_EQ(box->currentSection(), QDateTimeEdit::MonthSection);
+                EXPECT_EQ(box->date(), QDate(2024, 12, 3));
+            }
+            // Another format for the same box.
+            Module_Fun::Keep_Format_Order(box, QStringLiteral("dd/MM"));
+            EXPECT_EQ(box->text(), "03/12");
+            EXPECT_EQ(box->sectionAt(0), QDateTimeEdit::DaySection);
+        }
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }

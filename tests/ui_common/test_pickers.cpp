@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +17,7 @@
 #include <QTextCharFormat>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <functional>
 
 #include "core/app_state.h"
 #include "core/module_lng.h"
@@ -455,5 +458,160 @@ TEST(Sel_Date_Range, A_Date_Typed_Into_Its_Calendars) {
                 EXPECT_EQ(ui.Selected_Date_To, Day(to ? given : last));
             }
         }
+    }
+}
+
+// A date typed into either calendar of the date range and left without Enter counts for
+// nothing: however the calendar closed, it opens again without the text, and its grid takes
+// the keys, in English and in Arabic.
+TEST(Sel_Date_Range, A_Date_Typed_And_Left_Is_Gone_When_The_Calendar_Opens_Again) {
+    Temp_Data_Root root;
+    Install_Shipped(root, QStringLiteral("lng"));
+    State().User.date_format_short = "dd/mm/yyyy";
+    const Ui_Common_State& ui = Ui_State();
+    // Apart enough that a typed day picked by mistake still makes a range.
+    const QDate first(2024, 3, 13), last(2028, 10, 16);
+    const auto Day = [](const QDate& day) { return day.toString("yyyy/MM/dd"); };
+    for (const char* code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(code)), 0);
+        for (const bool to : {false, true}) {
+            SCOPED_TRACE(to ? "To" : "From");
+            for (const Left_By way :
+                 {Left_By::Press_Outside, Left_By::Escape, Left_By::Other_Day}) {
+                SCOPED_TRACE(Name_Of(way));
+                QDate picked;
+                On<Form_Sel_Date_Between2>([&](Form_Sel_Date_Between2* box) {
+                    box->Date_From->setDate(first);
+                    box->Date_To->setDate(last);
+                    QDateEdit* edit = to ? box->Date_To : box->Date_From;
+                    QCalendarWidget* calendar = edit->calendarWidget();
+                    // The first row's caption stands above both calendars.
+                    QWidget* outside =
+                        box->findChild<QFormLayout*>()->labelForField(box->Date_From);
+                    const QDate shown = way == Left_By::Other_Day ? (to ? last : first).addDays(7)
+                                                                  : (to ? last : first);
+                    Open_Calendar(edit);
+                    Type_And_Leave(calendar, QStringLiteral("25/07/2026"), way, outside);
+                    EXPECT_EQ(Day(edit->date()), Day(shown));
+                    Open_Calendar(edit);
+                    EXPECT_EQ(Day(calendar->selectedDate()), Day(shown));
+                    picked = Pick_Beside(calendar);
+                    EXPECT_FALSE(calendar->isVisible());
+                    EXPECT_EQ(Day(edit->date()), Day(picked));
+                    QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
+                });
+                Module_Date::Pick_Date_Range("", "");
+                EXPECT_EQ(ui.Selected_Date_From, Day(to ? first : picked));
+                EXPECT_EQ(ui.Selected_Date_To, Day(to ? picked : last));
+            }
+        }
+    }
+}
+
+namespace {
+// The language to load first and the one switched to, if any, before the picker opens or
+// while it is open.
+struct Language_Case {
+    const char* First;
+    const char* Then;
+    bool While_Open;
+};
+
+// The box shows the text and reads its sections as written, the first one its first, as the
+// digits it holds read, in every language. Tab into it starts on the first section and Tab goes
+// on to the second; Home goes back to the first, Up raises it by one, and the box shows raised.
+void Check_Sections(QDateTimeEdit* box, const QString& shown, QDateTimeEdit::Section first,
+                    QDateTimeEdit::Section second, const QString& raised) {
+    EXPECT_EQ(box->text(), shown);
+    EXPECT_EQ(box->sectionAt(0), first);
+    box->clearFocus();
+    box->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(box->currentSection(), first);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(box->currentSection(), second);
+    QTest::keyClick(box, Qt::Key_Home);
+    EXPECT_EQ(box->currentSection(), first);
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(box->text(), raised);
+}
+}  // namespace
+
+// Every date and time box reads its sections in the order of its format, hours first, in
+// English and in Arabic, also after a switch either way, made before a picker opens or while
+// it is open; what the picker returns is what its box shows. The pickers still read in the
+// language's direction.
+TEST(Time_Boxes, Read_In_The_Order_Of_Their_Format_In_Every_Language) {
+    Temp_Data_Root root;
+    Install_Shipped(root, QStringLiteral("lng"));
+    const Language_Case cases[] = {
+        {"en", nullptr, false}, {"ar", nullptr, false}, {"en", "ar", false},
+        {"ar", "en", false},    {"en", "ar", true},     {"ar", "en", true},
+    };
+    for (const Language_Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 then %2%3")
+                         .arg(QLatin1String(c.First), QLatin1String(c.Then ? c.Then : "-"),
+                              QLatin1String(c.While_Open ? " while open" : ""))
+                         .toStdString());
+        ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(c.First)), 0);
+        if (c.Then && !c.While_Open) {
+            ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(c.Then)), 0);
+        }
+        const bool arabic = QLatin1String(c.Then ? c.Then : c.First) == QLatin1String("ar");
+        // The switch as it reaches a window that is open: the language loads, then the window
+        // takes it.
+        const auto switch_while_open = [&c](const std::function<void()>& translate) {
+            if (!c.While_Open) return;
+            ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(c.Then)), 0);
+            translate();
+        };
+
+        On<Form_Sel_Date>([&](Form_Sel_Date* box) {
+            switch_while_open([box] { box->Translate_Form(); });
+            const Qt::LayoutDirection wanted = arabic ? Qt::RightToLeft : Qt::LeftToRight;
+            EXPECT_EQ(box->layoutDirection(), wanted);
+            EXPECT_EQ(box->Calendar1->layoutDirection(), wanted);
+            Check_Sections(box->Text_Time, "09:30:05", QDateTimeEdit::HourSection,
+                           QDateTimeEdit::MinuteSection, "10:30:05");
+            QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
+        });
+        EXPECT_EQ(Module_Date::Pick_Date("2024/05/03 09:30:05"), "2024/05/03 10:30:05");
+        if (c.While_Open) {
+            ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(c.First)), 0);
+        }
+
+        On<Form_Sel_Time>([&](Form_Sel_Time* box) {
+            switch_while_open([box] { box->Translate_Form(); });
+            EXPECT_EQ(box->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+            // The picker opens on the hour.
+            EXPECT_TRUE(box->Text_Time->hasFocus());
+            EXPECT_EQ(box->Text_Time->currentSection(), QDateTimeEdit::HourSection);
+            Check_Sections(box->Text_Time, "14:45:10", QDateTimeEdit::HourSection,
+                           QDateTimeEdit::MinuteSection, "15:45:10");
+            QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
+        });
+        EXPECT_EQ(Module_Date::Pick_Time("14:45:10"), "15:45:10");
+        if (c.While_Open) {
+            ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(c.First)), 0);
+        }
+
+        // The date range's boxes, which take no typing but their arrow keys.
+        On<Form_Sel_Date_Between2>([&](Form_Sel_Date_Between2* box) {
+            switch_while_open([box] { box->Translate_Form(); });
+            const Qt::LayoutDirection wanted = arabic ? Qt::RightToLeft : Qt::LeftToRight;
+            EXPECT_EQ(box->layoutDirection(), wanted);
+            box->Date_From->setDate(QDate(2024, 12, 3));
+            box->Date_To->setDate(QDate(2025, 1, 9));
+            for (QDateEdit* day : {box->Date_From, box->Date_To})
+                EXPECT_EQ(day->calendarWidget()->layoutDirection(), wanted);
+            Check_Sections(box->Date_From, "2024/12/03", QDateTimeEdit::YearSection,
+                           QDateTimeEdit::MonthSection, "2025/12/03");
+            Check_Sections(box->Date_To, "2025/01/09", QDateTimeEdit::YearSection,
+                           QDateTimeEdit::MonthSection, "2026/01/09");
+            QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
+        });
+        Module_Date::Pick_Date_Range("", "");
+        EXPECT_EQ(Ui_State().Selected_Date_From, "2025/12/03");
+        EXPECT_EQ(Ui_State().Selected_Date_To, "2026/01/09");
     }
 }

@@ -662,3 +662,44 @@ TEST_F(Visit_Window, A_Key_In_The_Length_List_Leaves_The_Typed_Note_To_Save) {
 }
 
 }  // namespace
+
+namespace {
+
+// A date typed into the next appointment's calendar and left without Enter, by a press on the
+// picker's time box, by Escape or by a click on another day, is dropped: the calendar's grid
+// takes the keys again, and Enter gives the appointment the day the grid shows, in English and
+// in Arabic.
+TEST_F(Visit_Window, A_Date_Typed_And_Left_In_The_Next_Appointments_Calendar_Counts_For_Nothing) {
+    State().User.date_format_short = "dd/mm/yyyy";
+    for (const bool arabic : {false, true}) {
+        SCOPED_TRACE(arabic ? "Arabic" : "English");
+        if (arabic) Use_Language({});
+        Form_Patient_Visit w;
+        Open(w);
+        for (const Left_By way : {Left_By::Press_Outside, Left_By::Escape, Left_By::Other_Day}) {
+            SCOPED_TRACE(Name_Of(way));
+            w.Text_Next_After->setText("7");
+            ASSERT_EQ(w.Label_Next_Date->text(), "2024/05/08");
+            QDate picked;
+            bool done = false;
+            Script.Then("Form_Sel_Date", [way, &picked, &done](QWidget* d) {
+                auto* picker = static_cast<Form_Sel_Date*>(d);
+                Type_And_Leave(picker->Calendar1, QStringLiteral("25/07/2026"), way,
+                               picker->Text_Time);
+                EXPECT_TRUE(picker->isVisible());
+                EXPECT_EQ(picker->Calendar1->selectedDate(),
+                          way == Left_By::Other_Day ? QDate(2024, 5, 15) : QDate(2024, 5, 8));
+                picked = Pick_Beside(picker->Calendar1);
+                EXPECT_FALSE(picker->isVisible());
+                if (picker->isVisible()) picker->reject();
+                done = true;
+            });
+            QTest::mouseClick(w.Label_Next_Date_Show, Qt::LeftButton);
+            ASSERT_TRUE(Wait_Until([&done] { return done; }));
+            EXPECT_EQ(w.Label_Next_Date->text(), picked.toString("yyyy/MM/dd"));
+        }
+        w.reject();
+    }
+}
+
+}  // namespace
