@@ -104,7 +104,7 @@ Presc_Page_View::Hit Presc_Page_View::Hit_At(const QPointF& point) {
 
 void Presc_Page_View::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // The page as it prints: each text where the design puts it, in its own direction.
+    // The page as it prints: each text where the page layout puts it, in its own direction.
     P::Paint_Page(painter, Window->Page, true);
 }
 
