@@ -583,8 +583,8 @@ TEST(Time_Boxes, Read_In_The_Order_Of_Their_Format_In_Every_Language) {
         On<Form_Sel_Time>([&](Form_Sel_Time* box) {
             switch_while_open([box] { box->Translate_Form(); });
             EXPECT_EQ(box->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
-            // The picker opens on the hour.
-            EXPECT_TRUE(box->Text_Time->hasFocus());
+            // The picker opens on the hour, once its window is active.
+            EXPECT_TRUE(QTest::qWaitFor([box] { return box->Text_Time->hasFocus(); }));
             EXPECT_EQ(box->Text_Time->currentSection(), QDateTimeEdit::HourSection);
             Check_Sections(box->Text_Time, "14:45:10", QDateTimeEdit::HourSection,
                            QDateTimeEdit::MinuteSection, "15:45:10");
