@@ -206,8 +206,6 @@ class Form_Main : public QWidget {
     void Settings_Item_Click(int index);
     void Run_Item(const QString& tag);
     void DB_Label_Click();
-    // A new element of a control array: a copy of element 0's left, size, font, colours
-    // and pointer, with the control name and its "index".
 
   public:
     // ---- Waiting room (form_main_waiting.cpp) ----

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -134,19 +133,7 @@ Form_Sel_Proc::Form_Sel_Proc(QWidget* parent) : QDialog(parent) {
     Chart->Set_Teeth(Chart->Teeth());
 
     // Every key reaches the window before its controls.
-    Module_Fun::Key_Preview(this, [this](QWidget*, QKeyEvent* key) {
-        switch (key->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                Confirm();
-                return true;
-            case Qt::Key_Escape:
-                reject();
-                return true;
-            default:
-                return false;
-        }
-    });
+    Module_Fun::Escape_And_Enter(this, [this] { Confirm(); });
 }
 
 void Form_Sel_Proc::Translate_Form() {
