@@ -4,6 +4,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -177,6 +178,91 @@ bool Pointer::Wait_Sent(int ms) {
     const bool sent = Wait_Until([this] { return Sent.load(); }, ms);
     if (sent && Hand.joinable()) Hand.join();
     return sent;
+}
+
+namespace {
+
+// Counts the key events the program reads from the server, before Qt turns them into its own
+// (a key that a shortcut takes never reaches a window as a key event).
+class Key_Counter : public QAbstractNativeEventFilter {
+  public:
+    Key_Counter() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~Key_Counter() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    Key_Counter(const Key_Counter&) = delete;
+    Key_Counter& operator=(const Key_Counter&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE) ++Count;
+        return false;
+    }
+    int Count = 0;
+};
+
+}  // namespace
+
+Keyboard& Keyboard::Shared() {
+    static Keyboard keyboard;
+    return keyboard;
+}
+
+Keyboard::Keyboard() : X(std::make_unique<X_Connection>()) {}
+
+Keyboard::~Keyboard() = default;
+
+bool Keyboard::Connected() const {
+    return X->Ok();
+}
+
+bool Keyboard::Use_Layout(::Keyboard::Layout layout) {
+    const bool us = layout == ::Keyboard::Layout::US;
+    // Run while the program holds its connection, so the server keeps the layout.
+    const int code = QProcess::execute(
+        QStringLiteral("setxkbmap"),
+        {QStringLiteral("-layout"), us ? QStringLiteral("us") : QStringLiteral("ara"),
+         QStringLiteral("-variant"), us ? QStringLiteral("basic") : QStringLiteral("digits")});
+    if (code != 0) return false;
+    // The program has the new layout before any key sent after it.
+    Sync(X->C);
+    return true;
+}
+
+bool Keyboard::Send(const QList<::Keyboard::Physical>& keys, int ms) {
+    if (!X->Ok()) return false;
+    // The keyboard types into the window the program has active, as a window manager gives
+    // the focus to it; an open list or menu holds the keyboard itself.
+    if (QWindow* window = QGuiApplication::focusWindow()) {
+        xcb_get_input_focus_reply_t* focus =
+            xcb_get_input_focus_reply(X->C, xcb_get_input_focus(X->C), nullptr);
+        const auto id = xcb_window_t(window->winId());
+        if (focus && focus->focus != id)
+            xcb_set_input_focus(X->C, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+        free(focus);
+    }
+    Key_Counter counter;
+    int expected = 0;
+    const auto arrived = [&] { return Wait_Until([&] { return counter.Count >= expected; }, ms); };
+    for (const ::Keyboard::Physical& key : keys) {
+        if (key.Repeat) {
+            // Held down until the server has repeated it once more: a release and a press.
+            if (!key.Down) continue;
+            Sync(X->C);
+            expected += 2;
+            if (!arrived()) return false;
+            continue;
+        }
+        xcb_test_fake_input(X->C, key.Down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, uint8_t(key.Code),
+                            XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        ++expected;
+    }
+    Sync(X->C);
+    if (!arrived()) return false;
+    // Qt hands what it has read on to the windows in the next turn of its loop.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return true;
 }
 
 }  // namespace Real_Display

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <atomic>
 #include <memory>
 #include <thread>
+
+#include "keyboard.h"
 
 class QWidget;
 
@@ -53,6 +56,29 @@ class Pointer {
     std::unique_ptr<X_Connection> X;
     std::thread Hand;
     std::atomic<bool> Sent{true};
+};
+
+// Key presses sent to the X server through its XTEST extension, as the user's keyboard sends
+// them: to the window that has the keyboard's focus, read through the display's own layout.
+class Keyboard {
+  public:
+    // The one keyboard of the run on the display.
+    static Keyboard& Shared();
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+    ~Keyboard();
+
+    bool Connected() const;
+    // Sets the display's keyboard layout, as a user sets theirs; the program follows it.
+    bool Use_Layout(::Keyboard::Layout layout);
+    // Presses and releases the keys in order, a key marked as repeated being the display's
+    // own repetition of the key held down, and lets the program run until it has had them
+    // all; false when they do not come within ms.
+    bool Send(const QList<::Keyboard::Physical>& keys, int ms = 10000);
+
+  private:
+    Keyboard();
+    std::unique_ptr<X_Connection> X;
 };
 
 }  // namespace Real_Display

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "keyboard.h"
 #include "ui_common/form_controls.h"
 
 namespace {
@@ -28,6 +29,14 @@ class Day_Boundary_Guard : public ::testing::EmptyTestEventListener {
     }
 };
 
+// Every test starts typing on a US keyboard.
+class Keyboard_Layout_Guard : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        if (Keyboard::Layout_In_Use() != Keyboard::Layout::US)
+            Keyboard::Use_Layout(Keyboard::Layout::US);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,5 +54,6 @@ int main(int argc, char** argv) {
     Module_Fun::Install_Button_Captions();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new Day_Boundary_Guard);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Keyboard_Layout_Guard);
     return RUN_ALL_TESTS();
 }

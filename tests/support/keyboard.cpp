@@ -1,0 +1,506 @@
+#include "keyboard.h"
+
+#include <gtest/gtest.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <QtTest/qtestspontaneevent.h>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "real_display.h"
+
+namespace Keyboard {
+
+namespace {
+
+// The X key codes of the keys a stroke holds around its key (evdev + 8).
+constexpr quint32 Shift_Code = 50, Control_Code = 37, Alt_Code = 64, Level3_Code = 108,
+                  Num_Lock_Code = 77;
+// The keypad's digits 0 to 9.
+constexpr std::array<quint32, 10> Keypad_Codes = {90, 87, 88, 89, 83, 84, 85, 79, 80, 81};
+
+bool Is_Keypad_Code(quint32 code) {
+    return (code >= 79 && code <= 91) || code == 63 || code == 104 || code == 106;
+}
+
+// A layout compiled as the X server compiles it from the same names.
+struct Keymap {
+    xkb_context* Context = nullptr;
+    xkb_keymap* Map = nullptr;
+    xkb_mod_mask_t Shift = 0, Control = 0, Alt = 0, Num = 0, Level3 = 0, Super = 0;
+
+    explicit Keymap(Layout layout) {
+        Context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+        const bool us = layout == Layout::US;
+        const xkb_rule_names names = {"evdev", "pc105", us ? "us" : "ara", us ? "" : "digits", ""};
+        Map = Context ? xkb_keymap_new_from_names(Context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS)
+                      : nullptr;
+        if (!Map) return;
+        const auto mask = [this](const char* name) {
+            const xkb_mod_index_t i = xkb_keymap_mod_get_index(Map, name);
+            return i == XKB_MOD_INVALID ? 0u : 1u << i;
+        };
+        Shift = mask(XKB_MOD_NAME_SHIFT);
+        Control = mask(XKB_MOD_NAME_CTRL);
+        Alt = mask(XKB_MOD_NAME_ALT);
+        Num = mask(XKB_MOD_NAME_NUM);
+        Level3 = mask("Mod5");
+        Super = mask(XKB_MOD_NAME_LOGO);
+    }
+    ~Keymap() {
+        xkb_keymap_unref(Map);
+        xkb_context_unref(Context);
+    }
+    Keymap(const Keymap&) = delete;
+    Keymap& operator=(const Keymap&) = delete;
+};
+
+const Keymap& Map_Of(Layout layout) {
+    static const Keymap us(Layout::US), arabic(Layout::Arabic_Digits);
+    const Keymap& map = layout == Layout::US ? us : arabic;
+    if (!map.Map) ADD_FAILURE() << "the keyboard layouts of xkeyboard-config are not installed";
+    return map;
+}
+
+Layout In_Use = Layout::US;
+
+// Qt's key of the named keysyms (its X11 keyboard's table, for the keys the program meets).
+struct Named {
+    xkb_keysym_t Sym;
+    int Key;
+};
+constexpr Named Named_Keys[] = {
+    {XKB_KEY_Escape, Qt::Key_Escape},
+    {XKB_KEY_Tab, Qt::Key_Tab},
+    {XKB_KEY_ISO_Left_Tab, Qt::Key_Backtab},
+    {XKB_KEY_BackSpace, Qt::Key_Backspace},
+    {XKB_KEY_Return, Qt::Key_Return},
+    {XKB_KEY_KP_Enter, Qt::Key_Enter},
+    {XKB_KEY_Insert, Qt::Key_Insert},
+    {XKB_KEY_Delete, Qt::Key_Delete},
+    {XKB_KEY_Pause, Qt::Key_Pause},
+    {XKB_KEY_Print, Qt::Key_Print},
+    {XKB_KEY_Home, Qt::Key_Home},
+    {XKB_KEY_End, Qt::Key_End},
+    {XKB_KEY_Left, Qt::Key_Left},
+    {XKB_KEY_Up, Qt::Key_Up},
+    {XKB_KEY_Right, Qt::Key_Right},
+    {XKB_KEY_Down, Qt::Key_Down},
+    {XKB_KEY_Prior, Qt::Key_PageUp},
+    {XKB_KEY_Next, Qt::Key_PageDown},
+    {XKB_KEY_Shift_L, Qt::Key_Shift},
+    {XKB_KEY_Shift_R, Qt::Key_Shift},
+    {XKB_KEY_Control_L, Qt::Key_Control},
+    {XKB_KEY_Control_R, Qt::Key_Control},
+    {XKB_KEY_Alt_L, Qt::Key_Alt},
+    {XKB_KEY_Alt_R, Qt::Key_Alt},
+    {XKB_KEY_Super_L, Qt::Key_Super_L},
+    {XKB_KEY_ISO_Level3_Shift, Qt::Key_AltGr},
+    {XKB_KEY_Caps_Lock, Qt::Key_CapsLock},
+    {XKB_KEY_Num_Lock, Qt::Key_NumLock},
+    {XKB_KEY_Menu, Qt::Key_Menu},
+    {XKB_KEY_KP_Space, Qt::Key_Space},
+    {XKB_KEY_KP_Tab, Qt::Key_Tab},
+    {XKB_KEY_KP_Home, Qt::Key_Home},
+    {XKB_KEY_KP_Left, Qt::Key_Left},
+    {XKB_KEY_KP_Up, Qt::Key_Up},
+    {XKB_KEY_KP_Right, Qt::Key_Right},
+    {XKB_KEY_KP_Down, Qt::Key_Down},
+    {XKB_KEY_KP_Prior, Qt::Key_PageUp},
+    {XKB_KEY_KP_Next, Qt::Key_PageDown},
+    {XKB_KEY_KP_End, Qt::Key_End},
+    {XKB_KEY_KP_Begin, Qt::Key_Clear},
+    {XKB_KEY_KP_Insert, Qt::Key_Insert},
+    {XKB_KEY_KP_Delete, Qt::Key_Delete},
+    {XKB_KEY_KP_Equal, Qt::Key_Equal},
+    {XKB_KEY_KP_Multiply, Qt::Key_Asterisk},
+    {XKB_KEY_KP_Add, Qt::Key_Plus},
+    {XKB_KEY_KP_Separator, Qt::Key_Comma},
+    {XKB_KEY_KP_Subtract, Qt::Key_Minus},
+    {XKB_KEY_KP_Decimal, Qt::Key_Period},
+    {XKB_KEY_KP_Divide, Qt::Key_Slash},
+};
+
+bool Is_Keypad_Sym(xkb_keysym_t sym) {
+    return sym >= XKB_KEY_KP_Space && sym <= XKB_KEY_KP_9;
+}
+
+QString Utf8_Of(xkb_state* state, xkb_keycode_t code) {
+    char text[64] = {};
+    xkb_state_key_get_utf8(state, code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+
+QString Text_Of_Sym(xkb_keysym_t sym) {
+    char text[64] = {};
+    xkb_keysym_to_utf8(sym, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+
+// The key Qt makes of a keysym: function and keypad digits, Latin-1 upper-cased, the named
+// keys, and otherwise the character it types, a digit of any script taken as its digit.
+int Qt_Key_Of(xkb_keysym_t sym, Qt::KeyboardModifiers modifiers, xkb_state* state,
+              xkb_keycode_t code) {
+    if (sym >= XKB_KEY_F1 && sym <= XKB_KEY_F35) return Qt::Key_F1 + int(sym - XKB_KEY_F1);
+    if (sym >= XKB_KEY_KP_0 && sym <= XKB_KEY_KP_9) return Qt::Key_0 + int(sym - XKB_KEY_KP_0);
+    if (sym <= 0xff) return int(xkb_keysym_to_upper(sym));
+    for (const Named& named : Named_Keys)
+        if (named.Sym == sym) return named.Key;
+    const QString text = modifiers & Qt::ControlModifier ? Text_Of_Sym(sym) : Utf8_Of(state, code);
+    if (text.isEmpty()) return 0;
+    if (text.front().isDigit()) return Qt::Key_0 + text.front().digitValue();
+    return int(text.toUpper().toUcs4().front());
+}
+
+Qt::KeyboardModifiers Qt_Modifiers(const Keymap& map, xkb_mod_mask_t held) {
+    Qt::KeyboardModifiers modifiers;
+    if (held & map.Shift) modifiers |= Qt::ShiftModifier;
+    if (held & map.Control) modifiers |= Qt::ControlModifier;
+    if (held & map.Alt) modifiers |= Qt::AltModifier;
+    if (held & map.Super) modifiers |= Qt::MetaModifier;
+    if (held & map.Level3) modifiers |= Qt::GroupSwitchModifier;
+    return modifiers;
+}
+
+// The modifier a key holds while it is down on the layout (0: none).
+xkb_mod_mask_t Held_By(const Keymap& map, xkb_keysym_t sym) {
+    switch (sym) {
+        case XKB_KEY_Shift_L:
+        case XKB_KEY_Shift_R:
+            return map.Shift;
+        case XKB_KEY_Control_L:
+        case XKB_KEY_Control_R:
+            return map.Control;
+        case XKB_KEY_Alt_L:
+        case XKB_KEY_Alt_R:
+            return map.Alt;
+        case XKB_KEY_Super_L:
+            return map.Super;
+        case XKB_KEY_ISO_Level3_Shift:
+            return map.Level3;
+        default:
+            return 0;
+    }
+}
+
+struct Found {
+    quint32 Code = 0;
+    xkb_mod_mask_t Mask = 0;  // the modifiers to hold for it (Num Lock among them: locked)
+};
+
+// Where the layout has a keysym that the match takes: the fewest modifiers first, then the
+// lowest key code; the keypad only when asked.
+template <typename Match>
+std::optional<Found> Find(const Keymap& map, bool keypad, Match match) {
+    if (!map.Map) return std::nullopt;
+    std::optional<Found> best;
+    const auto bits = [](xkb_mod_mask_t m) { return __builtin_popcount(m); };
+    const xkb_mod_mask_t allowed = map.Shift | map.Level3 | (keypad ? map.Num : 0);
+    for (xkb_keycode_t code = xkb_keymap_min_keycode(map.Map);
+         code <= xkb_keymap_max_keycode(map.Map); ++code) {
+        // X sends key codes up to 255 only; the main keys lie below the keypad.
+        if (code > 135 || Is_Keypad_Code(code) != keypad) continue;
+        const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(map.Map, code, 0);
+        for (xkb_level_index_t level = 0; level < levels; ++level) {
+            const xkb_keysym_t* syms = nullptr;
+            if (xkb_keymap_key_get_syms_by_level(map.Map, code, 0, level, &syms) != 1) continue;
+            xkb_mod_mask_t masks[16] = {};
+            const size_t count =
+                xkb_keymap_key_get_mods_for_level(map.Map, code, 0, level, masks, 16);
+            for (size_t i = 0; i < count; ++i) {
+                if ((masks[i] & ~allowed) || !match(syms[0], masks[i])) continue;
+                if (!best || bits(masks[i]) < bits(best->Mask)) best = Found{code, masks[i]};
+            }
+        }
+    }
+    return best;
+}
+
+// The presses of the modifiers of a mask, the keys between them, then their releases.
+QList<Physical> Around(const Keymap& map, xkb_mod_mask_t mask, const QList<Physical>& keys) {
+    QList<quint32> held;
+    if (mask & map.Shift) held << Shift_Code;
+    if (mask & map.Control) held << Control_Code;
+    if (mask & map.Alt) held << Alt_Code;
+    if (mask & map.Level3) held << Level3_Code;
+    QList<Physical> all;
+    for (quint32 code : held) all.append({code, true});
+    all += keys;
+    for (auto it = held.crbegin(); it != held.crend(); ++it) all.append({*it, false});
+    if (mask & map.Num) {
+        all.prepend({Num_Lock_Code, false});
+        all.prepend({Num_Lock_Code, true});
+        all.append({Num_Lock_Code, true});
+        all.append({Num_Lock_Code, false});
+    }
+    return all;
+}
+
+xkb_mod_mask_t Mask_Of(const Keymap& map, Qt::KeyboardModifiers modifiers) {
+    xkb_mod_mask_t mask = 0;
+    if (modifiers & Qt::ShiftModifier) mask |= map.Shift;
+    if (modifiers & Qt::ControlModifier) mask |= map.Control;
+    if (modifiers & Qt::AltModifier) mask |= map.Alt;
+    if (modifiers & Qt::GroupSwitchModifier) mask |= map.Level3;
+    return mask;
+}
+
+// Where the key that a US keyboard labels with the Qt key lies, and what must be held for it.
+std::optional<Found> Labelled(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    const Keymap& us = Map_Of(Layout::US);
+    const bool keypad = modifiers & Qt::KeypadModifier;
+    const auto gives = [&](xkb_keysym_t sym, xkb_mod_mask_t mask) {
+        if (Is_Keypad_Sym(sym) != keypad && sym != XKB_KEY_KP_Enter) return false;
+        if (sym <= 0xff || (sym >= XKB_KEY_KP_0 && sym <= XKB_KEY_KP_9)) {
+            xkb_state* state = xkb_state_new(us.Map);
+            const int qt = Qt_Key_Of(sym, {}, state, 0);
+            xkb_state_unref(state);
+            return qt == key;
+        }
+        if (sym >= XKB_KEY_F1 && sym <= XKB_KEY_F35)
+            return Qt::Key_F1 + int(sym - XKB_KEY_F1) == key;
+        for (const Named& named : Named_Keys)
+            if (named.Sym == sym) return named.Key == key && (mask == 0 || key == Qt::Key_Backtab);
+        return false;
+    };
+    if (key == Qt::Key_Enter) return Find(us, true, gives);
+    return Find(us, keypad, gives);
+}
+
+}  // namespace
+
+void Use_Layout(Layout layout) {
+    In_Use = layout;
+    if (Real_Display::On_Display()) {
+        ASSERT_TRUE(Real_Display::Keyboard::Shared().Use_Layout(layout))
+            << "the display's keyboard layout was not set";
+    }
+}
+
+Layout Layout_In_Use() {
+    return In_Use;
+}
+
+QList<Physical> Keys_For_Text(const QString& text, Layout layout) {
+    const Keymap& map = Map_Of(layout);
+    QList<Physical> keys;
+    for (const char32_t c : text.toUcs4()) {
+        const std::optional<Found> found = Find(map, false, [c](xkb_keysym_t sym, xkb_mod_mask_t) {
+            return xkb_keysym_to_utf32(sym) == c;
+        });
+        if (!found) {
+            ADD_FAILURE() << "no key types " << QString::fromUcs4(&c, 1).toStdString();
+            continue;
+        }
+        keys += Around(map, found->Mask, {{found->Code, true}, {found->Code, false}});
+    }
+    return keys;
+}
+
+namespace {
+
+// The key that a US keyboard labels so, with the modifiers around it, on the layout; held down
+// for repeats of the keyboard's own repetition.
+QList<Physical> Stroke_Keys(Qt::Key key, Qt::KeyboardModifiers modifiers, Layout layout,
+                            int repeats) {
+    const std::optional<Found> found = Labelled(key, modifiers);
+    if (!found) {
+        ADD_FAILURE() << "no key is labelled " << QKeySequence(key).toString().toStdString();
+        return {};
+    }
+    const Keymap& map = Map_Of(layout);
+    const Keymap& us = Map_Of(Layout::US);
+    // The label's own Shift (a "$" key) is held as on the US keyboard; Num Lock for the keypad.
+    xkb_mod_mask_t mask = Mask_Of(map, modifiers);
+    if (found->Mask & us.Shift) mask |= map.Shift;
+    if (found->Mask & us.Num) mask |= map.Num;
+    QList<Physical> keys = {{found->Code, true}};
+    for (int i = 0; i < repeats; ++i) {
+        keys.append({found->Code, false, true});
+        keys.append({found->Code, true, true});
+    }
+    keys.append({found->Code, false});
+    return Around(map, mask, keys);
+}
+
+}  // namespace
+
+QList<Physical> Keys_For_Press(Qt::Key key, Qt::KeyboardModifiers modifiers, Layout layout) {
+    return Stroke_Keys(key, modifiers, layout, 0);
+}
+
+QList<Physical> Keys_For_Keypad(const QString& digits) {
+    QList<Physical> keys;
+    for (QChar digit : digits) {
+        if (!digit.isDigit()) {
+            ADD_FAILURE() << "the keypad has no key " << QString(digit).toStdString();
+            continue;
+        }
+        const quint32 code = Keypad_Codes[size_t(digit.digitValue())];
+        keys.append({code, true});
+        keys.append({code, false});
+    }
+    const Keymap& map = Map_Of(Layout::US);
+    return Around(map, map.Num, keys);
+}
+
+QList<Physical> Keys_For_Hold(Qt::Key key, int repeats, Layout layout) {
+    return Stroke_Keys(key, {}, layout, repeats);
+}
+
+QList<Key_Event> Events_Of(const QList<Physical>& keys, Layout layout) {
+    const Keymap& map = Map_Of(layout);
+    QList<Key_Event> events;
+    if (!map.Map) return events;
+    xkb_mod_mask_t held = 0, locked = 0;
+    bool unlock_on_release = false;
+    for (const Physical& key : keys) {
+        xkb_state* state = xkb_state_new(map.Map);
+        xkb_state_update_mask(state, held, 0, locked, 0, 0, 0);
+        Key_Event e;
+        e.Type = key.Down ? QEvent::KeyPress : QEvent::KeyRelease;
+        e.Scan_Code = key.Code;
+        e.Virtual_Key = xkb_state_key_get_one_sym(state, key.Code);
+        e.Native_Modifiers = held | locked;
+        e.Auto_Repeat = key.Repeat;
+        const xkb_mod_mask_t holds = Held_By(map, e.Virtual_Key);
+        if (holds) {
+            held = key.Down ? held | holds : held & ~holds;
+            e.Key = Qt_Key_Of(e.Virtual_Key, {}, state, key.Code);
+            e.Modifiers = Qt_Modifiers(map, held);
+        } else if (e.Virtual_Key == XKB_KEY_Num_Lock) {
+            // Num Lock locks as it goes down and unlocks as it comes up again.
+            if (key.Down && !(locked & map.Num)) {
+                locked |= map.Num;
+            } else if (key.Down) {
+                unlock_on_release = true;
+            } else if (unlock_on_release) {
+                locked &= ~map.Num;
+                unlock_on_release = false;
+            }
+            e.Key = Qt::Key_NumLock;
+            e.Modifiers = Qt_Modifiers(map, held);
+        } else {
+            e.Modifiers = Qt_Modifiers(map, held);
+            if (Is_Keypad_Sym(e.Virtual_Key)) e.Modifiers |= Qt::KeypadModifier;
+            e.Text = Utf8_Of(state, key.Code);
+            e.Key = Qt_Key_Of(e.Virtual_Key, e.Modifiers, state, key.Code);
+        }
+        xkb_state_unref(state);
+        events << e;
+    }
+    return events;
+}
+
+Key_Event Event_Of(const QKeyEvent& event) {
+    Key_Event e;
+    e.Type = event.type();
+    e.Key = event.key();
+    e.Text = event.text();
+    e.Modifiers = event.modifiers();
+    e.Scan_Code = event.nativeScanCode();
+    e.Virtual_Key = event.nativeVirtualKey();
+    e.Native_Modifiers = event.nativeModifiers();
+    e.Auto_Repeat = event.isAutoRepeat();
+    return e;
+}
+
+QString Describe(const Key_Event& e) {
+    QString text;
+    for (QChar c : e.Text)
+        text += QStringLiteral("U+%1 ").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    return QStringLiteral("%1 key 0x%2 text [%3] modifiers 0x%4 code %5 keysym 0x%6 state 0x%7%8")
+        .arg(e.Type == QEvent::KeyPress ? QStringLiteral("press") : QStringLiteral("release"))
+        .arg(e.Key, 0, 16)
+        .arg(text.trimmed())
+        .arg(uint(e.Modifiers), 0, 16)
+        .arg(e.Scan_Code)
+        .arg(e.Virtual_Key, 0, 16)
+        .arg(e.Native_Modifiers, 0, 16)
+        .arg(e.Auto_Repeat ? QStringLiteral(" repeated") : QString());
+}
+
+namespace {
+
+// Where Qt's X11 platform sends a key: the keyboard grab, the open list or menu, the focus.
+QWidget* Receiver() {
+    if (QWidget* grab = QWidget::keyboardGrabber()) return grab;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+void Deliver(const Key_Event& k) {
+    QPointer<QWidget> to = Receiver();
+    if (!to) {
+        ADD_FAILURE() << "no control has the focus for " << Describe(k).toStdString();
+        return;
+    }
+    // A modifier key's event reports the modifiers as they are after it, from those before it.
+    Qt::KeyboardModifiers before = k.Modifiers;
+    switch (k.Key) {
+        case Qt::Key_Shift:
+            before ^= Qt::ShiftModifier;
+            break;
+        case Qt::Key_Control:
+            before ^= Qt::ControlModifier;
+            break;
+        case Qt::Key_Alt:
+            before ^= Qt::AltModifier;
+            break;
+        case Qt::Key_Meta:
+            before ^= Qt::MetaModifier;
+            break;
+        case Qt::Key_AltGr:
+            before ^= Qt::GroupSwitchModifier;
+            break;
+        default:
+            break;
+    }
+    QKeyEvent event(k.Type, k.Key, before, k.Scan_Code, k.Virtual_Key, k.Native_Modifiers, k.Text,
+                    k.Auto_Repeat);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    const bool shortcut = k.Type == QEvent::KeyPress &&
+                          qt_sendShortcutOverrideEvent(to, event.timestamp(), k.Key, k.Modifiers,
+                                                       k.Text, k.Auto_Repeat);
+    if (!shortcut && to) qApp->notify(to, &event);
+    // The program's own loop runs between two keys, as it does while a user types.
+    QCoreApplication::processEvents();
+}
+
+void Send(const QList<Physical>& keys) {
+    if (keys.isEmpty()) return;
+    if (Real_Display::On_Display()) {
+        EXPECT_TRUE(Real_Display::Keyboard::Shared().Send(keys))
+            << "the display did not bring the keys to the program";
+        return;
+    }
+    for (const Key_Event& e : Events_Of(keys, In_Use)) Deliver(e);
+}
+
+}  // namespace
+
+void Type(const QString& text) {
+    Send(Keys_For_Text(text, In_Use));
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    Send(Keys_For_Press(key, modifiers, In_Use));
+}
+
+void Keypad(const QString& digits) {
+    Send(Keys_For_Keypad(digits));
+}
+
+void Hold(Qt::Key key, int repeats) {
+    Send(Keys_For_Hold(key, repeats, In_Use));
+}
+
+}  // namespace Keyboard

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QEvent>
+#include <QList>
+#include <QString>
+#include <Qt>
+
+class QKeyEvent;
+
+// Typing as a keyboard types: every key goes to the control that has the focus (or to the
+// list or menu that holds the keyboard), with the key, text, modifiers and physical key that a
+// keyboard of the layout in use gives on this platform (X11 with its evdev key codes): Shift+4
+// on a US keyboard arrives as "$", a digit of the Arabic keyboard as "٤". In the run on the
+// real display (Real_Display) the keys go to the X server through XTEST instead, so the program
+// gets them from the server as from a user's keyboard.
+namespace Keyboard {
+
+enum class Layout { US, Arabic_Digits };
+
+// The layout of the keyboard from here on (US until a test says otherwise, and again after it).
+// On the real display the display's own layout is set.
+void Use_Layout(Layout layout);
+Layout Layout_In_Use();
+
+// Types the text key by key, each character with the key and the Shift or AltGr that give it
+// on the layout in use (main keys, never the keypad). A character that the layout has no key
+// for fails the test.
+void Type(const QString& text);
+// Presses and releases the key that a US keyboard labels so, with the modifiers held around
+// it: Return, Escape, Down, Backspace, or a character key (Qt::Key_4 with Shift gives "$" on a
+// US layout, Qt::Key_4 gives "٤" on the Arabic one).
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The digits on the numeric keypad, with Num Lock on for them.
+void Keypad(const QString& digits);
+// The key held down long enough for the keyboard to repeat it: repeats extra presses and
+// releases, each marked as repeated, between the first press and the last release.
+void Hold(Qt::Key key, int repeats);
+
+// What a key gives, as Qt on X11 reports it.
+struct Key_Event {
+    QEvent::Type Type = QEvent::KeyPress;
+    int Key = 0;
+    QString Text;
+    Qt::KeyboardModifiers Modifiers;
+    quint32 Scan_Code = 0;         // the X key code: the physical key (evdev code + 8)
+    quint32 Virtual_Key = 0;       // the keysym
+    quint32 Native_Modifiers = 0;  // the X modifier state before the key
+    bool Auto_Repeat = false;
+};
+Key_Event Event_Of(const QKeyEvent& event);
+QString Describe(const Key_Event& event);
+
+// The physical keys of a stroke, each press or release, in order.
+struct Physical {
+    quint32 Code = 0;
+    bool Down = true;
+    bool Repeat = false;
+};
+QList<Physical> Keys_For_Text(const QString& text, Layout layout);
+QList<Physical> Keys_For_Press(Qt::Key key, Qt::KeyboardModifiers modifiers, Layout layout);
+QList<Physical> Keys_For_Keypad(const QString& digits);
+QList<Physical> Keys_For_Hold(Qt::Key key, int repeats, Layout layout);
+// The events Qt on X11 makes of the physical keys on the layout, the keyboard starting with no
+// key down and Num Lock off.
+QList<Key_Event> Events_Of(const QList<Physical>& keys, Layout layout);
+
+}  // namespace Keyboard
