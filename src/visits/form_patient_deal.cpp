@@ -299,7 +299,10 @@ void Form_Patient_Deal::Pick_Date() {
 bool Form_Patient_Deal::Key(QKeyEvent* e) {
     if (!isVisible()) return false;
     QWidget* focus = QApplication::focusWidget();
-    const bool in_text = qobject_cast<QLineEdit*>(focus) != nullptr;
+    // The procedure box is a text box too: it holds the focus itself, not its line edit.
+    const auto* combo = qobject_cast<QComboBox*>(focus);
+    const bool in_text =
+        qobject_cast<QLineEdit*>(focus) != nullptr || (combo && combo->isEditable());
     switch (e->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -156,7 +156,8 @@ void Form_Teeth_Chart::Attach_Procedure_Box(QComboBox* combo) {
     // Completion is ours; the box's own would fight it.
     combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->installEventFilter(this);
+    // The box itself has the focus: it hands its keys to its line edit past every filter.
+    combo->installEventFilter(this);
     Select_All_On_Focus(combo);
     Entries_Stale = true;
     QAbstractItemModel* model = combo->model();
@@ -211,13 +212,32 @@ void Form_Teeth_Chart::Select_All_On_Focus(QWidget* box) {
     if (box != edit) box->installEventFilter(filter);
 }
 
-bool Form_Teeth_Chart::Digit_Released(int qt_key) {
-    const int digit = TC::Digit_Of_Key(qt_key);
+TC::Chart_Model::Box_State Form_Teeth_Chart::Box_Now() const {
+    TC::Chart_Model::Box_State box;
+    if (QLineEdit* edit = Combo_Proc ? Combo_Proc->lineEdit() : nullptr) {
+        box.Text = edit->text();
+        box.Cursor = edit->cursorPosition();
+        box.Selection_Start = edit->selectionStart();
+        box.Selection_Length = edit->selectionLength();
+    }
+    return box;
+}
+
+bool Form_Teeth_Chart::Digit_Released(const QKeyEvent& key) {
+    const int digit = TC::Digit_Of_Key(key.key(), key.text(), key.nativeScanCode());
     if (digit < 0) return false;
     QLineEdit* edit = Combo_Proc ? Combo_Proc->lineEdit() : nullptr;
     const QString before = edit ? edit->text() : QString();
-    const TC::Chart_Model::Typed typed = Chart.Type_Digit(digit, before);
-    if (edit && typed.Procedure_Text != before) edit->setText(typed.Procedure_Text);
+    const TC::Chart_Model::Typed typed = Chart.Type_Digit(digit, before, key.text());
+    if (edit && typed.Box) {
+        edit->setText(typed.Box->Text);
+        if (typed.Box->Selection_Start >= 0)
+            edit->setSelection(typed.Box->Selection_Start, typed.Box->Selection_Length);
+        else
+            edit->setCursorPosition(typed.Box->Cursor);
+    } else if (edit && typed.Procedure_Text != before) {
+        edit->setText(typed.Procedure_Text);
+    }
     if (typed.Toggled) {
         Show_Model();
         emit Teeth_Changed(Chart.Label_Teeth());
@@ -257,14 +277,21 @@ bool Form_Teeth_Chart::eventFilter(QObject* watched, QEvent* event) {
             Switch_Chart();
         return false;
     }
-    if (event->type() != QEvent::KeyRelease) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->isAutoRepeat()) return false;
-    const bool in_box = Combo_Proc && watched == Combo_Proc->lineEdit();
+    const bool in_box = Combo_Proc && watched == Combo_Proc;
+    if (type == QEvent::KeyPress) {
+        if (TC::Digit_Of_Key(key->key(), key->text(), key->nativeScanCode()) >= 0)
+            Chart.Digit_Pressed(Box_Now(), in_box);
+        return false;
+    }
     // The window's handling comes first, so the completion sees the text without the
     // digits of a tooth number.
-    Digit_Released(key->key());
+    const bool digit = Digit_Released(*key);
     if (in_box && TC::Completes_On_Key(key->key())) Fill_Procedure_Box();
+    if (digit) Chart.First_Digit_Settled(Box_Now());
     return false;
 }
 

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 
 // The teeth chart shared by the procedure picker and the agreement editor: the permanent
@@ -42,7 +43,7 @@ class Form_Teeth_Chart : public QWidget {
 
     // A released key of the host with the focus in the procedure box or on a tooth box:
     // a digit goes into the typed tooth number. True when the key was a digit.
-    bool Digit_Released(int qt_key);
+    bool Digit_Released(const QKeyEvent& key);
 
     // Switches between the permanent and the temporary panel.
     void Switch_Chart();
@@ -75,6 +76,7 @@ class Form_Teeth_Chart : public QWidget {
   private:
     void Show_Chart();
     void Show_Model();
+    Module_Teeth_Chart::Chart_Model::Box_State Box_Now() const;
     Module_Teeth_Chart::Chart_Host Host;
     Module_Teeth_Chart::Chart_Model Chart;
     QComboBox* Combo_Proc = nullptr;

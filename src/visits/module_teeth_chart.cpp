@@ -79,23 +79,63 @@ unsigned Chart_Model::Colour(int tooth) const {
     return Colours.value(tooth, Grey);
 }
 
-Chart_Model::Typed Chart_Model::Type_Digit(int digit, const QString& procedure_text) {
+void Chart_Model::Digit_Pressed(const Box_State& box, bool in_box) {
+    if (Digits.isEmpty()) {
+        Before_First.reset();
+        After_First.reset();
+        if (in_box) Before_First = box;
+        return;
+    }
+    Untouched = Before_First && After_First && box == *After_First;
+}
+
+void Chart_Model::First_Digit_Settled(const Box_State& box) {
+    if (Digits.size() == 1 && Before_First) After_First = box;
+}
+
+Chart_Model::Typed Chart_Model::Type_Digit(int digit, const QString& procedure_text,
+                                           const QString& typed_text) {
     Typed typed;
     typed.Procedure_Text = procedure_text;
     if (digit < 0 || digit > 9) return typed;
-    Digits += QChar(u'0' + digit);
-    if (Digits.size() < 2) return typed;
+    const QChar own(u'0' + digit);
+    Digits += own;
+    Typed_Text += typed_text.size() == 1 ? typed_text.front() : own;
+    if (Digits.size() < 2) {
+        Untouched = false;
+        return typed;
+    }
     typed.Number_Complete = true;
     typed.Number = Digits.toInt();
     typed.Toggled = Toggle(typed.Number);
-    // The digits went into the procedure box while it had the focus.
-    if (procedure_text.endsWith(Digits)) typed.Procedure_Text.chop(2);
+    // The keys went into the procedure box while it had the focus. What they typed leaves it
+    // when it was digits, or when it made a tooth number: a Shift that typed "(1" into a name
+    // makes no tooth, and the name keeps what was typed.
+    const bool digits = Typed_Text[0].isDigit() && Typed_Text[1].isDigit();
+    if (digits || typed.Toggled) {
+        if (Untouched && Before_First) {
+            typed.Box = *Before_First;
+            typed.Procedure_Text = Before_First->Text;
+        } else if (procedure_text.endsWith(Typed_Text)) {
+            typed.Procedure_Text.chop(Typed_Text.size());
+        }
+    }
     Digits.clear();
+    Typed_Text.clear();
+    Before_First.reset();
+    After_First.reset();
+    Untouched = false;
     return typed;
 }
 
-int Digit_Of_Key(int qt_key) {
-    return qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9 ? qt_key - Qt::Key_0 : -1;
+int Digit_Of_Key(int qt_key, const QString& text, quint32 scan_code) {
+    if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) return qt_key - Qt::Key_0;
+    if (text.size() == 1 && text.front().isDigit()) return text.front().digitValue();
+    if (qt_key > 0 && qt_key < 0x10000 && QChar(char16_t(qt_key)).isDigit())
+        return QChar(char16_t(qt_key)).digitValue();
+    // X key codes: evdev's KEY_1 (2) to KEY_0 (11), plus 8.
+    if (scan_code >= 10 && scan_code <= 19) return int(scan_code - 9) % 10;
+    return -1;
 }
 
 bool Completes_On_Key(int qt_key) {

@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+#include <optional>
 
 // The teeth chart of the procedure picker and the agreement editor, without its widgets:
 // which boxes are ticked, the teeth list they show, the colours of their numbers, the
@@ -47,16 +49,34 @@ class Chart_Model {
     void Rebuild_Teeth_List();
     unsigned Colour(int tooth) const;
 
-    // A typed digit (0-9) while the focus is in the procedure box or on a tooth box. The
-    // first digit waits in the buffer; the second makes a number whose tooth is toggled and
-    // whose two digits are taken off the end of the procedure text when it ends with them.
+    // The procedure box as a key finds it: its text, caret and selection.
+    struct Box_State {
+        QString Text;
+        int Cursor = 0;
+        int Selection_Start = -1;  // -1: nothing selected
+        int Selection_Length = 0;
+        bool operator==(const Box_State&) const = default;
+    };
+    // A digit key goes down, the focus in the procedure box (in_box) or on a tooth box, the
+    // box as it stands before the key types into it.
+    void Digit_Pressed(const Box_State& box, bool in_box);
+    // The box once the first digit of a number has typed into it and the box has completed.
+    void First_Digit_Settled(const Box_State& box);
+    // A typed digit (0-9) while the focus is in the procedure box or on a tooth box; typed is
+    // the character its key typed (the digit itself when not given). The first digit waits in
+    // the buffer; the second makes a number whose tooth is toggled. The two characters the
+    // keys typed into the procedure box leave it again when they are digits or the number
+    // toggled a tooth: when nothing but the two keys changed the box, it is given back as it
+    // stood before the first (also where they replaced a selected name or went in before its
+    // end); otherwise they are taken off the end of its text when it ends with them.
     struct Typed {
         bool Number_Complete = false;  // the buffer held two digits
         int Number = -1;               // the number they make
         bool Toggled = false;          // a tooth of that number was toggled
         QString Procedure_Text;        // the procedure box's text afterwards
+        std::optional<Box_State> Box;  // the box given back whole, where it is
     };
-    Typed Type_Digit(int digit, const QString& procedure_text);
+    Typed Type_Digit(int digit, const QString& procedure_text, const QString& typed = QString());
     // The buffered digit ("" at rest).
     QString Buffer() const { return Digits; }
 
@@ -70,12 +90,18 @@ class Chart_Model {
     QMap<int, unsigned> Colours;
     QString Label;
     QString Digits;
+    QString Typed_Text;  // what the keys of the buffered digits typed
+    std::optional<Box_State> Before_First, After_First;
+    bool Untouched = false;  // only the digit keys changed the box since Before_First
     bool Permanent = true;
 };
 
-// The digit of a released key: the main-row and keypad keys 0-9, whatever the modifiers;
-// -1 for every other key.
-int Digit_Of_Key(int qt_key);
+// The digit of a key: the main-row and keypad keys 0-9, whatever the modifiers, however the
+// platform reports them: as the key Qt gives (the keypad's with Num Lock, and on X11 the digits
+// of any script), as the digit of any script it types, or by its physical key where the event
+// has it (Linux reports the X key codes 10 to 19 of the main row whatever the layout and the
+// Shift make of them, so Shift+4 typing "$" is still the 4). -1 for every other key.
+int Digit_Of_Key(int qt_key, const QString& text = QString(), quint32 scan_code = 0);
 // Whether a released key completes the procedure box: blank, digits, letters, keypad keys
 // and other character keys; never Enter, Escape, Backspace, Delete, arrows, function or
 // modifier keys.

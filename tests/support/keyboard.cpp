@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "real_display.h"
+#include "ui_test_support.h"
 
 namespace Keyboard {
 
@@ -438,11 +439,10 @@ QWidget* Receiver() {
 }
 
 void Deliver(const Key_Event& k) {
+    // A key that comes once the program has no window with the focus (its press closed the
+    // last one) goes to no control, as on any desktop.
     QPointer<QWidget> to = Receiver();
-    if (!to) {
-        ADD_FAILURE() << "no control has the focus for " << Describe(k).toStdString();
-        return;
-    }
+    if (!to) return;
     // A modifier key's event reports the modifiers as they are after it, from those before it.
     Qt::KeyboardModifiers before = k.Modifiers;
     switch (k.Key) {
@@ -475,8 +475,22 @@ void Deliver(const Key_Event& k) {
     QCoreApplication::processEvents();
 }
 
+// Once the window that had the focus has closed, a desktop's window manager gives the focus to
+// the window now on top, the modal one where one is open; offscreen there is no window manager.
+void Reactivate_Top() {
+    QWidget* top = QApplication::activeModalWidget();
+    if (Receiver() || !top || !top->isVisible()) return;
+    top->activateWindow();
+    (void)QTest::qWaitForWindowActive(top);
+}
+
 void Send(const QList<Physical>& keys) {
     if (keys.isEmpty()) return;
+    if (!Real_Display::On_Display()) Reactivate_Top();
+    if (!Receiver()) {
+        ADD_FAILURE() << "no control of the program has the focus to type into";
+        return;
+    }
     if (Real_Display::On_Display()) {
         EXPECT_TRUE(Real_Display::Keyboard::Shared().Send(keys))
             << "the display did not bring the keys to the program";
@@ -486,6 +500,20 @@ void Send(const QList<Physical>& keys) {
 }
 
 }  // namespace
+
+bool Focus(QWidget* control) {
+    if (!control) return false;
+    QWidget* window = control->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window)) return false;
+    }
+    control->setFocus();
+    QWidget* expected = control->focusProxy() ? control->focusProxy() : control;
+    if (!Wait_Until([expected] { return QApplication::focusWidget() == expected; })) return false;
+    QTest::qWait(1);
+    return true;
+}
 
 void Type(const QString& text) {
     Send(Keys_For_Text(text, In_Use));

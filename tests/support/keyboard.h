@@ -6,6 +6,7 @@
 #include <Qt>
 
 class QKeyEvent;
+class QWidget;
 
 // Typing as a keyboard types: every key goes to the control that has the focus (or to the
 // list or menu that holds the keyboard), with the key, text, modifiers and physical key that a
@@ -21,6 +22,11 @@ enum class Layout { US, Arabic_Digits };
 // On the real display the display's own layout is set.
 void Use_Layout(Layout layout);
 Layout Layout_In_Use();
+
+// Gives the control the focus, its window active, as a user's Tab or click brings it there, and
+// lets the program run until the control has it (and has done what it does on getting it);
+// false when it does not get it.
+bool Focus(QWidget* control);
 
 // Types the text key by key, each character with the key and the Shift or AltGr that give it
 // on the layout in use (main keys, never the keypad). A character that the layout has no key

@@ -8,8 +8,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
@@ -141,6 +143,31 @@ QPoint Centre_On_Screen(QWidget* widget, int ms) {
     return server_at + inside * top->windowHandle()->devicePixelRatio();
 }
 
+bool Click(QWidget* widget) {
+    if (!widget) return false;
+    if (!On_Display()) {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        return true;
+    }
+    const QPoint at = Centre_On_Screen(widget);
+    if (at.isNull()) return false;
+    // The release has come once a window of the program has it.
+    struct Release_Seen : QObject {
+        bool Seen = false;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonRelease && watched->isWindowType()) Seen = true;
+            return false;
+        }
+    } seen;
+    qApp->installEventFilter(&seen);
+    Pointer hand;
+    hand.Clicks(at, 1, 0);
+    const bool sent = hand.Wait_Sent() && Wait_Until([&seen] { return seen.Seen; }, 5000);
+    qApp->removeEventFilter(&seen);
+    QCoreApplication::processEvents();
+    return sent;
+}
+
 Pointer::Pointer() : X(std::make_unique<X_Connection>()) {}
 
 Pointer::~Pointer() {
@@ -195,10 +222,11 @@ class Key_Counter : public QAbstractNativeEventFilter {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & 0x7f;
-        if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE) ++Count;
+        if (kind == XCB_KEY_PRESS) ++Presses;
+        if (kind == XCB_KEY_RELEASE) ++Releases;
         return false;
     }
-    int Count = 0;
+    int Presses = 0, Releases = 0;
 };
 
 }  // namespace
@@ -242,20 +270,30 @@ bool Keyboard::Send(const QList<::Keyboard::Physical>& keys, int ms) {
         free(focus);
     }
     Key_Counter counter;
-    int expected = 0;
-    const auto arrived = [&] { return Wait_Until([&] { return counter.Count >= expected; }, ms); };
+    int presses = 0, releases = 0;
+    // A key let go after its press closed the program's last active window goes to no window
+    // of the program, as on any desktop.
+    const auto arrived = [&] {
+        return Wait_Until(
+            [&] {
+                return counter.Presses >= presses &&
+                       (counter.Releases >= releases || !QGuiApplication::focusWindow());
+            },
+            ms);
+    };
     for (const ::Keyboard::Physical& key : keys) {
         if (key.Repeat) {
             // Held down until the server has repeated it once more: a release and a press.
             if (!key.Down) continue;
             Sync(X->C);
-            expected += 2;
+            ++presses;
+            ++releases;
             if (!arrived()) return false;
             continue;
         }
         xcb_test_fake_input(X->C, key.Down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, uint8_t(key.Code),
                             XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        ++expected;
+        ++(key.Down ? presses : releases);
     }
     Sync(X->C);
     if (!arrived()) return false;

@@ -36,6 +36,11 @@ void Also_On_Display(int timeout_ms);
 // and the server has it where Qt has it; a null point when that does not come within ms.
 QPoint Centre_On_Screen(QWidget* widget, int ms = 5000);
 
+// A click of the left button on the widget's centre as the user's hand gives it: in the run on
+// the display through XTEST, once the program has had the release; elsewhere through QTest.
+// False when the widget never stood on the screen or the click did not come.
+bool Click(QWidget* widget);
+
 // Pointer events sent to the X server through its XTEST extension from a thread of their
 // own, as the user's hand sends them: at their times, whatever the program does meanwhile.
 class Pointer {

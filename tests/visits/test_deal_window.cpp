@@ -11,6 +11,7 @@
 
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
+#include "keyboard.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/patient_db_state.h"
@@ -48,9 +49,10 @@ class Deal_Window : public Visits_Test {
         Launchers().Form_Patient_Deal(nullptr, QString::number(Ann), deal);
         EXPECT_EQ(Script.Pending(), 0);
     }
+    // Into a box given the focus: it selects its whole text as it gets it.
     static void Type(QWidget* box, const QString& text) {
-        box->setFocus();
-        QTest::keyClicks(box, text);
+        ASSERT_TRUE(Keyboard::Focus(box));
+        Keyboard::Type(text);
     }
     int Ann = 0;
 };
@@ -63,7 +65,8 @@ TEST_F(Deal_Window, A_New_Agreement_Cancelled_Leaves_No_Trace) {
         EXPECT_FALSE(w->Label_Remove_Over->isVisible());
         EXPECT_EQ(w->Label_Title->text(), "Agreement with Ann");
         w->Combo_Proc->setEditText("Crown work");
-        QTest::keyClick(w, Qt::Key_Escape);
+        ASSERT_TRUE(Keyboard::Focus(w->Combo_Proc));
+        Keyboard::Press(Qt::Key_Escape);
     });
     Open("", [](Form_Patient_Deal* w) {
         w->Combo_Proc->setEditText("Crown work");
@@ -79,7 +82,6 @@ TEST_F(Deal_Window, Saving_A_New_Agreement_Stores_What_The_Window_Shows) {
     Open("", [this](Form_Patient_Deal* w) {
         EXPECT_EQ(w->Label_Date->text(), Record_Values::Date_To_YMD("\r\n"));
         EXPECT_GT(w->Combo_Proc->count(), 0);
-        w->Combo_Proc->setEditText("My own work");
         // Digits typed into a text box stay there and tick nothing.
         Type(w->Text_Price, "2*150=");
         EXPECT_EQ(w->Text_Price->text(), "300");
@@ -89,19 +91,24 @@ TEST_F(Deal_Window, Saving_A_New_Agreement_Stores_What_The_Window_Shows) {
         Type(w->Text_Note, "48");
         EXPECT_EQ(w->Chart->Teeth(), "");
         // Delete in a text box edits the text.
-        w->Text_Note->setFocus();
-        w->Text_Note->setCursorPosition(0);
-        QTest::keyClick(w->Text_Note, Qt::Key_Delete);
+        ASSERT_TRUE(Keyboard::Focus(w->Text_Note));
+        Keyboard::Press(Qt::Key_Home);
+        Keyboard::Press(Qt::Key_Delete);
         EXPECT_EQ(w->Text_Note->text(), "8");
         EXPECT_TRUE(Script.Messages.isEmpty());
-        // Tooth numbers typed in the procedure box tick the chart.
-        w->Combo_Proc->setFocus();
-        w->Combo_Proc->lineEdit()->end(false);
-        QTest::keyClicks(w->Combo_Proc->lineEdit(), "2136");
+        // A name, then tooth numbers, typed in the procedure box: the chart takes the numbers.
+        Type(w->Combo_Proc, "My own work2136");
         EXPECT_EQ(w->Chart->Teeth(), "21.36");
         EXPECT_EQ(w->Combo_Proc->currentText(), "My own work");
+        // Delete in the procedure box edits its text too.
+        Keyboard::Press(Qt::Key_Home);
+        Keyboard::Press(Qt::Key_Delete);
+        EXPECT_EQ(w->Combo_Proc->currentText(), "y own work");
+        EXPECT_TRUE(Script.Messages.isEmpty());
+        Keyboard::Type("M");
+        EXPECT_EQ(w->Combo_Proc->currentText(), "My own work");
         w->Combo_Icon->setCurrentIndex(2);
-        QTest::keyClick(w, Qt::Key_Return);
+        Keyboard::Press(Qt::Key_Return);
         EXPECT_FALSE(w->isVisible());
     });
     Class_Patient_Info& p = Patient(Ann);
@@ -202,9 +209,9 @@ TEST_F(Deal_Window, A_Failed_Write_Keeps_The_Window_And_The_Record) {
 TEST_F(Deal_Window, Removal_Asks_And_Writes_The_Removed_IN) {
     // Delete on the chart asks; "Cancel" keeps the agreement.
     Open("0", [this](Form_Patient_Deal* w) {
-        w->Chart->Check_Teeth.value(21)->setFocus();
+        ASSERT_TRUE(Keyboard::Focus(w->Chart->Check_Teeth.value(21)));
         Script.Then("Form_MSG", [](QWidget* box) { static_cast<Form_MSG*>(box)->Label2->click(); });
-        QTest::keyClick(w->Chart->Check_Teeth.value(21), Qt::Key_Delete);
+        Keyboard::Press(Qt::Key_Delete);
         EXPECT_TRUE(w->isVisible());
         w->reject();
     });
@@ -225,8 +232,8 @@ TEST_F(Deal_Window, Removal_Asks_And_Writes_The_Removed_IN) {
     EXPECT_EQ(Change_Log_Lines("deal_remove_d2"), 0);
     // Delete on a new agreement finds nothing to remove.
     Open("", [](Form_Patient_Deal* w) {
-        w->Combo_Icon->setFocus();
-        QTest::keyClick(w->Combo_Icon, Qt::Key_Delete);
+        ASSERT_TRUE(Keyboard::Focus(w->Combo_Icon));
+        Keyboard::Press(Qt::Key_Delete);
         EXPECT_TRUE(w->isVisible());
         w->reject();
     });
@@ -238,8 +245,8 @@ TEST_F(Deal_Window, Removal_Asks_And_Writes_The_Removed_IN) {
 TEST_F(Deal_Window, Keypad_Plus_Chooses_A_Procedure_Outside_The_Price_And_Note) {
     Open("", [this](Form_Patient_Deal* w) {
         for (QLineEdit* box : {w->Text_Note, w->Text_Price}) {
-            box->setFocus();
-            QTest::keyClick(box, Qt::Key_Plus, Qt::KeypadModifier);
+            ASSERT_TRUE(Keyboard::Focus(box));
+            Keyboard::Press(Qt::Key_Plus, Qt::KeypadModifier);
         }
         EXPECT_EQ(w->Text_Note->text(), "+");
         EXPECT_EQ(Script.Pending(), 0);
@@ -249,8 +256,8 @@ TEST_F(Deal_Window, Keypad_Plus_Chooses_A_Procedure_Outside_The_Price_And_Note) 
             picker->Set_Teeth("11.12");
             picker->Label_Ok->click();
         });
-        w->Text_Discount->setFocus();
-        QTest::keyClick(w->Text_Discount, Qt::Key_Plus, Qt::KeypadModifier);
+        ASSERT_TRUE(Keyboard::Focus(w->Text_Discount));
+        Keyboard::Press(Qt::Key_Plus, Qt::KeypadModifier);
         EXPECT_EQ(Script.Pending(), 0);
         EXPECT_EQ(w->Combo_Proc->currentText(), "Veneer");
         EXPECT_EQ(w->Chart->Teeth(), "12.11");

@@ -12,6 +12,7 @@
 #include "core/module_hash.h"
 #include "core/module_lng.h"
 #include "core/practice_settings.h"
+#include "keyboard.h"
 #include "ui_test_support.h"
 #include "users_settings/form_msg_pw_login.h"
 #include "visits/form_sel_proc.h"
@@ -25,39 +26,26 @@ namespace {
 class Sel_Proc : public Visits_Test {
   protected:
     Sel_Proc() { State().Settings.admin_hsh = Module_Hash::Hash_Text("secret", QString()); }
-    // Replaces the catalogue: name and show-in code pairs, the other columns empty.
-    static void Set_Catalogue(const QStringList& pairs) {
-        Practice_Settings& s = State().Settings;
-        for (Class_My_List* c :
-             {&s.Proc_Name_List, &s.Proc_Price_List, &s.Proc_Price_For_All_List, &s.Proc_LAB_List,
-              &s.Proc_LAB_Way_List, &s.Proc_LAB_ID_List, &s.Proc_LAB_Price_List,
-              &s.Proc_LAB_For_All_List, &s.Proc_Show_In_List})
-            c->Clear();
-        for (int i = 0; i + 1 < pairs.size(); i += 2) {
-            (void)s.Proc_Name_List.AddItem(pairs[i]);
-            (void)s.Proc_Show_In_List.AddItem(pairs[i + 1]);
-            for (Class_My_List* c : {&s.Proc_Price_List, &s.Proc_Price_For_All_List,
-                                     &s.Proc_LAB_List, &s.Proc_LAB_Way_List, &s.Proc_LAB_ID_List,
-                                     &s.Proc_LAB_Price_List, &s.Proc_LAB_For_All_List})
-                (void)c->AddItem(QString());
-        }
-    }
     static QStringList Entries(const QComboBox* combo) {
         QStringList items;
         for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
         return items;
     }
     // A picker shown as Select_Procedure leaves it before its own preset.
+    // The picker takes the focus into its procedure box as it opens.
     static void Open(Form_Sel_Proc& w) {
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(Wait_Until([&w] { return QApplication::focusWidget() == w.Combo_Proc; }));
         QTest::qWait(20);
     }
     void Type_Password(const QString& password) {
         Script.Then("Form_MSG_PW_Login", [password](QWidget* w) {
             auto* prompt = static_cast<Form_MSG_PW_Login*>(w);
-            QTest::keyClicks(prompt->Text1, password);
-            QTest::keyClick(prompt, Qt::Key_Return);
+            ASSERT_TRUE(Keyboard::Focus(prompt->Text1));
+            Keyboard::Type(password);
+            Keyboard::Press(Qt::Key_Return);
         });
     }
 };
@@ -134,44 +122,39 @@ TEST_F(Sel_Proc, Digits_From_The_Procedure_Box_And_Tooth_Boxes_Reach_The_Chart_N
     Form_Sel_Proc w;
     Open(w);
     QLineEdit* edit = w.Combo_Proc->lineEdit();
-    EXPECT_TRUE(w.focusWidget() == edit || w.focusWidget() == w.Combo_Proc);
-    // Main row, then keypad; then the same again unticks.
-    QTest::keyClick(edit, Qt::Key_4);
-    QTest::keyClick(edit, Qt::Key_8, Qt::KeypadModifier);
+    // Main row, then keypad; then the same again unticks, the first with Shift.
+    Keyboard::Type("4");
+    Keyboard::Keypad("8");
     EXPECT_TRUE(w.Chart->Check_Teeth[48]->isChecked());
     EXPECT_EQ(w.Chart->Teeth(), "48");
     EXPECT_EQ(edit->text(), "");
-    QTest::keyClick(edit, Qt::Key_4, Qt::ShiftModifier);
-    QTest::keyClick(edit, Qt::Key_8);
+    Keyboard::Press(Qt::Key_4, Qt::ShiftModifier);
+    Keyboard::Type("8");
     EXPECT_FALSE(w.Chart->Check_Teeth[48]->isChecked());
     EXPECT_EQ(w.Chart->Teeth(), "");
 
     // A whole name, caret at its end: 2 then 6 ticks 26 and leaves the name.
     edit->setText("Crown");
     edit->end(false);
-    QTest::keyClick(edit, Qt::Key_2);
-    QTest::keyClick(edit, Qt::Key_6);
+    Keyboard::Type("26");
     EXPECT_EQ(edit->text(), "Crown");
     EXPECT_EQ(w.Chart->Teeth(), "26");
-    QTest::keyClick(edit, Qt::Key_1);
-    QTest::keyClick(edit, Qt::Key_9);
+    Keyboard::Type("19");
     EXPECT_EQ(edit->text(), "Crown");
     EXPECT_EQ(w.Chart->Teeth(), "26");
 
     // On a tooth box.
     QCheckBox* box = w.Chart->Check_Teeth[11];
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_1);
-    QTest::keyClick(box, Qt::Key_3);
+    ASSERT_TRUE(Keyboard::Focus(box));
+    Keyboard::Type("13");
     EXPECT_EQ(w.Chart->Teeth(), "13.26");
-    QTest::keyClick(box, Qt::Key_0);
-    QTest::keyClick(box, Qt::Key_5);
+    Keyboard::Type("05");
     EXPECT_EQ(w.Chart->Teeth(), "13.26");
     EXPECT_EQ(edit->text(), "Crown");
 
     // Digits in the note stay there and tick nothing.
-    w.Text_Note->setFocus();
-    QTest::keyClicks(w.Text_Note, "1 x 21 and 48");
+    ASSERT_TRUE(Keyboard::Focus(w.Text_Note));
+    Keyboard::Type("1 x 21 and 48");
     EXPECT_EQ(w.Text_Note->text(), "1 x 21 and 48");
     EXPECT_EQ(w.Chart->Teeth(), "13.26");
     EXPECT_EQ(w.Chart->Model().Buffer(), "");
@@ -191,18 +174,18 @@ TEST_F(Sel_Proc, Typed_Letters_Complete_From_The_List) {
     Open(w);
     QLineEdit* edit = w.Combo_Proc->lineEdit();
     // Sorted by character codes' collation: Cleaning, Crown, crown temporary, Filling.
-    QTest::keyClicks(edit, "cr");
+    Keyboard::Type("cr");
     EXPECT_EQ(edit->text(), "Crown");
     EXPECT_EQ(edit->selectedText(), "own");
-    QTest::keyClicks(edit, "own t");
+    Keyboard::Type("own t");
     EXPECT_EQ(edit->text(), "crown temporary");
     EXPECT_EQ(edit->selectedText(), "emporary");
     // Backspace takes the completed part off and does not complete again.
-    QTest::keyClick(edit, Qt::Key_Backspace);
+    Keyboard::Press(Qt::Key_Backspace);
     EXPECT_EQ(edit->text(), "crown t");
     // Letters no entry begins with stay as typed.
     edit->clear();
-    QTest::keyClicks(edit, "Xray");
+    Keyboard::Type("Xray");
     EXPECT_EQ(edit->text(), "Xray");
     EXPECT_EQ(edit->selectedText(), "");
 }
@@ -213,24 +196,24 @@ TEST_F(Sel_Proc, Letters_Typed_On_Search_On_But_A_New_Start_Or_A_New_List_Search
     Form_Sel_Proc w;
     Open(w);
     QLineEdit* edit = w.Combo_Proc->lineEdit();
-    QTest::keyClicks(edit, "cr");
+    Keyboard::Type("cr");
     EXPECT_EQ(edit->text(), "Crown");
-    QTest::keyClicks(edit, "own ");
+    Keyboard::Type("own ");
     EXPECT_EQ(edit->text(), "Crown lengthening");
     // After letters nothing begins with, a text that does not go on from them searches anew.
     edit->clear();
-    QTest::keyClicks(edit, "xb");
+    Keyboard::Type("xb");
     EXPECT_EQ(edit->text(), "xb");
     edit->clear();
-    QTest::keyClicks(edit, "b");
+    Keyboard::Type("b");
     EXPECT_EQ(edit->text(), "Bridge");
     // A list handed over anew is searched from its start.
     edit->clear();
-    QTest::keyClicks(edit, "cr");
+    Keyboard::Type("cr");
     EXPECT_EQ(edit->text(), "Crown");
     static_cast<QStringListModel*>(w.Combo_Proc->model())->setStringList({"Crown", "Zed"});
     edit->setText("cr");
-    QTest::keyClicks(edit, "o");
+    Keyboard::Type("o");
     EXPECT_EQ(edit->text(), "Crown");
     EXPECT_EQ(edit->selectedText(), "wn");
 }
@@ -263,7 +246,8 @@ TEST_F(Sel_Proc, Select_Procedure_Hands_Back_Ok_And_Nothing_On_Escape) {
         EXPECT_EQ(p->Chart->Teeth(), "18.11");
         EXPECT_EQ(p->Text_Note->text(), "note");
         EXPECT_TRUE(p->Text_Note->isVisible());
-        QTest::keyClick(p->Combo_Proc->lineEdit(), Qt::Key_Escape);
+        ASSERT_TRUE(Keyboard::Focus(p->Combo_Proc));
+        Keyboard::Press(Qt::Key_Escape);
     });
     EXPECT_FALSE(Module_Fun::Select_Procedure("Crown", "note", "11.18.x", "visit"));
     const Visits_State& v = Visits();
@@ -273,10 +257,14 @@ TEST_F(Sel_Proc, Select_Procedure_Hands_Back_Ok_And_Nothing_On_Escape) {
     // Enter in the procedure box confirms.
     Script.Then("Form_Sel_Proc", [](QWidget* w) {
         auto* p = static_cast<Form_Sel_Proc*>(w);
-        QTest::keyClick(p->Chart->Check_Teeth[21], Qt::Key_2);
-        QTest::keyClick(p->Chart->Check_Teeth[21], Qt::Key_1);
-        QTest::keyClicks(p->Text_Note, " more");
-        QTest::keyClick(p->Combo_Proc->lineEdit(), Qt::Key_Return);
+        ASSERT_TRUE(Keyboard::Focus(p->Chart->Check_Teeth[21]));
+        Keyboard::Type("21");
+        // The note selects its whole text as it gets the focus; End goes after it.
+        ASSERT_TRUE(Keyboard::Focus(p->Text_Note));
+        Keyboard::Press(Qt::Key_End);
+        Keyboard::Type(" more");
+        ASSERT_TRUE(Keyboard::Focus(p->Combo_Proc));
+        Keyboard::Press(Qt::Key_Return);
     });
     EXPECT_TRUE(Module_Fun::Select_Procedure("My own", "note", "11", "visit"));
     EXPECT_EQ(v.Sel_Proc_Name, "My own");
@@ -299,7 +287,8 @@ TEST_F(Sel_Proc, Select_Procedure_Hands_Back_Ok_And_Nothing_On_Escape) {
         EXPECT_FALSE(p->Text_Note->isVisible() || p->Label_Note->isVisible() ||
                      p->Line_Note->isVisible());
         EXPECT_EQ(p->Text_Note->text(), "");
-        QTest::keyClick(p, Qt::Key_Enter, Qt::KeypadModifier);
+        ASSERT_TRUE(Keyboard::Focus(p->Combo_Proc));
+        Keyboard::Press(Qt::Key_Enter);
     });
     EXPECT_TRUE(Module_Fun::Select_Procedure("Crown", "passed in", "11", "deal"));
     EXPECT_EQ(v.Sel_Proc_Name, "Crown");
@@ -354,7 +343,8 @@ TEST_F(Sel_Proc, Catalogue_Button_Asks_The_Administrator_Password) {
 
     // Nothing entered; then a wrong password: the list and the box stay.
     Script.Then("Form_MSG_PW_Login", [](QWidget* w) {
-        QTest::keyClick(static_cast<Form_MSG_PW_Login*>(w), Qt::Key_Escape);
+        ASSERT_TRUE(Keyboard::Focus(static_cast<Form_MSG_PW_Login*>(w)->Text1));
+        Keyboard::Press(Qt::Key_Escape);
     });
     QTest::mouseClick(w.Image_Edit, Qt::LeftButton);
     Type_Password("wrong");
@@ -395,10 +385,12 @@ TEST_F(Sel_Proc, Agreement_Chart_Takes_Digits_Only_From_Its_Procedure_Box_And_To
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
 
     // A price with digits ticks nothing and keeps its digits.
-    QTest::keyClicks(price, "1250");
+    ASSERT_TRUE(Keyboard::Focus(price));
+    Keyboard::Type("1250");
     EXPECT_EQ(price->text(), "1250");
     EXPECT_EQ(chart->Teeth(), "");
-    QTest::keyClicks(combo->lineEdit(), "b12");
+    ASSERT_TRUE(Keyboard::Focus(combo));
+    Keyboard::Type("b12");
     EXPECT_EQ(combo->currentText(), "Bridge");
     EXPECT_EQ(chart->Teeth(), "12");
     EXPECT_EQ(changes, QStringList({"12"}));

@@ -102,6 +102,164 @@ TEST(Teeth_Chart, Typed_Digits_Toggle_A_Tooth_And_Leave_The_Procedure_Box) {
     EXPECT_EQ(chart.Buffer(), "7");
 }
 
+// What two digit keys typed leaves the procedure box again: the box given back as it stood
+// before the first when only the two keys changed it, else what they typed taken off its end;
+// what Shift made of them stays unless they made a tooth.
+TEST(Teeth_Chart, Two_Digit_Keys_Leave_The_Box_As_It_Stood) {
+    using Box = TC::Chart_Model::Box_State;
+    const struct {
+        const char* name;
+        const char* digits;
+        QString typed;  // what each key typed
+        Box before;     // as the first key went down
+        Box settled;    // once the first had typed
+        Box second;     // as the second went down
+        QString after;  // the text once the second typed
+        QString teeth;
+        QString text;  // the box's text afterwards
+        bool whole;    // given back as it stood, caret and selection too
+    } cases[] = {
+        {"caret at the end",
+         "26",
+         "26",
+         {"Crown", 5},
+         {"Crown2", 6},
+         {"Crown2", 6},
+         "Crown26",
+         "26",
+         "Crown",
+         true},
+        {"over a selected name",
+         "26",
+         "26",
+         {"Crown", 5, 0, 5},
+         {"2", 1},
+         {"2", 1},
+         "26",
+         "26",
+         "Crown",
+         true},
+        {"inside a name",
+         "26",
+         "26",
+         {"Crown", 2},
+         {"Cr2own", 3},
+         {"Cr2own", 3},
+         "Cr26own",
+         "26",
+         "Crown",
+         true},
+        {"no tooth, still digits",
+         "19",
+         "19",
+         {"Crown", 2},
+         {"Cr1own", 3},
+         {"Cr1own", 3},
+         "Cr19own",
+         "",
+         "Crown",
+         true},
+        {"Shift made a tooth",
+         "48",
+         "$*",
+         {"Crown", 5},
+         {"Crown$", 6},
+         {"Crown$", 6},
+         "Crown$*",
+         "48",
+         "Crown",
+         true},
+        {"Shift made no tooth",
+         "91",
+         "(1",
+         {"Crown ", 6},
+         {"Crown (", 7},
+         {"Crown (", 7},
+         "Crown (1",
+         "",
+         "Crown (1",
+         false},
+        {"Arabic digits", "48", "٤٨", {"", 0}, {"٤", 1}, {"٤", 1}, "٤٨", "48", "", true},
+        // Something else changed the box between the keys: only its end is looked at.
+        {"a letter between", "48", "48", {"", 0}, {"4", 1}, {"4x", 2}, "4x8", "48", "4x8", false},
+        {"a caret moved between",
+         "48",
+         "48",
+         {"Bridge ", 7},
+         {"Bridge 4", 8},
+         {"Bridge 4", 0},
+         "8Bridge 4",
+         "48",
+         "8Bridge 4",
+         false},
+        {"ending with them",
+         "48",
+         "48",
+         {"", 0},
+         {"4", 1},
+         {"Bridge 4", 8},
+         "Bridge 48",
+         "48",
+         "Bridge ",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TC::Chart_Model chart;
+        chart.Digit_Pressed(c.before, true);
+        (void)chart.Type_Digit(QChar(c.digits[0]).digitValue(), c.settled.Text, c.typed.left(1));
+        chart.First_Digit_Settled(c.settled);
+        EXPECT_EQ(chart.Buffer(), QString(c.digits[0]));
+        chart.Digit_Pressed(c.second, true);
+        const TC::Chart_Model::Typed typed =
+            chart.Type_Digit(QChar(c.digits[1]).digitValue(), c.after, c.typed.mid(1, 1));
+        EXPECT_EQ(chart.Label_Teeth(), c.teeth);
+        EXPECT_EQ(typed.Procedure_Text, c.text);
+        EXPECT_EQ(typed.Box.has_value(), c.whole);
+        if (typed.Box) {
+            EXPECT_TRUE(*typed.Box == c.before);
+        }
+        EXPECT_EQ(chart.Buffer(), "");
+    }
+    // The first digit typed on a tooth box: the box is only looked at by its end.
+    TC::Chart_Model chart;
+    chart.Digit_Pressed({"Crown", 5}, false);
+    (void)chart.Type_Digit(2, "Crown");
+    chart.Digit_Pressed({"Crown", 5}, true);
+    const TC::Chart_Model::Typed typed = chart.Type_Digit(6, "Crown6");
+    EXPECT_FALSE(typed.Box.has_value());
+    EXPECT_EQ(typed.Procedure_Text, "Crown6");
+}
+
+// A digit key counts as its digit however the platform reports it: its key, the digit of any
+// script it types, or its physical key on the main row.
+TEST(Teeth_Chart, A_Digit_Key_Counts_However_The_Platform_Reports_It) {
+    const struct {
+        const char* name;
+        int key;
+        QString text;
+        quint32 code;
+        int digit;
+    } cases[] = {
+        {"main row", Qt::Key_4, "4", 13, 4},
+        {"keypad with Num Lock", Qt::Key_8, "8", 80, 8},
+        {"Ctrl", Qt::Key_0, "", 19, 0},
+        {"Shift on a US keyboard", Qt::Key_Dollar, "$", 13, 4},
+        {"Shift, the first and last keys", Qt::Key_Exclam, "!", 10, 1},
+        {"Shift on the 0 key", Qt::Key_ParenRight, ")", 19, 0},
+        {"an Arabic keyboard on X11", Qt::Key_4, "٤", 13, 4},
+        {"an Arabic digit as its code", 0x0664, "٤", 0, 4},
+        {"an Eastern Arabic digit typed", 0x06F7, "۷", 0, 7},
+        {"no physical key given", Qt::Key_Dollar, "$", 0, -1},
+        {"keypad without Num Lock", Qt::Key_Left, "", 83, -1},
+        {"a letter", Qt::Key_A, "a", 38, -1},
+        {"superscript two", Qt::Key_twosuperior, "²", 0, -1},
+        {"the key beside 0", Qt::Key_Minus, "-", 20, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TC::Digit_Of_Key(c.key, c.text, c.code), c.digit) << c.name;
+}
+
 TEST(Teeth_Chart, Keys_That_Type_Digits_And_Keys_That_Complete) {
     for (int k = Qt::Key_0; k <= Qt::Key_9; ++k) {
         EXPECT_EQ(TC::Digit_Of_Key(k), k - Qt::Key_0);

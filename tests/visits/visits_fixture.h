@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QStringList>
 
+#include "core/app_state.h"
+#include "core/practice_settings.h"
 #include "practice_fixture.h"
 #include "procedures/procedures_windows.h"
 #include "visits/visits_state.h"
@@ -14,5 +17,22 @@ class Visits_Test : public Practice_Test {
         : Practice_Test(demo_patients, demo_day) {
         Procedures_Windows::Install();
         Module_Visits::Install_Visits_Launchers();
+    }
+    // Replaces the catalogue: name and show-in code pairs, the other columns empty.
+    static void Set_Catalogue(const QStringList& pairs) {
+        Practice_Settings& s = State().Settings;
+        for (Class_My_List* c :
+             {&s.Proc_Name_List, &s.Proc_Price_List, &s.Proc_Price_For_All_List, &s.Proc_LAB_List,
+              &s.Proc_LAB_Way_List, &s.Proc_LAB_ID_List, &s.Proc_LAB_Price_List,
+              &s.Proc_LAB_For_All_List, &s.Proc_Show_In_List})
+            c->Clear();
+        for (int i = 0; i + 1 < pairs.size(); i += 2) {
+            (void)s.Proc_Name_List.AddItem(pairs[i]);
+            (void)s.Proc_Show_In_List.AddItem(pairs[i + 1]);
+            for (Class_My_List* c : {&s.Proc_Price_List, &s.Proc_Price_For_All_List,
+                                     &s.Proc_LAB_List, &s.Proc_LAB_Way_List, &s.Proc_LAB_ID_List,
+                                     &s.Proc_LAB_Price_List, &s.Proc_LAB_For_All_List})
+                (void)c->AddItem(QString());
+        }
     }
 };

@@ -1,0 +1,348 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "core/module_lng.h"
+#include "keyboard.h"
+#include "patient_db/class_patient_info.h"
+#include "patient_db/module_patient_file.h"
+#include "real_display.h"
+#include "ui_common/window_launchers.h"
+#include "ui_test_support.h"
+#include "visits/form_patient_deal.h"
+#include "visits/form_patient_visit.h"
+#include "visits/form_sel_proc.h"
+#include "visits/form_teeth_chart.h"
+#include "visits/visits_state.h"
+#include "visits_fixture.h"
+
+namespace {
+
+using Layout = Keyboard::Layout;
+
+// The two windows that hold the teeth chart beside a procedure box.
+enum class Host { Picker, Deal };
+
+const char* Name_Of(Host host) {
+    return host == Host::Picker ? "picker" : "agreement";
+}
+
+struct Host_Window {
+    std::unique_ptr<QDialog> Window;
+    QComboBox* Combo = nullptr;
+    Form_Teeth_Chart* Chart = nullptr;
+    QLineEdit* Note = nullptr;
+    QLineEdit* Price = nullptr;  // the agreement's
+};
+
+class Typed_Teeth : public Visits_Test {
+  protected:
+    Typed_Teeth() {
+        Set_Catalogue({"Cleaning", "111", "Crown", "111", "crown temporary", "111", "تاج مؤقت",
+                       "111", "Filling", "111"});
+        Ann = Add_Patient("7301", "Ann", "2024/05/10");
+        Visits().Sel_Proc_Kind = "visit";
+    }
+    // The window shown and active, its procedure box preset, the focus where the window puts
+    // it as it opens.
+    Host_Window Open(Host host, const QString& preset = QString()) {
+        Host_Window h;
+        if (host == Host::Picker) {
+            auto* w = new Form_Sel_Proc;
+            h.Window.reset(w);
+            h.Combo = w->Combo_Proc;
+            h.Chart = w->Chart;
+            h.Note = w->Text_Note;
+        } else {
+            auto* w = new Form_Patient_Deal;
+            w->Start_New(QString::number(Ann));
+            h.Window.reset(w);
+            h.Combo = w->Combo_Proc;
+            h.Chart = w->Chart;
+            h.Note = w->Text_Note;
+            h.Price = w->Text_Price;
+        }
+        h.Combo->setEditText(preset);
+        h.Window->show();
+        h.Window->activateWindow();
+        EXPECT_TRUE(Ready(h.Window.get(), h.Combo));
+        return h;
+    }
+    // The window is up, active, with the focus where it puts it as it opens.
+    static bool Ready(QWidget* window, QWidget* focus) {
+        const bool ready = QTest::qWaitForWindowActive(window) &&
+                           Wait_Until([focus] { return QApplication::focusWidget() == focus; });
+        QTest::qWait(20);
+        return ready;
+    }
+    // A click into the box, as a user gives it the focus.
+    static void Click_Into(QWidget* box, QWidget* focus) {
+        ASSERT_TRUE(Real_Display::Click(box));
+        ASSERT_TRUE(Wait_Until([focus] { return QApplication::focusWidget() == focus; }))
+            << "the click gave the focus to "
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("nothing"));
+        // The box selects its whole text once it has the focus.
+        QTest::qWait(20);
+    }
+    static void Click_Into_Procedure(const Host_Window& h) {
+        Click_Into(h.Combo->lineEdit(), h.Combo);
+    }
+    int Ann = 0;
+};
+
+}  // namespace
+
+// With the focus where a click puts it, the keys of a tooth number reach the chart in both
+// windows, from the main row, the keypad, with Shift and on an Arabic keyboard, and the box is
+// left as it was; digits typed anywhere else stay where they were typed.
+TEST_F(Typed_Teeth, Tooth_Numbers_Typed_On_A_Keyboard_Tick_Their_Tooth_In_Both_Windows) {
+    Real_Display::Also_On_Display(240000);
+    const struct Case {
+        const char* name;
+        Layout layout;
+        const char* preset;
+        std::function<void(const Host_Window&)> type;
+        const char* teeth;
+        const char* box;
+    } cases[] = {
+        {"main row", Layout::US, "", [](const Host_Window&) { Keyboard::Type("48"); }, "48", ""},
+        {"twice unticks", Layout::US, "",
+         [](const Host_Window&) {
+             Keyboard::Type("48");
+             Keyboard::Type("48");
+         },
+         "", ""},
+        {"keypad", Layout::US, "", [](const Host_Window&) { Keyboard::Keypad("48"); }, "48", ""},
+        {"Shift on a US keyboard", Layout::US, "",
+         [](const Host_Window&) {
+             Keyboard::Press(Qt::Key_4, Qt::ShiftModifier);
+             Keyboard::Press(Qt::Key_8, Qt::ShiftModifier);
+         },
+         "48", ""},
+        {"Arabic digits", Layout::Arabic_Digits, "",
+         [](const Host_Window&) {
+             Keyboard::Press(Qt::Key_4);
+             Keyboard::Press(Qt::Key_8);
+         },
+         "48", ""},
+        {"Arabic keypad", Layout::Arabic_Digits, "",
+         [](const Host_Window&) { Keyboard::Keypad("48"); }, "48", ""},
+        {"after a name", Layout::US, "",
+         [](const Host_Window&) { Keyboard::Type("My own work2136"); }, "21.36", "My own work"},
+        {"over a name the click selected", Layout::US, "Filling",
+         [](const Host_Window&) { Keyboard::Type("48"); }, "48", "Filling"},
+        {"inside a name", Layout::US, "Filling",
+         [](const Host_Window&) {
+             Keyboard::Press(Qt::Key_Home);
+             Keyboard::Press(Qt::Key_Right);
+             Keyboard::Press(Qt::Key_Right);
+             Keyboard::Type("26");
+         },
+         "26", "Filling"},
+        {"a name ending in the number", Layout::US, "Implant 36",
+         [](const Host_Window&) {
+             Keyboard::Press(Qt::Key_End);
+             Keyboard::Type("36");
+         },
+         "36", "Implant 36"},
+        {"no such tooth", Layout::US, "",
+         [](const Host_Window&) { Keyboard::Type("My own work19"); }, "", "My own work"},
+        {"Shift's punctuation in a name", Layout::US, "",
+         [](const Host_Window&) { Keyboard::Type("Xray (1"); }, "", "Xray (1"},
+        {"a letter between the digits", Layout::US, "",
+         [](const Host_Window&) { Keyboard::Type("4x8"); }, "48", "4x8"},
+        {"a held digit counts once", Layout::US, "",
+         [](const Host_Window&) {
+             Keyboard::Hold(Qt::Key_4, 2);
+             Keyboard::Type("8");
+         },
+         "48", ""},
+        {"pasted digits", Layout::US, "",
+         [](const Host_Window&) {
+             QGuiApplication::clipboard()->setText("48");
+             Keyboard::Press(Qt::Key_V, Qt::ControlModifier);
+         },
+         "", "48"},
+    };
+    for (Host host : {Host::Picker, Host::Deal}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(Name_Of(host)) + ": " + c.name);
+            Keyboard::Use_Layout(c.layout);
+            Host_Window h = Open(host, c.preset);
+            Click_Into_Procedure(h);
+            c.type(h);
+            EXPECT_EQ(h.Chart->Teeth(), c.teeth);
+            EXPECT_EQ(h.Combo->currentText(), c.box);
+            EXPECT_EQ(h.Chart->Model().Buffer(), "");
+        }
+    }
+    for (Host host : {Host::Picker, Host::Deal}) {
+        SCOPED_TRACE(Name_Of(host));
+        Keyboard::Use_Layout(Layout::US);
+        Host_Window h = Open(host, "Crown");
+        // A click on a tooth box ticks it and leaves the focus there: 1 then 3 ticks 13.
+        Click_Into(h.Chart->Check_Teeth[11], h.Chart->Check_Teeth[11]);
+        Keyboard::Type("13");
+        EXPECT_EQ(h.Chart->Teeth(), "13.11");
+        EXPECT_EQ(h.Combo->currentText(), "Crown");
+        // Digits in the note and the price tick nothing and stay there.
+        for (QLineEdit* box : {h.Note, h.Price}) {
+            if (!box || !box->isVisible()) continue;
+            Click_Into(box, box);
+            Keyboard::Type("1 x 21 and 48");
+            EXPECT_EQ(box->text(), "1 x 21 and 48");
+        }
+        EXPECT_EQ(h.Chart->Teeth(), "13.11");
+        EXPECT_EQ(h.Chart->Model().Buffer(), "");
+    }
+}
+
+// Letters typed into the procedure box complete it to the first entry that begins with them,
+// the completed part selected, in English and in Arabic; Backspace takes the completed part
+// off; Enter and Escape complete nothing.
+TEST_F(Typed_Teeth, Letters_Typed_On_A_Keyboard_Complete_The_Procedure_In_Both_Windows) {
+    Real_Display::Also_On_Display(240000);
+    for (Host host : {Host::Picker, Host::Deal}) {
+        SCOPED_TRACE(Name_Of(host));
+        {
+            Keyboard::Use_Layout(Layout::US);
+            Host_Window h = Open(host);
+            Click_Into_Procedure(h);
+            QLineEdit* edit = h.Combo->lineEdit();
+            // Sorted by character codes' collation: Cleaning, Crown, crown temporary, Filling.
+            Keyboard::Type("cr");
+            EXPECT_EQ(edit->text(), "Crown");
+            EXPECT_EQ(edit->selectedText(), "own");
+            Keyboard::Type("own t");
+            EXPECT_EQ(edit->text(), "crown temporary");
+            EXPECT_EQ(edit->selectedText(), "emporary");
+            Keyboard::Press(Qt::Key_Backspace);
+            EXPECT_EQ(edit->text(), "crown t");
+            EXPECT_EQ(edit->selectedText(), "");
+            edit->clear();
+            Keyboard::Type("Xray");
+            EXPECT_EQ(edit->text(), "Xray");
+            EXPECT_EQ(edit->selectedText(), "");
+        }
+        {
+            Keyboard::Use_Layout(Layout::Arabic_Digits);
+            Host_Window h = Open(host);
+            Click_Into_Procedure(h);
+            Keyboard::Type("ت");
+            EXPECT_EQ(h.Combo->currentText(), "تاج مؤقت");
+            EXPECT_EQ(h.Combo->lineEdit()->selectedText(), "اج مؤقت");
+        }
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            Keyboard::Use_Layout(Layout::US);
+            Host_Window h = Open(host);
+            Click_Into_Procedure(h);
+            // The completed part taken off, the text is what the entry began with.
+            Keyboard::Type("cr");
+            Keyboard::Press(Qt::Key_Backspace);
+            EXPECT_EQ(h.Combo->currentText(), "Cr");
+            QPointer<QDialog> window = h.Window.get();
+            Keyboard::Press(key);
+            // The key is the window's: it closes, the text left as it stood.
+            EXPECT_TRUE(window && !window->isVisible());
+            EXPECT_EQ(h.Combo->currentText(), "Cr");
+            if (host == Host::Picker && key == Qt::Key_Return) {
+                EXPECT_EQ(Visits().Sel_Proc_Name, "Cr");
+            }
+        }
+    }
+}
+
+// What a user may meet between two digits: an empty catalogue, the box's list open (the list
+// takes the keys), the window closed before the second digit.
+TEST_F(Typed_Teeth, Digits_Meet_An_Empty_Catalogue_An_Open_List_And_A_Closed_Window) {
+    Real_Display::Also_On_Display(120000);
+    for (Host host : {Host::Picker, Host::Deal}) {
+        SCOPED_TRACE(Name_Of(host));
+        {
+            Set_Catalogue({});
+            Host_Window h = Open(host);
+            Click_Into_Procedure(h);
+            Keyboard::Type("crown48");
+            EXPECT_EQ(h.Chart->Teeth(), "48");
+            EXPECT_EQ(h.Combo->currentText(), "crown");
+            Set_Catalogue({"Crown", "111", "Filling", "111"});
+        }
+        {
+            Host_Window h = Open(host);
+            Click_Into_Procedure(h);
+            Keyboard::Press(Qt::Key_Down, Qt::AltModifier);
+            ASSERT_TRUE(Wait_Until([&h] { return h.Combo->view()->isVisible(); }));
+            Keyboard::Type("48");
+            EXPECT_EQ(h.Chart->Teeth(), "");
+            EXPECT_EQ(h.Chart->Model().Buffer(), "");
+            Keyboard::Press(Qt::Key_Escape);
+            ASSERT_TRUE(Wait_Until([&h] { return !h.Combo->view()->isVisible(); }));
+            EXPECT_TRUE(h.Window->isVisible());
+        }
+        {
+            Host_Window h = Open(host);
+            Click_Into_Procedure(h);
+            Keyboard::Type("4");
+            h.Window->close();
+            h.Window.reset();
+            Host_Window again = Open(host);
+            Click_Into_Procedure(again);
+            Keyboard::Type("8");
+            EXPECT_EQ(again.Chart->Teeth(), "");
+            EXPECT_EQ(again.Chart->Model().Buffer(), "8");
+        }
+    }
+}
+
+// A name and tooth numbers typed into the picker a visit opens, and into a new agreement, are
+// stored as the windows showed them.
+TEST_F(Typed_Teeth, What_Was_Typed_Is_Stored_As_The_Window_Showed_It) {
+    ASSERT_EQ(Module_DB::Write_Patient_File("7301", true, "id_change"),
+              Module_DB::Save_Result::Stored);
+    bool picked = false;
+    Script.Then("Form_Patient_Visit", [&](QWidget* window) {
+        auto* w = static_cast<Form_Patient_Visit*>(window);
+        Script.Then("Form_Sel_Proc", [&](QWidget* picker) {
+            auto* p = static_cast<Form_Sel_Proc*>(picker);
+            ASSERT_TRUE(Ready(p, p->Combo_Proc));
+            Keyboard::Type("Filling26");
+            EXPECT_EQ(p->Chart->Teeth(), "26");
+            EXPECT_EQ(p->Combo_Proc->currentText(), "Filling");
+            Keyboard::Press(Qt::Key_Return);
+            picked = true;
+        });
+        ASSERT_TRUE(Keyboard::Focus(w->List_Proc));
+        Keyboard::Press(Qt::Key_Plus, Qt::KeypadModifier);
+        ASSERT_TRUE(picked);
+        Keyboard::Press(Qt::Key_Return);
+    });
+    Launchers().Open_Patient_Visit("7301", "0", false);
+    EXPECT_EQ(Script.Pending(), 0);
+    const Class_Patient_Info& p = Patient(Ann);
+    const int last = p.Get_Visit_Proc_Count(0) - 1;
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(p.Get_Visit_Proc(Class_Patient_Info::Proc_Column::Name, 0, last), "Filling");
+    EXPECT_EQ(p.Get_Visit_Proc(Class_Patient_Info::Proc_Column::Teeth, 0, last), "26");
+
+    Script.Then("Form_Patient_Deal", [](QWidget* window) {
+        auto* w = static_cast<Form_Patient_Deal*>(window);
+        ASSERT_TRUE(Ready(w, w->Combo_Proc));
+        Keyboard::Type("My own work2136");
+        Keyboard::Press(Qt::Key_Return);
+    });
+    Launchers().Form_Patient_Deal(nullptr, QString::number(Ann), QString());
+    EXPECT_EQ(Script.Pending(), 0);
+    ASSERT_EQ(p.Get_Deal_Count(), 1);
+    EXPECT_EQ(p.Get_Deal_Proc(0), "My own work");
+    EXPECT_EQ(p.Get_Deal_Teeth(0), "21.36");
+}
