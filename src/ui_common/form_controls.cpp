@@ -12,10 +12,12 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -426,9 +428,13 @@ void Install_Button_Captions() {
 }
 
 void Install_Combo_Lists() {
-    // Each combo box, as it is first shown, gets a list in its own direction.
+    // Each combo box, as it is first shown, gets a list in its own direction; each list, as it
+    // shows, a highlight that follows the keyboard.
     Install_Event_Rule(QStringLiteral("Combo_Lists"), QEvent::Show, [](QObject* watched) {
-        if (auto* combo = qobject_cast<QComboBox*>(watched)) Popup_In_Its_Direction(combo);
+        if (auto* combo = qobject_cast<QComboBox*>(watched))
+            Popup_In_Its_Direction(combo);
+        else if (auto* list = qobject_cast<QListView*>(watched))
+            Highlight_The_Current_Row(list);
     });
 }
 
@@ -445,6 +451,26 @@ void Keep_Lines(QLineEdit* box) {
 
 void Install_One_Line_Boxes() {
     Install_Filter_Once(QStringLiteral("One_Line_Boxes"), [] { return new One_Line_Entry(qApp); });
+}
+
+void Highlight_The_Current_Row(QAbstractItemView* list) {
+    QItemSelectionModel* rows = list ? list->selectionModel() : nullptr;
+    if (!rows || rows->property("highlights_current_row").toBool()) return;
+    rows->setProperty("highlights_current_row", true);
+    // A key that moves the current row selects the row found at the middle of the row's
+    // rectangle. A list that reads right to left and cannot scroll sideways, with rows more
+    // than twice as wide as itself (a narrow combo box's list), finds none there: the
+    // highlight goes while Enter still picks the current row. And a list opened with no row
+    // picked gets a current row without a highlight, which Enter picks too.
+    const auto highlight = [list, rows] {
+        const QModelIndex current = rows->currentIndex();
+        if (list->selectionMode() == QAbstractItemView::SingleSelection &&
+            list->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && current.isValid() &&
+            !rows->isSelected(current))
+            rows->select(current, QItemSelectionModel::ClearAndSelect);
+    };
+    QObject::connect(rows, &QItemSelectionModel::selectionChanged, list, highlight);
+    QObject::connect(rows, &QItemSelectionModel::currentChanged, list, highlight);
 }
 
 void Popup_In_Its_Direction(QComboBox* combo) {

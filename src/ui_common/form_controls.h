@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QAbstractItemView;
 class QComboBox;
 class QDateTimeEdit;
 class QObject;
@@ -57,7 +58,12 @@ void Popup_In_Its_Direction(QComboBox* combo);
 // Once per name.
 void Install_Event_Rule(const QString& name, QEvent::Type type,
                         const std::function<void(QObject*)>& act);
-// Every combo box the program shows opens its list so (Popup_In_Its_Direction). Once per
+// A list that one row is picked from and that does not scroll sideways (a combo box's, a
+// completer's) shows the current row highlighted, the row Enter picks, however the keyboard
+// moves it, in both directions. Once per list.
+void Highlight_The_Current_Row(QAbstractItemView* list);
+// Every combo box the program shows opens its list so (Popup_In_Its_Direction), and every list
+// it shows keeps its highlight on the current row (Highlight_The_Current_Row). Once per
 // application.
 void Install_Combo_Lists();
 // Every menu the program pops up (its own, Qt's menu of a text box, a calendar's month menu)

@@ -9,6 +9,7 @@
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "core/module_settings.h"
+#include "keyboard.h"
 #include "ui_common/form_inputbox.h"
 #include "ui_common/window_launchers.h"
 #include "visits/form_sel_paymethod.h"
@@ -80,7 +81,8 @@ TEST_F(Pay_Methods, Picking_Preselects_And_Hands_Back_The_Choice) {
         EXPECT_FALSE(w->Image_Add->isVisible());
         EXPECT_EQ(w->Label_Ok->text(), "Select");
         w->List1->setCurrentRow(2);
-        QTest::keyClick(w->List1, Qt::Key_Return);
+        Keyboard::Focus(w->List1);
+        Keyboard::Press(Qt::Key_Return);
     });
     EXPECT_EQ(pick("CARD", false), "Cheque");
     // No entry matches: "Select" does nothing, Escape keeps the caller's method.
@@ -89,7 +91,7 @@ TEST_F(Pay_Methods, Picking_Preselects_And_Hands_Back_The_Choice) {
         EXPECT_EQ(w->List1->selectedItems().size(), 0);
         w->Label_Ok->click();
         EXPECT_TRUE(w->isVisible());
-        QTest::keyClick(w, Qt::Key_Escape);
+        Keyboard::Press(Qt::Key_Escape);
     });
     EXPECT_EQ(pick("Bank", false), "Bank");
     EXPECT_EQ(Script.Pending(), 0);
@@ -104,7 +106,8 @@ TEST_F(Pay_Methods, A_Translated_Method_Is_Shown_Translated_And_Picked_As_Stored
         auto* w = static_cast<Form_Sel_PayMethod*>(d);
         EXPECT_EQ(w->List1->item(0)->text(), QString::fromUtf8("نقدًا"));
         EXPECT_EQ(w->List1->currentRow(), 0);
-        QTest::keyClick(w->List1, Qt::Key_Return);
+        Keyboard::Focus(w->List1);
+        Keyboard::Press(Qt::Key_Return);
     });
     EXPECT_EQ(Launchers().Form_Sel_PayMethod("Cash", false), "Cash");
     EXPECT_EQ(Script.Pending(), 0);
@@ -138,7 +141,7 @@ TEST_F(Pay_Methods, The_Editing_Mode_Adds_Duplicates_And_Removes_The_Selected_Ro
     QTest::mouseClick(w.Image_Add, Qt::LeftButton);
     EXPECT_EQ(Items(), QStringList{"Cash"});
     EXPECT_EQ(Script.Messages.size(), 2);
-    QTest::keyClick(&w, Qt::Key_Escape);
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
 }
 

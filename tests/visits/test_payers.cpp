@@ -14,6 +14,7 @@
 #include "core/module_fun_helpers.h"
 #include "core/module_io.h"
 #include "core/module_settings.h"
+#include "keyboard.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_fun_lookups.h"
 #include "patient_db/module_patient_file.h"
@@ -282,7 +283,7 @@ TEST_F(Payers, Stored_Payers_With_Missing_Fields_Read_As_Empty) {
 TEST_F(Payers, The_Picker_Gives_The_Id_Nothing_Or_Minus_One) {
     ASSERT_EQ(P::Add_Payer("A"), P::List_Result::Done);
     const QString id = State().Settings.Payer_ID_List.List(0);
-    Script.Then("Form_Payer", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    Script.Then("Form_Payer", [](QWidget*) { Keyboard::Press(Qt::Key_Escape); });
     EXPECT_EQ(Module_Fun::Select_Payer(), "-1");
     Script.Then("Form_Payer", [](QWidget* d) { static_cast<Form_Payer*>(d)->Label_Ok->click(); });
     EXPECT_EQ(Module_Fun::Select_Payer(), "");
@@ -290,7 +291,8 @@ TEST_F(Payers, The_Picker_Gives_The_Id_Nothing_Or_Minus_One) {
         auto* w = static_cast<Form_Payer*>(d);
         EXPECT_FALSE(w->Image_Edit->isEnabled());
         w->List_Names->setCurrentRow(0);
-        QTest::keyClick(w->List_Names, Qt::Key_Return);
+        Keyboard::Focus(w->List_Names);
+        Keyboard::Press(Qt::Key_Return);
     });
     EXPECT_EQ(Module_Fun::Select_Payer(), id);
     EXPECT_EQ(Script.Pending(), 0);

@@ -19,6 +19,7 @@
 #include "core/current_user.h"
 #include "core/module_base64.h"
 #include "core/module_settings.h"
+#include "keyboard.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
@@ -153,7 +154,8 @@ TEST_F(Visit_Window, Escape_After_Changes_Leaves_File_And_Record_As_They_Were) {
         w->Remove_From_List_Click();
         ASSERT_EQ(w->Image_Att_Item.size(), 1);
         EXPECT_EQ(w->Image_Att_Item[0]->toolTip(), "title ATT2");
-        QTest::keyClick(w->Text_Complain, Qt::Key_Escape);
+        Keyboard::Focus(w->Text_Complain);
+        Keyboard::Press(Qt::Key_Escape);
         ran = true;
     });
     Launchers().Open_Patient_Visit(Pin, QString::number(V), false);
@@ -182,7 +184,8 @@ TEST_F(Visit_Window, Cancelled_New_Visit_Leaves_No_Trace) {
         EXPECT_TRUE(w->Option_Appointment_NO->isChecked());
         EXPECT_EQ(w->List_Proc->count(), 0);
         EXPECT_TRUE(w->Picture_Att_Frame->isHidden());
-        QTest::keyClick(w->List_Proc, Qt::Key_Escape);
+        Keyboard::Focus(w->List_Proc);
+        Keyboard::Press(Qt::Key_Escape);
     });
     Launchers().Open_Patient_Visit(Pin, QString::number(V + 1), true);
     EXPECT_EQ(Launchers().New_Visit.IN, "");
@@ -195,11 +198,14 @@ TEST_F(Visit_Window, Enter_Saves_Once_But_Not_From_The_Note_Boxes) {
     Open(w);
     EXPECT_EQ(w.Label_Pay_Method->text(), "Card");
     w.Text_Pay->setText("12.50");
-    QTest::keyClick(w.Text_Note, Qt::Key_Return);
-    QTest::keyClick(w.Text_Next_Note, Qt::Key_Enter);
+    Keyboard::Focus(w.Text_Note);
+    Keyboard::Press(Qt::Key_Return);
+    Keyboard::Focus(w.Text_Next_Note);
+    Keyboard::Press(Qt::Key_Enter);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(File_Of(), Before);
-    QTest::keyClick(w.Text_Pay, Qt::Key_Return);
+    Keyboard::Focus(w.Text_Pay);
+    Keyboard::Press(Qt::Key_Return);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(Change_Log_Lines("visit_change"), 1);
@@ -286,21 +292,23 @@ TEST_F(Visit_Window, New_Visit_Opens_Its_Automatic_Messages_After_Saving) {
 TEST_F(Visit_Window, Days_Mode_Rules_And_The_Call_Note) {
     Form_Patient_Visit w;
     Open(w);
-    w.Text_Next_After->setFocus();
-    QTest::keyClicks(w.Text_Next_After, "7");
+    Keyboard::Focus(w.Text_Next_After);
+    Keyboard::Type("7");
     EXPECT_EQ(w.Label_Next_Date->text(), "2024/05/08");
     EXPECT_TRUE(w.Option_Appointment->isChecked());
     EXPECT_TRUE(w.Image_Holiday->isHidden());
     // A holiday shows its icon and its reminder; the date stays.
     State().User.Holiday_List = "2024/05/09";
-    QTest::keyClick(w.Text_Next_After, Qt::Key_Backspace);
-    QTest::keyClicks(w.Text_Next_After, "8");
+    Keyboard::Focus(w.Text_Next_After);
+    Keyboard::Press(Qt::Key_Backspace);
+    Keyboard::Type("8");
     EXPECT_EQ(w.Label_Next_Date->text(), "2024/05/09");
     EXPECT_FALSE(w.Image_Holiday->isHidden());
     ASSERT_FALSE(Script.Messages.isEmpty());
     EXPECT_EQ(Script.Messages.last().Title, "This day will be a holiday!");
     // Typing no number leaves the date.
-    QTest::keyClicks(w.Text_Next_After, "x");
+    Keyboard::Focus(w.Text_Next_After);
+    Keyboard::Type("x");
     EXPECT_EQ(w.Label_Next_Date->text(), "2024/05/09");
     w.Combo_Next_Per->setCurrentIndex(3);
     w.Option_Appointment_NO->setChecked(true);
@@ -310,7 +318,8 @@ TEST_F(Visit_Window, Days_Mode_Rules_And_The_Call_Note) {
     EXPECT_EQ(w.Combo_Next_Per->currentIndex(), 0);
     EXPECT_TRUE(w.Combo_Next_Oncall_Status->isHidden());
     // Typing a call note switches to on call; the status list follows within a tick.
-    QTest::keyClicks(w.Text_OnCall_Note, "c");
+    Keyboard::Focus(w.Text_OnCall_Note);
+    Keyboard::Type("c");
     EXPECT_TRUE(w.Option_OnCall->isChecked());
     QTest::qWait(400);
     EXPECT_FALSE(w.Combo_Next_Oncall_Status->isHidden());
@@ -335,15 +344,18 @@ TEST_F(Visit_Window, A_Pasted_Day_Count_Reminds_Of_The_Holiday_Once) {
         const qsizetype reminders = Script.Messages.size();
         if (e.clip) {
             QGuiApplication::clipboard()->setText(QString::fromLatin1(e.clip));
-            QTest::keyClick(days, Qt::Key_V, Qt::ControlModifier);
+            Keyboard::Focus(days);
+            Keyboard::Press(Qt::Key_V, Qt::ControlModifier);
         } else {
-            QTest::keyClicks(days, "8");
+            Keyboard::Focus(days);
+            Keyboard::Type("8");
         }
         EXPECT_EQ(days->text(), "8") << e.clip;
         EXPECT_EQ(w.Label_Next_Date->text(), "2024/05/09") << e.clip;
         ASSERT_EQ(Script.Messages.size(), reminders + 1) << e.clip;
         EXPECT_EQ(Script.Messages.last().Title, "This day will be a holiday!");
-        QTest::keyClick(days, Qt::Key_Z, Qt::ControlModifier);
+        Keyboard::Focus(days);
+        Keyboard::Press(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(days->text(), e.before) << e.clip;
     }
     w.reject();
@@ -495,7 +507,8 @@ TEST_F(Visit_Window, A_New_Visit_Starts_With_The_Picker_Once_And_Keeps_The_Defau
         ASSERT_EQ(w->List_Proc->count(), 1);
         EXPECT_EQ(w->List_Proc->item(0)->text(), "Crown");
         EXPECT_EQ(w->Label_Pay_Method->text(), "Cash");
-        QTest::keyClick(w->Text_Complain, Qt::Key_Return);
+        Keyboard::Focus(w->Text_Complain);
+        Keyboard::Press(Qt::Key_Return);
         ran = true;
     });
     Launchers().Open_Patient_Visit(Pin, QString::number(V + 1), true);
@@ -518,14 +531,14 @@ TEST_F(Visit_Window, Keypad_Plus_Opens_The_Picker_Outside_The_Text_Boxes) {
     for (QWidget* target :
          {static_cast<QWidget*>(w.List_Proc), static_cast<QWidget*>(w.Text_Complain)}) {
         Script.Then("Form_Sel_Proc", [](QWidget* p) { static_cast<QDialog*>(p)->reject(); });
-        target->setFocus();
-        QTest::keyClick(target, Qt::Key_Plus, Qt::KeypadModifier);
+        Keyboard::Focus(target);
+        Keyboard::Press(Qt::Key_Plus, Qt::KeypadModifier);
         EXPECT_EQ(Script.Pending(), 0) << target->objectName().toStdString();
     }
     w.Text_Pay->setText("5");
-    w.Text_Pay->setFocus();
+    Keyboard::Focus(w.Text_Pay);
     w.Text_Pay->end(false);
-    QTest::keyClick(w.Text_Pay, Qt::Key_Plus, Qt::KeypadModifier);
+    Keyboard::Press(Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(w.Text_Pay->text(), "5+");
     // The cancelled pickers added nothing.
     EXPECT_EQ(w.List_Proc->count(), 2);
@@ -543,8 +556,8 @@ TEST_F(Visit_Window, Time_Working_Hours_And_Conflicts_Of_The_Next_Appointment) {
     other.Set_Visit_Next_Period(0, "30");
     Form_Patient_Visit w;
     Open(w);
-    w.Text_Next_After->setFocus();
-    QTest::keyClicks(w.Text_Next_After, "7");
+    Keyboard::Focus(w.Text_Next_After);
+    Keyboard::Type("7");
     w.Combo_Next_Per->setCurrentIndex(1);
     const auto pick_time = [this](const QTime& t) {
         Script.Then("Form_Sel_Time", [t](QWidget* d) {
@@ -641,8 +654,8 @@ TEST_F(Visit_Window, A_Key_In_The_Length_List_Leaves_The_Typed_Note_To_Save) {
             w->Combo_Next_Per->showPopup();
             QWidget* list = w->Combo_Next_Per->view();
             ASSERT_TRUE(list->isVisible());
-            if (key == Qt::Key_Return) QTest::keyClick(list, Qt::Key_Down);
-            QTest::keyClick(list, key);
+            if (key == Qt::Key_Return) Keyboard::Press(Qt::Key_Down);
+            Keyboard::Press(key);
             EXPECT_FALSE(list->isVisible());
             ASSERT_TRUE(w->isVisible());
             EXPECT_EQ(w->Text_Note->toPlainText(), note);
