@@ -4,6 +4,7 @@
 #include "diary/diary_windows.h"
 #include "diary/form_diaries2.h"
 #include "diary/module_diary.h"
+#include "keyboard.h"
 #include "main_window/form_main.h"
 #include "patient_db/module_profile.h"
 #include "start_fixture.h"
@@ -34,7 +35,8 @@ TEST_F(Diary_From_Main, Ctrl_D_Opens_Today_And_An_Item_Opens_Its_Patient) {
             const size_t shown = d->Item_Widgets().size();
             EXPECT_GT(shown, 0u);  // the demo has appointments today
             EXPECT_EQ(shown, Module_Diary::Build_Day_List(Module_Diary::YMD(today)).Items.size());
-            QTest::keyClick(d, Qt::Key_Right);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            Keyboard::Press(Qt::Key_Right);
             EXPECT_EQ(d->Label_Date->text(), Module_Diary::YMD(today.addDays(-1)));
             EXPECT_EQ(
                 d->Day().Items.size(),
@@ -64,7 +66,8 @@ TEST_F(Diary_From_Main, Ctrl_D_Opens_Today_And_An_Item_Opens_Its_Patient) {
             d->reject();
         },
         "Form_Diaries2");
-    QTest::keyClick(main, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    Keyboard::Press(Qt::Key_D, Qt::ControlModifier);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(Wait_Until([] { return QApplication::activeModalWidget() == nullptr; }));
 }

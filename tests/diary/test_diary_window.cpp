@@ -7,11 +7,13 @@
 #include "core/module_lng.h"
 #include "diary/form_diaries2.h"
 #include "diary_fixture.h"
+#include "keyboard.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/module_server_change.h"
 #include "patient_db/patient_db_state.h"
+#include "real_display.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
@@ -35,12 +37,18 @@ class Diary_Window : public Diary_Test {
         Launchers().Diary_Start_Date = day;
         w.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Picture_Splash->isVisible(); }, 5000));
+        // In front, so that the keyboard types into it.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
     QStringList Opened;
 };
 }  // namespace
 
 TEST_F(Diary_Window, Opens_On_The_Start_Day_And_Moves_By_Keys_And_Clicks) {
+    // No control of the diary takes the focus: its keys come to the window itself, from the
+    // display's keyboard too.
+    Real_Display::Also_On_Display(120000);
     Form_Diaries2 w;
     Open(w, "2024/05/10");
     EXPECT_EQ(w.Label_Date->text(), "2024/05/10");
@@ -57,18 +65,18 @@ TEST_F(Diary_Window, Opens_On_The_Start_Day_And_Moves_By_Keys_And_Clicks) {
     EXPECT_TRUE(w.Image_DD->isVisible());
 
     // Left is one day later, Right one earlier.
-    QTest::keyClick(&w, Qt::Key_Left);
+    Keyboard::Press(Qt::Key_Left);
     EXPECT_EQ(w.Label_Date->text(), "2024/05/11");
     ASSERT_EQ(w.Item_Widgets().size(), 1u);
     EXPECT_EQ(w.Label_TitleProc->text(), "Notes");
     EXPECT_EQ(w.Item_Widgets()[0].Proc->text(), "call first");
-    QTest::keyClick(&w, Qt::Key_Right);
-    QTest::keyClick(&w, Qt::Key_Right);
+    Keyboard::Press(Qt::Key_Right);
+    Keyboard::Press(Qt::Key_Right);
     EXPECT_EQ(w.Label_Date->text(), "2024/05/09");
     EXPECT_TRUE(w.Label_NoPatient->isVisibleTo(&w));
     EXPECT_FALSE(w.Picture_Back->isVisibleTo(&w));
     EXPECT_FALSE(w.Picture_Up->isVisibleTo(&w));
-    QTest::keyClick(&w, Qt::Key_PageDown);
+    Keyboard::Press(Qt::Key_PageDown);
     EXPECT_EQ(w.Label_Date->text(), "2024/06/06");
 
     // A grey cell of May chooses that day of May; the grid follows.
@@ -82,7 +90,7 @@ TEST_F(Diary_Window, Opens_On_The_Start_Day_And_Moves_By_Keys_And_Clicks) {
     EXPECT_EQ(w.Label_Date->text(), "10/5/2024");
     EXPECT_EQ(w.Item_Widgets().size(), 2u);
     EXPECT_EQ(w.LabelDay[size_t(cell)]->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    QTest::keyClick(&w, Qt::Key_Escape);
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
 }
 
@@ -112,7 +120,7 @@ TEST_F(Diary_Window, Items_Open_Patients_Marks_Explain_And_Gone_Patients_Say_So)
     EXPECT_EQ(Script.Messages[1].Text, "Cann't load patient profile");
     // The list is not refilled until the day changes (F5 refills).
     EXPECT_EQ(w.Item_Widgets().size(), 2u);
-    QTest::keyClick(&w, Qt::Key_F5);
+    Keyboard::Press(Qt::Key_F5);
     EXPECT_EQ(w.Label_Date->text(), "2024/05/10");
     EXPECT_TRUE(w.Item_Widgets().empty());
 }
@@ -208,16 +216,16 @@ TEST_F(Diary_Window, Twelve_Items_Scroll_Eleven_Fit) {
     EXPECT_EQ(w.Item_Widgets().size(), 11u);
     EXPECT_FALSE(w.Scroll1->isVisibleTo(&w));
     EXPECT_EQ(w.Picture_Frame->height(), 539);
-    QTest::keyClick(&w, Qt::Key_Left);
-    QTest::keyClick(&w, Qt::Key_Left);
+    Keyboard::Press(Qt::Key_Left);
+    Keyboard::Press(Qt::Key_Left);
     // 12 on the 12th: eleven from the 10th moved... one visit and the appointment.
     EXPECT_EQ(w.Item_Widgets().size(), 2u);
     for (int i = 0; i < 11; ++i) Add(QString::number(9700 + i), "R", {{"2024/05/12", "1", "", ""}});
-    QTest::keyClick(&w, Qt::Key_F5);
+    Keyboard::Press(Qt::Key_F5);
     ASSERT_EQ(w.Item_Widgets().size(), 13u);
     Module_Profile::Erase_Patient_Array();
     for (int i = 0; i < 12; ++i) Add(QString::number(9800 + i), "S", {{"2024/05/12", "1", "", ""}});
-    QTest::keyClick(&w, Qt::Key_F5);
+    Keyboard::Press(Qt::Key_F5);
     ASSERT_EQ(w.Item_Widgets().size(), 12u);
     ASSERT_TRUE(w.Scroll1->isVisibleTo(&w));
     EXPECT_EQ(w.Scroll1->Max(), 11);
@@ -225,7 +233,7 @@ TEST_F(Diary_Window, Twelve_Items_Scroll_Eleven_Fit) {
     w.Scroll1->Set_Value(11);
     EXPECT_EQ(w.Picture_Frame->y(), -11);
     // A new fill puts the strip back at the top.
-    QTest::keyClick(&w, Qt::Key_F5);
+    Keyboard::Press(Qt::Key_F5);
     EXPECT_EQ(w.Picture_Frame->y(), 0);
     EXPECT_EQ(w.Scroll1->Value(), 0);
 }
@@ -287,6 +295,8 @@ TEST_F(Diary_Demo, Screenshots_English_And_Right_To_Left) {
         Launchers().Diary_Start_Date = Module_Diary::YMD(Day);
         w.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Picture_Splash->isVisible(); }, 5000));
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         EXPECT_FALSE(w.Item_Widgets().empty());  // the demo has appointments on its day
         if (rtl) {
             EXPECT_NE(w.windowTitle(), "Diaries");
@@ -301,13 +311,13 @@ TEST_F(Diary_Demo, Screenshots_English_And_Right_To_Left) {
             // Left, one day later, moves the marker one cell left within a row (onto the
             // Thursday's number, whose ink decides where on its cell the disc sits).
             const int from = w.Grid().Marker_Cell;
-            QTest::keyClick(&w, Qt::Key_Left);
+            Keyboard::Press(Qt::Key_Left);
             ASSERT_EQ(w.Grid().Marker_Cell, from + 1);
             const QLabel* next = w.LabelDay[size_t(from + 1)];
             EXPECT_EQ(next->x(), w.LabelDay[size_t(from)]->x() - 48);
             EXPECT_EQ(next->y(), w.LabelDay[size_t(from)]->y());
             EXPECT_TRUE(next->geometry().contains(w.Image_DD->geometry().center()));
-            QTest::keyClick(&w, Qt::Key_Right);
+            Keyboard::Press(Qt::Key_Right);
         } else {
             EXPECT_LT(w.LabelDay[0]->x(), w.LabelDay[6]->x());
         }

@@ -15,6 +15,7 @@
 #include "diary/form_report_text.h"
 #include "diary/module_report.h"
 #include "diary_fixture.h"
+#include "keyboard.h"
 #include "patient_db/module_profile.h"
 #include "ui_common/module_date.h"
 #include "ui_common/ui_state.h"
@@ -110,7 +111,10 @@ void Choose(Modal_Script& script, const QString& path) {
 
 TEST_F(Report_Test, The_Window_Reports_And_Saves) {
     // Escape in the range picker keeps this month up to today.
-    Script.Then("Form_Sel_Date_Between2", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    Script.Then("Form_Sel_Date_Between2", [](QWidget* w) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        Keyboard::Press(Qt::Key_Escape);
+    });
     Form_Report_Text w;
     w.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Report_Text().isEmpty(); }, 10000));
@@ -139,7 +143,10 @@ TEST_F(Report_Test, The_Window_Reports_And_Saves) {
     EXPECT_TRUE(QFile::exists(Root.File("named.TXT")));
     Root.Put("keep.txt", "old");
     Choose(Script, Root.File("keep"));
-    Script.Then("Form_MSG", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    Script.Then("Form_MSG", [](QWidget* box) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+        Keyboard::Press(Qt::Key_Escape);
+    });
     QTest::mouseClick(w.Image_Save, Qt::LeftButton);
     EXPECT_EQ(Root.Get("keep.txt"), "old");
     EXPECT_FALSE(QFile::exists(Root.File("keep")));
@@ -153,7 +160,9 @@ TEST_F(Report_Test, The_Window_Reports_And_Saves) {
     EXPECT_NE(Script.Messages.last().Title, "Done,");
     EXPECT_TRUE(w.Report_Text().startsWith(Expected_Header));
     EXPECT_EQ(Script.Pending(), 0);
-    QTest::keyClick(&w, Qt::Key_Escape);
+    // Escape in the report's text, where the focus is, closes the window.
+    ASSERT_TRUE(Keyboard::Focus(w.Text1));
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
 }
 
@@ -164,7 +173,8 @@ TEST_F(Report_Test, Screenshots_English_And_Right_To_Left) {
             auto& ui = Ui_State();
             ui.Selected_Date_From = "2024/05/09";
             ui.Selected_Date_To = "2024/05/12";
-            QTest::keyClick(w, Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            Keyboard::Press(Qt::Key_Escape);
         });
         Form_Report_Text w;
         w.show();

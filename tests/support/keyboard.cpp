@@ -430,12 +430,14 @@ QString Describe(const Key_Event& e) {
 
 namespace {
 
-// Where Qt's X11 platform sends a key: the keyboard grab, the open list or menu, the focus.
+// Where Qt's X11 platform sends a key: the keyboard grab, the open list or menu, the focus, or
+// the window in front itself where none of its controls has the focus.
 QWidget* Receiver() {
     if (QWidget* grab = QWidget::keyboardGrabber()) return grab;
     if (QWidget* popup = QApplication::activePopupWidget())
         return popup->focusWidget() ? popup->focusWidget() : popup;
-    return QApplication::focusWidget();
+    if (QWidget* focus = QApplication::focusWidget()) return focus;
+    return QApplication::activeWindow();
 }
 
 void Deliver(const Key_Event& k) {
