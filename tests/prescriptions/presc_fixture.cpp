@@ -8,12 +8,14 @@
 #include <QTest>
 
 #include "core/app_state.h"
+#include "keyboard.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
 #include "platform/settings_store.h"
 #include "prescriptions/form_presc_alert.h"
 #include "prescriptions/module_med.h"
 #include "prescriptions/prescription_windows.h"
+#include "ui_test_support.h"
 #include "visits/form_patient_visit.h"
 
 Presc_Test::Presc_Test() : Visits_Test(2) {
@@ -53,9 +55,28 @@ void Presc_Test::Click_And_Wait(QWidget* control) {
         20000));
 }
 
+namespace {
+// The window is in front, or it is the window on top that the desktop brings in front as the
+// window that had the focus closes (the keyboard does that before its keys go).
+bool In_Front(QWidget* window) {
+    QWidget* active = QApplication::activeWindow();
+    return active == window->window() ||
+           (!active && QApplication::activeModalWidget() == window->window());
+}
+}  // namespace
+
 void Presc_Test::Key(QWidget* window, int key, Qt::KeyboardModifiers modifiers) {
-    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-    QTest::keyClick(target, Qt::Key(key), modifiers);
+    // The keyboard types into the window in front, where its focus is.
+    ASSERT_TRUE(Wait_Until([window] { return In_Front(window); }, 5000))
+        << window->metaObject()->className() << " is not the window in front";
+    Keyboard::Press(Qt::Key(key), modifiers);
+}
+
+void Presc_Test::Type(QWidget* box, const QString& text) {
+    ASSERT_TRUE(
+        Wait_Until([box] { return In_Front(box) && box->window()->focusWidget() == box; }, 5000))
+        << box->objectName().toStdString() << " does not have the focus";
+    Keyboard::Type(text);
 }
 
 void Presc_Test::Confirm_Disclaimer(bool tick) {

@@ -18,8 +18,11 @@ class Presc_Test : public Visits_Test {
     void Open_Visit(Form_Patient_Visit& w, bool new_visit = false);
     // A click whose handler runs after it, and the windows it opens until they are done.
     void Click_And_Wait(QWidget* control);
-    // A key typed where the window's focus is.
+    // A key pressed on the keyboard while the window is in front: it goes to the window's focus.
     static void Key(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Text typed on the keyboard into the box, once it has the focus a click or the window
+    // gave it.
+    static void Type(QWidget* box, const QString& text);
     // The disclaimer comes first in the picker: confirmed, ticked or not.
     void Confirm_Disclaimer(bool tick);
     // The per-user value of the disclaimer.

@@ -288,7 +288,7 @@ TEST_F(Editor_Windows, The_Disclaimer_Goes_On_By_Its_Button_And_Stays_Off_Once_T
             if (tick) QTest::mouseClick(alert->Check1, Qt::LeftButton);
             Save_Screenshot(alert, shot);
             // Escape does not close it.
-            QTest::keyClick(alert, Qt::Key_Escape);
+            Key(alert, Qt::Key_Escape);
             EXPECT_TRUE(alert->isVisible());
             QTest::mouseClick(alert->Image3, Qt::LeftButton);
         });

@@ -408,7 +408,7 @@ TEST_F(Own_Direction, Message_Boxes_Show_Their_Buttons_Whole) {
         if (arabic) Use_Language({});
         auto w = Open_Page(Module_Presc::Join_Lines({Module_Presc::Make_Line({"Rinse"})}));
         Script.Then("QMessageBox", look);
-        QTest::keyClick(w.get(), Qt::Key_Escape);
+        Key(w.get(), Qt::Key_Escape);
         EXPECT_EQ(Script.Pending(), 0);
         EXPECT_TRUE(w->isVisible());
         Script.Then("QMessageBox", look);

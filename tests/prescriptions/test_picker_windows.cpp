@@ -9,6 +9,7 @@
 #include "core/medication_file.h"
 #include "core/module_base64.h"
 #include "core/module_io.h"
+#include "keyboard.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
 #include "platform/settings_store.h"
@@ -72,7 +73,7 @@ TEST_F(Picker_Windows, Search_Keeps_The_Selection_And_Insert_Adds_A_Free_Line) {
     EXPECT_EQ(picker.Model().Selection(), QList<int>{picker.Model().Rows()[0].Med_Index});
     EXPECT_EQ(picker.Picture_Frame->Highlight, -1);
 
-    picker.Text_LookFor->setFocus();
+    ASSERT_TRUE(Keyboard::Focus(picker.Text_LookFor));
     const struct {
         const char* Typed;
         QStringList Names;
@@ -84,16 +85,16 @@ TEST_F(Picker_Windows, Search_Keeps_The_Selection_And_Insert_Adds_A_Free_Line) {
     };
     for (const auto& s : searches) {
         picker.Text_LookFor->clear();
-        QTest::keyClicks(picker.Text_LookFor, s.Typed);
+        Type(picker.Text_LookFor, s.Typed);
         EXPECT_EQ(Names(picker), s.Names) << s.Typed;
     }
     picker.Text_LookFor->clear();
-    QTest::keyClicks(picker.Text_LookFor, "Custom");
+    Type(picker.Text_LookFor, "Custom");
     // Space and Enter belong to the search box.
     Key(&picker, Qt::Key_Space);
     Key(&picker, Qt::Key_Return);
     EXPECT_TRUE(picker.isVisible());
-    QTest::keyClicks(picker.Text_LookFor, ";Drops");
+    Type(picker.Text_LookFor, ";Drops");
     EXPECT_EQ(picker.Text_LookFor->text(), "Custom ;Drops");
 
     // The hidden selection goes first (its note dialog left with Escape), the typed line last.
@@ -132,7 +133,7 @@ TEST_F(Picker_Windows, Keys_Move_The_Highlight_And_Icons_Tell_The_Suitability) {
     Key(&picker, Qt::Key_F3);
     EXPECT_EQ(picker.focusWidget(), picker.Text_LookFor);
     // A search that leaves fewer rows keeps the highlight past them.
-    QTest::keyClicks(picker.Text_LookFor, "amox");
+    Type(picker.Text_LookFor, "amox");
     EXPECT_EQ(picker.Picture_Frame->Highlight, 3);
     picker.Text_LookFor->clear();
     Click(picker, 0, Med_Rows_Frame::Part::Icon);

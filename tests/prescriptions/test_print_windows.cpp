@@ -28,6 +28,7 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_lng.h"
+#include "keyboard.h"
 #include "modal_script.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
@@ -349,10 +350,10 @@ TEST_F(Print_Windows, Closing_Preview_Or_Printer_Leaves_The_Page_Window_Open) {
     Script.Then("Form_Printer", [this](QWidget* p) {
         auto* printer = static_cast<Form_Printer*>(p);
         Choose_Pdf(*printer);
-        Script.Then("Form_PrinterPrev", [](QWidget* v) { QTest::keyClick(v, Qt::Key_Escape); });
+        Script.Then("Form_PrinterPrev", [](QWidget* v) { Key(v, Qt::Key_Escape); });
         QTest::mouseClick(printer->Label_Save, Qt::LeftButton);
         EXPECT_TRUE(printer->isVisible());
-        QTest::keyClick(printer, Qt::Key_Escape);
+        Key(printer, Qt::Key_Escape);
     });
     QTest::mouseClick(page->Label_PrintNow, Qt::LeftButton);
     EXPECT_EQ(Script.Pending(), 0);
@@ -421,9 +422,9 @@ TEST_F(Print_Windows, Page_Shows_No_Age_For_An_Unknown_Birth_Date_And_Keeps_The_
     // Options act at once; the page design commands keep and drop the page.
     w->Check_UseColor->click();
     EXPECT_TRUE(w->Page.Rows[2].Band_Visible);
-    w->Text_Numeric->setFocus();
+    ASSERT_TRUE(Keyboard::Focus(w->Text_Numeric));
     w->Text_Numeric->selectAll();
-    QTest::keyClicks(w->Text_Numeric, "(0)");
+    Type(w->Text_Numeric, "(0)");
     EXPECT_EQ(w->Page.Rows[1].Index.Caption, "(2)");
     QTest::mouseClick(w->Label_SaveDesign, Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(Root.File("users/3/User_presc_Design.KV0")));
@@ -440,7 +441,7 @@ TEST_F(Print_Windows, Page_Shows_No_Age_For_An_Unknown_Birth_Date_And_Keeps_The_
         Script.Messages[2].Text.contains("Design the recipe and then click 'Save Current Design'"));
     // Escape asks before closing.
     Read_Box();
-    QTest::keyClick(again.get(), Qt::Key_Escape);
+    Key(again.get(), Qt::Key_Escape);
     EXPECT_EQ(Boxes, QStringList{"Exit?"});
     EXPECT_FALSE(again->isVisible());
 }
@@ -448,10 +449,10 @@ TEST_F(Print_Windows, Page_Shows_No_Age_For_An_Unknown_Birth_Date_And_Keeps_The_
 // The numbering pasted with a break is what the box shows, on the page and in the saved design.
 TEST_F(Print_Windows, A_Pasted_Numbering_Is_Kept_As_The_Box_Shows_It) {
     auto w = Open_Page("2025/01/02");
-    w->Text_Numeric->setFocus();
+    ASSERT_TRUE(Keyboard::Focus(w->Text_Numeric));
     w->Text_Numeric->selectAll();
     QGuiApplication::clipboard()->setText("(0)\r\n");
-    QTest::keyClick(w->Text_Numeric, Qt::Key_V, Qt::ControlModifier);
+    Key(w->Text_Numeric, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(w->Text_Numeric->text(), "(0)");
     EXPECT_EQ(w->Page.Numeric, "(0)");
     EXPECT_EQ(w->Page.Rows[1].Index.Caption, "(2)");
@@ -973,7 +974,7 @@ TEST_F(Print_Windows, Element_Menus_Edit_Fonts_Templates_And_Pictures) {
     // Save as image writes a bitmap whatever the name says.
     const QString saved = Root.File("page.jpg");
     Save_File_As(saved);
-    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    Key(w.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Root.Get("page.jpg").left(2), "BM");
     EXPECT_EQ(QImage(saved).size(), QSize(593, 665));
 }
@@ -984,7 +985,7 @@ TEST_F(Print_Windows, Settings_Hub_Opens_The_Printer_Window_To_Save) {
         auto* w = static_cast<Form_Printer*>(d);
         EXPECT_EQ(w->Label_Save->text(), "Save and close");
         EXPECT_EQ(w->Label_FN->text(), "");
-        QTest::keyClick(w, Qt::Key_Escape);
+        Key(w, Qt::Key_Escape);
     });
     Launchers().Form_Printer();
     EXPECT_EQ(Script.Pending(), 0);
@@ -1285,10 +1286,10 @@ TEST_F(Print_Windows, An_Unknown_Paper_Or_A_Printer_Gone_Falls_Back_Or_Says_So) 
             Read_Box();
             QTest::mouseClick(preview->Label_Print, Qt::LeftButton);
             EXPECT_TRUE(preview->isVisible());
-            QTest::keyClick(preview, Qt::Key_Escape);
+            Key(preview, Qt::Key_Escape);
         });
         QTest::mouseClick(printer->Label_Save, Qt::LeftButton);
-        QTest::keyClick(printer, Qt::Key_Escape);
+        Key(printer, Qt::Key_Escape);
     });
     QTest::mouseClick(page->Label_PrintNow, Qt::LeftButton);
     EXPECT_EQ(Script.Pending(), 0);

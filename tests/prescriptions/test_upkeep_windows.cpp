@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "core/module_settings.h"
+#include "keyboard.h"
 #include "platform/settings_store.h"
 #include "presc_fixture.h"
 #include "prescriptions/form_med.h"
@@ -166,8 +168,9 @@ TEST_F(Upkeep_Windows, Removal_Asks_First_And_The_Menu_And_Click_Open_The_Editor
     const QRect text = picker.Picture_Frame->Part_Rect(1, Med_Rows_Frame::Part::Text);
     QTest::mouseClick(picker.Picture_Frame, Qt::RightButton, {}, text.center());
     ASSERT_TRUE(picker.MNU_Fast->isVisible());
-    // Escape closes the menu, not the window.
-    QTest::keyClick(picker.MNU_Fast, Qt::Key_Escape);
+    // Escape closes the menu, not the window: the open menu holds the keyboard.
+    ASSERT_EQ(QApplication::activePopupWidget(), picker.MNU_Fast);
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(picker.MNU_Fast->isVisible());
     EXPECT_TRUE(picker.isVisible());
     // A left click edits instead of selecting.
