@@ -9,8 +9,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <utility>
 
 #include "core/app_state.h"
+#include "keyboard.h"
 #include "messaging/code_table.h"
 #include "messaging/form_sms.h"
 #include "messaging/messaging_windows.h"
@@ -78,9 +80,12 @@ TEST_F(Filled_Messages, NewPatientAndReminderAreFilledForThePatient) {
     QList<Seen> seen;
     Script.Then("Form_Patient_ID", [](QWidget* w) {
         auto* id = static_cast<Form_Patient_ID*>(w);
-        QTest::keyClicks(id->Box(Id_Box::First_Name), QStringLiteral("Yara"));
-        QTest::keyClicks(id->Box(Id_Box::Sur_Name), QStringLiteral("Lindqvist"));
-        QTest::keyClicks(id->Box(Id_Box::Mobile), QStringLiteral("0579000111"));
+        for (const auto& [box, text] : {std::pair{Id_Box::First_Name, QStringLiteral("Yara")},
+                                        std::pair{Id_Box::Sur_Name, QStringLiteral("Lindqvist")},
+                                        std::pair{Id_Box::Mobile, QStringLiteral("0579000111")}}) {
+            ASSERT_TRUE(Keyboard::Focus(id->Box(box)));
+            Keyboard::Type(text);
+        }
         QTest::mouseClick(id->Label_Ok, Qt::LeftButton);
     });
     // The new patient's file window: its "Send message" proposes the reminder.

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "core/app_state.h"
+#include "keyboard.h"
 #include "messaging/address_book_model.h"
 #include "messaging/form_adressbook.h"
 #include "messaging/form_sms.h"
@@ -88,10 +89,14 @@ TEST_F(Form_AdressBook_Test, TabsSearchAndOneDetailClick) {
     Book([](Form_AdressBook* w) {
         EXPECT_EQ(Count(w), 2);  // Nour has no details
         EXPECT_EQ(w->Label_All_Count->text(), QStringLiteral("2 Items"));
-        QTest::keyClicks(w->Text_LookFor, QStringLiteral("May"));
+        // F3 from the list takes the keyboard to the search box.
+        ASSERT_TRUE(Keyboard::Focus(w->List_Items));
+        Keyboard::Press(Qt::Key_F3);
+        EXPECT_EQ(QApplication::focusWidget(), w->Text_LookFor);
+        Keyboard::Type(QStringLiteral("May"));
         EXPECT_EQ(Count(w), 1);
         EXPECT_EQ(Text(w, 0), QStringLiteral("Maya\n011222\nmaya@x.test"));
-        QTest::keyClicks(w->Text_LookFor, QStringLiteral("x"));
+        Keyboard::Type(QStringLiteral("x"));
         EXPECT_EQ(Count(w), 0);
         EXPECT_FALSE(w->List_Items->isVisible());
         EXPECT_EQ(w->Label_All_Count->text(), QStringLiteral("0 Items"));
@@ -202,7 +207,8 @@ TEST_F(Form_AdressBook_Test, HugeBookListsAndSearchesWithoutFreezing) {
     Book([&](Form_AdressBook* w) {
         EXPECT_EQ(Count(w), 20002);
         clock.start();
-        QTest::keyClicks(w->Text_LookFor, QStringLiteral("Name1999"));
+        ASSERT_TRUE(Keyboard::Focus(w->Text_LookFor));
+        Keyboard::Type(QStringLiteral("Name1999"));
         QApplication::processEvents();
         EXPECT_EQ(Count(w), 11);  // Name1999 and Name19990 to Name19999
         w->List_Items->scrollToBottom();

@@ -10,6 +10,7 @@
 
 #include "core/app_state.h"
 #include "core/module_settings.h"
+#include "keyboard.h"
 #include "messaging/form_payer_details.h"
 #include "messaging/messaging_windows.h"
 #include "practice_fixture.h"
@@ -38,7 +39,8 @@ TEST_F(Payer_Details_Test, EnterStoresTextsAsTyped) {
         EXPECT_EQ(d->Text_Name->text(), QStringLiteral("Insurer"));
         d->Text_Name->setText(QStringLiteral("A#B;C"));
         d->Text_Email->setText(QStringLiteral("pay@x.test"));
-        QTest::keyClick(d->Text_Mobile, Qt::Key_Return);
+        ASSERT_TRUE(Keyboard::Focus(d->Text_Mobile));
+        Keyboard::Press(Qt::Key_Return);
     });
     Launchers().Form_Payer_Details(nullptr, 0);
     const Practice_Settings& s = State().Settings;

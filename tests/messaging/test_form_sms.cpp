@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "core/app_state.h"
+#include "keyboard.h"
 #include "messaging/form_sel_sms_template.h"
 #include "messaging/form_sms.h"
 #include "messaging/messaging_state.h"
@@ -205,10 +206,8 @@ TEST_F(Form_SMS_Test, ChatLinkOfANumberTypedThenSentByClick) {
         Test_Url_Handler handler(false);
         QString shown;
         Open(Omar, QStringLiteral("hi"), [&](Form_SMS* w) {
-            w->activateWindow();
-            w->Text_To->setFocus();
-            ASSERT_TRUE(Wait_Until([w] { return w->Text_To->hasFocus(); }));
-            QTest::keyClicks(w->Text_To, c.Typed);
+            ASSERT_TRUE(Keyboard::Focus(w->Text_To));
+            Keyboard::Type(c.Typed);
             QObject::connect(w->Text_To, &QLineEdit::textChanged,
                              [&shown](const QString& text) { shown = text; });
             shown = w->Text_To->text();
@@ -243,19 +242,15 @@ TEST_F(Form_SMS_Test, A_Number_Corrected_After_Its_Conversion_Goes_Where_The_Box
         QString shown_after_leaving, shown_at_send;
         Open(Omar, QStringLiteral("hi"), [&](Form_SMS* w) {
             w->Combo_Via->setCurrentIndex(c.Channel);
-            w->activateWindow();
-            w->Text_To->setFocus();
-            ASSERT_TRUE(Wait_Until([w] { return w->Text_To->hasFocus(); }));
-            QTest::keyClicks(w->Text_To, c.Typed);
-            w->Text_MSG->setFocus();
-            ASSERT_TRUE(Wait_Until([w] { return w->Text_MSG->hasFocus(); }));
+            ASSERT_TRUE(Keyboard::Focus(w->Text_To));
+            Keyboard::Type(c.Typed);
+            ASSERT_TRUE(Keyboard::Focus(w->Text_MSG));
             shown_after_leaving = w->Text_To->text();
             // The last digit corrected.
-            w->Text_To->setFocus();
-            ASSERT_TRUE(Wait_Until([w] { return w->Text_To->hasFocus(); }));
-            QTest::keyClick(w->Text_To, Qt::Key_End);
-            QTest::keyClick(w->Text_To, Qt::Key_Backspace);
-            QTest::keyClick(w->Text_To, Qt::Key_4);
+            ASSERT_TRUE(Keyboard::Focus(w->Text_To));
+            Keyboard::Press(Qt::Key_End);
+            Keyboard::Press(Qt::Key_Backspace);
+            Keyboard::Type(QStringLiteral("4"));
             QObject::connect(w->Text_To, &QLineEdit::textChanged,
                              [&shown_at_send](const QString& text) { shown_at_send = text; });
             shown_at_send = w->Text_To->text();

@@ -15,6 +15,7 @@
 #include "core/message_codecs.h"
 #include "core/module_base64.h"
 #include "core/practice_settings.h"
+#include "keyboard.h"
 #include "messaging/form_sel_sms_template.h"
 #include "messaging/form_sms_auto.h"
 #include "messaging/form_sms_template.h"
@@ -51,8 +52,9 @@ class Templates_Test : public Practice_Test {
     void Type_In_Editor(const QString& text) {
         Script.Then("Form_Text", [text](QWidget* w) {
             auto* editor = static_cast<Form_Text*>(w);
+            ASSERT_TRUE(Keyboard::Focus(editor->Text1));
             editor->Text1->selectAll();
-            QTest::keyClicks(editor->Text1, text);
+            Keyboard::Type(text);
             QTest::mouseClick(editor->Label_Ok, Qt::LeftButton);
         });
     }
@@ -72,7 +74,8 @@ TEST_F(Templates_Test, EditorAddsRenamesEditsAndRemoves) {
     const QString value = Templates(given, [this](Form_SMS_Template* w) {
         EXPECT_EQ(Titles(w), (QStringList{"Recall", "Thanks"}));
         EXPECT_EQ(w->Combo1->currentIndex(), -1);
-        QTest::keyClick(w, Qt::Key_Escape);  // no keys of its own
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        Keyboard::Press(Qt::Key_Escape);  // no keys of its own
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(w->Label_Text->text().isEmpty());
         // Nothing chosen: editing tells so, renaming does nothing.
@@ -136,8 +139,9 @@ TEST_F(Templates_Test, AutoEditorSwitchAndRows) {
                     [](Form_SMS_Auto* w) {
                         EXPECT_FALSE(w->Check_Auto->isChecked());
                         for (const QLabel* l : w->Label_Auto) EXPECT_TRUE(l->text().isEmpty());
-                        QTest::keyClick(w, Qt::Key_Escape);
-                        QTest::keyClick(w, Qt::Key_Return);
+                        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+                        Keyboard::Press(Qt::Key_Escape);
+                        Keyboard::Press(Qt::Key_Return);
                         EXPECT_TRUE(w->isVisible());
                         w->Label_Ok->click();
                     }),

@@ -15,6 +15,7 @@
 #include "core/module_lng.h"
 #include "endo_fixture.h"
 #include "endo_full_chart.h"
+#include "keyboard.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_file/form_patient_profile.h"
 #include "root_canal/endo_chart.h"
@@ -181,8 +182,9 @@ TEST_F(Endo_Drawing_Test, From_The_Patient_File_Tooth_26_Edited_From_2_To_5_Cana
                     auto* editor = static_cast<Form_Patient_Endo_Editor*>(e);
                     editor->Combo_Canals->setCurrentIndex(4);
                     emit editor->Combo_Canals->activated(4);
-                    QTest::keyClick(editor->findChild<QLineEdit*>(QStringLiteral("Text_Note")),
-                                    Qt::Key_Return);
+                    ASSERT_TRUE(Keyboard::Focus(
+                        editor->findChild<QLineEdit*>(QStringLiteral("Text_Note"))));
+                    Keyboard::Press(Qt::Key_Return);
                 },
                 "Form_Patient_Endo_Molar_Up");
             // A click on the tooth, at its centre dot.

@@ -19,6 +19,7 @@
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "endo_fixture.h"
+#include "keyboard.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/patient_db_state.h"
 #include "popup_reading.h"
@@ -150,7 +151,8 @@ TEST_F(Endo_Window_Test, A_Click_Opens_The_Editor_Of_The_Tooth_Type_And_Enter_Wr
                 EXPECT_EQ(d->objectName(), t.Form);
                 EXPECT_EQ(Child<QLabel>(d, "Label_ID")->text(), t.Tooth);
                 Save_Screenshot(d, QStringLiteral("endo_editor_%1").arg(t.Tooth));
-                QTest::keyClick(Child<QLineEdit>(d, "Text_Note"), Qt::Key_Return);
+                ASSERT_TRUE(Keyboard::Focus(Child<QLineEdit>(d, "Text_Note")));
+                Keyboard::Press(Qt::Key_Return);
             },
             t.Form);
         Click(*w, t.Tooth);
@@ -164,7 +166,7 @@ TEST_F(Endo_Window_Test, A_Click_Opens_The_Editor_Of_The_Tooth_Type_And_Enter_Wr
     EXPECT_EQ(QApplication::activeModalWidget(), w.get());
 
     // Save (Enter) writes the chart and the log line, and closes the window.
-    QTest::keyClick(w.get(), Qt::Key_Return);
+    Keyboard::Press(Qt::Key_Return);
     EXPECT_FALSE(w->isVisible());
     const QString chart = Endo_Chart::Join_Chart(w->Model.List1);
     EXPECT_EQ(Patient().Str_Endo.Get(), chart);
@@ -184,8 +186,9 @@ TEST_F(Endo_Window_Test, Escape_And_Clear_Answered_No_Change_Nothing) {
     // The editor closed with Escape after a change: the slot stays.
     When_Modal([](QWidget* d) {
         auto* length = Child<QLineEdit>(d, "Text_MB");
-        length->setText("33");
-        QTest::keyClick(length, Qt::Key_Escape);
+        ASSERT_TRUE(Keyboard::Focus(length));
+        Keyboard::Type("33");
+        Keyboard::Press(Qt::Key_Escape);
     });
     Click(*w, "16");
     EXPECT_EQ(w->Model.List1[2], "2$20;255;@21;65535;$");
@@ -218,7 +221,7 @@ TEST_F(Endo_Window_Test, Escape_And_Clear_Answered_No_Change_Nothing) {
         "QMessageBox");
     w->MNU_Clear->trigger();
     EXPECT_TRUE(w->Model.List1[2].isEmpty());
-    QTest::keyClick(w.get(), Qt::Key_Escape);
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(Patient().Str_Endo.Get(), stored);
     EXPECT_EQ(Stored_File(), file);
@@ -237,7 +240,7 @@ TEST_F(Endo_Window_Test, A_Failed_Save_Is_Shown_And_The_Window_Stays) {
     };
     {
         Read_Only_Folder locked(Root.File("DB/" + DB_ID));
-        QTest::keyClick(w.get(), Qt::Key_Return);
+        Keyboard::Press(Qt::Key_Return);
     }
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_TRUE(w->isVisible());
@@ -266,7 +269,8 @@ TEST_F(Endo_Window_Test, Invalid_Lengths_Are_Refused_In_The_Editor) {
         Child<QLineEdit>(&editor, "Text_L")->setText(length);
         QString shown;
         Take_Message(shown);
-        QTest::keyClick(Child<QLineEdit>(&editor, "Text_L"), Qt::Key_Enter);
+        ASSERT_TRUE(Keyboard::Focus(Child<QLineEdit>(&editor, "Text_L")));
+        Keyboard::Press(Qt::Key_Enter);
         EXPECT_EQ(shown, "Invalid value") << length;
         EXPECT_TRUE(editor.isVisible());
         EXPECT_TRUE(slot_list[5].isEmpty());
