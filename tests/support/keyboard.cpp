@@ -39,8 +39,11 @@ struct Keymap {
 
     explicit Keymap(Layout layout) {
         Context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-        const bool us = layout == Layout::US;
-        const xkb_rule_names names = {"evdev", "pc105", us ? "us" : "ara", us ? "" : "digits", ""};
+        const xkb_rule_names names = {"evdev", "pc105",
+                                      layout == Layout::US        ? "us"
+                                      : layout == Layout::Persian ? "ir"
+                                                                  : "ara",
+                                      layout == Layout::Arabic_Digits ? "digits" : "", ""};
         Map = Context ? xkb_keymap_new_from_names(Context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS)
                       : nullptr;
         if (!Map) return;
@@ -64,8 +67,8 @@ struct Keymap {
 };
 
 const Keymap& Map_Of(Layout layout) {
-    static const Keymap us(Layout::US), arabic(Layout::Arabic_Digits);
-    const Keymap& map = layout == Layout::US ? us : arabic;
+    static const Keymap us(Layout::US), arabic(Layout::Arabic_Digits), persian(Layout::Persian);
+    const Keymap& map = layout == Layout::US ? us : layout == Layout::Persian ? persian : arabic;
     if (!map.Map) ADD_FAILURE() << "the keyboard layouts of xkeyboard-config are not installed";
     return map;
 }

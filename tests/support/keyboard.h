@@ -16,7 +16,8 @@ class QWidget;
 // gets them from the server as from a user's keyboard.
 namespace Keyboard {
 
-enum class Layout { US, Arabic_Digits };
+// US; Arabic with its own digits (٤); Persian, whose digits are the Persian ones (۴).
+enum class Layout { US, Arabic_Digits, Persian };
 
 // The layout of the keyboard from here on (US until a test says otherwise, and again after it).
 // On the real display the display's own layout is set.

@@ -245,12 +245,17 @@ bool Keyboard::Connected() const {
 }
 
 bool Keyboard::Use_Layout(::Keyboard::Layout layout) {
-    const bool us = layout == ::Keyboard::Layout::US;
+    using L = ::Keyboard::Layout;
+    const QString name = layout == L::US        ? QStringLiteral("us")
+                         : layout == L::Persian ? QStringLiteral("ir")
+                                                : QStringLiteral("ara");
+    const QString variant = layout == L::US        ? QStringLiteral("basic")
+                            : layout == L::Persian ? QStringLiteral("pes")
+                                                   : QStringLiteral("digits");
     // Run while the program holds its connection, so the server keeps the layout.
-    const int code = QProcess::execute(
-        QStringLiteral("setxkbmap"),
-        {QStringLiteral("-layout"), us ? QStringLiteral("us") : QStringLiteral("ara"),
-         QStringLiteral("-variant"), us ? QStringLiteral("basic") : QStringLiteral("digits")});
+    const int code =
+        QProcess::execute(QStringLiteral("setxkbmap"),
+                          {QStringLiteral("-layout"), name, QStringLiteral("-variant"), variant});
     if (code != 0) return false;
     // The program has the new layout before any key sent after it.
     Sync(X->C);

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "keyboard.h"
 #include "qt_print.h"
 
 QList<Typed_Date> Typed_Dates() {
@@ -42,25 +43,52 @@ QString Day(const QDate& day) {
     return day.toString(QStringLiteral("yyyy/MM/dd"));
 }
 
-void Key(QWidget* window, Qt::Key key, const QString& text = QString()) {
-    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-    QTest::sendKeyEvent(QTest::Click, target, key, text, Qt::NoModifier);
+// The keyboard types into the window in front: the window is brought there first. A list or
+// calendar of its own holds the keyboard while it is open.
+void In_Front(QWidget* window) {
+    QWidget* top = window->window();
+    if (top->isActiveWindow()) return;
+    top->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(top)) << "the window did not come in front";
+}
+
+void Key(QWidget* window, Qt::Key key) {
+    In_Front(window);
+    Keyboard::Press(key);
+}
+
+// The keyboard whose keys type the text's digits: the Arabic one for Arabic digits, the
+// Persian one for Persian digits, otherwise the one in use.
+Keyboard::Layout Layout_For(const QString& text) {
+    for (const QChar c : text) {
+        if (c >= QChar(0x0660) && c <= QChar(0x0669)) return Keyboard::Layout::Arabic_Digits;
+        if (c >= QChar(0x06F0) && c <= QChar(0x06F9)) return Keyboard::Layout::Persian;
+    }
+    return Keyboard::Layout_In_Use();
 }
 }  // namespace
 
 void Type_Keys(QWidget* window, const QString& text) {
+    In_Front(window);
+    // A hand starts typing after the program has done what the focus given to a box brought
+    // (the box selecting its text).
+    QTest::qWait(1);
+    const Keyboard::Layout before = Keyboard::Layout_In_Use();
+    const Keyboard::Layout layout = Layout_For(text);
+    if (layout != before) Keyboard::Use_Layout(layout);
     for (const QChar c : text) {
         if (c == QLatin1Char('\b'))
-            Key(window, Qt::Key_Backspace);
+            Keyboard::Press(Qt::Key_Backspace);
         else
-            Key(window, Qt::Key(c.toUpper().unicode()), QString(c));
+            Keyboard::Type(QString(c));
     }
+    if (layout != before) Keyboard::Use_Layout(before);
 }
 
 void Type_Date_Into(QCalendarWidget* calendar, const Typed_Date& typed) {
     const QDate before = calendar->selectedDate();
     QWidget* window = calendar->window();
-    calendar->setFocus();
+    ASSERT_TRUE(Keyboard::Focus(calendar));
     Type_Keys(window, typed.Text);
     Key(window, Qt::Key_Return);
     const auto* box = calendar->findChild<QLineEdit*>(QStringLiteral("Text_Typed_Date"));
@@ -123,7 +151,7 @@ const char* Name_Of(Left_By way) {
 
 void Type_And_Leave(QCalendarWidget* calendar, const QString& text, Left_By way, QWidget* outside) {
     QWidget* window = calendar->window();
-    calendar->setFocus();
+    ASSERT_TRUE(Keyboard::Focus(calendar));
     Type_Keys(window, text);
     QLineEdit* box = Typing_Box(calendar);
     ASSERT_NE(box, nullptr);
@@ -176,7 +204,9 @@ QDate Pick_Beside(QCalendarWidget* calendar) {
     EXPECT_TRUE(box && box->text().isEmpty());
     // The keys of a calendar in a window of its own go where its focus is; a calendar in a
     // window takes them once it is given the focus.
-    if (!calendar->isAncestorOf(QApplication::focusWidget())) calendar->setFocus();
+    if (!calendar->isAncestorOf(QApplication::focusWidget())) {
+        EXPECT_TRUE(Keyboard::Focus(calendar));
+    }
     Key(window, Qt::Key_Right);
     // Right moves towards the next day in a grid that reads left to right, back in one that
     // reads right to left.

@@ -17,8 +17,8 @@ struct Typed_Date {
 };
 QList<Typed_Date> Typed_Dates();
 
-// Types each character of the text as the keyboard does into the window: a key press and
-// release to whatever holds the focus in it.
+// Types the text on the keyboard into the window, brought in front, where its focus is: on the
+// Arabic keyboard for Arabic digits, the Persian one for Persian digits ("\b" is Backspace).
 void Type_Keys(QWidget* window, const QString& text);
 
 // Gives the calendar's month grid the focus, types the case's text and Enter, and checks the
