@@ -105,6 +105,8 @@ void Walk_The_List(QComboBox* box, Qt::Key close, const std::string& where) {
 struct Window_Case {
     const char* Name;
     std::function<QDialog*(const QString& pin)> Open;
+    // Brings out the lists the window shows only on the way (none where empty).
+    std::function<void(QDialog*)> Reveal;
 };
 
 class Open_Lists : public Visits_Test {
@@ -131,14 +133,22 @@ const Window_Case Windows[] = {
              return nullptr;
          }
          return w;
+     },
+     [](QDialog* window) {
+         // A call note typed switches to on call, which shows the call's status list.
+         auto* w = static_cast<Form_Patient_Visit*>(window);
+         Keyboard::Focus(w->Text_OnCall_Note);
+         Keyboard::Type(QStringLiteral("c"));
+         EXPECT_TRUE(Wait_Until([w] { return w->Combo_Next_Oncall_Status->isVisible(); }));
      }},
     {"agreement editor",
      [](const QString& pin) -> QDialog* {
          auto* w = new Form_Patient_Deal;
          w->Start_New(pin);
          return w;
-     }},
-    {"procedure picker", [](const QString&) -> QDialog* { return new Form_Sel_Proc; }},
+     },
+     {}},
+    {"procedure picker", [](const QString&) -> QDialog* { return new Form_Sel_Proc; }, {}},
 };
 
 }  // namespace
@@ -159,14 +169,23 @@ TEST_F(Open_Lists, Every_List_Highlights_The_Row_Enter_Picks_In_Both_Directions)
             window->show();
             window->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-            int walked = 0;
-            for (QComboBox* box : window->findChildren<QComboBox*>()) {
-                if (!box->isVisible() || !box->isEnabled() || box->count() < 2) continue;
-                for (const Qt::Key close : {Qt::Key_Return, Qt::Key_Escape})
-                    Walk_The_List(box, close, where);
-                ++walked;
+            QList<QComboBox*> walked;
+            const auto walk_shown = [&] {
+                for (QComboBox* box : window->findChildren<QComboBox*>()) {
+                    if (walked.contains(box) || !box->isVisible() || !box->isEnabled() ||
+                        box->count() < 2)
+                        continue;
+                    for (const Qt::Key close : {Qt::Key_Return, Qt::Key_Escape})
+                        Walk_The_List(box, close, where);
+                    walked << box;
+                }
+            };
+            walk_shown();
+            if (c.Reveal) {
+                c.Reveal(window.get());
+                walk_shown();
             }
-            EXPECT_GT(walked, 0) << "no list to open";
+            EXPECT_FALSE(walked.isEmpty()) << "no list to open";
             window->reject();
         }
     }
