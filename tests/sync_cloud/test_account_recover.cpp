@@ -15,6 +15,7 @@
 #include "core/module_fun.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
+#include "keyboard.h"
 #include "main_window/form_new_installation.h"
 #include "main_window/main_window_state.h"
 #include "patient_db/module_db.h"
@@ -399,10 +400,11 @@ TEST_F(Recover_Test, Entry_Panel_Keys_And_Sending_The_Code_Again) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(window.Picture_Recover->isVisible());
 
-    QTest::keyClick(window.Text_Recover_Email, Qt::Key_Return);
+    ASSERT_TRUE(Keyboard::Focus(window.Text_Recover_Email));
+    Keyboard::Press(Qt::Key_Return);
     EXPECT_TRUE(window.Text_Recover_Auth->hasFocus());
     // Escape closes the window unfinished: the caller ends the program.
-    QTest::keyClick(window.Text_Recover_Auth, Qt::Key_Escape);
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_FALSE(window.Finished());
@@ -484,8 +486,9 @@ TEST_F(Recover_Start_Test, A_New_Installation_Rebuilt_From_The_Account_Opens_Its
                 EXPECT_EQ(r->Text_Recover_Email->text(), Email);
                 EXPECT_TRUE(r->Picture_Recover->isVisible());
                 Save_Screenshot(r, "account_recover_entry");
-                r->Text_Recover_Auth->setText(Code);
-                QTest::keyClick(r->Text_Recover_Auth, Qt::Key_Return);
+                ASSERT_TRUE(Keyboard::Focus(r->Text_Recover_Auth));
+                Keyboard::Type(Code);
+                Keyboard::Press(Qt::Key_Return);
                 EXPECT_TRUE(r->Picture_Recover_Now->isVisible());
             },
             "Form_Account_Recover");

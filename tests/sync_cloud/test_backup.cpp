@@ -25,6 +25,7 @@
 #include "core/module_lng.h"
 #include "core/module_settings.h"
 #include "full_disk.h"
+#include "keyboard.h"
 #include "main_window/module_noti.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/demo_data.h"
@@ -1168,7 +1169,8 @@ TEST_F(Backup_Test, The_Window_Edits_And_Stores_The_Two_Settings) {
     QTest::mouseClick(w->Label_Path, Qt::LeftButton);
     EXPECT_EQ(w->Label_Path->text(), Root.File("picked/"));
     w->Check1->setChecked(false);
-    QTest::keyClick(w.get(), Qt::Key_Escape);
+    ASSERT_TRUE(Keyboard::Focus(w->Check1));  // the window's one control that takes the focus
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(State().Settings.backup_start_at_startup, "1");
 
@@ -1178,7 +1180,8 @@ TEST_F(Backup_Test, The_Window_Edits_And_Stores_The_Two_Settings) {
     EXPECT_FALSE(w->Check1->isChecked());
     Pick_Folder(Root.File("picked"));
     QTest::mouseClick(w->Label_Path, Qt::LeftButton);
-    QTest::keyClick(w.get(), Qt::Key_Return);
+    ASSERT_TRUE(Keyboard::Focus(w->Check1));
+    Keyboard::Press(Qt::Key_Return);
     EXPECT_FALSE(w->isVisible());
     Module_Fun::Load_Info_Settings();
     EXPECT_EQ(State().Settings.backup_start_at_startup, "0");
@@ -1296,19 +1299,21 @@ TEST_F(Backup_Test, The_List_Window_Shows_Reloads_And_Does_Not_Download) {
 
     // F5 loads again: a failure shows on the overlay, as it came; the next F5 lists again.
     Service.Set_Reply_On(List_Page, 1, 500, "oops");
-    QTest::keyClick(w.get(), Qt::Key_F5);
+    ASSERT_TRUE(Keyboard::Focus(w->Combo1));
+    Keyboard::Press(Qt::Key_F5);
     EXPECT_EQ(Sent(List_Page), 2);
     EXPECT_TRUE(w->Picture_Conn->isVisible());
     EXPECT_EQ(w->Label_Conn->text(), "error: 500");
     EXPECT_EQ(w->Combo1->count(), 0);
     EXPECT_EQ(w->List2->count(), 0);
     Put_Backups({{"db_4.kv1", "2024/04/05 09:00:00", "x", 1000}});
-    QTest::keyClick(w.get(), Qt::Key_F5);
+    Keyboard::Press(Qt::Key_F5);
     EXPECT_FALSE(w->Picture_Conn->isVisible());
     EXPECT_EQ(Entries(*w),
               QStringList{"A backup copy was created on 2024/04/05 09:00:00 (1 KB)|db_4.kv1"});
 
-    QTest::keyClick(w.get(), Qt::Key_Escape);
+    ASSERT_TRUE(Keyboard::Focus(w->Combo1));
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
 }
 

@@ -7,6 +7,7 @@
 
 #include "cloud_fixture.h"
 #include "core/module_base64.h"
+#include "keyboard.h"
 #include "sync_cloud/form_cloud_storage.h"
 #include "sync_cloud/form_share_link.h"
 #include "sync_cloud/module_cloud_storage.h"
@@ -137,10 +138,11 @@ TEST_F(Storage_Test, The_Window_Lists_Reloads_And_Removes) {
     Save_Screenshot(w.get(), "cloud_storage");
 
     // F5 asks again; Escape does nothing.
-    QTest::keyClick(w.get(), Qt::Key_F5);
+    ASSERT_TRUE(Keyboard::Focus(w.get()));  // nothing in the window takes the focus
+    Keyboard::Press(Qt::Key_F5);
     EXPECT_EQ(Sent("cloud_storage_list_all.php"), 2);
     EXPECT_FALSE(w->Picture_Conn->isVisible());
-    QTest::keyClick(w.get(), Qt::Key_Escape);
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible());
 
     // A right click on the second row's size selects it; "Remove" asks, then removes it.
@@ -158,7 +160,10 @@ TEST_F(Storage_Test, The_Window_Lists_Reloads_And_Removes) {
     EXPECT_EQ(Bar(*w), Green);
 
     // Escape in the question removes nothing.
-    Script.Then("Form_MSG", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    Script.Then("Form_MSG", [](QWidget* box) {
+        ASSERT_TRUE(Keyboard::Focus(box));
+        Keyboard::Press(Qt::Key_Escape);
+    });
     QTest::mousePress(w->Label_Item_FN[0], Qt::LeftButton);
     w->MNU_Remove->trigger();
     EXPECT_EQ(Sent("cloud_storage_remove_item.php"), 1);

@@ -9,6 +9,7 @@
 
 #include "cloud_fixture.h"
 #include "core/app_state.h"
+#include "keyboard.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/demo_data.h"
 #include "patient_db/module_profile.h"
@@ -134,7 +135,8 @@ TEST_F(QR_Test, A_Text_Too_Long_Says_Why_And_Leaves_No_Old_Picture) {
         EXPECT_EQ(q->Label_Err->text(), "An unexpected error occurred, try again");
         q->Copy_Picture();  // nothing to copy: said so, the window stays
         EXPECT_TRUE(q->isVisible());
-        QTest::keyClick(q, Qt::Key_Escape);
+        ASSERT_TRUE(Keyboard::Focus(q));  // nothing in the window takes the focus
+        Keyboard::Press(Qt::Key_Escape);
     });
     Plain.clear();
     Show_QR(QString(4000, 'y'), "", "");
@@ -241,9 +243,11 @@ TEST_F(QR_Test, Ctrl_Q_On_A_Demo_Patient_Shows_The_Card_To_Copy_And_Save) {
         QTest::mouseClick(q->Label_Save, Qt::LeftButton);
         Script.Then("QFileDialog", [](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
         QTest::mouseClick(q->Label_Save, Qt::LeftButton);
-        QTest::keyClick(q, Qt::Key_Return);  // Enter closes, as Escape does
+        ASSERT_TRUE(Keyboard::Focus(q));
+        Keyboard::Press(Qt::Key_Return);  // Enter closes, as Escape does
     });
-    QTest::keyClick(profile.get(), Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(Keyboard::Focus(profile.get()));  // nothing in the file takes the focus
+    Keyboard::Press(Qt::Key_Q, Qt::ControlModifier);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return shown && !QApplication::activeModalWidget(); }, 20000));
     EXPECT_EQ(Script.Pending(), 0);
@@ -266,7 +270,8 @@ TEST_F(QR_Test, Caller_Texts_Replace_Only_When_Given_And_Escape_Closes) {
     EXPECT_EQ(kept.Label_Title->text(), "Scan with your mobile camera");
     EXPECT_EQ(kept.Label_Desc->text(), "line one\nline two");
     kept.show();
-    QTest::keyClick(&kept, Qt::Key_Escape);
+    ASSERT_TRUE(Keyboard::Focus(&kept));
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(kept.isVisible());
 
     // A picture that cannot be written: the error box, the window stays.
@@ -294,10 +299,11 @@ TEST_F(QR_Test, The_Login_Window_Shows_The_Picture_With_Its_Notice) {
     EXPECT_EQ(w.Label_Valid->geometry().top(), w.Label_Desc->geometry().bottom() + 1 + 16);
     EXPECT_EQ(w.Label_Title_Back->height(), 281);
     EXPECT_TRUE(w.Image_QR->isVisible());
-    QTest::keyClick(&w, Qt::Key_Return);  // Enter does nothing here
+    ASSERT_TRUE(Keyboard::Focus(&w));
+    Keyboard::Press(Qt::Key_Return);  // Enter does nothing here
     EXPECT_TRUE(w.isVisible());
     Save_Screenshot(&w, "qr_login_window");
-    QTest::keyClick(&w, Qt::Key_Escape);
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
 }
 

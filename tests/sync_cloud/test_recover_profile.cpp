@@ -11,6 +11,7 @@
 #include "core/module_base64.h"
 #include "core/module_fun.h"
 #include "core/module_io.h"
+#include "keyboard.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/demo_data.h"
 #include "patient_db/module_db.h"
@@ -164,7 +165,8 @@ TEST_F(Recover_Profile_Test, Each_Kind_Writes_As_That_Database_Stores_Files) {
             EXPECT_EQ(Root.Get("server/Last_Check.KV1"), "0\r\n");
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(w->List1->count(), 1);  // until F5
-            QTest::keyClick(w.get(), Qt::Key_F5);
+            ASSERT_TRUE(Keyboard::Focus(w->List1));
+            Keyboard::Press(Qt::Key_F5);
             EXPECT_EQ(w->List1->count(), 0);
             EXPECT_TRUE(w->Picture_No->isVisible());
         } else {
@@ -330,7 +332,9 @@ TEST_F(Recover_Profile_Test, No_Database_And_No_Profiles) {
     EXPECT_EQ(w.Label_No->text(), "No patient profiles were found that could be retrieved");
     QTest::mouseClick(w.Label_Download_Now_Over, Qt::LeftButton);
     EXPECT_EQ(Shown().size(), 1);
-    QTest::keyClick(&w, Qt::Key_Escape);
+    // The list under the notice keeps the focus the window gave it.
+    ASSERT_TRUE(Keyboard::Focus(w.List1));
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
 }
 

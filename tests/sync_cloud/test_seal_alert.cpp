@@ -1,4 +1,5 @@
 // The alert a patient file window raises for a file whose seal does not match.
+#include "keyboard.h"
 #include "qt_print.h"  // before gtest, so values print as text
 
 #include <QLabel>
@@ -94,7 +95,8 @@ TEST_F(Seal_Alert_Test, A_Tampered_File_Raises_The_Alert_Until_Dismissed) {
         EXPECT_EQ(a->Label_PID->text(), "12");
         EXPECT_FALSE(a->Label_PID->isVisible());
         Save_Screenshot(a, "seal_alert");
-        QTest::keyClick(a, Qt::Key_Escape);
+        ASSERT_TRUE(Keyboard::Focus(a));  // nothing in the window takes the focus
+        Keyboard::Press(Qt::Key_Escape);
     }));
     EXPECT_TRUE(Record()->Hash_Error);
     // "Don't show this message again": gone for this record, the file left as it is.
@@ -109,8 +111,10 @@ TEST_F(Seal_Alert_Test, A_Tampered_File_Raises_The_Alert_Until_Dismissed) {
 
     // Read again with the seal still wrong: back; Enter does what the button does.
     ASSERT_NO_FATAL_FAILURE(Reopen());
-    EXPECT_TRUE(
-        Open_Window([](Form_Patient_Profile_Hash* a) { QTest::keyClick(a, Qt::Key_Return); }));
+    EXPECT_TRUE(Open_Window([](Form_Patient_Profile_Hash* a) {
+        ASSERT_TRUE(Keyboard::Focus(a));
+        Keyboard::Press(Qt::Key_Return);
+    }));
     EXPECT_FALSE(Record()->Hash_Error);
     // A save writes a fresh seal: no alert after the next read.
     ASSERT_NO_FATAL_FAILURE(Reopen());

@@ -6,6 +6,7 @@
 
 #include "cloud_fixture.h"
 #include "core/module_base64.h"
+#include "keyboard.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
@@ -145,9 +146,16 @@ TEST_F(Notes_Test, The_Database_List_Shows_Raw_Notes_And_Marks_All_Seen) {
         opened << pin + "|" + visit + "|" + QString::number(deal) + QString::number(new_visit);
     };
     w.List1->setCurrentRow(1);
-    QTest::keyClick(w.List1, Qt::Key_Return);
+    ASSERT_TRUE(Keyboard::Focus(w.List1));
+    Keyboard::Press(Qt::Key_Return);
     EXPECT_EQ(opened, QStringList{"13|-1|00"});
     Launchers().Open_Patient_Profile = nullptr;
+
+    // F5 from the list reads the notes again.
+    Add("14", "Dan", Text_Note("t3", "three"));
+    Keyboard::Press(Qt::Key_F5);
+    EXPECT_EQ(w.List1->count(), 3);
+    EXPECT_EQ(w.List1->item(2)->text(), "Dan : " + Text_Note("t3", "three"));
 }
 
 TEST_F(Notes_Test, Removing_All_Notes_Asks_The_Service_For_The_Open_Database) {
@@ -168,7 +176,8 @@ TEST_F(Notes_Test, Removing_All_Notes_Asks_The_Service_For_The_Open_Database) {
 
     Script.Messages.clear();
     Service.Set_Reply("ClearServerNoteAll.php", 500, "boom");
-    QTest::keyClick(&w, Qt::Key_Delete);
+    ASSERT_TRUE(Keyboard::Focus(w.List1));
+    Keyboard::Press(Qt::Key_Delete);
     EXPECT_EQ(Shown(), QStringList{"Error,|error: 500"});
 }
 
@@ -227,7 +236,8 @@ TEST_F(Notes_Test, The_Launchers_Open_Both_Windows_Modally) {
     QStringList seen;
     Script.Then("Form_Server_Note", [&](QWidget* w) {
         seen << static_cast<Form_Server_Note*>(w)->List1->item(0)->text();
-        QTest::keyClick(w, Qt::Key_Escape);
+        ASSERT_TRUE(Keyboard::Focus(static_cast<Form_Server_Note*>(w)->List1));
+        Keyboard::Press(Qt::Key_Escape);
     });
     Script.Then("Form_Patient_Server_Note", [&](QWidget* w) {
         seen << static_cast<Form_Patient_Server_Note*>(w)->Label_TXT[0]->text();

@@ -14,6 +14,7 @@
 #include "cloud_fixture.h"
 #include "core/app_state.h"
 #include "core/module_base64.h"
+#include "keyboard.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/demo_data.h"
 #include "patient_db/module_profile.h"
@@ -269,7 +270,9 @@ TEST_F(Share_Test, Escape_During_The_Upload_Closes_Without_A_Result) {
     Form_Att_Share w;
     w.Set_Attachment("5503_1", "jpg", File);
     w.show();
-    QTimer::singleShot(200, &w, [&w] { QTest::keyClick(&w, Qt::Key_Escape); });
+    // Escape while the upload runs, wherever the focus went once the choices hid.
+    ASSERT_TRUE(Keyboard::Focus(w.Combo1));
+    QTimer::singleShot(200, &w, [] { Keyboard::Press(Qt::Key_Escape); });
     w.Create_Link();
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.Picture1->isVisible());

@@ -1,5 +1,6 @@
 // The version history of a patient file: the snapshots of every save, listed for the open
 // database, and one put back through the save path; the window over it.
+#include "keyboard.h"
 #include "qt_print.h"  // before gtest, so values print as text
 
 #include <QApplication>
@@ -376,7 +377,10 @@ TEST_F(Versions_Test, The_Window_Lists_Confirms_And_Restores_The_Chosen_Row) {
     // The question declined: nothing restored, the window stays.
     const QString file = File_Of("12");
     w.List1->setCurrentRow(0);
-    Script.Then("Form_MSG", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    Script.Then("Form_MSG", [](QWidget* box) {
+        ASSERT_TRUE(Keyboard::Focus(box));
+        Keyboard::Press(Qt::Key_Escape);
+    });
     QTest::mouseClick(w.Label_Recover_Now_Over, Qt::LeftButton);
     EXPECT_EQ(Script.Pending(), 0);
     EXPECT_EQ(File_Of("12"), file);
@@ -411,7 +415,8 @@ TEST_F(Versions_Test, A_Failed_Restore_Is_Shown_And_The_Window_Stays) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(Record("12")->Patient_ID_First_Name, "Amal C");
     // Escape closes it with nothing restored.
-    QTest::keyClick(&w, Qt::Key_Escape);
+    ASSERT_TRUE(Keyboard::Focus(w.List1));
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Rejected);
 }

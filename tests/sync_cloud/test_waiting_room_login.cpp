@@ -6,6 +6,7 @@
 #include "cloud_fixture.h"
 #include "core/app_state.h"
 #include "core/module_base64.h"
+#include "keyboard.h"
 #include "platform/secret_store.h"
 #include "sync_cloud/form_qr.h"
 #include "sync_cloud/form_waitingroom_login.h"
@@ -74,10 +75,11 @@ TEST_F(Waiting_Login_Test, Values_Masks_And_The_Link) {
 
     // The page opens in the browser by a click or Enter; Escape closes.
     QTest::mouseClick(w.Label2, Qt::LeftButton);
-    QTest::keyClick(&w, Qt::Key_Return);
+    ASSERT_TRUE(Keyboard::Focus(&w));  // nothing in the window takes the focus
+    Keyboard::Press(Qt::Key_Return);
     EXPECT_EQ(Browser.Opened, QList<QUrl>({QUrl("https://site.example/waiting_room/"),
                                            QUrl("https://site.example/waiting_room/")}));
-    QTest::keyClick(&w, Qt::Key_Escape);
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
 }
 
@@ -140,7 +142,8 @@ TEST_F(Waiting_Login_Test, Only_A_Web_Address_Opens_And_The_Launcher_Opens_It) {
     State().Settings.server_url = "file:///etc/";
     Form_WaitingRoom_Login w;
     w.show();
-    QTest::keyClick(&w, Qt::Key_Return);
+    ASSERT_TRUE(Keyboard::Focus(&w));
+    Keyboard::Press(Qt::Key_Return);
     EXPECT_TRUE(Browser.Opened.isEmpty());
     w.close();
 
