@@ -20,6 +20,7 @@
 
 #include "core/app_state.h"
 #include "core/module_lng.h"
+#include "keyboard.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
@@ -89,8 +90,9 @@ TEST_F(Editor_Windows, Identity_Editor_Shows_The_Record_And_Saves_Typed_Changes)
     Save_Screenshot(&w, "identity_existing_en");
 
     // Typing an age writes the birth date; a click on the open eye hides the field.
-    w.Box(Id_Box::Age)->selectAll();
-    QTest::keyClicks(w.Box(Id_Box::Age), "41");
+    ASSERT_TRUE(Keyboard::Focus(w.Box(Id_Box::Age)));
+    Keyboard::Press(Qt::Key_A, Qt::ControlModifier);
+    Keyboard::Type("41");
     EXPECT_EQ(w.Box(Id_Box::Birth)->text(),
               "01/01/" + QString::number(QDate::currentDate().year() - 41));
     QTest::mouseClick(w.findChild<QLabel*>("Image_EyeOpen_Mobile"), Qt::LeftButton);
@@ -135,10 +137,10 @@ TEST_F(Editor_Windows, Pasted_Breaks_Are_Saved_As_Shown_And_The_Note_Keeps_Its_L
     };
     for (const auto& p : pastes) {
         QLineEdit* box = w.Box(p.box);
-        box->setFocus();
+        ASSERT_TRUE(Keyboard::Focus(box));
         box->selectAll();
         QGuiApplication::clipboard()->setText(QString::fromLatin1(p.clip));
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        Keyboard::Press(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(box->text(), p.saved);
     }
     // The pen opens the note with its lines; a line added there is kept with them.
@@ -164,7 +166,8 @@ TEST_F(Editor_Windows, Escape_Leaves_The_Record_And_The_Card_Is_The_Boxes) {
     Form_Patient_ID w("7001", QString());
     w.show();
     QApplication::processEvents();
-    QTest::keyClicks(w.Box(Id_Box::Father_Name), "Sami");
+    ASSERT_TRUE(Keyboard::Focus(w.Box(Id_Box::Father_Name)));
+    Keyboard::Type("Sami");
     // The card is what the boxes hold now, named by the complete name.
     const QString vcf = Root.File("cards/lina");
     QDir().mkpath(Root.File("cards"));
@@ -180,7 +183,7 @@ TEST_F(Editor_Windows, Escape_Leaves_The_Record_And_The_Card_Is_The_Boxes) {
               "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=41=6C=6C=65=72=67=69=63=20=74=6F=20"
               "=6C=61=74=65=78\r\n"
               "END:VCARD\r\n");
-    QTest::keyClick(w.Box(Id_Box::Father_Name), Qt::Key_Escape);
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.Saved());
     EXPECT_EQ(Record("7001")->Patient_ID_Father_Name, QString());
@@ -290,8 +293,9 @@ TEST_F(Editor_Windows, Tag_Editor_Refuses_A_Sixth_Tag) {
     w.Load_TAG("7001");
     for (const char* title : {"VIP", "Kids", "Late", "Gold", "Blue"}) {
         When_Modal([title](QWidget* box) {
-            QTest::keyClicks(box->findChild<QLineEdit*>(), title);
-            QTest::keyClick(box->findChild<QLineEdit*>(), Qt::Key_Return);
+            ASSERT_TRUE(Keyboard::Focus(box->findChild<QLineEdit*>()));
+            Keyboard::Type(title);
+            Keyboard::Press(Qt::Key_Return);
         });
         w.Add();
     }

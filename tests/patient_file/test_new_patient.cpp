@@ -6,9 +6,11 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 
 #include "core/app_state.h"
 #include "core/module_base64.h"
+#include "keyboard.h"
 #include "main_window/module_patient_search.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
@@ -63,9 +65,12 @@ TEST_F(New_Patient_Flow, Side_Menu_Adds_A_Patient_Found_By_PIN_And_Search) {
         [&seen](QWidget* w) {
             seen = true;
             Form_Patient_ID* id = Editor(w);
-            QTest::keyClicks(id->Box(Id_Box::First_Name), "Zoltan");
-            QTest::keyClicks(id->Box(Id_Box::Sur_Name), "Quillfeather");
-            QTest::keyClicks(id->Box(Id_Box::Mobile), "0911 222 333");
+            for (const auto& [box, text] : {std::pair{Id_Box::First_Name, "Zoltan"},
+                                            std::pair{Id_Box::Sur_Name, "Quillfeather"},
+                                            std::pair{Id_Box::Mobile, "0911 222 333"}}) {
+                ASSERT_TRUE(Keyboard::Focus(id->Box(box)));
+                Keyboard::Type(text);
+            }
             QTest::mouseClick(id->Label_Ok, Qt::LeftButton);
         },
         "Form_Patient_ID");
@@ -93,7 +98,8 @@ TEST_F(New_Patient_Flow, Escape_After_Choosing_A_Picture_Leaves_No_Trace) {
     When_Modal(
         [&chose](QWidget* w) {
             Form_Patient_ID* id = Editor(w);
-            QTest::keyClicks(id->Box(Id_Box::First_Name), "Nobody");
+            ASSERT_TRUE(Keyboard::Focus(id->Box(Id_Box::First_Name)));
+            Keyboard::Type("Nobody");
             When_Modal(
                 [&chose](QWidget* chooser) {
                     auto* c = static_cast<Form_Patient_ID_IMG*>(chooser);
@@ -102,7 +108,9 @@ TEST_F(New_Patient_Flow, Escape_After_Choosing_A_Picture_Leaves_No_Trace) {
                             // Once the chooser's own loop has handed its choice back.
                             QTimer::singleShot(100, back, [&chose, back] {
                                 chose = Editor(back)->Model().Has_Pending_Image();
-                                QTest::keyClick(back, Qt::Key_Escape);
+                                // The name box has the focus again.
+                                ASSERT_TRUE(Keyboard::Focus(Editor(back)->Box(Id_Box::First_Name)));
+                                Keyboard::Press(Qt::Key_Escape);
                             });
                         },
                         "Form_Patient_ID");

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
@@ -30,6 +31,7 @@
 #include "core/module_lng.h"
 #include "core/money.h"
 #include "drawn_lines.h"
+#include "keyboard.h"
 #include "main_window/module_instance.h"
 #include "main_window/module_wizard.h"
 #include "patient_db/class_patient_info.h"
@@ -154,7 +156,8 @@ TEST_F(Patient_Window, F5_Escape_And_The_Menu) {
         p->Patient_ID_First_Name = "Unsaved";
         f->Refresh_Info();
         EXPECT_TRUE(f->Label_ID_Complete_Name->text().startsWith("Unsaved"));
-        QTest::keyClick(f, Qt::Key_F5);
+        ASSERT_TRUE(Keyboard::Focus(f));  // nothing in the file takes the focus
+        Keyboard::Press(Qt::Key_F5);
         EXPECT_EQ(Record(Rich)->Patient_ID_First_Name, stored) << "F5 reads the file again";
         EXPECT_FALSE(f->Label_ID_Complete_Name->text().startsWith("Unsaved"));
 
@@ -162,14 +165,26 @@ TEST_F(Patient_Window, F5_Escape_And_The_Menu) {
         ASSERT_NE(menu_icon, nullptr);
         QTest::mouseClick(menu_icon, Qt::LeftButton);
         EXPECT_TRUE(f->Picture_Over_Set->isVisible());
-        QTest::keyClick(f, Qt::Key_Escape);
+        ASSERT_TRUE(Keyboard::Focus(f));
+        Keyboard::Press(Qt::Key_Escape);
         EXPECT_FALSE(f->Picture_Over_Set->isVisible());
         EXPECT_TRUE(f->isVisible()) << "the first Escape only closes the menu";
-        QTest::keyPress(f, Qt::Key_Control, Qt::ControlModifier);
-        EXPECT_TRUE(f->Picture_CTRL->isVisible());
-        QTest::keyRelease(f, Qt::Key_Control, Qt::ControlModifier);
+        // Ctrl held shows the shortcuts; letting it go hides them.
+        struct Shown_At_Release : QObject {
+            QWidget* Panel = nullptr;
+            bool Shown = false;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::KeyRelease) Shown = Panel->isVisible();
+                return false;
+            }
+        } seen;
+        seen.Panel = f->Picture_CTRL;
+        qApp->installEventFilter(&seen);
+        Keyboard::Press(Qt::Key_Control);
+        qApp->removeEventFilter(&seen);
+        EXPECT_TRUE(seen.Shown);
         EXPECT_FALSE(f->Picture_CTRL->isVisible());
-        QTest::keyClick(f, Qt::Key_Escape);
+        Keyboard::Press(Qt::Key_Escape);
         EXPECT_FALSE(f->isVisible());
     });
 }
@@ -275,7 +290,12 @@ TEST_F(Patient_Window, Removal_Discount_Note_And_Health_Reasons) {
         f->Picture_Health_Frame->Row_Pressed(0, Qt::RightButton, QPoint(10, 10));
         f->MNU_Health_Fast->hide();
         EXPECT_EQ(f->Pressed_Health_Row(), 0);
-        When_Modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, "Form_MSG");
+        When_Modal(
+            [](QWidget* w) {
+                ASSERT_TRUE(Keyboard::Focus(w));  // nothing in a message takes the focus
+                Keyboard::Press(Qt::Key_Return);
+            },
+            "Form_MSG");
         f->Remove_Pressed_Health();
         EXPECT_EQ(Record(Rich)->Get_Health_Count(), conditions - 1);
         EXPECT_TRUE(Change_Log().trimmed().endsWith("#health_remove_0"));
@@ -294,7 +314,8 @@ TEST_F(Patient_Window, Broken_Seal_Alert_And_Patient_Gone_Meanwhile) {
         EXPECT_EQ(alerts, QStringList{Rich});
         // Another workstation removed the patient: the next redraw closes the window.
         Record(Rich)->Patient_PIN = "999999";
-        QTest::keyClick(f, Qt::Key_F5);
+        ASSERT_TRUE(Keyboard::Focus(f));
+        Keyboard::Press(Qt::Key_F5);
         EXPECT_FALSE(f->isVisible());
     });
 }
@@ -308,7 +329,8 @@ TEST_F(Patient_Window, New_Visit_Values_Go_To_The_Visit_Editor_And_Leave_No_Trac
     };
     Open(Rich, [&](Form_Patient_Profile* f) {
         const int visits = Record(Rich)->Get_Visit_Count().toInt();
-        QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(Keyboard::Focus(f));
+        Keyboard::Press(Qt::Key_V, Qt::ControlModifier);
         ASSERT_EQ(calls.size(), 1);
         EXPECT_EQ(calls[0], Rich + "|" + QString::number(visits) + "|new");
         EXPECT_FALSE(seen.IN.isEmpty());
@@ -317,7 +339,8 @@ TEST_F(Patient_Window, New_Visit_Values_Go_To_The_Visit_Editor_And_Leave_No_Trac
         EXPECT_EQ(Record(Rich)->Get_Visit_Count().toInt(), visits) << "nothing appended";
         EXPECT_TRUE(
             QString::fromUtf8(Root.Get("IN_Info.KV1")).contains("new visit for patient " + Rich));
-        QTest::keyClick(f, Qt::Key_Plus, Qt::KeypadModifier);
+        ASSERT_TRUE(Keyboard::Focus(f));
+        Keyboard::Press(Qt::Key_Plus, Qt::KeypadModifier);
         EXPECT_EQ(calls.size(), 2);
         f->Picture_Visits_Frame->Row_Clicked(0);
         EXPECT_EQ(calls.back(), Rich + "|0|old");
@@ -860,7 +883,12 @@ TEST_F(Patient_Window, Health_Actions_Find_The_Pressed_Condition_After_A_Server_
         server_change({{"Smoking", "", "smoking"},
                        {"Asthma", "mild", "alert"},
                        {"Diabetes", "type 2", "heart"}});
-        When_Modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, "Form_MSG");
+        When_Modal(
+            [](QWidget* w) {
+                ASSERT_TRUE(Keyboard::Focus(w));  // nothing in a message takes the focus
+                Keyboard::Press(Qt::Key_Return);
+            },
+            "Form_MSG");
         f->Remove_Pressed_Health();
         EXPECT_EQ(names(), QStringList({"Smoking/", "Asthma/mild"}));
         EXPECT_TRUE(Change_Log().trimmed().endsWith("#health_remove_2"));
@@ -896,7 +924,8 @@ TEST_F(Patient_Window, Health_Actions_Find_The_Pressed_Condition_After_A_Server_
                         static_cast<QDialog*>(w)->reject();
                     },
                     "Form_MSG");
-                QTest::keyClick(question, Qt::Key_Return);
+                ASSERT_TRUE(Keyboard::Focus(question));
+                Keyboard::Press(Qt::Key_Return);
             },
             "Form_MSG");
         f->Remove_Pressed_Health();
@@ -937,7 +966,8 @@ TEST_F(Patient_Window, Health_Add_Change_And_Placeholder) {
         // Cancelling a new condition adds nothing and writes nothing.
         const QString log = Change_Log();
         When_Modal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); }, "Form_Patient_Health");
-        QTest::keyClick(f, Qt::Key_H, Qt::ControlModifier);
+        ASSERT_TRUE(Keyboard::Focus(f));
+        Keyboard::Press(Qt::Key_H, Qt::ControlModifier);
         EXPECT_EQ(Record(Rich)->Get_Health_Count(), 1);
         // Saved unchanged: nothing written either.
         type_into("Asthma", "mild");
@@ -948,7 +978,12 @@ TEST_F(Patient_Window, Health_Add_Change_And_Placeholder) {
         EXPECT_EQ(Record(Rich)->Get_Health_Note(0), "severe");
         EXPECT_TRUE(Change_Log().trimmed().endsWith("#health_change"));
         // The menu on a patient's only row, then the placeholder: nothing left to remove.
-        When_Modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, "Form_MSG");
+        When_Modal(
+            [](QWidget* w) {
+                ASSERT_TRUE(Keyboard::Focus(w));  // nothing in a message takes the focus
+                Keyboard::Press(Qt::Key_Return);
+            },
+            "Form_MSG");
         f->Picture_Health_Frame->Row_Pressed(0, Qt::RightButton, QPoint(5, 5));
         f->MNU_Health_Fast->hide();
         f->Remove_Pressed_Health();
