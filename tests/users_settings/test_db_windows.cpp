@@ -17,6 +17,7 @@
 #include "core/module_hash.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
+#include "keyboard.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_db_create.h"
 #include "patient_db/patient_db_state.h"
@@ -191,7 +192,10 @@ TEST_F(DB_Windows, Picker_Scrolls_Rebuilds_Without_Leftovers_And_Hands_Back_The_
         Click(p->Label_Over[3]);
     });
     EXPECT_EQ(Launchers().Form_Sel_DB(), 3);
-    Script.Then("Form_Sel_DB", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    Script.Then("Form_Sel_DB", [](QWidget* w) {
+        ASSERT_TRUE(Keyboard::Focus(w));  // nothing in the picker takes the focus
+        Keyboard::Press(Qt::Key_Escape);
+    });
     EXPECT_EQ(Launchers().Form_Sel_DB(), -1);
 }
 

@@ -21,6 +21,7 @@
 #include "core/module_hash.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
+#include "keyboard.h"
 #include "messaging/form_sms_auto.h"
 #include "messaging/form_sms_template.h"
 #include "messaging/messaging_windows.h"
@@ -107,11 +108,11 @@ class Set_User : public Users_Test {
         ASSERT_EQ(Module_Users::Load_User(Pin, false, false, false), "");
         ASSERT_EQ(State().User.PIN, Pin);
     }
-    // The mobile number typed over and the Save button clicked: nothing else changes.
+    // The mobile number typed over (the box offers its text whole as it gets the focus) and
+    // the Save button clicked: nothing else changes.
     static void Save_Only_The_Mobile(Form_Set_User& w, const QString& mobile) {
-        w.Text_Mobile->setFocus();
-        w.Text_Mobile->selectAll();
-        QTest::keyClicks(w.Text_Mobile, mobile);
+        ASSERT_TRUE(Keyboard::Focus(w.Text_Mobile));
+        Keyboard::Type(mobile);
         QTest::mouseClick(w.Label_Ok, Qt::LeftButton);
         ASSERT_TRUE(Wait_Until([&w] { return !w.isVisible(); }));
     }
@@ -722,9 +723,9 @@ TEST_F(Set_User, A_New_Picture_Replaces_The_Old_One_Only_Once_The_Profile_Is_Wri
 TEST_F(Set_User, A_Pasted_Line_Break_Is_Saved_As_The_Box_Shows_It) {
     Put_Profile(Pin, Full_Fields());
     const auto w = Open(Pin);
-    w->Text_Mobile->selectAll();
+    ASSERT_TRUE(Keyboard::Focus(w->Text_Mobile));  // which offers its text whole
     QGuiApplication::clipboard()->setText("0912345678\n");
-    QTest::keyClick(w->Text_Mobile, Qt::Key_V, Qt::ControlModifier);
+    Keyboard::Press(Qt::Key_V, Qt::ControlModifier);
     w->Text_Email_Port->setText("587\r\n");
     w->Text_Format_Date_Short->setText("\rdd/mm/yyyy");
     w->Text_Email_Subject->setText("Your\r\nvisit");

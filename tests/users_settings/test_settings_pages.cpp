@@ -11,6 +11,7 @@
 #include "core/module_hash.h"
 #include "core/module_io.h"
 #include "core/module_settings.h"
+#include "keyboard.h"
 #include "platform/secret_store.h"
 #include "qt_print.h"
 #include "users_fixture.h"
@@ -187,7 +188,8 @@ TEST_F(Pages, Server_Time_Outs_Are_Corrected_And_Stored) {
         w->Text_Http_Connect->setText(c.Connect);
         w->Text_Http_Send->setText(c.Send);
         w->Text_Http_Receive->setText(c.Receive);
-        QTest::keyClick(w.get(), Qt::Key_Return);
+        ASSERT_TRUE(Keyboard::Focus(w->Text_Http_Receive));
+        Keyboard::Press(Qt::Key_Return);
         ASSERT_TRUE(Wait_Until([&w] { return !w->isVisible(); }));
         const Practice_Settings& s = State().Settings;
         EXPECT_EQ(QList<int>({s.http_resolve, s.http_connect, s.http_send, s.http_receive}),
@@ -204,7 +206,8 @@ TEST_F(Pages, Server_Time_Outs_Are_Corrected_And_Stored) {
     const int before = State().Settings.http_connect;
     const auto e = Open<Form_Settings_Server>();
     e->Text_Http_Connect->setText("5");
-    QTest::keyClick(e.get(), Qt::Key_Escape);
+    ASSERT_TRUE(Keyboard::Focus(e->Text_Http_Connect));
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(e->isVisible());
     EXPECT_EQ(State().Settings.http_connect, before);
 }

@@ -17,6 +17,7 @@
 #include "core/module_hash.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
+#include "keyboard.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "users_fixture.h"
 #include "users_settings/form_msg_key.h"
@@ -57,14 +58,16 @@ TEST_F(Windows, Password_Prompt_Hands_Back_What_Was_Typed_Only_On_Enter) {
     Script.Then("Form_MSG_PW_Login", [](QWidget* w) {
         auto* p = static_cast<Form_MSG_PW_Login*>(w);
         EXPECT_EQ(p->Text1->echoMode(), QLineEdit::Password);
-        QTest::keyClick(p, Qt::Key_Return);  // an empty box
+        ASSERT_TRUE(Keyboard::Focus(p->Text1));
+        Keyboard::Press(Qt::Key_Return);  // an empty box
     });
     EXPECT_EQ(Module_Users::Show_PW_Login("", false, "preset"), "");
     Script.Password_Escape();
     EXPECT_EQ(Module_Users::Show_PW_Login("", false, "digest"), "digest");
     Script.Then("Form_MSG_PW_Login", [](QWidget* w) {
         auto* p = static_cast<Form_MSG_PW_Login*>(w);
-        QTest::keyClicks(p->Text1, " with spaces ");
+        ASSERT_TRUE(Keyboard::Focus(p->Text1));
+        Keyboard::Type(" with spaces ");
         QTest::mouseClick(p->Label2, Qt::LeftButton);
     });
     EXPECT_EQ(Module_Users::Show_PW_Login("", false, ""), " with spaces ");
@@ -79,23 +82,29 @@ TEST_F(Windows, Password_Prompt_Hands_Back_What_Was_Typed_Only_On_Enter) {
 }
 
 TEST_F(Windows, Key_Capture_Takes_A_Key_With_Its_Modifiers) {
+    // The window itself has the focus.
     Script.Then("Form_MSG_Key", [](QWidget* w) {
-        QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+        ASSERT_TRUE(Keyboard::Focus(w));
+        Keyboard::Press(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
     });
     EXPECT_TRUE(Module_Users::Capture_Key());
     EXPECT_EQ(Module_Users::Users().Captured_Key_Code, 76);
     EXPECT_EQ(Module_Users::Users().Captured_Key_Shift, 6);
 
     Script.Then("Form_MSG_Key", [](QWidget* w) {
-        QTest::keyClick(w, Qt::Key_Shift, Qt::ShiftModifier);
+        ASSERT_TRUE(Keyboard::Focus(w));
+        Keyboard::Press(Qt::Key_Shift);
         EXPECT_TRUE(w->isVisible());
-        QTest::keyClick(w, Qt::Key_Tab);
+        Keyboard::Press(Qt::Key_Tab);
     });
     EXPECT_TRUE(Module_Users::Capture_Key());
     EXPECT_EQ(Module_Users::Users().Captured_Key_Code, 9);
     EXPECT_EQ(Module_Users::Users().Captured_Key_Shift, 0);
 
-    Script.Then("Form_MSG_Key", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    Script.Then("Form_MSG_Key", [](QWidget* w) {
+        ASSERT_TRUE(Keyboard::Focus(w));
+        Keyboard::Press(Qt::Key_Escape);
+    });
     EXPECT_TRUE(Module_Users::Capture_Key());
     EXPECT_EQ(Module_Users::Users().Captured_Key_Code, 27);
 
@@ -119,11 +128,15 @@ TEST_F(Windows, Language_Picker_Lists_The_Language_Files) {
     EXPECT_TRUE(picker.isVisible());
     EXPECT_EQ(Module_Users::Users().Selected_LNG_Code, "preset");
     picker.List1->setCurrentRow(1);
-    QTest::keyClick(&picker, Qt::Key_Return);
+    ASSERT_TRUE(Keyboard::Focus(picker.List1));
+    Keyboard::Press(Qt::Key_Return);
     EXPECT_FALSE(picker.isVisible());
     EXPECT_EQ(Module_Users::Users().Selected_LNG_Code, "ar");
 
-    Script.Then("Form_Sel_LNG", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    Script.Then("Form_Sel_LNG", [](QWidget* w) {
+        ASSERT_TRUE(Keyboard::Focus(static_cast<Form_Sel_LNG*>(w)->List1));
+        Keyboard::Press(Qt::Key_Escape);
+    });
     EXPECT_EQ(Module_Users::Select_Language("en"), "en");
     Script.Then("Form_Sel_LNG", [](QWidget* w) {
         auto* p = static_cast<Form_Sel_LNG*>(w);
@@ -157,12 +170,15 @@ TEST_F(Windows, The_Authentication_Code_Resets_The_Administrator_Password) {
         auto* reset = static_cast<Form_MSG_PW_Login_Auth*>(w);
         QTest::mouseClick(reset->Label4, Qt::LeftButton);
         EXPECT_EQ(Service.Requests_To("SendAuthCode.php").size(), 1);
-        QTest::keyClicks(reset->Text1, " " + code);
+        ASSERT_TRUE(Keyboard::Focus(reset->Text1));
+        Keyboard::Type(" " + code);
         QTest::mouseClick(reset->Label2, Qt::LeftButton);
         EXPECT_EQ(Plain, QStringList({"authentication code not correct"}));
         reset->Text1->setText(code);
-        QTest::keyClick(reset->Text1, Qt::Key_Return);
-        QTest::keyClick(reset, Qt::Key_Escape);
+        // Enter and Escape in the box do nothing.
+        ASSERT_TRUE(Keyboard::Focus(reset->Text1));
+        Keyboard::Press(Qt::Key_Return);
+        Keyboard::Press(Qt::Key_Escape);
         EXPECT_TRUE(reset->isVisible());
         EXPECT_EQ(State().Settings.admin_hsh, Module_Hash::Hash_Text("forgotten", ""));
         QTest::mouseClick(reset->Label2, Qt::LeftButton);
@@ -191,7 +207,10 @@ TEST_F(Windows, User_Picker_Lists_The_Users_And_Hands_Back_The_Row) {
         QTest::mouseClick(p->Label_User_Sel_Over[1], Qt::LeftButton);
     });
     EXPECT_EQ(Module_Users::Show_Sel_User(), 1);
-    Script.Then("Form_Sel_User", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    Script.Then("Form_Sel_User", [](QWidget* w) {
+        ASSERT_TRUE(Keyboard::Focus(w));  // nothing in the picker takes the focus
+        Keyboard::Press(Qt::Key_Escape);
+    });
     EXPECT_EQ(Module_Users::Show_Sel_User(), -1);
 
     // More rows than the list shows: the bar moves the rows.
@@ -361,9 +380,9 @@ TEST_F(Windows, New_User_Window_Creates_The_Profile_With_What_Its_Boxes_Show) {
     window.Text_Name->setText("ana");
     for (const auto& [box, pasted] : {std::pair{window.Text_Mobile, "0912345678\n"},
                                       std::pair{window.Text_Email, "ana@clinic.com\r\n"}}) {
-        box->setFocus();
+        ASSERT_TRUE(Keyboard::Focus(box));
         QGuiApplication::clipboard()->setText(pasted);
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        Keyboard::Press(Qt::Key_V, Qt::ControlModifier);
     }
     window.Text_Email_Confirm->setText(Module_Users::Email_Auth_Code("ana@clinic.com", pin));
     QTest::mouseClick(window.Label_Ok, Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include "users_fixture.h"
+#include "keyboard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,16 +32,18 @@ Users_Script::Users_Script() : Modal_Script(Unasked_Box::Reject) {
 void Users_Script::Password(const QString& text) {
     Then("Form_MSG_PW_Login", [text](QWidget* w) {
         auto* prompt = static_cast<Form_MSG_PW_Login*>(w);
-        QTest::keyClicks(prompt->Text1, text);
-        QTest::keyClick(prompt->Text1, Qt::Key_Return);
+        ASSERT_TRUE(Keyboard::Focus(prompt->Text1));
+        Keyboard::Type(text);
+        Keyboard::Press(Qt::Key_Return);
     });
 }
 
 void Users_Script::Password_Escape() {
     Then("Form_MSG_PW_Login", [](QWidget* w) {
         auto* prompt = static_cast<Form_MSG_PW_Login*>(w);
-        QTest::keyClicks(prompt->Text1, QStringLiteral("typed"));
-        QTest::keyClick(prompt, Qt::Key_Escape);
+        ASSERT_TRUE(Keyboard::Focus(prompt->Text1));
+        Keyboard::Type(QStringLiteral("typed"));
+        Keyboard::Press(Qt::Key_Escape);
     });
 }
 
