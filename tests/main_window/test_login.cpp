@@ -9,6 +9,7 @@
 #include "core/module_hash.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
+#include "keyboard.h"
 #include "main_window/main_window_state.h"
 #include "main_window/module_instance.h"
 #include "main_window/module_wizard.h"
@@ -169,9 +170,11 @@ TEST_F(Login_Test, Lock_And_Unlock) {
 
     main->Lock_Main();
     ASSERT_TRUE(Main_State().Main_Window_Locked);
+    // The window itself holds the focus, as after a click on it.
+    ASSERT_TRUE(Keyboard::Focus(main));
     // Cancelled: still locked, no message.
     When_Modal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); }, "Form_MSG_PW_Login");
-    QTest::keyClick(main, Qt::Key_A);
+    Keyboard::Press(Qt::Key_A);
     EXPECT_TRUE(Main_State().Main_Window_Locked);
     // Wrong: "Error password", still locked.
     Answer_Password("nope");
@@ -182,7 +185,8 @@ TEST_F(Login_Test, Lock_And_Unlock) {
             static_cast<Form_MSG*>(w)->Label1->click();
         },
         "Form_MSG");
-    QTest::keyClick(main, Qt::Key_A);
+    ASSERT_TRUE(Keyboard::Focus(main));  // back on the window once the prompt has closed
+    Keyboard::Press(Qt::Key_A);
     EXPECT_EQ(shown, "Error password");
     EXPECT_TRUE(Main_State().Main_Window_Locked);
     // Right: the overlay goes.

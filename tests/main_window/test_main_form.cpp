@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QTest>
 
+#include "between_keys.h"
 #include "core/app_state.h"
 #include "core/module_lng.h"
+#include "keyboard.h"
 #include "main_window/main_window_state.h"
 #include "main_window/module_instance.h"
 #include "patient_db/patient_db_state.h"
@@ -80,8 +82,16 @@ TEST_F(Main_Form_Test, Agent_Is_Started_And_Ends_Only_With_Shift_Held) {
         ASSERT_NE(main, nullptr);
         const qint64 pid = Main_State().Agent_PID;
         ASSERT_GT(pid, 0);
-        if (shift) QTest::keyPress(main, Qt::Key_Shift, Qt::ShiftModifier);
-        main->close();
+        if (shift) {
+            // Closed with Shift held down: as its release comes.
+            ASSERT_TRUE(Keyboard::Focus(main));
+            const Between_Keys close([main](int key_event) {
+                if (key_event == 1) main->close();
+            });
+            Keyboard::Press(Qt::Key_Shift);
+        } else {
+            main->close();
+        }
         ASSERT_TRUE(Wait_Until([this] { return Ended; }));
         EXPECT_EQ(Module_Start::Read_Running(), "0");
         if (shift) {

@@ -13,6 +13,7 @@
 #include "core/app_state.h"
 #include "core/module_lng.h"
 #include "drawn_lines.h"
+#include "keyboard.h"
 #include "main_window/form_clock.h"
 #include "main_window/module_noti.h"
 #include "patient_db/class_patient_info.h"
@@ -481,7 +482,10 @@ TEST_F(Noti_Reload, Refresh_Only_Escape_And_Closing) {
     EXPECT_EQ(Drawn(w), QStringList{"pending"});
 
     Module_Noti::Noti_Add(5, "update", "update", "0", "6", "", false);
-    Answer(w, [](Form_MSG* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    Answer(w, [](Form_MSG* box) {
+        ASSERT_TRUE(Keyboard::Focus(box));  // nothing in a message takes the focus
+        Keyboard::Press(Qt::Key_Escape);
+    });
     EXPECT_EQ(Drawn(w), QStringList({"pending", "update"}));
 
     // Reload with no database open ends without a message.

@@ -9,6 +9,7 @@
 
 #include "core/module_fun_helpers.h"
 #include "core/module_lng.h"
+#include "keyboard.h"
 #include "main_window/main_window_state.h"
 #include "main_window/module_patient_search.h"
 #include "patient_db/class_patient_info.h"
@@ -348,10 +349,14 @@ class Patient_List_Window : public Start_Test {
     // Types into the box and waits for the search after the pause.
     void Type(const QString& text) {
         W->Text_LookFor->clear();
-        QTest::keyClicks(W->Text_LookFor, text);
+        ASSERT_TRUE(Keyboard::Focus(W->Text_LookFor));
+        Keyboard::Type(text);
         ASSERT_TRUE(Wait_Until([this] { return !W->Timer_Text_LookFor->isActive(); }));
     }
-    void Key(Qt::Key key) { QTest::keyClick(W->Text_LookFor, key); }
+    void Key(Qt::Key key) {
+        ASSERT_TRUE(Keyboard::Focus(W->Text_LookFor));
+        Keyboard::Press(key);
+    }
 
     Form_Main* W = nullptr;
     QStringList Opened;
@@ -517,7 +522,8 @@ TEST_F(Patient_List_Window, Typing_Waits_For_The_Pause_And_Case_Alone_Searches_N
     Fill(5);
     Main_State().Look_For_Timer_Delay = 150;
     W->Text_LookFor->clear();
-    QTest::keyClicks(W->Text_LookFor, "patient 1");
+    ASSERT_TRUE(Keyboard::Focus(W->Text_LookFor));
+    Keyboard::Type("patient 1");
     // Still the whole list until the pause has passed.
     EXPECT_EQ(W->Search_Res.ListCount(), 5);
     EXPECT_TRUE(W->Timer_Text_LookFor->isActive());

@@ -1,13 +1,15 @@
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "between_keys.h"
 #include "core/app_state.h"
 #include "core/module_lng.h"
+#include "keyboard.h"
 #include "main_window/main_window_state.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_db.h"
@@ -21,12 +23,6 @@
 #include "users_settings/form_sel_db.h"
 
 namespace {
-
-// One key event straight to the widget, as the system sends it.
-void Send_Key(QWidget* to, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers) {
-    QKeyEvent event(type, key, modifiers);
-    QApplication::sendEvent(to, &event);
-}
 
 // Geometry, caption, tag and state of each item of the menu.
 QStringList Items(Form_Main* main) {
@@ -160,8 +156,8 @@ TEST_F(Side_Menu, Each_Item_Opens_Its_Window) {
 
 TEST_F(Side_Menu, Ctrl_Shortcuts_Work_From_The_Search_Box) {
     Record_Launchers();
-    Box->setFocus();
     Box->setText("abc");
+    ASSERT_TRUE(Keyboard::Focus(Box));
     const struct {
         Qt::Key Key;
         const char* Call;
@@ -170,72 +166,79 @@ TEST_F(Side_Menu, Ctrl_Shortcuts_Work_From_The_Search_Box) {
                 {Qt::Key_R, "report"},      {Qt::Key_C, "control_center"}};
     for (const auto& k : keys) {
         Calls.clear();
-        QTest::keyClick(Box, k.Key, Qt::ControlModifier);
+        Keyboard::Press(k.Key, Qt::ControlModifier);
         ASSERT_EQ(Calls.size(), 1) << k.Call;
         EXPECT_TRUE(Calls[0].startsWith(k.Call)) << k.Call;
         EXPECT_FALSE(Main->Picture_CTRL->isVisible()) << k.Call;
-        Box->setFocus();
+        ASSERT_TRUE(Keyboard::Focus(Box));
     }
     // The box never saw them: Ctrl+A did not select, Ctrl+C did not copy, nothing typed.
     EXPECT_EQ(Box->text(), "abc");
     EXPECT_FALSE(Box->hasSelectedText());
 
-    // Ctrl+S and F3 put the focus into the box.
-    Main->setFocus();
-    QTest::keyClick(Main, Qt::Key_S, Qt::ControlModifier);
+    // Ctrl+S and F3 put the focus into the box, from the window itself as a click leaves it.
+    ASSERT_TRUE(Keyboard::Focus(Main));
+    Keyboard::Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Main->focusWidget(), Box);
-    Main->setFocus();
-    QTest::keyClick(Main, Qt::Key_F3);
+    ASSERT_TRUE(Keyboard::Focus(Main));
+    Keyboard::Press(Qt::Key_F3);
     EXPECT_EQ(Main->focusWidget(), Box);
 }
 
 TEST_F(Side_Menu, Ctrl_Alone_Shows_The_Shortcuts_Until_A_Key_Is_Released) {
     Record_Launchers();
+    const auto shortcuts_shown = [this] { return Main->Picture_CTRL->isVisible(); };
+    const auto shift_held = [this] { return Main->Shift_Is_Held(); };
     for (QWidget* target : {static_cast<QWidget*>(Main.data()), static_cast<QWidget*>(Box)}) {
-        Send_Key(target, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-        EXPECT_TRUE(Main->Picture_CTRL->isVisible());
-        Send_Key(target, QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);  // no shortcut
-        EXPECT_TRUE(Main->Picture_CTRL->isVisible());
-        Send_Key(target, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
-        EXPECT_FALSE(Main->Picture_CTRL->isVisible());
+        ASSERT_TRUE(Keyboard::Focus(target));
+        // Ctrl down, Q down (no shortcut), Q up, Ctrl up.
+        Seen_Between_Keys shown(shortcuts_shown);
+        Keyboard::Press(Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_EQ(shown.After(), QList<bool>({true, true, false, false}));
     }
-    // Ctrl+Shift+N is no shortcut, and Shift with Ctrl is not Shift held.
-    Send_Key(Box, QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    // Ctrl+Shift+N is no shortcut, and Shift with Ctrl held is not Shift held.
+    Keyboard::Press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(Main->Picture_CTRL->isVisible());
-    EXPECT_FALSE(Main->Shift_Is_Held());
     EXPECT_TRUE(Calls.isEmpty());
-    Send_Key(Box, QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
-    EXPECT_TRUE(Main->Shift_Is_Held());
-    Send_Key(Box, QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
-    EXPECT_FALSE(Main->Shift_Is_Held());
+    {
+        Seen_Between_Keys held(shift_held);
+        Keyboard::Press(Qt::Key_Shift, Qt::ControlModifier);
+        EXPECT_EQ(held.After(), QList<bool>({false, false, false, false}));
+    }
+    Seen_Between_Keys held(shift_held);
+    Keyboard::Press(Qt::Key_Shift);
+    EXPECT_EQ(held.After(), QList<bool>({true, false}));
 }
 
 TEST_F(Side_Menu, The_Splash_Blocks_Shortcuts_And_Enter_Takes_Continue) {
     Record_Launchers();
     Main->Picture_Splash_Over->show();
-    QTest::keyClick(Main, Qt::Key_N, Qt::ControlModifier);
-    Send_Key(Main, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-    EXPECT_FALSE(Main->Picture_CTRL->isVisible());
+    ASSERT_TRUE(Keyboard::Focus(Main));
+    {
+        Seen_Between_Keys shown([this] { return Main->Picture_CTRL->isVisible(); });
+        Keyboard::Press(Qt::Key_N, Qt::ControlModifier);
+        EXPECT_FALSE(shown.After().contains(true));
+    }
     EXPECT_TRUE(Calls.isEmpty());
 
     Main->Label_Splash_Stat->setText("shown");
-    QTest::keyClick(Main, Qt::Key_Return);
+    Keyboard::Press(Qt::Key_Return);
     EXPECT_EQ(Status(Main), "shown");  // no link, no action
     Main->Label_Splash_Continue->show();
-    QTest::keyClick(Main, Qt::Key_Return);
+    Keyboard::Press(Qt::Key_Return);
     EXPECT_EQ(Status(Main), "  please wait...  ");
 }
 
 TEST_F(Side_Menu, Enter_Is_The_Search_Box_Own_Or_Brings_The_Focus_There) {
     // In the box Enter is the search's own: the window does not select the text.
     Box->setText("lina");
-    Box->setFocus();
+    ASSERT_TRUE(Keyboard::Focus(Box));
     Box->deselect();
-    QTest::keyClick(Box, Qt::Key_Return);
+    Keyboard::Press(Qt::Key_Return);
     EXPECT_EQ(Box->selectedText(), QString());
 
-    Main->setFocus();
-    QTest::keyClick(Main, Qt::Key_Return);
+    ASSERT_TRUE(Keyboard::Focus(Main));
+    Keyboard::Press(Qt::Key_Return);
     EXPECT_EQ(Main->focusWidget(), Box);
     EXPECT_EQ(Box->selectedText(), "lina");
 }
@@ -244,23 +247,25 @@ TEST_F(Side_Menu, The_Lock_Key_Locks_And_Any_Key_Then_Only_Unlocks) {
     Record_Launchers();
     // The default lock key "0" never matches, not even a key without a code.
     ASSERT_EQ(State().User.Lock_Key_Code, 0);
-    for (const Qt::Key key : {Qt::Key_Meta, Qt::Key_F12, Qt::Key_0})
-        Send_Key(Box, QEvent::KeyPress, key, Qt::NoModifier);
+    ASSERT_TRUE(Keyboard::Focus(Box));
+    for (const Qt::Key key : {Qt::Key_Super_L, Qt::Key_F12, Qt::Key_0}) Keyboard::Press(key);
     EXPECT_FALSE(Main_State().Main_Window_Locked);
 
     State().User.Lock_Key_Code = 123;  // F12
     State().User.Lock_Key_Shift = 0;
-    Box->setFocus();
-    QTest::keyClick(Box, Qt::Key_F12, Qt::ShiftModifier);  // another Shift state
+    Keyboard::Press(Qt::Key_F12, Qt::ShiftModifier);  // another Shift state
     EXPECT_FALSE(Main_State().Main_Window_Locked);
-    QTest::keyClick(Box, Qt::Key_F12);
+    Keyboard::Press(Qt::Key_F12);
     ASSERT_TRUE(Main_State().Main_Window_Locked);
     EXPECT_TRUE(Main->Picture_Splash_Over->isVisible());
 
-    // Locked: a shortcut only unlocks (the profile has no password).
-    Send_Key(Main, QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+    // Locked: a shortcut only unlocks (the profile has no password); F3 leaves the focus on
+    // the window.
+    ASSERT_TRUE(Keyboard::Focus(Main));
+    Keyboard::Press(Qt::Key_F3);
     EXPECT_FALSE(Main_State().Main_Window_Locked);
     EXPECT_FALSE(Main->Picture_Splash_Over->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), Main.data());
     EXPECT_TRUE(Calls.isEmpty());
 }
 

@@ -12,6 +12,7 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_lng.h"
+#include "keyboard.h"
 #include "main_window/form_command.h"
 #include "main_window/form_main_error.h"
 #include "main_window/form_new_installation.h"
@@ -90,7 +91,10 @@ TEST_F(Start_Test, The_Report_Reads_In_The_Language_Last_Used) {
             direction = report->Label1->layoutDirection();
             left = Latin_Words_Shown(report);
             Save_Screenshot(report, "error_window_rtl");
-            report->reject();
+            // Escape from the text box, which has the focus, closes it.
+            ASSERT_TRUE(Wait_Until([report] { return report->Text_MSG->hasFocus(); }));
+            Keyboard::Press(Qt::Key_Escape);
+            EXPECT_FALSE(report->isVisible());
         },
         "Form_Main_Error");
     Form_Main* main = Start_Program();
@@ -110,7 +114,7 @@ TEST_F(Start_Test, Typing_Stops_The_Countdown_And_A_Report_Is_Sent) {
         [&](QWidget* w) {
             auto* report = static_cast<Form_Main_Error*>(w);
             ASSERT_TRUE(Wait_Until([report] { return report->Text_MSG->hasFocus(); }));
-            QTest::keyClick(report->Text_MSG, Qt::Key_X);
+            Keyboard::Type("x");
             QTest::qWait(300);
             EXPECT_TRUE(report->isVisible());
             EXPECT_EQ(report->Label2->text(), "Continue...");

@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
@@ -24,6 +24,7 @@
 #include <string>
 #include <utility>
 
+#include "between_keys.h"
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_io.h"
@@ -170,20 +171,11 @@ TEST_F(Patient_Window, F5_Escape_And_The_Menu) {
         EXPECT_FALSE(f->Picture_Over_Set->isVisible());
         EXPECT_TRUE(f->isVisible()) << "the first Escape only closes the menu";
         // Ctrl held shows the shortcuts; letting it go hides them.
-        struct Shown_At_Release : QObject {
-            QWidget* Panel = nullptr;
-            bool Shown = false;
-            bool eventFilter(QObject*, QEvent* event) override {
-                if (event->type() == QEvent::KeyRelease) Shown = Panel->isVisible();
-                return false;
-            }
-        } seen;
-        seen.Panel = f->Picture_CTRL;
-        qApp->installEventFilter(&seen);
-        Keyboard::Press(Qt::Key_Control);
-        qApp->removeEventFilter(&seen);
-        EXPECT_TRUE(seen.Shown);
-        EXPECT_FALSE(f->Picture_CTRL->isVisible());
+        {
+            Seen_Between_Keys shortcuts([f] { return f->Picture_CTRL->isVisible(); });
+            Keyboard::Press(Qt::Key_Control);
+            EXPECT_EQ(shortcuts.After(), QList<bool>({true, false}));
+        }
         Keyboard::Press(Qt::Key_Escape);
         EXPECT_FALSE(f->isVisible());
     });
