@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -410,8 +411,10 @@ class Noti_Reload : public Noti_Panel {
         return w;
     }
 
-    // Answers the question of the refresh icon with the action on its box.
-    void Answer(Form_Main* w, const std::function<void(Form_MSG*)>& action) {
+    // Answers the question of the refresh icon (or of what asks instead) with the action on
+    // its box.
+    void Answer(Form_Main* w, const std::function<void(Form_MSG*)>& action,
+                const std::function<void()>& ask = {}) {
         bool asked = false;
         When_Modal(
             [&](QWidget* box) {
@@ -425,7 +428,10 @@ class Noti_Reload : public Noti_Panel {
                 action(msg);
             },
             "Form_MSG");
-        QTest::mouseClick(w->Image_Noti_Refresh, Qt::LeftButton);
+        if (ask)
+            ask();
+        else
+            QTest::mouseClick(w->Image_Noti_Refresh, Qt::LeftButton);
         EXPECT_TRUE(asked);
     }
 
@@ -478,7 +484,13 @@ TEST_F(Noti_Reload, Refresh_Only_Escape_And_Closing) {
     Answer(w, [](Form_MSG* box) { box->close(); });
     EXPECT_EQ(Drawn(w), QStringList());
 
-    Answer(w, [](Form_MSG* box) { box->Label2->click(); });
+    // F5 asks the same, typed in the search box too.
+    Answer(
+        w, [](Form_MSG* box) { box->Label2->click(); },
+        [w] {
+            ASSERT_TRUE(Keyboard::Focus(w->Text_LookFor));
+            Keyboard::Press(Qt::Key_F5);
+        });
     EXPECT_EQ(Drawn(w), QStringList{"pending"});
 
     Module_Noti::Noti_Add(5, "update", "update", "0", "6", "", false);

@@ -181,6 +181,44 @@ TEST_F(Patient_Window, F5_Escape_And_The_Menu) {
     });
 }
 
+TEST_F(Patient_Window, Ctrl_Keys_Open_The_Agreement_The_Identity_And_The_Attachment) {
+    const Window_Launchers kept = Launchers();
+    QString opened;
+    Launchers().Form_Patient_Deal = [&](QWidget*, const QString&, const QString&) {
+        opened = "agreement";
+    };
+    Launchers().Add_Atth = [&](QWidget*, const QString&, const QString&, bool, bool) {
+        opened = "attachment";
+        return QString();
+    };
+    // The agreement has a launcher of its own; the others open their modal window.
+    const struct {
+        Qt::Key Key;
+        QString Opens;
+    } cases[] = {
+        {Qt::Key_A, "agreement"}, {Qt::Key_I, "Form_Patient_ID"}, {Qt::Key_T, "QFileDialog"}};
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Opens.toStdString());
+            opened.clear();
+            const QByteArray modal = c.Opens.toLatin1();
+            if (c.Opens != "agreement")
+                When_Modal(
+                    [&](QWidget* w) {
+                        opened = c.Opens;
+                        static_cast<QDialog*>(w)->reject();
+                    },
+                    modal.constData());
+            ASSERT_TRUE(Keyboard::Focus(f));  // nothing in the file takes the focus
+            Keyboard::Press(c.Key, Qt::ControlModifier);
+            EXPECT_TRUE(Wait_Until([&] { return !opened.isEmpty(); }));
+            EXPECT_EQ(opened, c.Opens);
+            EXPECT_FALSE(f->Picture_CTRL->isVisible());
+        }
+    });
+    Launchers() = kept;
+}
+
 TEST_F(Patient_Window, Server_Change_Waits_For_The_Editor_Then_Says_Updated) {
     Open(Rich, [&](Form_Patient_Profile* f) {
         // The file gets another first name; the record in memory keeps the old one.
