@@ -440,7 +440,9 @@ QWidget* Receiver() {
     if (QWidget* popup = QApplication::activePopupWidget())
         return popup->focusWidget() ? popup->focusWidget() : popup;
     if (QWidget* focus = QApplication::focusWidget()) return focus;
-    return QApplication::activeWindow();
+    // Offscreen, a list that has closed stays the active window, hidden: no window has the keys.
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
 }
 
 void Deliver(const Key_Event& k) {
@@ -485,8 +487,7 @@ void Deliver(const Key_Event& k) {
 void Reactivate_Top() {
     QWidget* top = QApplication::activeModalWidget();
     if (Receiver() || !top || !top->isVisible()) return;
-    top->activateWindow();
-    (void)QTest::qWaitForWindowActive(top);
+    (void)Activate(top);
 }
 
 void Send(const QList<Physical>& keys) {
@@ -506,13 +507,21 @@ void Send(const QList<Physical>& keys) {
 
 }  // namespace
 
+bool Activate(QWidget* window) {
+    if (!window) return false;
+    window = window->window();
+    // An open list or calendar holds the keyboard without ever being the active window.
+    if (QApplication::activeWindow() == window ||
+        (window->windowType() == Qt::Popup && window->isVisible()))
+        return true;
+    window->activateWindow();
+    // Qt counts a window as active while a dialog of its own or the window it belongs to is:
+    // the keys go to the one the application has as its active window.
+    return Wait_Until([window] { return QApplication::activeWindow() == window; }, 5000);
+}
+
 bool Focus(QWidget* control) {
-    if (!control) return false;
-    QWidget* window = control->window();
-    if (!window->isActiveWindow()) {
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window)) return false;
-    }
+    if (!control || !Activate(control->window())) return false;
     control->setFocus();
     QWidget* expected = control->focusProxy() ? control->focusProxy() : control;
     if (!Wait_Until([expected] { return QApplication::focusWidget() == expected; })) return false;

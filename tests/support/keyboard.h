@@ -24,6 +24,12 @@ enum class Layout { US, Arabic_Digits, Persian };
 void Use_Layout(Layout layout);
 Layout Layout_In_Use();
 
+// Brings the window to the front, the active one, as a click on its title bar does: its keys go
+// to the control that holds the focus in it, or to the window where none does. Offscreen no
+// window manager brings back the window under a dialog that has closed. False when it does not
+// become active.
+bool Activate(QWidget* window);
+
 // Gives the control the focus, its window active, as a user's Tab or click brings it there, and
 // lets the program run until the control has it (and has done what it does on getting it);
 // false when it does not get it.

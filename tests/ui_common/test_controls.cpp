@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "keyboard.h"
 #include "qt_print.h"
 #include "real_display.h"
 #include "temp_data_root.h"
@@ -334,6 +336,12 @@ TEST(Controls, A_Caption_Stays_Inside_Its_Window) {
 }
 
 namespace {
+// A one-line box and the control that takes the focus for it: the combo box for its own box.
+struct Box {
+    QLineEdit* box;
+    QWidget* focus;
+};
+
 // A window with a box of each kind: plain, password and an editable combo box's, not shown yet.
 struct Box_Kinds {
     QWidget Window;
@@ -347,6 +355,9 @@ struct Box_Kinds {
         for (QWidget* w : {static_cast<QWidget*>(Plain), static_cast<QWidget*>(Password),
                            static_cast<QWidget*>(Combo)})
             layout->addWidget(w);
+    }
+    QList<Box> Boxes() const {
+        return {{Plain, Plain}, {Password, Password}, {Combo->lineEdit(), Combo}};
     }
 };
 }  // namespace
@@ -363,18 +374,20 @@ TEST(Controls, A_One_Line_Box_Holds_What_It_Shows) {
     EXPECT_EQ(plain->text(), "0912345678");
 
     // A spreadsheet cell pasted at the end and in the middle: the caret stays after it.
-    for (QLineEdit* box : {plain, password, combo->lineEdit()}) {
+    for (const Box& b : kinds.Boxes()) {
+        QLineEdit* box = b.box;
+        ASSERT_TRUE(Keyboard::Focus(b.focus));
         box->setText("0123789");
         box->setModified(false);
         box->setCursorPosition(4);
         QGuiApplication::clipboard()->setText("456\n");
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        Keyboard::Press(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(box->text(), "0123456 789");
         EXPECT_EQ(box->cursorPosition(), 8);
         EXPECT_TRUE(box->isModified());
         box->end(false);
         QGuiApplication::clipboard()->setText("\r\n0\r");
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        Keyboard::Press(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(box->text(), "0123456 789 0");
         EXPECT_EQ(box->cursorPosition(), 13);
     }
@@ -411,6 +424,9 @@ void Menu_Paste(QLineEdit* box) {
     for (QMenu* m : box->findChildren<QMenu*>())
         if (m->isVisible()) menu = m;
     ASSERT_NE(menu, nullptr);
+    // Staff choose from a menu they see: on the display, one closed before it is up leaves the
+    // window without the keyboard.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     QAction* paste = nullptr;
     for (QAction* a : menu->actions())
         if (a->text().startsWith("&Paste")) paste = a;
@@ -440,35 +456,29 @@ void Drop_At_End(QLineEdit* box, const QString& text) {
 TEST(Controls, What_Staff_Paste_Enters_A_One_Line_Box_As_One_Edit) {
     Real_Display::Also_On_Display(120000);
     Box_Kinds kinds;
-    QLineEdit *plain = kinds.Plain, *password = kinds.Password;
+    QLineEdit* plain = kinds.Plain;
     QComboBox* combo = kinds.Combo;
     kinds.Window.resize(400, 120);
     kinds.Window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&kinds.Window));
     QClipboard* clipboard = QGuiApplication::clipboard();
 
-    // Each way a paste enters; the key goes to the focus widget (for the combo, the combo).
+    // Each way a paste enters; the keys go to the control with the focus (for the combo, the
+    // combo).
     const struct Way {
         const char* name;
-        std::function<void(QLineEdit*, QWidget*)> paste;
+        std::function<void(QLineEdit*)> paste;
     } ways[] = {
-        {"Ctrl+V", [](QLineEdit*,
-                      QWidget* focus) { QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier); }},
-        {"Shift+Insert",
-         [](QLineEdit*, QWidget* focus) {
-             QTest::keyClick(focus, Qt::Key_Insert, Qt::ShiftModifier);
-         }},
-        {"menu", [](QLineEdit* box, QWidget*) { Menu_Paste(box); }},
+        {"Ctrl+V", [](QLineEdit*) { Keyboard::Press(Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](QLineEdit*) { Keyboard::Press(Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"menu", [](QLineEdit* box) { Menu_Paste(box); }},
     };
-    const struct Box {
-        QLineEdit* box;
-        QWidget* focus;
-    } boxes[] = {{plain, plain}, {password, password}, {combo->lineEdit(), combo}};
+    const QList<Box> boxes = kinds.Boxes();
     for (const Way& way : ways) {
         for (const Box& b : boxes) {
             SCOPED_TRACE(std::string(way.name) + " " + b.box->metaObject()->className() +
                          (b.box->echoMode() == QLineEdit::Password ? " password" : ""));
-            b.focus->setFocus();
+            ASSERT_TRUE(Keyboard::Focus(b.focus));
             // A spreadsheet cell in the middle, then breaks alone at the end, text from a web
             // page or a PDF file (line and paragraph separators, NEXT LINE), then, as the
             // control, a paste without a break.
@@ -493,7 +503,7 @@ TEST(Controls, What_Staff_Paste_Enters_A_One_Line_Box_As_One_Edit) {
                 b.box->setCursorPosition(p.cursor);
                 b.box->setModified(false);
                 clipboard->setText(QString::fromUtf8(p.clip));
-                const Sent_Texts sent = While(b.box, [&] { way.paste(b.box, b.focus); });
+                const Sent_Texts sent = While(b.box, [&] { way.paste(b.box); });
                 const QStringList once =
                     p.shown ? QStringList{QString::fromLatin1(p.shown)} : QStringList{};
                 EXPECT_EQ(sent.Edited, once) << p.clip;
@@ -509,27 +519,27 @@ TEST(Controls, What_Staff_Paste_Enters_A_One_Line_Box_As_One_Edit) {
     // and a selection the paste replaced comes back.
     for (QWidget* focus : {static_cast<QWidget*>(plain), static_cast<QWidget*>(combo)}) {
         QLineEdit* box = focus == combo ? combo->lineEdit() : plain;
-        focus->setFocus();
+        ASSERT_TRUE(Keyboard::Focus(focus));
         box->setText("0123");
         box->end(false);
-        QTest::keyClicks(focus, "9");
+        Keyboard::Type("9");
         clipboard->setText("45\r\n6\r\n");
-        QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+        Keyboard::Press(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(box->text(), "0123945 6");
-        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        Keyboard::Press(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(box->text(), "01239");
-        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        Keyboard::Press(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(box->text(), "0123");
         // Over a selection typed after the paste, and typing after it is a step of its own.
         box->setText("0123789");
         box->setSelection(4, 3);
         clipboard->setText("\n456\n");
-        QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+        Keyboard::Press(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(box->text(), "0123 456");
-        QTest::keyClicks(focus, "0");
-        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        Keyboard::Type("0");
+        Keyboard::Press(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(box->text(), "0123 456");
-        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        Keyboard::Press(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(box->text(), "0123789");
         EXPECT_EQ(box->selectedText(), "789");
 
@@ -544,41 +554,41 @@ TEST(Controls, What_Staff_Paste_Enters_A_One_Line_Box_As_One_Edit) {
             {"cleared by select-all and Backspace",
              [&] {
                  box->setText("0123");
-                 QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-                 QTest::keyClick(focus, Qt::Key_Backspace);
+                 Keyboard::Press(Qt::Key_A, Qt::ControlModifier);
+                 Keyboard::Press(Qt::Key_Backspace);
              },
              "0912345678", "", "0123"},
             {"cleared by Ctrl+X",
              [&] {
                  box->setText("0123");
-                 QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-                 QTest::keyClick(focus, Qt::Key_X, Qt::ControlModifier);
+                 Keyboard::Press(Qt::Key_A, Qt::ControlModifier);
+                 Keyboard::Press(Qt::Key_X, Qt::ControlModifier);
              },
              "0912345678", "", "0123"},
             {"empty from the start", [&] { box->setText(""); }, "0912345678", "", ""},
             {"all selected",
              [&] {
                  box->setText("0123");
-                 QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+                 Keyboard::Press(Qt::Key_A, Qt::ControlModifier);
              },
              "0912345678", "0123", "0123"},
             {"all selected, caret at the start",
              [&] {
                  box->setText("0123");
-                 QTest::keyClick(focus, Qt::Key_Home, Qt::ShiftModifier);
+                 Keyboard::Press(Qt::Key_Home, Qt::ShiftModifier);
              },
              "0912345678", "0123", "0123"},
             {"caret at the end of what was typed",
              [&] {
                  box->setText("");
-                 QTest::keyClicks(focus, "0123");
+                 Keyboard::Type("0123");
              },
              "01230912345678", "0123", ""},
             {"caret at the start of what was typed",
              [&] {
                  box->setText("");
-                 QTest::keyClicks(focus, "0123");
-                 QTest::keyClick(focus, Qt::Key_Home);
+                 Keyboard::Type("0123");
+                 Keyboard::Press(Qt::Key_Home);
              },
              "0912345678 0123", "0123", ""},
         };
@@ -590,13 +600,13 @@ TEST(Controls, What_Staff_Paste_Enters_A_One_Line_Box_As_One_Edit) {
                 const QString pasted =
                     with_break ? QString(s.pasted) : QString(s.pasted).remove(' ');
                 const Sent_Texts sent =
-                    While(box, [&] { QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier); });
+                    While(box, [&] { Keyboard::Press(Qt::Key_V, Qt::ControlModifier); });
                 EXPECT_EQ(sent.Edited, QStringList{pasted});
                 EXPECT_EQ(sent.Changed, QStringList{pasted});
                 EXPECT_EQ(box->text(), pasted);
-                QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+                Keyboard::Press(Qt::Key_Z, Qt::ControlModifier);
                 EXPECT_EQ(box->text(), QString(s.undone));
-                QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+                Keyboard::Press(Qt::Key_Z, Qt::ControlModifier);
                 EXPECT_EQ(box->text(), QString(s.undone_twice));
             }
         }
@@ -667,15 +677,15 @@ TEST(Controls, A_Box_Checks_The_Line_As_It_Would_The_Paste) {
         // The caret where a click into the empty box puts it.
         p.box->setText("");
         p.box->home(false);
-        p.box->setFocus();
+        ASSERT_TRUE(Keyboard::Focus(p.box));
         QGuiApplication::clipboard()->setText(p.clip);
         const Sent_Texts sent =
-            While(p.box, [&] { QTest::keyClick(p.box, Qt::Key_V, Qt::ControlModifier); });
+            While(p.box, [] { Keyboard::Press(Qt::Key_V, Qt::ControlModifier); });
         const QStringList once = *p.shown ? QStringList{p.shown} : QStringList{};
         EXPECT_EQ(sent.Edited, once);
         EXPECT_EQ(sent.Changed, once);
         EXPECT_EQ(p.box->text(), QString(p.shown));
-        QTest::keyClick(p.box, Qt::Key_Z, Qt::ControlModifier);
+        Keyboard::Press(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(p.box->text(), "");
     }
 }
@@ -695,11 +705,10 @@ TEST(Controls, A_Box_That_Holds_Lines_Keeps_Them) {
     note->setText("a\rb\n\n");
     EXPECT_EQ(note->text(), "a\rb\n\n");
     note->setText(stored);
-    note->setFocus();
+    ASSERT_TRUE(Keyboard::Focus(note));
     note->end(false);
     QGuiApplication::clipboard()->setText("then the filling\r\n");
-    const Sent_Texts sent =
-        While(note, [&] { QTest::keyClick(note, Qt::Key_V, Qt::ControlModifier); });
+    const Sent_Texts sent = While(note, [] { Keyboard::Press(Qt::Key_V, Qt::ControlModifier); });
     EXPECT_EQ(sent.Edited, QStringList{stored + "then the filling"});
     EXPECT_EQ(note->text(), stored + "then the filling");
     note->setText("a\r\nb");
@@ -740,8 +749,9 @@ TEST(Controls, A_Date_Box_Reads_In_The_Order_Of_Its_Format) {
                 // Tab into the box starts on the year; Tab goes on to the month.
                 box->clearFocus();
                 box->setFocus(Qt::TabFocusReason);
+                ASSERT_EQ(QApplication::focusWidget(), box);
                 EXPECT_EQ(box->currentSection(), QDateTimeEdit::YearSection);
-                QTest::keyClick(box, Qt::Key_Tab);
+                Keyboard::Press(Qt::Key_Tab);
                 EXPECT_EQ(box->currentSection(), QDateTimeEdit::MonthSection);
                 EXPECT_EQ(box->date(), QDate(2024, 12, 3));
             }

@@ -8,17 +8,20 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSpinBox>
 #include <QStringList>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "keyboard.h"
 #include "qt_print.h"
+#include "real_display.h"
 #include "ui_common/key_preview.h"
 
 namespace {
 
 // A dialog whose rule notes every key it is shown, with the control it was sent to, and uses
-// up "X" and Escape only.
+// up the X key and Escape only.
 class Key_Dialog : public ::testing::Test {
   protected:
     Key_Dialog() {
@@ -49,7 +52,7 @@ class Key_Dialog : public ::testing::Test {
             },
             [this] { ++Releases; });
         Window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
+        EXPECT_TRUE(Keyboard::Activate(&Window));
     }
 
     QDialog Window;
@@ -65,25 +68,27 @@ class Key_Dialog : public ::testing::Test {
 // A key reaches the rule once, where it was sent, before the control: one the rule leaves is
 // the control's, and is not shown to the rule again as it goes up to the control's parents.
 TEST_F(Key_Dialog, The_Rule_Sees_Each_Key_Once_Before_The_Control) {
-    Box->setFocus();
-    QTest::keyClicks(Box, "abX");
+    ASSERT_TRUE(Keyboard::Focus(Box));
+    Keyboard::Type("abx");
     EXPECT_EQ(Box->text(), "ab");
     // F2 is no line edit's: it goes up through the frame to the window, and the rule sees it once.
-    QTest::keyClick(Box, Qt::Key_F2);
-    EXPECT_EQ(Seen, QStringList({"Box:a", "Box:b", "Box:X", "Box:"}));
+    Keyboard::Press(Qt::Key_F2);
+    EXPECT_EQ(Seen, QStringList({"Box:a", "Box:b", "Box:x", "Box:"}));
     EXPECT_EQ(Releases, 4);
-    // A box made later is covered too: the rule takes its "X" first.
+    // A box made later is covered too: the rule takes its x first.
     auto* later = new QLineEdit(Frame);
     later->setObjectName(QStringLiteral("Later"));
     later->show();
-    later->setFocus();
+    ASSERT_TRUE(Keyboard::Focus(later));
     Seen.clear();
-    QTest::keyClicks(later, "cX");
+    Keyboard::Type("cx");
     EXPECT_EQ(later->text(), "c");
-    EXPECT_EQ(Seen, QStringList({"Later:c", "Later:X"}));
-    // Keys sent to the window itself.
+    EXPECT_EQ(Seen, QStringList({"Later:c", "Later:x"}));
+    // With no control holding the focus, the keys go to the window itself.
+    later->clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
     Seen.clear();
-    QTest::keyClick(&Window, Qt::Key_Escape);
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_EQ(Seen, QStringList({"Window:\x1b"}));
     EXPECT_FALSE(Window.isVisible());
 }
@@ -91,14 +96,15 @@ TEST_F(Key_Dialog, The_Rule_Sees_Each_Key_Once_Before_The_Control) {
 // A key pressed in a list or a menu open over the window is the pop-up's, also while the list
 // closes on it; once the pop-up has closed, the rule has the next key.
 TEST_F(Key_Dialog, A_Pop_Up_Keeps_Its_Keys_From_The_Rule) {
+    Real_Display::Also_On_Display(120000);
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
         List->setCurrentIndex(0);
-        List->setFocus();
+        ASSERT_TRUE(Keyboard::Focus(List));
         List->showPopup();
         QWidget* view = List->view();
         ASSERT_TRUE(view->isVisible());
-        QTest::keyClick(view, Qt::Key_Down);
-        QTest::keyClick(view, key);
+        Keyboard::Press(Qt::Key_Down);
+        Keyboard::Press(key);
         EXPECT_FALSE(view->isVisible());
         EXPECT_TRUE(Window.isVisible());
         EXPECT_EQ(List->currentIndex(), key == Qt::Key_Escape ? 0 : 1);
@@ -108,13 +114,59 @@ TEST_F(Key_Dialog, A_Pop_Up_Keeps_Its_Keys_From_The_Rule) {
     menu.addAction(QStringLiteral("entry"));
     menu.popup(Window.mapToGlobal(QPoint(10, 10)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-    QTest::keyClicks(&menu, "X");
-    QTest::keyClick(&menu, Qt::Key_Escape);
+    Keyboard::Type("x");
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(menu.isVisible());
     EXPECT_TRUE(Window.isVisible());
     EXPECT_TRUE(Seen.isEmpty()) << Seen.join(", ").toStdString();
     // At once after: the window's.
-    QTest::keyClick(List, Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), List);
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_EQ(Seen, QStringList({"List:\x1b"}));
     EXPECT_FALSE(Window.isVisible());
+}
+
+// An editable combo box and a spin box hold the focus themselves and hand the keys typed into
+// them to their own line edit, past every filter on it: the window's rule has each key once, at
+// the box, and what it leaves is typed into the box; Enter, from the main keys or the keypad,
+// and Escape are the dialog's.
+TEST(Key_Preview, A_Box_With_A_Line_Of_Its_Own_Brings_Its_Keys_To_The_Rule) {
+    Real_Display::Also_On_Display(120000);
+    QDialog window;
+    auto* combo = new QComboBox(&window);
+    combo->setObjectName(QStringLiteral("Combo"));
+    combo->setEditable(true);
+    auto* spin = new QSpinBox(&window);
+    spin->setObjectName(QStringLiteral("Spin"));
+    spin->setRange(0, 9999);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(combo);
+    layout->addWidget(spin);
+    QStringList seen;
+    Module_Fun::Key_Preview(&window, [&seen](QWidget* target, QKeyEvent* key) {
+        seen << target->objectName() + QLatin1Char(':') + key->text();
+        return key->key() == Qt::Key_X;
+    });
+    int entered = 0;
+    Module_Fun::Escape_And_Enter(&window, [&entered] { ++entered; });
+    window.show();
+    ASSERT_TRUE(Keyboard::Activate(&window));
+    for (QAbstractSpinBox* box :
+         {static_cast<QAbstractSpinBox*>(nullptr), static_cast<QAbstractSpinBox*>(spin)}) {
+        QWidget* control = box ? static_cast<QWidget*>(box) : combo;
+        const QString name = control->objectName();
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(Keyboard::Focus(control));
+        if (box) box->clear();
+        seen.clear();
+        Keyboard::Type("12x4");
+        Keyboard::Press(Qt::Key_Return);
+        Keyboard::Press(Qt::Key_Enter);
+        EXPECT_EQ(seen, QStringList({name + ":1", name + ":2", name + ":x", name + ":4"}));
+        EXPECT_EQ(box ? box->text() : combo->currentText(), "124");
+        EXPECT_EQ(entered, box ? 4 : 2);
+        EXPECT_TRUE(window.isVisible());
+    }
+    Keyboard::Press(Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }

@@ -12,7 +12,6 @@
 
 #include "keyboard.h"
 #include "real_display.h"
-#include "ui_test_support.h"
 
 namespace {
 
@@ -105,8 +104,7 @@ TEST(Keyboard, Typed_Keys_Reach_The_Focused_Control_As_The_Display_Gives_Them) {
             Keyboard::Use_Layout(c.layout);
             edit->clear();
             combo->clearEditText();
-            control->setFocus();
-            ASSERT_TRUE(Wait_Until([control] { return QApplication::focusWidget() == control; }));
+            ASSERT_TRUE(Keyboard::Focus(control));
             Key_Recorder recorder;
             c.type();
             EXPECT_EQ(recorder.Keys, Described(Keyboard::Events_Of(c.keys, c.layout)));
@@ -123,9 +121,7 @@ TEST(Keyboard, A_Held_Key_Repeats_As_The_Display_Repeats_It) {
     Real_Display::Also_On_Display(120000);
     QLineEdit edit;
     edit.show();
-    edit.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
-    edit.setFocus();
+    ASSERT_TRUE(Keyboard::Focus(&edit));
     Key_Recorder recorder;
     Keyboard::Hold(Qt::Key_5, 3);
     ASSERT_GE(recorder.Keys.size(), 8);

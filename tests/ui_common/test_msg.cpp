@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "core/app_state.h"
+#include "keyboard.h"
 #include "temp_data_root.h"
 #include "ui_common/form_msg.h"
 #include "ui_common/module_support.h"
@@ -20,6 +21,12 @@
 using Module_Fun::Show_MSG;
 
 namespace {
+// The key pressed once the window is the active one, as a user presses it looking at it.
+void Press_In(QWidget* window, Qt::Key key) {
+    ASSERT_TRUE(Keyboard::Activate(window));
+    Keyboard::Press(key);
+}
+
 // A message with three buttons, the given default and auto-close, driven by the action.
 int Show_Three(int default_button, int auto_close, std::function<void(Form_MSG*)> action) {
     When_Modal([action](QWidget* w) { action(qobject_cast<Form_MSG*>(w)); }, "Form_MSG");
@@ -50,30 +57,30 @@ TEST(Show_MSG, Enter_Takes_The_Default_Button) {
         int default_button, expected;
     } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 4}};
     for (const auto& c : cases) {
-        const int result = Show_Three(c.default_button, 0,
-                                      [](Form_MSG* box) { QTest::keyClick(box, Qt::Key_Return); });
+        const int result =
+            Show_Three(c.default_button, 0, [](Form_MSG* box) { Press_In(box, Qt::Key_Return); });
         EXPECT_EQ(result, c.expected) << "default " << c.default_button;
     }
     // Enter with default 2 still gives 2 when button 2 has no caption.
-    When_Modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Enter); }, "Form_MSG");
+    When_Modal([](QWidget* w) { Press_In(w, Qt::Key_Enter); }, "Form_MSG");
     EXPECT_EQ(
         Show_MSG("Done,", "Saved.", 1, "Vostrika", "", "", Qt::black, 0, "Ok", Qt::blue, Qt::white,
                  "", Qt::blue, Qt::white, "", Qt::blue, Qt::white, Qt::white, Qt::white, 0, 2),
         2);
     // An unknown default: Enter does nothing, Escape still closes.
     const int unknown = Show_Three(7, 0, [](Form_MSG* box) {
-        QTest::keyClick(box, Qt::Key_Return);
+        Press_In(box, Qt::Key_Return);
         EXPECT_TRUE(box->isVisible());
-        QTest::keyClick(box, Qt::Key_Escape);
+        Press_In(box, Qt::Key_Escape);
     });
     EXPECT_EQ(unknown, -2);
 }
 
 TEST(Show_MSG, Escape_And_Other_Closing) {
     Temp_Data_Root root;
-    EXPECT_EQ(Show_Three(1, 0, [](Form_MSG* box) { QTest::keyClick(box, Qt::Key_Escape); }), -2);
+    EXPECT_EQ(Show_Three(1, 0, [](Form_MSG* box) { Press_In(box, Qt::Key_Escape); }), -2);
     // Escape also without any cancel button.
-    When_Modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }, "Form_MSG");
+    When_Modal([](QWidget* w) { Press_In(w, Qt::Key_Escape); }, "Form_MSG");
     EXPECT_EQ(Show_MSG("Done,", "Saved.", 1), -2);
     // The close box.
     EXPECT_EQ(Show_Three(1, 0, [](Form_MSG* box) { box->close(); }), -1);
@@ -91,7 +98,7 @@ TEST(Show_MSG, Automatic_Closing_Intervals) {
         const int result = Show_Three(1, c.given, [c](Form_MSG* box) {
             EXPECT_EQ(box->Timer1->interval(), c.interval) << c.given;
             EXPECT_EQ(box->Timer1->isActive(), c.interval != 0) << c.given;
-            QTest::keyClick(box, Qt::Key_Escape);
+            Press_In(box, Qt::Key_Escape);
         });
         EXPECT_EQ(result, -2);
     }
@@ -219,7 +226,7 @@ TEST(Show_MSG, Plain_Message_Hook) {
         [&](QWidget* w) {
             auto* label = w->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             if (label) shown = label->text();
-            QTest::keyClick(w, Qt::Key_Return);
+            Press_In(w, Qt::Key_Return);
         },
         "QMessageBox");
     State().Plain_Message("<i>file or command not found</i>");

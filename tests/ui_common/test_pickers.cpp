@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +22,9 @@
 
 #include "core/app_state.h"
 #include "core/module_lng.h"
+#include "keyboard.h"
 #include "qt_print.h"
+#include "real_display.h"
 #include "temp_data_root.h"
 #include "typed_dates.h"
 #include "ui_common/form_inputbox.h"
@@ -63,19 +66,24 @@ TEST(Input_Box, Ok_Cancel_Escape_And_Close) {
         EXPECT_EQ(box->Text_Input->selectedText(), "old");
         EXPECT_EQ(box->windowTitle(), "Input");
         EXPECT_EQ(box->Label_Ok->text(), "Ok");
-        QTest::keyClicks(box->Text_Input, "new name");
-        QTest::keyClick(box->Text_Input, Qt::Key_Return);
+        ASSERT_TRUE(Keyboard::Focus(box->Text_Input));
+        Keyboard::Type("new name");
+        Keyboard::Press(Qt::Key_Return);
     });
     EXPECT_EQ(Module_Fun::Show_Input_Box(&owner, "Name,", "Type the name", "-cancel-", "old"),
               "new name");
 
     On<Form_InputBox>([](Form_InputBox* box) {
-        QTest::keyClicks(box->Text_Input, "typed");
+        ASSERT_TRUE(Keyboard::Focus(box->Text_Input));
+        Keyboard::Type("typed");
         QTest::mouseClick(box->Label_Cancel, Qt::LeftButton);
     });
     EXPECT_EQ(Module_Fun::Show_Input_Box(&owner, "T", "X", "-cancel-", ""), "-cancel-");
 
-    On<Form_InputBox>([](Form_InputBox* box) { QTest::keyClick(box->Text_Input, Qt::Key_Escape); });
+    On<Form_InputBox>([](Form_InputBox* box) {
+        ASSERT_TRUE(Keyboard::Focus(box->Text_Input));
+        Keyboard::Press(Qt::Key_Escape);
+    });
     EXPECT_EQ(Module_Fun::Show_Input_Box(&owner, "T", "X", "", "kept?"), "");
 
     Form_InputBox* first = nullptr;
@@ -113,7 +121,8 @@ TEST(Input_Box, A_Note_With_Lines_Comes_Back_As_Written) {
         QTest::mouseClick(box->Image_Pen, Qt::LeftButton);
         ASSERT_TRUE(Wait_Until([&] { return box->Text_Input->text() == written; }));
         EXPECT_EQ(opened, "Arrived early");
-        QTest::keyClick(box->Text_Input, Qt::Key_Return);
+        ASSERT_TRUE(Keyboard::Focus(box->Text_Input));
+        Keyboard::Press(Qt::Key_Return);
     });
     EXPECT_EQ(Module_Fun::Show_Input_Box(&owner, "Note,", "X", "-cancel-", "Arrived early"),
               written);
@@ -123,8 +132,9 @@ TEST(Text_Editor, Save_Escape_Close_And_Limit) {
     Temp_Data_Root root;
     On<Form_Text>([](Form_Text* box) {
         EXPECT_EQ(box->Text1->toPlainText(), "first");
+        ASSERT_TRUE(Keyboard::Focus(box->Text1));
         box->Text1->moveCursor(QTextCursor::End);
-        QTest::keyClicks(box->Text1, " second");
+        Keyboard::Type(" second");
         QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
     });
     EXPECT_EQ(Module_Fun::Show_Text_Editor("first", nullptr, 0), "first second");
@@ -136,13 +146,15 @@ TEST(Text_Editor, Save_Escape_Close_And_Limit) {
     }
 
     On<Form_Text>([](Form_Text* box) {
-        QTest::keyClicks(box->Text1, "lost");
-        QTest::keyClick(box, Qt::Key_Escape);
+        ASSERT_TRUE(Keyboard::Focus(box->Text1));
+        Keyboard::Type("lost");
+        Keyboard::Press(Qt::Key_Escape);
     });
     EXPECT_EQ(Module_Fun::Show_Text_Editor("kept", nullptr, 0), "kept");
 
     On<Form_Text>([](Form_Text* box) {
-        QTest::keyClicks(box->Text1, "lost");
+        ASSERT_TRUE(Keyboard::Focus(box->Text1));
+        Keyboard::Type("lost");
         box->close();
     });
     EXPECT_EQ(Module_Fun::Show_Text_Editor("kept", nullptr, 0), "kept");
@@ -151,8 +163,9 @@ TEST(Text_Editor, Save_Escape_Close_And_Limit) {
     // leaves the selected text in place.
     On<Form_Text>([](Form_Text* box) {
         EXPECT_FALSE(box->Image_Code->isVisible());
+        ASSERT_TRUE(Keyboard::Focus(box->Text1));
         box->Text1->moveCursor(QTextCursor::End);
-        QTest::keyClicks(box->Text1, "abcdefgh");
+        Keyboard::Type("abcdefgh");
         EXPECT_EQ(box->Text1->toPlainText(), "abcde");
         EXPECT_EQ(box->Label_Count->text(), "5 / 5");
         QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
@@ -188,7 +201,8 @@ TEST(Sel_Teeth, Select_Escape_Close_And_Presets) {
 
     On<Form_Sel_Teeth>([](Form_Sel_Teeth* box) {
         QTest::mouseClick(box->Check_Teeth[55], Qt::LeftButton);
-        QTest::keyClick(box, Qt::Key_Escape);
+        ASSERT_TRUE(Keyboard::Activate(box));
+        Keyboard::Press(Qt::Key_Escape);
     });
     EXPECT_EQ(Module_Fun::Select_Teeth("11", false, "cancelled"), "cancelled");
 
@@ -202,7 +216,8 @@ TEST(Sel_Teeth, Select_Escape_Close_And_Presets) {
         QTest::mouseClick(box->Check_Teeth[85], Qt::LeftButton);
         QTest::mouseClick(box->Check_Teeth[36], Qt::LeftButton);
         EXPECT_EQ(box->Label_Teeth->text(), "36");
-        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_TRUE(Keyboard::Activate(box));
+        Keyboard::Press(Qt::Key_Return);
     });
     EXPECT_EQ(Module_Fun::Select_Teeth("11.12", true, "-"), "36");
 }
@@ -215,7 +230,10 @@ TEST(Sel_Patient, Click_Escape_Close_And_Search) {
     };
     On<Form_Sel_Patient>([](Form_Sel_Patient* box) {
         ASSERT_EQ(box->List_Patients->count(), 3);
-        QTest::keyClicks(box->Text_Search, "REZA");
+        // The search box has the focus as the picker opens.
+        ASSERT_TRUE(Keyboard::Activate(box));
+        ASSERT_EQ(QApplication::focusWidget(), box->Text_Search);
+        Keyboard::Type("REZA");
         ASSERT_EQ(box->List_Patients->count(), 2);
         const QRect row = box->List_Patients->visualItemRect(box->List_Patients->item(1));
         QTest::mouseClick(box->List_Patients->viewport(), Qt::LeftButton, {}, row.center());
@@ -225,7 +243,8 @@ TEST(Sel_Patient, Click_Escape_Close_And_Search) {
     // Closed without a choice after an earlier pick: "-1". The search text stays.
     On<Form_Sel_Patient>([](Form_Sel_Patient* box) {
         EXPECT_EQ(box->Text_Search->text(), "REZA");
-        QTest::keyClick(box, Qt::Key_Escape);
+        ASSERT_TRUE(Keyboard::Activate(box));
+        Keyboard::Press(Qt::Key_Escape);
     });
     EXPECT_EQ(Module_Fun::Select_Patient(), "-1");
     On<Form_Sel_Patient>([](Form_Sel_Patient* box) { box->close(); });
@@ -256,13 +275,17 @@ TEST(Sel_Date, Ok_Enter_Escape_And_Holidays) {
     // A start with a time keeps the time with the chosen day.
     On<Form_Sel_Date>([](Form_Sel_Date* box) {
         EXPECT_EQ(box->Text_Time->time(), QTime(10, 30));
-        QTest::keyClick(box, Qt::Key_Return);
+        // Enter on the month grid, which has the focus as the picker opens.
+        ASSERT_TRUE(Keyboard::Activate(box));
+        ASSERT_EQ(QApplication::focusWidget(), box->Calendar1->focusProxy());
+        Keyboard::Press(Qt::Key_Return);
     });
     EXPECT_EQ(Module_Date::Pick_Date("2024/05/03 10:30:00"), "2024/05/03 10:30:00");
 
     On<Form_Sel_Date>([](Form_Sel_Date* box) {
         box->Calendar1->setSelectedDate(QDate(2020, 1, 1));
-        QTest::keyClick(box, Qt::Key_Escape);
+        ASSERT_TRUE(Keyboard::Activate(box));
+        Keyboard::Press(Qt::Key_Escape);
     });
     EXPECT_EQ(Module_Date::Pick_Date("2024/05/03"), "2024/05/03");
 
@@ -331,7 +354,8 @@ TEST(Sel_Date, Months_And_Weekdays_In_The_Programs_Language) {
             box->Date_From->calendarWidget()->setCurrentPage(2024, 12);
             shown = calendar_texts(box->Date_From->calendarWidget());
             shown << box->Date_From->text();
-            QTest::keyClick(box, Qt::Key_Escape);
+            ASSERT_TRUE(Keyboard::Activate(box));
+            Keyboard::Press(Qt::Key_Escape);
         });
         Module_Date::Pick_Date_Range("", "");
         ASSERT_GT(shown.size(), 8);
@@ -354,11 +378,15 @@ TEST(Sel_Time, Ok_Escape_And_Start) {
 
     On<Form_Sel_Time>([](Form_Sel_Time* box) {
         box->Text_Time->setTime(QTime(1, 2, 3));
-        QTest::keyClick(box, Qt::Key_Escape);
+        ASSERT_TRUE(Keyboard::Activate(box));
+        Keyboard::Press(Qt::Key_Escape);
     });
     EXPECT_EQ(Module_Date::Pick_Time("00:00:00"), "00:00:00");
 
-    On<Form_Sel_Time>([](Form_Sel_Time* box) { QTest::keyClick(box->Text_Time, Qt::Key_Return); });
+    On<Form_Sel_Time>([](Form_Sel_Time* box) {
+        ASSERT_TRUE(Keyboard::Focus(box->Text_Time));
+        Keyboard::Press(Qt::Key_Return);
+    });
     EXPECT_EQ(Module_Date::Pick_Time("8:00 PM"), "20:00:00");
 
     // A start that is no time becomes the current time, also as the cancel value.
@@ -386,7 +414,8 @@ TEST(Sel_Date_Range, Ok_Wrong_Order_And_Escape) {
     On<Form_Sel_Date_Between2>([](Form_Sel_Date_Between2* box) {
         box->Date_From->setDate(QDate(2024, 3, 1));
         box->Date_To->setDate(QDate(2024, 3, 31));
-        QTest::keyClick(box->Date_To, Qt::Key_Return);
+        ASSERT_TRUE(Keyboard::Focus(box->Date_To));
+        Keyboard::Press(Qt::Key_Return);
     });
     Module_Date::Pick_Date_Range("", "");
     EXPECT_EQ(ui.Selected_Date_From, "2024/03/01");
@@ -400,9 +429,12 @@ TEST(Sel_Date_Range, Ok_Wrong_Order_And_Escape) {
         On<Form_MSG>([&warned](Form_MSG* msg) {
             warned = msg->Label_Title->text() == "Attention!" &&
                      msg->Label_Text->text() == "Date range must be between past and future!";
-            QTest::keyClick(msg, Qt::Key_Return);
-            On<Form_Sel_Date_Between2>(
-                [](Form_Sel_Date_Between2* again) { QTest::keyClick(again, Qt::Key_Escape); });
+            ASSERT_TRUE(Keyboard::Activate(msg));
+            Keyboard::Press(Qt::Key_Return);
+            On<Form_Sel_Date_Between2>([](Form_Sel_Date_Between2* again) {
+                ASSERT_TRUE(Keyboard::Activate(again));
+                Keyboard::Press(Qt::Key_Escape);
+            });
         });
         QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
     });
@@ -442,7 +474,7 @@ TEST(Sel_Date_Range, A_Date_Typed_Into_Its_Calendars) {
                     box->Date_From->setDate(first);
                     box->Date_To->setDate(last);
                     QDateEdit* edit = to ? box->Date_To : box->Date_From;
-                    edit->setFocus();
+                    ASSERT_TRUE(Keyboard::Focus(edit));
                     Type_Keys(box, typed.Text);
                     EXPECT_EQ(edit->date().toString("yyyy/MM/dd"), Day(to ? last : first));
                     Open_Calendar(edit);
@@ -525,14 +557,16 @@ void Check_Sections(QDateTimeEdit* box, const QString& shown, QDateTimeEdit::Sec
                     QDateTimeEdit::Section second, const QString& raised) {
     EXPECT_EQ(box->text(), shown);
     EXPECT_EQ(box->sectionAt(0), first);
+    ASSERT_TRUE(Keyboard::Activate(box->window()));
     box->clearFocus();
     box->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), box);
     EXPECT_EQ(box->currentSection(), first);
-    QTest::keyClick(box, Qt::Key_Tab);
+    Keyboard::Press(Qt::Key_Tab);
     EXPECT_EQ(box->currentSection(), second);
-    QTest::keyClick(box, Qt::Key_Home);
+    Keyboard::Press(Qt::Key_Home);
     EXPECT_EQ(box->currentSection(), first);
-    QTest::keyClick(box, Qt::Key_Up);
+    Keyboard::Press(Qt::Key_Up);
     EXPECT_EQ(box->text(), raised);
 }
 }  // namespace
@@ -542,6 +576,7 @@ void Check_Sections(QDateTimeEdit* box, const QString& shown, QDateTimeEdit::Sec
 // it is open; what the picker returns is what its box shows. The pickers still read in the
 // language's direction.
 TEST(Time_Boxes, Read_In_The_Order_Of_Their_Format_In_Every_Language) {
+    Real_Display::Also_On_Display(240000);
     Temp_Data_Root root;
     Install_Shipped(root, QStringLiteral("lng"));
     const Language_Case cases[] = {
