@@ -26,6 +26,7 @@
 #include "core/module_init.h"
 #include "core/module_io.h"
 #include "core/module_lng.h"
+#include "keyboard.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/module_profile.h"
@@ -123,7 +124,8 @@ TEST_F(Window_Test, A_Changed_Picture_Is_Drawn_Again_And_An_Unchanged_One_Is_Kep
     QImage red(90, 60, QImage::Format_RGB32);
     red.fill(Qt::red);
     ASSERT_TRUE(red.save(Att("5503_1_thmb.jpg"), "JPG"));
-    QTest::keyClick(w.get(), Qt::Key_F5);
+    ASSERT_TRUE(Keyboard::Activate(w.get()));
+    Keyboard::Press(Qt::Key_F5);
     EXPECT_TRUE(near(colour(w->Items[0][0]), Qt::red));
     EXPECT_TRUE(near(colour(slot), Qt::red));
     // The photograph's file did not change: its picture is the one drawn before.
@@ -134,7 +136,7 @@ TEST_F(Window_Test, A_Changed_Picture_Is_Drawn_Again_And_An_Unchanged_One_Is_Kep
     QImage blue(90, 60, QImage::Format_RGB32);
     blue.fill(Qt::blue);
     ASSERT_TRUE(blue.save(Att("5503_4.jpg"), "JPG"));
-    QTest::keyClick(w.get(), Qt::Key_F5);
+    Keyboard::Press(Qt::Key_F5);
     EXPECT_TRUE(near(colour(w->Items[2][0]), Qt::blue));
 }
 
@@ -431,7 +433,8 @@ TEST_F(Window_Test, The_Picker_Chooses_By_Keys_And_Mouse_And_Adds) {
         bool still_open = false;
         When_Modal(
             [&](QWidget* d) {
-                for (Qt::Key k : c.keys) QTest::keyClick(d, k);
+                EXPECT_TRUE(Keyboard::Activate(d));
+                for (Qt::Key k : c.keys) Keyboard::Press(k);
                 still_open = d->isVisible();
                 if (still_open) static_cast<QDialog*>(d)->reject();
             },

@@ -12,6 +12,7 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_lng.h"
+#include "keyboard.h"
 #include "library/form_library.h"
 #include "library/form_library_removed.h"
 #include "library/library_windows.h"
@@ -276,7 +277,8 @@ TEST_F(Library_Window, Opening_Runs_The_Reader_Or_Shows_The_Removed_Item) {
         auto* removed = static_cast<Form_Library_Removed*>(d);
         fn = removed->Label_Fn->text();
         EXPECT_FALSE(removed->Label_Fn->isVisible());
-        QTest::keyClick(removed, Qt::Key_Return);
+        ASSERT_TRUE(Keyboard::Activate(removed));
+        Keyboard::Press(Qt::Key_Return);
         EXPECT_TRUE(removed->isVisible());
         Click(removed->Label6);
     });

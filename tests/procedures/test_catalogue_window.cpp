@@ -12,6 +12,7 @@
 #include "core/module_fun_helpers.h"
 #include "core/module_lng.h"
 #include "core/module_settings.h"
+#include "keyboard.h"
 #include "procedures/form_procedures.h"
 #include "procedures/module_procedures.h"
 #include "procedures_fixture.h"
@@ -134,7 +135,8 @@ TEST_F(Catalogue_Window, Escape_Drops_Additions_Removals_Restores_And_Stores) {
     Script.Then("Form_Procedures_Item", [](QWidget* item) {
         EXPECT_TRUE(
             static_cast<Form_Procedures_Item*>(item)->Text_Name->text().startsWith("procedure_"));
-        QTest::keyClick(item, Qt::Key_Escape);
+        EXPECT_TRUE(Keyboard::Activate(item));
+        Keyboard::Press(Qt::Key_Escape);
     });
     w.Add_Item();
     EXPECT_EQ(w.Rows.size(), 66u);
@@ -162,7 +164,8 @@ TEST_F(Catalogue_Window, Escape_Drops_Additions_Removals_Restores_And_Stores) {
     });
     w.Open_Item(3);
     EXPECT_EQ(w.Rows[3].Label_Name->text(), "Renamed");
-    QTest::keyClick(&w, Qt::Key_Escape);
+    ASSERT_TRUE(Keyboard::Activate(&w));
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(Live(), live);
     EXPECT_EQ(Info_File(), file);
@@ -190,7 +193,8 @@ TEST_F(Catalogue_Window, Refusals_Keep_The_Editor_Open_And_Save_Writes) {
     EXPECT_EQ(Script.Messages[1].Title, "Duplicate name,");
     EXPECT_EQ(w.Rows.back().Label_Name->text(), "Night guard");
     EXPECT_EQ(P::Find_Procedure("Night guard"), -1);
-    QTest::keyClick(&w, Qt::Key_Return);
+    ASSERT_TRUE(Keyboard::Activate(&w));
+    Keyboard::Press(Qt::Key_Return);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(P::Find_Procedure("Night guard"), 66);
     const QString stored = Module_Base64::Base64_Encode("Night guard", false);

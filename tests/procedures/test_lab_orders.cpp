@@ -16,6 +16,7 @@
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_lng.h"
+#include "keyboard.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/patient_db_state.h"
@@ -174,13 +175,19 @@ TEST_F(Lab_Orders, The_Order_Dialog_Edits_A_Value) {
     // Date rows: empty gives today; a date opens the picker, Escape keeps it.
     QTest::mouseClick(d.Label_Recieve, Qt::LeftButton);
     EXPECT_EQ(d.Label_Recieve->text(), Module_Date::Today_YMD());
-    Script.Then("Form_Sel_Date", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    Script.Then("Form_Sel_Date", [](QWidget* w) {
+        EXPECT_TRUE(Keyboard::Activate(w));
+        Keyboard::Press(Qt::Key_Escape);
+    });
     QTest::mouseClick(d.Label_Send, Qt::LeftButton);
     EXPECT_EQ(d.Label_Send->text(), "2024/05/18");
     QTest::mouseClick(d.Image_Remove_Receive, Qt::LeftButton);
     EXPECT_EQ(d.Label_Recieve->text(), "");
     // The teeth picker closed without Select keeps the teeth.
-    Script.Then("Form_Sel_Teeth", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    Script.Then("Form_Sel_Teeth", [](QWidget* w) {
+        EXPECT_TRUE(Keyboard::Activate(w));
+        Keyboard::Press(Qt::Key_Escape);
+    });
     QTest::mouseClick(d.Label_Teeth, Qt::LeftButton);
     EXPECT_EQ(d.Label_Teeth->text(), "11.12.13");
     // A new laboratory from the picker.

@@ -14,6 +14,7 @@
 #include "core/module_io.h"
 #include "core/module_lng.h"
 #include "core/module_settings.h"
+#include "keyboard.h"
 #include "procedures/form_lab_list.h"
 #include "procedures/form_sel_lab.h"
 #include "procedures/module_labs.h"
@@ -84,7 +85,8 @@ TEST_F(Labs, A_New_Installation_Lists_Unknown_And_Adding_X_Is_Saved) {
     EXPECT_EQ(Rows(w), (QStringList{"unknown", "X"}));
     const QString id = w.List2[1];
     ASSERT_FALSE(id.isEmpty());
-    QTest::keyClick(&w, Qt::Key_Return);
+    ASSERT_TRUE(Keyboard::Activate(&w));
+    Keyboard::Press(Qt::Key_Return);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(Lab_Value().endsWith(";" + Stored("X") + "#" + id + "#555 1##" +
                                      Stored("Hello %PatientFirstName%")))
@@ -118,7 +120,8 @@ TEST_F(Labs, Escape_Drops_Every_Change_And_Separators_Are_Refused) {
     EXPECT_EQ(Script.Messages[0].Text, "The field \"Phone\" may not contain \"#\".");
     EXPECT_EQ(Script.Messages[1].Text, "The field \"Email\" may not contain \";\".");
     EXPECT_EQ(Rows(w), QStringList{"Renamed"});
-    QTest::keyClick(&w, Qt::Key_Escape);
+    ASSERT_TRUE(Keyboard::Activate(&w));
+    Keyboard::Press(Qt::Key_Escape);
     EXPECT_EQ(Info_File(), file);
     EXPECT_EQ(State().Settings.LAB_Name_List.List(0), "unknown");
     EXPECT_EQ(State().Settings.LAB_Phone_List.List(0), "");
@@ -150,9 +153,10 @@ TEST_F(Labs, A_Pasted_Phone_Is_Saved_As_Shown_And_A_Refused_Character_Is_Named) 
         }
         d->Text_Name->setText("Nile Lab");
         d->Text_Email->setText("lab@nile.example\n");
+        EXPECT_TRUE(Keyboard::Focus(d->Text_Phone));
         d->Text_Phone->selectAll();
         QGuiApplication::clipboard()->setText("0123 456 789\n");
-        QTest::keyClick(d->Text_Phone, Qt::Key_V, Qt::ControlModifier);
+        Keyboard::Press(Qt::Key_V, Qt::ControlModifier);
         d->Label_Ok->click();
         EXPECT_FALSE(d->isVisible());
     });
@@ -212,12 +216,14 @@ TEST_F(Labs, The_Picker_Gives_The_Chosen_Id_Or_Nothing) {
               "L3");
     EXPECT_EQ(pick([](Form_Sel_LAB* p) {
                   p->List1->setCurrentRow(0);
-                  QTest::keyClick(p, Qt::Key_Escape);
+                  EXPECT_TRUE(Keyboard::Activate(p));
+                  Keyboard::Press(Qt::Key_Escape);
               }),
               "");
     EXPECT_EQ(pick([](Form_Sel_LAB* p) {
                   p->List1->setCurrentRow(0);
-                  QTest::keyClick(p->List1, Qt::Key_Return);
+                  EXPECT_TRUE(Keyboard::Focus(p->List1));
+                  Keyboard::Press(Qt::Key_Return);
               }),
               "L1");
 }

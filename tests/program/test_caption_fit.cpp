@@ -1,11 +1,13 @@
 #include <QLabel>
 #include <QMap>
 #include <QStringList>
-#include <QTest>
 #include <QWidget>
+#include <functional>
 
+#include "between_keys.h"
 #include "caption_room.h"
 #include "core/module_lng.h"
+#include "keyboard.h"
 #include "main_window/form_main.h"
 #include "ui_test_support.h"
 #include "window_walk.h"
@@ -18,6 +20,15 @@ using Captions = QMap<QString, Caption_Room>;
 QString Window_Key(const Window_Case& c, const QWidget* w) {
     return QStringLiteral("%1 (%2)").arg(QLatin1String(c.Name),
                                          QLatin1String(w->metaObject()->className()));
+}
+
+// Ctrl pressed alone in the main window; look runs while it is held, the shortcuts panel shown.
+void While_Ctrl_Held(Form_Main* main, const std::function<void()>& look) {
+    ASSERT_TRUE(Keyboard::Activate(main));
+    const Between_Keys held([&look](int key_event) {
+        if (key_event == 1) look();
+    });
+    Keyboard::Press(Qt::Key_Control);
 }
 
 }  // namespace
@@ -33,12 +44,20 @@ class Caption_Walk : public Window_Walk {
         if (!main) return out;
         Walk(main, [&](const Window_Case& c, QWidget* w) {
             const bool panel = w == main;
-            if (panel) QTest::keyPress(main, Qt::Key_Control, Qt::ControlModifier);
-            for (const Caption_Room& r : Caption_Rooms(w))
-                out.insert(Window_Key(c, w) + QLatin1Char('/') + r.Control, r);
-            if (!shots.isEmpty() && (panel || c.Class == QLatin1String("Form_Diaries2")))
-                Save_Screenshot(w, QStringLiteral("%1_%2").arg(shots, QLatin1String(c.Name)));
-            if (panel) QTest::keyRelease(main, Qt::Key_Control, Qt::ControlModifier);
+            const auto look = [&] {
+                for (const Caption_Room& r : Caption_Rooms(w))
+                    out.insert(Window_Key(c, w) + QLatin1Char('/') + r.Control, r);
+                if (!shots.isEmpty() && (panel || c.Class == QLatin1String("Form_Diaries2")))
+                    Save_Screenshot(w, QStringLiteral("%1_%2").arg(shots, QLatin1String(c.Name)));
+            };
+            if (panel) {
+                While_Ctrl_Held(main, look);
+                EXPECT_TRUE(out.contains(Window_Key(c, w) +
+                                         QStringLiteral("/Picture_CTRL/Label_CTRL_Title")))
+                    << "Ctrl did not show the shortcuts panel";
+            } else {
+                look();
+            }
         });
         return out;
     }
@@ -85,11 +104,11 @@ TEST_F(Caption_Walk, Every_Caption_That_Fits_In_English_Fits_In_Arabic) {
     // Switched in place, to English and back, the title is as a fresh start shows it.
     const QString title_place = QStringLiteral("Picture_CTRL/Label_CTRL_Title");
     const auto shown_title = [this, &title_place] {
-        QTest::keyPress(Main, Qt::Key_Control, Qt::ControlModifier);
         Caption_Room shown;
-        for (const Caption_Room& r : Caption_Rooms(Main))
-            if (r.Control == title_place) shown = r;
-        QTest::keyRelease(Main, Qt::Key_Control, Qt::ControlModifier);
+        While_Ctrl_Held(Main, [&] {
+            for (const Caption_Room& r : Caption_Rooms(Main))
+                if (r.Control == title_place) shown = r;
+        });
         return shown;
     };
     for (const auto* fresh : {&english, &arabic}) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "keyboard.h"
 #include "modal_script.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
@@ -262,21 +263,10 @@ std::string Text_Of(QWidget* box) {
     return std::string();
 }
 
-// Where the keyboard sends a key: into the pop-up that is open, else to the window's focus.
-QWidget* Key_Receiver(QWidget* window) {
-    if (QWidget* popup = QApplication::activePopupWidget())
-        return popup->focusWidget() ? popup->focusWidget() : popup;
-    return window->focusWidget() ? window->focusWidget() : window;
-}
-
-void Press(QWidget* window, Qt::Key key, const QString& text = QString()) {
-    QTest::sendKeyEvent(QTest::Click, Key_Receiver(window), key, text, Qt::NoModifier);
-}
-
 // As a click on the box does; the pointer stays away from the list, so that no row of it is
 // taken by the click's release.
 void Open_List(QComboBox* combo) {
-    combo->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(Keyboard::Focus(combo));
     combo->showPopup();
 }
 
@@ -302,7 +292,7 @@ const char* Key_Name(Qt::Key key) {
 // an entry of a menu that leaves the text as it is (Copy of what the box selected as it took
 // the focus, or Select All). What Enter is then to pick goes into picked; of a menu, the text
 // Copy is to copy ("" for Select All).
-void Open_Popup(QWidget* window, QWidget* control, Popup kind, Qt::Key key, std::string& picked) {
+void Open_Popup(QWidget* control, Popup kind, Qt::Key key, std::string& picked) {
     const bool enter = key != Qt::Key_Escape;
     switch (kind) {
         case Popup::None:
@@ -313,9 +303,9 @@ void Open_Popup(QWidget* window, QWidget* control, Popup kind, Qt::Key key, std:
             ASSERT_TRUE(combo->view()->isVisible());
             if (!enter) return;
             const int held = combo->view()->currentIndex().row();
-            Press(window, Qt::Key_Down);
+            Keyboard::Press(Qt::Key_Down);
             // The last entry held: the one above it.
-            if (combo->view()->currentIndex().row() == held) Press(window, Qt::Key_Up);
+            if (combo->view()->currentIndex().row() == held) Keyboard::Press(Qt::Key_Up);
             const int row = combo->view()->currentIndex().row();
             picked = Item(row, combo->itemText(row));
             return;
@@ -327,19 +317,19 @@ void Open_Popup(QWidget* window, QWidget* control, Popup kind, Qt::Key key, std:
             Open_Calendar(box);
             ASSERT_TRUE(calendar->isVisible());
             if (kind == Popup::Typing_Box) {
-                Type_Keys(calendar->window(), QStringLiteral("25/07/2026"));
+                Keyboard::Type(QStringLiteral("25/07/2026"));
                 auto* typing = calendar->findChild<QLineEdit*>(QStringLiteral("Text_Typed_Date"));
                 ASSERT_TRUE(typing && typing->isVisible());
                 picked = "2026/07/25";
             } else if (enter) {
-                Press(window, Qt::Key_Right);
+                Keyboard::Press(Qt::Key_Right);
                 picked =
                     calendar->selectedDate().toString(QStringLiteral("yyyy/MM/dd")).toStdString();
             }
             return;
         }
         case Popup::Menu: {
-            control->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(Keyboard::Focus(control));
             const QPoint at = control->rect().center();
             QContextMenuEvent e(QContextMenuEvent::Mouse, at, control->mapToGlobal(at));
             QApplication::sendEvent(control, &e);
@@ -403,8 +393,8 @@ class Window_Keys : public Window_Walk {
             for (const auto& [name, text] : w.Typed) {
                 auto* box = Child<QWidget>(window, name);
                 ASSERT_NE(box, nullptr);
-                box->setFocus(Qt::MouseFocusReason);
-                Type_Keys(window, QString::fromUtf8(text));
+                ASSERT_TRUE(Keyboard::Focus(box));
+                Keyboard::Type(QString::fromUtf8(text));
             }
             QWidget* typed_box =
                 w.Typed.empty() ? nullptr : Child<QWidget>(window, w.Typed.front().first);
@@ -419,10 +409,10 @@ class Window_Keys : public Window_Walk {
             QWidget* control = p.Control ? Child<QWidget>(window, p.Control) : nullptr;
             const std::string held = control ? Choice(control) : std::string();
             std::string picked;
-            Open_Popup(window, control, p.Kind, c.Key, picked);
+            Open_Popup(control, p.Kind, c.Key, picked);
             // Each key is the pop-up's until none is left open.
             for (int presses = 1; QApplication::activePopupWidget() && presses <= 3; ++presses) {
-                Press(window, c.Key);
+                Keyboard::Press(c.Key);
                 QApplication::processEvents();
                 ASSERT_TRUE(window->isVisible())
                     << "closed by " << Key_Name(c.Key) << " number " << presses << " in the pop-up";
@@ -445,7 +435,7 @@ class Window_Keys : public Window_Walk {
                 }
             }
             // At once after it closed, or with none opened: the window's own rule.
-            Press(window, c.Key);
+            Keyboard::Press(c.Key);
             QApplication::processEvents();
             const bool closes = !enter || w.Enter_Saves;
             EXPECT_EQ(window->isVisible(), !closes) << Key_Name(c.Key) << " on the window";

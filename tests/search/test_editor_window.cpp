@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "keyboard.h"
 #include "qt_print.h"
 #include "search/form_advsearch_add.h"
 #include "search/search_state.h"
@@ -48,9 +49,11 @@ QPushButton* Shown_Add(Editor& w) {
     return shown;
 }
 
+// Staff click into the box, empty it and type the text.
 void Type(QLineEdit* box, const QString& text) {
+    ASSERT_TRUE(Keyboard::Focus(box));
     box->clear();
-    QTest::keyClicks(box, text);
+    Keyboard::Type(text);
 }
 
 // Clicks the picker label; the date or time picker that opens takes the value ("" closes it
@@ -306,7 +309,8 @@ TEST_F(Editor_Window, Escape_Changes_Nothing) {
         auto w = Open(code);
         w->Combo1->setCurrentIndex(17);
         Type(w->Text_DealTotal_From, "300");
-        QTest::keyClick(w.get(), Qt::Key_Escape);
+        ASSERT_TRUE(Keyboard::Activate(w.get()));
+        Keyboard::Press(Qt::Key_Escape);
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(w->result(), QDialog::Rejected);
         EXPECT_EQ(Edited(), code);

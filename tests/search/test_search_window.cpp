@@ -12,6 +12,7 @@
 
 #include "core/app_state.h"
 #include "core/class_my_list.h"
+#include "keyboard.h"
 #include "main_window/form_main.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
@@ -62,7 +63,8 @@ QStringList Expected_Slots(const QStringList& codes) {
     return Items(found);
 }
 
-// Opens the window with Ctrl+A and runs the action on it; false when it never showed.
+// Opens the window with Ctrl+A in the main window and runs the action on it; false when it
+// never showed.
 bool With_Window(Form_Main* main, const std::function<void(Form_AdvSearch&)>& action) {
     bool ran = false;
     When_Modal(
@@ -71,7 +73,8 @@ bool With_Window(Form_Main* main, const std::function<void(Form_AdvSearch&)>& ac
             action(*static_cast<Form_AdvSearch*>(w));
         },
         "Form_AdvSearch");
-    QTest::keyClick(main, Qt::Key_A, Qt::ControlModifier);
+    if (!Keyboard::Activate(main)) return false;
+    Keyboard::Press(Qt::Key_A, Qt::ControlModifier);
     return ran && Wait_Until([] { return QApplication::activeModalWidget() == nullptr; });
 }
 
@@ -80,7 +83,11 @@ void Next_Editor(int kind, bool add) {
     When_Modal(
         [kind, add](QWidget* w) {
             auto* e = static_cast<Form_AdvSearch_Add*>(w);
-            if (!add) return QTest::keyClick(e, Qt::Key_Escape);
+            if (!add) {
+                EXPECT_TRUE(Keyboard::Activate(e));
+                Keyboard::Press(Qt::Key_Escape);
+                return;
+            }
             e->Combo1->setCurrentIndex(kind);
             QTest::mouseClick(e->Label_Empty_Save, Qt::LeftButton);
         },
@@ -121,7 +128,8 @@ TEST_F(Search_From_Main, Changes_Live_In_The_Window_Until_A_Search_Saves_Them) {
         Next_Editor(15, true);
         QTest::mouseClick(w.Image_Add, Qt::LeftButton);
         Next_Editor(15, false);
-        QTest::keyClick(w.List_Show, Qt::Key_Plus, Qt::KeypadModifier);
+        ASSERT_TRUE(Keyboard::Focus(w.List_Show));
+        Keyboard::Press(Qt::Key_Plus, Qt::KeypadModifier);
         EXPECT_EQ(w.Codes(), QStringList({"gender#female", "visitcount#0#0#1", "dealfinished#1"}));
         EXPECT_EQ(Rows(w.List_Show).last(), "All agreements completed");
         // Changed by a double click: Escape keeps the code, "Add" replaces it.
@@ -134,10 +142,11 @@ TEST_F(Search_From_Main, Changes_Live_In_The_Window_Until_A_Search_Saves_Them) {
         Double_Click(w.List_Show, 0);
         EXPECT_EQ(w.Codes()[0], "gender#male");
         // Delete with no row selected does nothing; with one it goes from both lists.
-        QTest::keyClick(&w, Qt::Key_Delete);
+        ASSERT_TRUE(Keyboard::Focus(w.List_Show));
+        Keyboard::Press(Qt::Key_Delete);
         EXPECT_EQ(w.Codes().size(), 3);
         w.List_Show->setCurrentRow(1);
-        QTest::keyClick(w.List_Show, Qt::Key_Delete);
+        Keyboard::Press(Qt::Key_Delete);
         EXPECT_EQ(w.Codes(), QStringList({"gender#male", "dealfinished#1"}));
         EXPECT_EQ(Rows(w.List_Show), QStringList({"Gender: male", "All agreements completed"}));
         w.List_Show->setCurrentRow(0);
@@ -145,7 +154,8 @@ TEST_F(Search_From_Main, Changes_Live_In_The_Window_Until_A_Search_Saves_Them) {
         EXPECT_EQ(w.Codes(), QStringList({"dealfinished#1"}));
         QApplication::processEvents();  // the list lays its rows out
         Save_Screenshot(&w, "advanced_search");
-        QTest::keyClick(w.List_Show, Qt::Key_Escape);
+        ASSERT_TRUE(Keyboard::Focus(w.List_Show));
+        Keyboard::Press(Qt::Key_Escape);
     }));
     EXPECT_EQ(Saved(), "gender#female\r\n\r\nvisitcount#0#0#1");
     EXPECT_EQ(Items(Main_Window->Search_Res), before);
@@ -196,7 +206,8 @@ TEST_F(Search_From_Main, Search_Saves_The_List_Fills_The_Main_List_And_Closes) {
     ASSERT_TRUE(With_Window(Main_Window, [](Form_AdvSearch& w) {
         w.List_Con->clear();
         w.TranslateList();
-        QTest::keyClick(&w, Qt::Key_Return);
+        ASSERT_TRUE(Keyboard::Activate(&w));
+        Keyboard::Press(Qt::Key_Return);
     }));
     EXPECT_EQ(Saved(), "");
     EXPECT_EQ(Main_Window->Search_Res.ListCount(), 36);
@@ -258,7 +269,7 @@ TEST_F(Search_Test, A_Long_Search_Lets_Events_In_And_Escape_Ends_It_Keeping_Its_
 
     Form_AdvSearch w;
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(Keyboard::Activate(&w));
     QList<int> widths;
     bool applied_meanwhile = true;
     bool loading_meanwhile = false;
@@ -271,7 +282,7 @@ TEST_F(Search_Test, A_Long_Search_Lets_Events_In_And_Escape_Ends_It_Keeping_Its_
         applied_meanwhile = applied_meanwhile && Module_DB::Apply_Server_Change_File();
         if (widths.size() == 2) {
             // Enter, the buttons and the close box do nothing meanwhile.
-            QTest::keyClick(&w, Qt::Key_Return);
+            Keyboard::Press(Qt::Key_Return);
             QTest::mouseClick(w.Image_Add, Qt::LeftButton);
             QTest::mouseClick(w.Label_Ok, Qt::LeftButton);
             w.close();
@@ -280,7 +291,7 @@ TEST_F(Search_Test, A_Long_Search_Lets_Events_In_And_Escape_Ends_It_Keeping_Its_
         }
         if (widths.size() == 4) {
             Save_Screenshot(&w, "advanced_search_running");
-            QTest::keyClick(&w, Qt::Key_Escape);
+            Keyboard::Press(Qt::Key_Escape);
         }
     });
     timer.start();
