@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QList>
 #include <QPalette>
 #include <QPointer>
