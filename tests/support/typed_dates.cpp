@@ -46,10 +46,7 @@ QString Day(const QDate& day) {
 // The keyboard types into the window in front: the window is brought there first. A list or
 // calendar of its own holds the keyboard while it is open.
 void In_Front(QWidget* window) {
-    QWidget* top = window->window();
-    if (top->isActiveWindow()) return;
-    top->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(top)) << "the window did not come in front";
+    EXPECT_TRUE(Keyboard::Activate(window)) << "the window did not come in front";
 }
 
 void Key(QWidget* window, Qt::Key key) {
