@@ -1,10 +1,6 @@
-#include <QAbstractSpinBox>
-#include <QApplication>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDateEdit>
-#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -13,7 +9,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QTime>
-#include <QTimer>
 #include <QToolTip>
 #include <functional>
 
@@ -36,49 +31,16 @@
 
 namespace {
 
-// Closes a pop-up as staff would leave it: a menu or list goes, a dialog is cancelled.
-void Close_Popup(QWidget* popup) {
-    if (auto* dialog = qobject_cast<QDialog*>(popup))
-        dialog->reject();
-    else
-        popup->hide();
-}
-
-// Runs show, which brings up a pop-up (at once or inside a modal loop of its own); the first
-// pop-up that was not up before is read for the direction, saved as a screenshot when named,
-// and closed. "" when it reads so.
+// Runs show, which brings up a pop-up; the first pop-up that was not up before is read for the
+// direction, saved as a screenshot when named, and closed. "" when it reads so.
 QString Read_Next_Popup(const std::function<void()>& show, Qt::LayoutDirection wanted,
                         const QString& shot = QString()) {
-    // A tip still fading out would pass for the next one.
-    QToolTip::hideText();
-    Wait_Until([] { return !QToolTip::isVisible(); }, 2000);
-    const QList<QWidget*> before = Shown_Popups();
     QString fault;
-    bool seen = false;
-    QTimer poll;
-    const auto look = [&] {
-        for (QWidget* w : Shown_Popups()) {
-            if (before.contains(w) || seen) continue;
-            poll.stop();
-            fault = Popup_Fault(w, wanted);
-            if (!shot.isEmpty()) Save_Screenshot(w, shot);
-            seen = true;
-            Close_Popup(w);
-            return;
-        }
-    };
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, look);
-    poll.start();
-    show();
-    // One that shows at once is read before anything can take it away (a tip goes at the next
-    // focus change).
-    look();
-    if (!Wait_Until([&seen] { return seen; }, 5000)) {
-        poll.stop();
-        return QStringLiteral("no pop-up showed");
-    }
-    return fault;
+    const bool seen = Look_At_Next_Popup(show, [&](QWidget* w) {
+        fault = Popup_Fault(w, wanted);
+        if (!shot.isEmpty()) Save_Screenshot(w, shot);
+    });
+    return seen ? fault : QStringLiteral("no pop-up showed");
 }
 
 // A message the window raises when staff do what it refuses, shown through the window's own
@@ -171,21 +133,10 @@ QStringList Popup_Faults_Of(QWidget* window, const QString& where, Qt::LayoutDir
                      .arg(at.right())
                      .arg(middle.x()));
     }
-    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
-        if (!box->isVisibleTo(window) || !box->isEnabled() ||
-            qobject_cast<QAbstractSpinBox*>(box->parent()) ||
-            qobject_cast<QComboBox*>(box->parent()))
-            continue;
+    if (QLineEdit* box = First_Own_Text_Box<QLineEdit>(window))
         note(QStringLiteral("the menu of text box ") + box->objectName(),
-             Read_Next_Popup(
-                 [box] {
-                     const QPoint at = box->rect().center();
-                     QContextMenuEvent e(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
-                     QApplication::sendEvent(box, &e);
-                 },
-                 wanted, shot("main window", "text_box_menu")));
-        break;
-    }
+             Read_Next_Popup([box] { Right_Click(box); }, wanted,
+                             shot("main window", "text_box_menu")));
     for (QComboBox* combo : window->findChildren<QComboBox*>()) {
         // An empty box opens no list.
         if (!combo->isVisibleTo(window) || !combo->isEnabled() || combo->count() == 0) continue;

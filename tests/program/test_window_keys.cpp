@@ -4,7 +4,6 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QCryptographicHash>
 #include <QDateEdit>
 #include <QDialog>
@@ -25,6 +24,7 @@
 #include "modal_script.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
+#include "popup_reading.h"
 #include "prescriptions/form_font.h"
 #include "prescriptions/form_presc_details_rows.h"
 #include "qt_print.h"
@@ -330,9 +330,7 @@ void Open_Popup(QWidget* control, Popup kind, Qt::Key key, std::string& picked) 
         }
         case Popup::Menu: {
             ASSERT_TRUE(Keyboard::Focus(control));
-            const QPoint at = control->rect().center();
-            QContextMenuEvent e(QContextMenuEvent::Mouse, at, control->mapToGlobal(at));
-            QApplication::sendEvent(control, &e);
+            Right_Click(control);
             ASSERT_TRUE(Wait_Until(
                 [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 2000));
             if (!enter) return;

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -11,10 +12,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+
+#include "ui_test_support.h"
 
 namespace {
 
@@ -136,4 +141,43 @@ QList<QWidget*> Shown_Popups() {
             out << w;
     }
     return out;
+}
+
+bool Look_At_Next_Popup(const std::function<void()>& show,
+                        const std::function<void(QWidget* popup)>& look) {
+    // A tip still fading out would pass for the next one.
+    QToolTip::hideText();
+    Wait_Until([] { return !QToolTip::isVisible(); }, 2000);
+    const QList<QWidget*> before = Shown_Popups();
+    bool seen = false;
+    QTimer poll;
+    const auto take = [&] {
+        for (QWidget* w : Shown_Popups()) {
+            if (before.contains(w) || seen) continue;
+            poll.stop();
+            look(w);
+            seen = true;
+            if (auto* dialog = qobject_cast<QDialog*>(w))
+                dialog->reject();
+            else
+                w->hide();
+            return;
+        }
+    };
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, take);
+    poll.start();
+    show();
+    // One that shows at once is looked at before anything can take it away (a tip goes at the
+    // next focus change).
+    take();
+    if (Wait_Until([&seen] { return seen; }, 5000)) return true;
+    poll.stop();
+    return false;
+}
+
+void Right_Click(QWidget* control) {
+    const QPoint at = control->rect().center();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, control->mapToGlobal(at));
+    QApplication::sendEvent(control, &e);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QRect>
 #include <QStringList>
+#include <QWidget>
 #include <Qt>
+#include <functional>
 
 class QImage;
-class QWidget;
 
 // Where the dark ink of a part of a picture stands: its distance from the part's left and
 // right edges, -1 for both when the part holds none. Ink is what is darker than ink_below
@@ -24,3 +27,24 @@ QString Popup_Fault(QWidget* popup, Qt::LayoutDirection wanted);
 
 // The pop-up windows shown now: menus, lists, calendars, tool tips and dialogs.
 QList<QWidget*> Shown_Popups();
+
+// Runs show, which brings up a pop-up (at once or inside a modal loop of its own), hands the
+// first pop-up that was not up before to look and closes it as staff would leave it: a menu or
+// list goes, a dialog is cancelled. False when none showed within 5 s.
+bool Look_At_Next_Popup(const std::function<void()>& show,
+                        const std::function<void(QWidget* popup)>& look);
+
+// Asks the control for the menu that a right click in its middle brings up.
+void Right_Click(QWidget* control);
+
+// The first text box of its kind shown in the window that staff can right-click for Qt's menu:
+// enabled, and a box of its own, not the one inside a spin box or combo box; nullptr for none.
+template <typename Box>
+Box* First_Own_Text_Box(QWidget* window) {
+    for (Box* box : window->template findChildren<Box*>())
+        if (box->isVisibleTo(window) && box->isEnabled() &&
+            !qobject_cast<QAbstractSpinBox*>(box->parent()) &&
+            !qobject_cast<QComboBox*>(box->parent()))
+            return box;
+    return nullptr;
+}
