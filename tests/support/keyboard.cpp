@@ -292,7 +292,7 @@ Layout Layout_In_Use() {
     return In_Use;
 }
 
-QList<Physical> Keys_For_Text(const QString& text, Layout layout) {
+QList<Physical> Keys_For_Text(const QString& text, Layout layout, Qt::KeyboardModifiers held) {
     const Keymap& map = Map_Of(layout);
     QList<Physical> keys;
     for (const char32_t c : text.toUcs4()) {
@@ -303,7 +303,8 @@ QList<Physical> Keys_For_Text(const QString& text, Layout layout) {
             ADD_FAILURE() << "no key types " << QString::fromUcs4(&c, 1).toStdString();
             continue;
         }
-        keys += Around(map, found->Mask, {{found->Code, true}, {found->Code, false}});
+        keys += Around(map, found->Mask | Mask_Of(map, held),
+                       {{found->Code, true}, {found->Code, false}});
     }
     return keys;
 }
@@ -531,6 +532,10 @@ bool Focus(QWidget* control) {
 
 void Type(const QString& text) {
     Send(Keys_For_Text(text, In_Use));
+}
+
+void Type(const QString& text, Qt::KeyboardModifiers held) {
+    Send(Keys_For_Text(text, In_Use, held));
 }
 
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {

@@ -39,6 +39,9 @@ bool Focus(QWidget* control);
 // on the layout in use (main keys, never the keypad). A character that the layout has no key
 // for fails the test.
 void Type(const QString& text);
+// The same with the modifiers held around each character's key as well: Alt with a caption's
+// shortcut letter, wherever the layout has that letter.
+void Type(const QString& text, Qt::KeyboardModifiers held);
 // Presses and releases the key that a US keyboard labels so, with the modifiers held around
 // it: Return, Escape, Down, Backspace, or a character key (Qt::Key_4 with Shift gives "$" on a
 // US layout, Qt::Key_4 gives "٤" on the Arabic one).
@@ -69,7 +72,8 @@ struct Physical {
     bool Down = true;
     bool Repeat = false;
 };
-QList<Physical> Keys_For_Text(const QString& text, Layout layout);
+QList<Physical> Keys_For_Text(const QString& text, Layout layout,
+                              Qt::KeyboardModifiers held = Qt::NoModifier);
 QList<Physical> Keys_For_Press(Qt::Key key, Qt::KeyboardModifiers modifiers, Layout layout);
 QList<Physical> Keys_For_Keypad(const QString& digits);
 QList<Physical> Keys_For_Hold(Qt::Key key, int repeats, Layout layout);
