@@ -1,15 +1,18 @@
 #include "ui_common/form_controls.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QChar>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
@@ -33,6 +36,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -371,15 +375,66 @@ class One_Line_Entry : public QObject {
     }
 };
 
+// Whether any letter of the text joins its neighbours.
+bool Letters_Join(const QString& text) {
+    for (const char32_t c : text.toUcs4()) {
+        switch (QChar::joiningType(c)) {
+            case QChar::Joining_Dual:
+            case QChar::Joining_Right:
+            case QChar::Joining_Left:
+            case QChar::Joining_Causing:
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+// The caption that the style draws with its shortcut letter, as the option or its widget
+// gives it; nothing when neither does.
+std::optional<QString> Caption_Of(const QStyleOption* option, const QWidget* widget) {
+    if (const auto* o = qstyleoption_cast<const QStyleOptionButton*>(option)) return o->text;
+    if (const auto* o = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) return o->text;
+    if (const auto* o = qstyleoption_cast<const QStyleOptionToolButton*>(option)) return o->text;
+    if (const auto* o = qstyleoption_cast<const QStyleOptionTab*>(option)) return o->text;
+    if (const auto* o = qstyleoption_cast<const QStyleOptionGroupBox*>(option)) return o->text;
+    if (const auto* o = qstyleoption_cast<const QStyleOptionToolBox*>(option)) return o->text;
+    if (const auto* o = qstyleoption_cast<const QStyleOptionDockWidget*>(option)) return o->title;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+    if (const auto* box = qobject_cast<const QGroupBox*>(widget)) return box->title();
+    return std::nullopt;
+}
+
+// Whether the style underlines the caption's shortcut letter: not where the caption's letters
+// join; a caption of unknown text goes by the language, whose letters join where it reads right
+// to left.
+bool Underlines_Its_Letter(const QStyleOption* option, const QWidget* widget) {
+    const std::optional<QString> caption = Caption_Of(option, widget);
+    return caption ? !Letters_Join(*caption) : !QGuiApplication::isRightToLeft();
+}
+
 // A push button that reads right to left with a picture beside its caption: Qt places the
 // picture and the caption's room in the button's direction and aligns the caption in that
 // room for it, and the painter, which reads right to left too, turns the alignment over once
 // more, so the caption lands at the room's far end, away from its picture, against the
 // button's edge and cut. With the painter's direction left to the text, the alignment stays
 // as Qt set it and the caption reads in its own direction.
+//
+// A caption whose letters join one to the next, as Arabic's do, shows its shortcut letter
+// without the underline: Qt draws the underline as a format of its own on that one letter and
+// shapes each format apart, so the letter would stand cut out of its word ("ن عم" for "نعم"),
+// the word wider than it is. The shortcut itself is the caption's and keeps working.
 class Button_Caption_Style : public QProxyStyle {
   public:
     explicit Button_Caption_Style(const QString& key) : QProxyStyle(key) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_UnderlineShortcut && !Underlines_Its_Letter(option, widget)) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {

@@ -74,8 +74,10 @@ void Install_Menus_In_The_Language();
 // Every push button the application's style draws, a message box's among them, shows its
 // caption whole beside its picture in both directions: in a button that reads right to left
 // Qt would push the caption to the far edge and cut it. (A button with style sheet rules of its
-// own is drawn by them.) The application keeps the style it had, with this mended. Once per
-// application.
+// own is drawn by them.) And every caption with a shortcut letter ("&Yes") reads as its word:
+// where its letters join (Arabic) the letter is not underlined, which would cut it out of its
+// word; elsewhere it is, as Qt draws it. The application keeps the style it had, with this
+// mended. Once per application.
 void Install_Button_Captions();
 // A one-line box holds what it shows: a text set into it with a line break is taken out as
 // As_One_Line does, at once, the caret kept as far from the end as it was. The last guard for
