@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTime>
+#include <QTimer>
 #include <QToolTip>
 #include <functional>
 
