@@ -375,22 +375,6 @@ class One_Line_Entry : public QObject {
     }
 };
 
-// Whether any letter of the text joins its neighbours.
-bool Letters_Join(const QString& text) {
-    for (const char32_t c : text.toUcs4()) {
-        switch (QChar::joiningType(c)) {
-            case QChar::Joining_Dual:
-            case QChar::Joining_Right:
-            case QChar::Joining_Left:
-            case QChar::Joining_Causing:
-                return true;
-            default:
-                break;
-        }
-    }
-    return false;
-}
-
 // The caption that the style draws with its shortcut letter, as the option or its widget
 // gives it; nothing when neither does.
 std::optional<QString> Caption_Of(const QStyleOption* option, const QWidget* widget) {
@@ -587,6 +571,21 @@ void Att_Thumb_Picture(QLabel* control, const QString& in, const QString& ext, Q
     const QString folder = ui.DB_Folder ? ui.DB_Folder() : QString();
     const QImage picture = Att_Thumb_Image(folder, in, ext, width, height, back);
     control->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
+}
+
+bool Letters_Join(const QString& text) {
+    for (const char32_t c : text.toUcs4()) {
+        switch (QChar::joiningType(c)) {
+            case QChar::Joining_Dual:
+            case QChar::Joining_Right:
+            case QChar::Joining_Left:
+            case QChar::Joining_Causing:
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
 }
 
 }  // namespace Module_Fun

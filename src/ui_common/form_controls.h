@@ -79,6 +79,8 @@ void Install_Menus_In_The_Language();
 // word; elsewhere it is, as Qt draws it. The application keeps the style it had, with this
 // mended. Once per application.
 void Install_Button_Captions();
+// Whether any letter of the text joins its neighbours, as Arabic's do.
+bool Letters_Join(const QString& text);
 // A one-line box holds what it shows: a text set into it with a line break is taken out as
 // As_One_Line does, at once, the caret kept as far from the end as it was. The last guard for
 // what the program sets; what staff bring in is one line before it enters

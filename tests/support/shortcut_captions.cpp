@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QChar>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -12,6 +11,8 @@
 #include <QWidget>
 #include <functional>
 #include <vector>
+
+#include "ui_common/form_controls.h"
 
 namespace {
 
@@ -78,21 +79,6 @@ QStringList Shortcut_Captions(QWidget* control) {
     return out;
 }
 
-bool Letters_Join(const QString& caption) {
-    for (const char32_t c : caption.toUcs4()) {
-        switch (QChar::joiningType(c)) {
-            case QChar::Joining_Dual:
-            case QChar::Joining_Right:
-            case QChar::Joining_Left:
-            case QChar::Joining_Causing:
-                return true;
-            default:
-                break;
-        }
-    }
-    return false;
-}
-
 QString Caption_Faults(QWidget* window) {
     QStringList faults;
     QList<QWidget*> controls = window->findChildren<QWidget*>();
@@ -107,7 +93,7 @@ QString Caption_Faults(QWidget* window) {
             c.Set(Without_Shortcut(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
             const bool as_without = control->grab().toImage() == drawn;
             c.Set(caption);
-            if (as_without == Letters_Join(caption)) continue;
+            if (as_without == Module_Fun::Letters_Join(caption)) continue;
             faults << QStringLiteral("%1 %2: %3 (%4)")
                           .arg(QLatin1String(control->metaObject()->className()),
                                control->objectName(), caption,

@@ -16,9 +16,6 @@ QString Shortcut_Letter(const QString& caption);
 // buddy, a group box's title, a tab bar's tabs, the actions of a menu or menu bar.
 QStringList Shortcut_Captions(QWidget* control);
 
-// Whether any letter of the caption joins its neighbours, as Arabic's do.
-bool Letters_Join(const QString& caption);
-
 // What is wrong with how the shown controls of a window (the window among them) draw their
 // captions with a shortcut letter: "" when each reads as the language writes it. A caption
 // whose letters join is drawn as its word without the mark would be, as wide and joined, its
