@@ -178,7 +178,7 @@ void Form_Main::Build_Side_Menu() {
     // on to that control.
     Module_Fun::Key_Preview(
         this, [this](QWidget* target, QKeyEvent* key) { return Main_Key_Down(key, target); },
-        [this] { Main_Key_Up(); });
+        [this](QWidget*, QKeyEvent*) { Main_Key_Up(); });
 }
 
 void Form_Main::Set_Items() {

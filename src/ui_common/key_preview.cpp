@@ -17,7 +17,7 @@ namespace {
 class Window_Keys : public QObject {
   public:
     Window_Keys(QWidget* window, std::function<bool(QWidget*, QKeyEvent*)> press,
-                std::function<void()> release)
+                std::function<void(QWidget*, QKeyEvent*)> release)
         : QObject(window), Window(window), Press(std::move(press)), Release(std::move(release)) {}
 
   protected:
@@ -37,7 +37,7 @@ class Window_Keys : public QObject {
         if (type == QEvent::KeyPress)
             used = Press(target, key);
         else
-            Release();
+            Release(target, key);
         if (!used && self && receiver) {
             // The control may leave the key to its parents; this filter sees it on the way
             // and lets it by.
@@ -53,7 +53,7 @@ class Window_Keys : public QObject {
   private:
     QWidget* Window;
     std::function<bool(QWidget*, QKeyEvent*)> Press;
-    std::function<void()> Release;
+    std::function<void(QWidget*, QKeyEvent*)> Release;
     // The key on its way to the control; any other key is alive at another address.
     const QEvent* Passing_On = nullptr;
 };
@@ -61,7 +61,7 @@ class Window_Keys : public QObject {
 }  // namespace
 
 void Key_Preview(QWidget* window, std::function<bool(QWidget* target, QKeyEvent* key)> press,
-                 std::function<void()> release) {
+                 std::function<void(QWidget*, QKeyEvent*)> release) {
     if (!window || !qApp) return;
     qApp->installEventFilter(new Window_Keys(window, std::move(press), std::move(release)));
 }

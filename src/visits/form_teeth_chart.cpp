@@ -15,6 +15,7 @@
 
 #include "core/module_lng.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/key_preview.h"
 
 namespace TC = Module_Teeth_Chart;
 
@@ -81,7 +82,6 @@ Form_Teeth_Chart::Form_Teeth_Chart(TC::Chart_Host host, QWidget* parent)
                 Show_Model();
                 emit Teeth_Changed(Chart.Label_Teeth());
             });
-            box->installEventFilter(this);
             Check_Teeth.insert(tooth, box);
         }
     };
@@ -156,9 +156,16 @@ void Form_Teeth_Chart::Attach_Procedure_Box(QComboBox* combo) {
     // Completion is ours; the box's own would fight it.
     combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    // The box itself has the focus: it hands its keys to its line edit past every filter.
-    combo->installEventFilter(this);
     Select_All_On_Focus(combo);
+    // The window's keys, where the focus is as each comes: a key may go down in the box and
+    // come up in the note, or come up here after its press opened this window.
+    Module_Fun::Key_Preview(
+        combo->window(),
+        [this](QWidget* target, QKeyEvent* key) {
+            Take_Key(target, *key);
+            return false;
+        },
+        [this](QWidget* target, QKeyEvent* key) { Take_Key(target, *key); });
     Entries_Stale = true;
     QAbstractItemModel* model = combo->model();
     const auto stale = [this] { Entries_Stale = true; };
@@ -223,26 +230,43 @@ TC::Chart_Model::Box_State Form_Teeth_Chart::Box_Now() const {
     return box;
 }
 
-bool Form_Teeth_Chart::Digit_Released(const QKeyEvent& key) {
-    const int digit = TC::Digit_Of_Key(key.key(), key.text(), key.nativeScanCode());
-    if (digit < 0) return false;
+void Form_Teeth_Chart::Set_Box(const TC::Chart_Model::Box_State& box) {
     QLineEdit* edit = Combo_Proc ? Combo_Proc->lineEdit() : nullptr;
-    const QString before = edit ? edit->text() : QString();
-    const TC::Chart_Model::Typed typed = Chart.Type_Digit(digit, before, key.text());
-    if (edit && typed.Box) {
-        edit->setText(typed.Box->Text);
-        if (typed.Box->Selection_Start >= 0)
-            edit->setSelection(typed.Box->Selection_Start, typed.Box->Selection_Length);
-        else
-            edit->setCursorPosition(typed.Box->Cursor);
-    } else if (edit && typed.Procedure_Text != before) {
-        edit->setText(typed.Procedure_Text);
+    if (!edit) return;
+    edit->setText(box.Text);
+    if (box.Selection_Start < 0 || box.Selection_Length <= 0) {
+        edit->setCursorPosition(box.Cursor);
+    } else if (box.Cursor == box.Selection_Start) {
+        // Selected towards the start: the caret stays there.
+        edit->setSelection(box.Selection_Start + box.Selection_Length, -box.Selection_Length);
+    } else {
+        edit->setSelection(box.Selection_Start, box.Selection_Length);
     }
-    if (typed.Toggled) {
+}
+
+void Form_Teeth_Chart::Take_Key(QWidget* target, const QKeyEvent& key) {
+    using Key = TC::Chart_Model::Key;
+    Key k;
+    k.Down = key.type() == QEvent::KeyPress;
+    k.Repeat = key.isAutoRepeat();
+    // The physical key where the platform gives it; the same going down and coming up.
+    k.Id = key.nativeScanCode() ? key.nativeScanCode() : quint32(key.key()) | 0x80000000u;
+    k.Digit = TC::Digit_Of_Key(key.key(), key.text(), key.nativeScanCode());
+    const bool command = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    k.Typed = TC::Typed_Text(key.text(), command);
+    k.Completes = !command && TC::Completes_On_Key(key.key());
+    auto* box = qobject_cast<QCheckBox*>(target);
+    if (Combo_Proc && (target == Combo_Proc || target == Combo_Proc->lineEdit()))
+        k.Place = TC::Chart_Model::Key_Place::Procedure_Box;
+    else if (box && Check_Teeth.key(box, -1) >= 0)
+        k.Place = TC::Chart_Model::Key_Place::Tooth_Box;
+    const TC::Chart_Model::Answer answer = Chart.Take_Key(k, Box_Now());
+    if (answer.Box) Set_Box(*answer.Box);
+    if (answer.Toggled) {
         Show_Model();
         emit Teeth_Changed(Chart.Label_Teeth());
     }
-    return true;
+    if (answer.Complete && Combo_Proc) Fill_Procedure_Box();
 }
 
 void Form_Teeth_Chart::Switch_Chart() {
@@ -277,21 +301,6 @@ bool Form_Teeth_Chart::eventFilter(QObject* watched, QEvent* event) {
             Switch_Chart();
         return false;
     }
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->isAutoRepeat()) return false;
-    const bool in_box = Combo_Proc && watched == Combo_Proc;
-    if (type == QEvent::KeyPress) {
-        if (TC::Digit_Of_Key(key->key(), key->text(), key->nativeScanCode()) >= 0)
-            Chart.Digit_Pressed(Box_Now(), in_box);
-        return false;
-    }
-    // The window's handling comes first, so the completion sees the text without the
-    // digits of a tooth number.
-    const bool digit = Digit_Released(*key);
-    if (in_box && TC::Completes_On_Key(key->key())) Fill_Procedure_Box();
-    if (digit) Chart.First_Digit_Settled(Box_Now());
     return false;
 }
 

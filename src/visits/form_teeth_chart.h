@@ -15,9 +15,9 @@ class QLabel;
 // and the temporary panel with one box per tooth, the teeth list label and the chart
 // switch. The host places Label_Teeth and Chart_Switch in its own layout.
 //
-// Typed tooth numbers come only from the procedure box given to Attach_Procedure_Box and
-// from the tooth boxes; digits typed anywhere else in the host (a note, a price) never
-// reach the chart.
+// Typed tooth numbers come only from keys that go down in the procedure box given to
+// Attach_Procedure_Box or on a tooth box; digits typed anywhere else in the host (a note, a
+// price) never reach the chart.
 class Form_Teeth_Chart : public QWidget {
     Q_OBJECT
   public:
@@ -40,10 +40,6 @@ class Form_Teeth_Chart : public QWidget {
     static void Speed_Fill(QComboBox* combo);
     // Any text box of the host whose whole text is selected when it gets the focus.
     static void Select_All_On_Focus(QWidget* box);
-
-    // A released key of the host with the focus in the procedure box or on a tooth box:
-    // a digit goes into the typed tooth number. True when the key was a digit.
-    bool Digit_Released(const QKeyEvent& key);
 
     // Switches between the permanent and the temporary panel.
     void Switch_Chart();
@@ -76,7 +72,10 @@ class Form_Teeth_Chart : public QWidget {
   private:
     void Show_Chart();
     void Show_Model();
+    // Every key of the host's window, once, as it goes down or comes up there.
+    void Take_Key(QWidget* target, const QKeyEvent& key);
     Module_Teeth_Chart::Chart_Model::Box_State Box_Now() const;
+    void Set_Box(const Module_Teeth_Chart::Chart_Model::Box_State& box);
     Module_Teeth_Chart::Chart_Host Host;
     Module_Teeth_Chart::Chart_Model Chart;
     QComboBox* Combo_Proc = nullptr;

@@ -79,53 +79,100 @@ unsigned Chart_Model::Colour(int tooth) const {
     return Colours.value(tooth, Grey);
 }
 
-void Chart_Model::Digit_Pressed(const Box_State& box, bool in_box) {
-    if (Digits.isEmpty()) {
-        Before_First.reset();
-        After_First.reset();
-        if (in_box) Before_First = box;
-        return;
-    }
-    Untouched = Before_First && After_First && box == *After_First;
+QString Chart_Model::Buffer() const {
+    QString digits;
+    for (const Waiting& w : Digits) digits += QChar(u'0' + w.Digit);
+    return digits;
 }
 
-void Chart_Model::First_Digit_Settled(const Box_State& box) {
-    if (Digits.size() == 1 && Before_First) After_First = box;
+Chart_Model::Answer Chart_Model::Take_Key(const Key& key, const Box_State& box) {
+    const bool in_box = key.Place == Key_Place::Procedure_Box;
+    const auto held = std::find_if(Down_Keys.begin(), Down_Keys.end(),
+                                   [&key](const Held& h) { return h.Id == key.Id; });
+    const auto waiting = [this](quint32 id) {
+        return std::any_of(Digits.cbegin(), Digits.cend(),
+                           [id](const Waiting& w) { return w.Id == id; });
+    };
+    if (key.Down) {
+        if (key.Place == Key_Place::Elsewhere) return {};
+        if (key.Repeat) {
+            // A digit key held down types again, and counts once.
+            if (held != Down_Keys.end() && in_box && waiting(key.Id) && !key.Typed.isEmpty())
+                Typed.append({key.Id, key.Typed});
+            return {};
+        }
+        // A key seen going down again came up where the window did not see it.
+        if (held != Down_Keys.end()) Down_Keys.erase(held);
+        Down_Keys.append({key.Id, in_box, key.Completes, false});
+        if (key.Digit < 0 || key.Digit > 9) return {};
+        Digits.append({key.Id, key.Digit});
+        if (in_box) {
+            // The box before the first digit that types into it; once the box is no longer what
+            // the waiting digits made of it, none until they are used up.
+            if (!Before && Typed.isEmpty()) Before = box;
+            if (!key.Typed.isEmpty()) Typed.append({key.Id, key.Typed});
+        }
+        return {};
+    }
+    if (key.Repeat || held == Down_Keys.end()) return {};
+    const Held up = *held;
+    Down_Keys.erase(held);
+    const bool completes = in_box && up.In_Box && up.Completes && !up.Counted;
+    if (!waiting(up.Id) || Digits.size() < 2) {
+        Answer answer;
+        answer.Complete = completes;
+        return answer;
+    }
+    bool whole = false;
+    Answer answer = Make_Number(box, whole);
+    answer.Complete = completes && !whole;
+    return answer;
 }
 
-Chart_Model::Typed Chart_Model::Type_Digit(int digit, const QString& procedure_text,
-                                           const QString& typed_text) {
-    Typed typed;
-    typed.Procedure_Text = procedure_text;
-    if (digit < 0 || digit > 9) return typed;
-    const QChar own(u'0' + digit);
-    Digits += own;
-    Typed_Text += typed_text.size() == 1 ? typed_text.front() : own;
-    if (Digits.size() < 2) {
-        Untouched = false;
-        return typed;
-    }
-    typed.Number_Complete = true;
-    typed.Number = Digits.toInt();
-    typed.Toggled = Toggle(typed.Number);
-    // The keys went into the procedure box while it had the focus. What they typed leaves it
-    // when it was digits, or when it made a tooth number: a Shift that typed "(1" into a name
-    // makes no tooth, and the name keeps what was typed.
-    const bool digits = Typed_Text[0].isDigit() && Typed_Text[1].isDigit();
-    if (digits || typed.Toggled) {
-        if (Untouched && Before_First) {
-            typed.Box = *Before_First;
-            typed.Procedure_Text = Before_First->Text;
-        } else if (procedure_text.endsWith(Typed_Text)) {
-            typed.Procedure_Text.chop(Typed_Text.size());
+Chart_Model::Answer Chart_Model::Make_Number(const Box_State& box, bool& whole) {
+    Answer answer;
+    const quint32 first = Digits[0].Id, second = Digits[1].Id;
+    answer.Number_Complete = true;
+    answer.Number = Digits[0].Digit * 10 + Digits[1].Digit;
+    answer.Toggled = Toggle(answer.Number);
+    Digits.remove(0, 2);
+    for (Held& h : Down_Keys)
+        if (h.Id == first || h.Id == second) h.Counted = true;
+    QString by_number;
+    Box_State expected, rest;
+    if (Before) expected = rest = *Before;
+    QList<Typing> still;
+    for (const Typing& t : Typed) {
+        expected = Typed_Into(expected, t.Text);
+        if (t.Id == first || t.Id == second) {
+            by_number += t.Text;
+        } else {
+            rest = Typed_Into(rest, t.Text);
+            still.append(t);
         }
     }
-    Digits.clear();
-    Typed_Text.clear();
-    Before_First.reset();
-    After_First.reset();
-    Untouched = false;
-    return typed;
+    Typed = still;
+    // A Shift that typed "(1" into a name makes no tooth, and the name keeps what was typed.
+    const bool digits =
+        std::all_of(by_number.cbegin(), by_number.cend(), [](QChar c) { return c.isDigit(); });
+    if (!by_number.isEmpty() && (digits || answer.Toggled)) {
+        if (Before && box == expected) {
+            answer.Box = rest;
+            whole = true;
+        } else if (box.Text.endsWith(by_number)) {
+            Box_State cut;
+            cut.Text = box.Text.chopped(by_number.size());
+            cut.Cursor = int(cut.Text.size());
+            answer.Box = cut;
+            // The box is no longer what the keys made of it.
+            Before.reset();
+        }
+    }
+    if (Digits.isEmpty()) {
+        Before.reset();
+        Typed.clear();
+    }
+    return answer;
 }
 
 int Digit_Of_Key(int qt_key, const QString& text, quint32 scan_code) {
@@ -136,6 +183,27 @@ int Digit_Of_Key(int qt_key, const QString& text, quint32 scan_code) {
     // X key codes: evdev's KEY_1 (2) to KEY_0 (11), plus 8.
     if (scan_code >= 10 && scan_code <= 19) return int(scan_code - 9) % 10;
     return -1;
+}
+
+QString Typed_Text(const QString& text, bool command) {
+    if (command || text.isEmpty()) return QString();
+    for (QChar c : text)
+        if (!c.isPrint()) return QString();
+    return text;
+}
+
+Chart_Model::Box_State Typed_Into(Chart_Model::Box_State box, const QString& text) {
+    int at = box.Cursor;
+    if (box.Selection_Start >= 0 && box.Selection_Length > 0) {
+        box.Text.remove(box.Selection_Start, box.Selection_Length);
+        at = box.Selection_Start;
+    }
+    at = std::clamp(at, 0, int(box.Text.size()));
+    box.Text.insert(at, text);
+    box.Cursor = at + int(text.size());
+    box.Selection_Start = -1;
+    box.Selection_Length = 0;
+    return box;
 }
 
 bool Completes_On_Key(int qt_key) {

@@ -57,28 +57,44 @@ class Chart_Model {
         int Selection_Length = 0;
         bool operator==(const Box_State&) const = default;
     };
-    // A digit key goes down, the focus in the procedure box (in_box) or on a tooth box, the
-    // box as it stands before the key types into it.
-    void Digit_Pressed(const Box_State& box, bool in_box);
-    // The box once the first digit of a number has typed into it and the box has completed.
-    void First_Digit_Settled(const Box_State& box);
-    // A typed digit (0-9) while the focus is in the procedure box or on a tooth box; typed is
-    // the character its key typed (the digit itself when not given). The first digit waits in
-    // the buffer; the second makes a number whose tooth is toggled. The two characters the
-    // keys typed into the procedure box leave it again when they are digits or the number
-    // toggled a tooth: when nothing but the two keys changed the box, it is given back as it
-    // stood before the first (also where they replaced a selected name or went in before its
-    // end); otherwise they are taken off the end of its text when it ends with them.
-    struct Typed {
-        bool Number_Complete = false;  // the buffer held two digits
-        int Number = -1;               // the number they make
-        bool Toggled = false;          // a tooth of that number was toggled
-        QString Procedure_Text;        // the procedure box's text afterwards
-        std::optional<Box_State> Box;  // the box given back whole, where it is
+    // Where the focus was when a key reached the chart's window.
+    enum class Key_Place { Procedure_Box, Tooth_Box, Elsewhere };
+    // A key of the window going down or coming up, as it reached the window.
+    struct Key {
+        bool Down = true;
+        bool Repeat = false;     // the keyboard's own repetition of a key held down
+        quint32 Id = 0;          // the physical key, the same going down and coming up
+        int Digit = -1;          // Digit_Of_Key
+        QString Typed;           // what its press types into a text box (Typed_Text)
+        bool Completes = false;  // Completes_On_Key, no Ctrl or Alt held
+        Key_Place Place = Key_Place::Elsewhere;
     };
-    Typed Type_Digit(int digit, const QString& procedure_text, const QString& typed = QString());
-    // The buffered digit ("" at rest).
-    QString Buffer() const { return Digits; }
+    // What the chart and the procedure box become once a key has reached the window.
+    struct Answer {
+        bool Number_Complete = false;  // two digits made a number
+        int Number = -1;
+        bool Toggled = false;          // the tooth of that number was toggled
+        std::optional<Box_State> Box;  // what the procedure box becomes, where it changes
+        bool Complete = false;         // the box is to be completed from its list now
+    };
+    // Takes each key of the window once, with the procedure box as it stands: a key going down
+    // before the box has what it types, a key coming up after.
+    //
+    // Digits count as their keys go down in the procedure box or on a tooth box, in that order,
+    // however the keys come up again; each press once, its repetitions not. Once two digits are
+    // waiting, the release of one of their keys toggles the tooth of the number the first two
+    // make; a third digit waits for the next. What the number's keys typed into the procedure
+    // box leaves it again when it is digits or the number was a tooth: when nothing but the
+    // waiting digit keys changed the box, it is given back as it stood before the first of them
+    // went down (with what a digit still waiting typed); otherwise what the keys typed is taken
+    // off the end of its text when it ends with it.
+    //
+    // A released key completes the box when it went down there typing a character (no Ctrl or
+    // Alt) and comes up there, unless it gave the box back or its digit made a number already.
+    // A key whose press the window did not see does nothing as it comes up.
+    Answer Take_Key(const Key& key, const Box_State& box);
+    // The digits waiting for a number ("" at rest).
+    QString Buffer() const;
 
     // The chart switch: which of the permanent and the temporary panels is shown.
     bool Permanent_Shown() const { return Permanent; }
@@ -89,10 +105,28 @@ class Chart_Model {
     QMap<int, bool> Ticked;
     QMap<int, unsigned> Colours;
     QString Label;
-    QString Digits;
-    QString Typed_Text;  // what the keys of the buffered digits typed
-    std::optional<Box_State> Before_First, After_First;
-    bool Untouched = false;  // only the digit keys changed the box since Before_First
+    struct Held {
+        quint32 Id;
+        bool In_Box;
+        bool Completes;
+        bool Counted;  // its digit made a number already
+    };
+    QList<Held> Down_Keys;  // in the order they went down
+    struct Waiting {
+        quint32 Id;
+        int Digit;
+    };
+    QList<Waiting> Digits;  // in the order their keys went down
+    // What the waiting digits' keys typed into the procedure box, in order, and the box as it
+    // stood before the first of them typed there.
+    struct Typing {
+        quint32 Id;
+        QString Text;
+    };
+    QList<Typing> Typed;
+    std::optional<Box_State> Before;
+    // The number of the first two waiting digits; whole: the box given back as it stood.
+    Answer Make_Number(const Box_State& box, bool& whole);
     bool Permanent = true;
 };
 
@@ -102,6 +136,11 @@ class Chart_Model {
 // has it (Linux reports the X key codes 10 to 19 of the main row whatever the layout and the
 // Shift make of them, so Shift+4 typing "$" is still the 4). -1 for every other key.
 int Digit_Of_Key(int qt_key, const QString& text = QString(), quint32 scan_code = 0);
+// What a key press types into a text box: its text when it is printable and no Ctrl or Alt is
+// held; nothing otherwise.
+QString Typed_Text(const QString& text, bool command);
+// The box once the text is typed into it: over its selection, else at its caret.
+Chart_Model::Box_State Typed_Into(Chart_Model::Box_State box, const QString& text);
 // Whether a released key completes the procedure box: blank, digits, letters, keypad keys
 // and other character keys; never Enter, Escape, Backspace, Delete, arrows, function or
 // modifier keys.

@@ -64,171 +64,158 @@ TEST(Teeth_Chart, Empty_List_Unticks_And_Numbers_Are_Painted_By_Host) {
     }
 }
 
-TEST(Teeth_Chart, Typed_Digits_Toggle_A_Tooth_And_Leave_The_Procedure_Box) {
-    const struct {
-        const char* digits;
-        const char* procedure;
+namespace {
+
+using Box = TC::Chart_Model::Box_State;
+
+// A window's keys as a typist gives them, each token a key going down ("4+"), coming up ("4-")
+// or repeated by the keyboard while held ("4r"); a "t" before the sign: the focus on a tooth
+// box, an "e": elsewhere (the note). "$", "*" and "(" are Shift's 4, 8 and 9 on a US keyboard.
+// The procedure box takes what each press in it types, as a line edit does; "|0" and "|e" put
+// its caret at the start and the end, as a click does.
+struct Typist {
+    TC::Chart_Model Chart;
+    Box Now;
+    QList<TC::Chart_Model::Answer> Answers;
+
+    static int Digit_Of(QChar c) {
+        if (c.isDigit()) return c.digitValue();
+        const QString shifted = "$4*8(9";
+        const int at = int(shifted.indexOf(c));
+        return at >= 0 && at % 2 == 0 ? shifted[at + 1].digitValue() : -1;
+    }
+    void Keys(const QString& tokens) {
+        for (const QString& token : tokens.split(' ', Qt::SkipEmptyParts)) {
+            if (token[0] == '|') {
+                Now.Cursor = token[1] == '0' ? 0 : int(Now.Text.size());
+                continue;
+            }
+            TC::Chart_Model::Key key;
+            const QChar c = token[0];
+            key.Digit = Digit_Of(c);
+            key.Id = key.Digit >= 0 ? quint32(10 + key.Digit) : c.unicode();
+            key.Typed = QString(c);
+            key.Completes = true;
+            const QChar where = token.size() > 2 ? token[1] : QChar();
+            key.Place = where == 't'   ? TC::Chart_Model::Key_Place::Tooth_Box
+                        : where == 'e' ? TC::Chart_Model::Key_Place::Elsewhere
+                                       : TC::Chart_Model::Key_Place::Procedure_Box;
+            const QChar sign = token.back();
+            key.Down = sign != '-';
+            key.Repeat = sign == 'r';
+            Answers << Chart.Take_Key(key, Now);
+            if (key.Down && key.Place == TC::Chart_Model::Key_Place::Procedure_Box)
+                Now = TC::Typed_Into(Now, key.Typed);
+            if (Answers.back().Box) Now = *Answers.back().Box;
+        }
+    }
+};
+
+}  // namespace
+
+// A tooth number is made of the digits in the order their keys went down, however they come
+// up; when nothing but the number's keys changed the procedure box, it is given back as it
+// stood, caret and selection too; what they typed otherwise leaves its end.
+TEST(Teeth_Chart, Digit_Keys_Make_A_Number_In_The_Order_They_Went_Down) {
+    const Box empty, filling_selected{"Filling", 7, 0, 7}, inside{"Filling", 2};
+    const struct Case {
+        const char* name;
+        Box before;
+        const char* keys;
         const char* teeth;
-        const char* procedure_after;
+        Box after;
         const char* buffer;
     } cases[] = {
-        {"48", "", "48", "", ""},
-        {"4848", "", "", "", ""},
-        {"26", "Crown26", "26", "Crown", ""},
-        // No tooth 19, 5 or 99; the digits still leave the box.
-        {"19", "Crown19", "", "Crown", ""},
-        {"05", "05", "", "", ""},
-        {"99", "Filling", "", "Filling", ""},
-        // Digits that did not go into the box (a tooth box had the focus) leave it alone.
-        {"11", "Crown", "11", "Crown", ""},
-        {"112", "Crown", "11", "Crown", "2"},
-        {"5155", "", "51.55", "", ""},
+        {"one after the other", empty, "4+ 4- 8+ 8-", "48", empty, ""},
+        {"the first up first", empty, "4+ 8+ 4- 8-", "48", empty, ""},
+        {"the second up first", empty, "4+ 8+ 8- 4-", "48", empty, ""},
+        {"twice unticks", empty, "4+ 8+ 4- 8- 4+ 4- 8+ 8-", "", empty, ""},
+        {"over a selected name", filling_selected, "4+ 8+ 4- 8-", "48", filling_selected, ""},
+        {"over a selected name, the second up first", filling_selected, "4+ 8+ 8- 4-", "48",
+         filling_selected, ""},
+        {"inside a name", inside, "2+ 6+ 2- 6-", "26", inside, ""},
+        {"inside a name, the second up first", inside, "2+ 6+ 6- 2-", "26", inside, ""},
+        {"after a name", {"Crown", 5}, "2+ 2- 6+ 6-", "26", {"Crown", 5}, ""},
+        {"Shift made a tooth", {"Crown", 5}, "$+ *+ $- *-", "48", {"Crown", 5}, ""},
+        {"Shift made no tooth", {"Xray ", 5}, "(+ (- 1+ 1-", "", {"Xray (1", 7}, ""},
+        {"no tooth, still digits", inside, "1+ 9+ 9- 1-", "", inside, ""},
+        {"no tooth 5", empty, "0+ 5+ 0- 5-", "", empty, ""},
+        {"three overlapping: 1 waits", empty, "4+ 8+ 1+ 4- 8- 1-", "48", {"1", 1}, "1"},
+        {"three overlapping, then its partner", empty, "4+ 8+ 1+ 8- 4- 1- 3+ 3-", "13.48", empty,
+         ""},
+        {"a held digit counts once", empty, "4+ 4r 4r 8+ 4- 8-", "48", empty, ""},
+        {"a letter between", empty, "4+ 4- x+ x- 8+ 8-", "48", {"4x8", 3}, ""},
+        {"a letter before, the number at the end",
+         {"Bridge ", 7},
+         "4+ 4- |0 x+ x- |e 8+ 8-",
+         "48",
+         {"xBridge ", 8},
+         ""},
+        {"a name ending in the number", {"Implant 3", 9}, "6+ 6-", "", {"Implant 36", 10}, "6"},
+        {"digits on a tooth box take nothing from the name",
+         {"Implant 36", 10},
+         "3t+ 3t- 6t+ 6t-",
+         "36",
+         {"Implant 36", 10},
+         ""},
+        {"overlapping on a tooth box",
+         {"Implant 36", 10},
+         "3t+ 6t+ 6t- 3t-",
+         "36",
+         {"Implant 36", 10},
+         ""},
+        {"the first on a tooth box, the second in the box",
+         {"Implant 3", 9},
+         "3t+ 3t- 6+ 6-",
+         "36",
+         {"Implant 3", 9},
+         ""},
+        {"released in the note", empty, "4+ 4e- 8e+ 8e-", "", {"4", 1}, "4"},
+        {"a release whose press was not seen", {"Crown", 5}, "8- 4-", "", {"Crown", 5}, ""},
+        {"pressed in the note", empty, "4e+ 4e- 8e+ 8e-", "", empty, ""},
     };
-    for (const auto& c : cases) {
-        TC::Chart_Model chart;
-        QString procedure = c.procedure;
-        for (QChar d : QString(c.digits)) {
-            const TC::Chart_Model::Typed typed = chart.Type_Digit(d.digitValue(), procedure);
-            procedure = typed.Procedure_Text;
-        }
-        EXPECT_EQ(chart.Label_Teeth(), c.teeth) << c.digits << " " << c.procedure;
-        EXPECT_EQ(procedure, c.procedure_after) << c.digits << " " << c.procedure;
-        EXPECT_EQ(chart.Buffer(), c.buffer) << c.digits;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Typist t;
+        t.Now = c.before;
+        t.Keys(c.keys);
+        EXPECT_EQ(t.Chart.Label_Teeth(), c.teeth);
+        EXPECT_EQ(t.Now.Text, c.after.Text);
+        EXPECT_EQ(t.Now.Cursor, c.after.Cursor);
+        EXPECT_EQ(t.Now.Selection_Start, c.after.Selection_Start);
+        EXPECT_EQ(t.Now.Selection_Length, c.after.Selection_Length);
+        EXPECT_EQ(t.Chart.Buffer(), c.buffer);
     }
-    TC::Chart_Model chart;
-    const TC::Chart_Model::Typed typed = chart.Type_Digit(7, "");
-    EXPECT_FALSE(typed.Number_Complete);
-    EXPECT_EQ(chart.Type_Digit(10, "").Number, -1);
-    EXPECT_EQ(chart.Buffer(), "7");
 }
 
-// What two digit keys typed leaves the procedure box again: the box given back as it stood
-// before the first when only the two keys changed it, else what they typed taken off its end;
-// what Shift made of them stays unless they made a tooth.
-TEST(Teeth_Chart, Two_Digit_Keys_Leave_The_Box_As_It_Stood) {
-    using Box = TC::Chart_Model::Box_State;
-    const struct {
-        const char* name;
-        const char* digits;
-        QString typed;  // what each key typed
-        Box before;     // as the first key went down
-        Box settled;    // once the first had typed
-        Box second;     // as the second went down
-        QString after;  // the text once the second typed
-        QString teeth;
-        QString text;  // the box's text afterwards
-        bool whole;    // given back as it stood, caret and selection too
+// A key completes the box as it comes up when it went down there and typed; not when the window
+// never saw it go down, nor when it gave the box back or its digit made a number already.
+TEST(Teeth_Chart, Which_Released_Keys_Complete_The_Box) {
+    const struct Case {
+        const char* keys;
+        const char* completing;  // per token: c completes, . does not
     } cases[] = {
-        {"caret at the end",
-         "26",
-         "26",
-         {"Crown", 5},
-         {"Crown2", 6},
-         {"Crown2", 6},
-         "Crown26",
-         "26",
-         "Crown",
-         true},
-        {"over a selected name",
-         "26",
-         "26",
-         {"Crown", 5, 0, 5},
-         {"2", 1},
-         {"2", 1},
-         "26",
-         "26",
-         "Crown",
-         true},
-        {"inside a name",
-         "26",
-         "26",
-         {"Crown", 2},
-         {"Cr2own", 3},
-         {"Cr2own", 3},
-         "Cr26own",
-         "26",
-         "Crown",
-         true},
-        {"no tooth, still digits",
-         "19",
-         "19",
-         {"Crown", 2},
-         {"Cr1own", 3},
-         {"Cr1own", 3},
-         "Cr19own",
-         "",
-         "Crown",
-         true},
-        {"Shift made a tooth",
-         "48",
-         "$*",
-         {"Crown", 5},
-         {"Crown$", 6},
-         {"Crown$", 6},
-         "Crown$*",
-         "48",
-         "Crown",
-         true},
-        {"Shift made no tooth",
-         "91",
-         "(1",
-         {"Crown ", 6},
-         {"Crown (", 7},
-         {"Crown (", 7},
-         "Crown (1",
-         "",
-         "Crown (1",
-         false},
-        {"Arabic digits", "48", "٤٨", {"", 0}, {"٤", 1}, {"٤", 1}, "٤٨", "48", "", true},
-        // Something else changed the box between the keys: only its end is looked at.
-        {"a letter between", "48", "48", {"", 0}, {"4", 1}, {"4x", 2}, "4x8", "48", "4x8", false},
-        {"a caret moved between",
-         "48",
-         "48",
-         {"Bridge ", 7},
-         {"Bridge 4", 8},
-         {"Bridge 4", 0},
-         "8Bridge 4",
-         "48",
-         "8Bridge 4",
-         false},
-        {"ending with them",
-         "48",
-         "48",
-         {"", 0},
-         {"4", 1},
-         {"Bridge 4", 8},
-         "Bridge 48",
-         "48",
-         "Bridge ",
-         false},
+        {"c+ c-", ".c"},
+        {"c+ ce-", ".."},
+        {"ce+ c-", ".."},
+        {"+- c-", ".."},
+        {"4+ 4- x+ x- 8+ 8-", ".c.c.c"},
+        {"4+ 4- 8+ 8-", ".c.."},
+        {"4+ 8+ 4- 8-", "...."},
+        {"4+ 8+ 8- 4-", "...."},
+        {"4t+ 4t- 8t+ 8t-", "...."},
+        // Taken off the end, the box is completed as it then reads.
+        {"4+ 4- |0 x+ x- |e 8+ 8-", ".c.c.c"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TC::Chart_Model chart;
-        chart.Digit_Pressed(c.before, true);
-        (void)chart.Type_Digit(QChar(c.digits[0]).digitValue(), c.settled.Text, c.typed.left(1));
-        chart.First_Digit_Settled(c.settled);
-        EXPECT_EQ(chart.Buffer(), QString(c.digits[0]));
-        chart.Digit_Pressed(c.second, true);
-        const TC::Chart_Model::Typed typed =
-            chart.Type_Digit(QChar(c.digits[1]).digitValue(), c.after, c.typed.mid(1, 1));
-        EXPECT_EQ(chart.Label_Teeth(), c.teeth);
-        EXPECT_EQ(typed.Procedure_Text, c.text);
-        EXPECT_EQ(typed.Box.has_value(), c.whole);
-        if (typed.Box) {
-            EXPECT_TRUE(*typed.Box == c.before);
-        }
-        EXPECT_EQ(chart.Buffer(), "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Typist t;
+        t.Now = {"Bridge ", 7};
+        t.Keys(c.keys);
+        QString completing;
+        for (const auto& answer : t.Answers) completing += answer.Complete ? 'c' : '.';
+        EXPECT_EQ(completing, c.completing);
     }
-    // The first digit typed on a tooth box: the box is only looked at by its end.
-    TC::Chart_Model chart;
-    chart.Digit_Pressed({"Crown", 5}, false);
-    (void)chart.Type_Digit(2, "Crown");
-    chart.Digit_Pressed({"Crown", 5}, true);
-    const TC::Chart_Model::Typed typed = chart.Type_Digit(6, "Crown6");
-    EXPECT_FALSE(typed.Box.has_value());
-    EXPECT_EQ(typed.Procedure_Text, "Crown6");
 }
 
 // A digit key counts as its digit however the platform reports it: its key, the digit of any
