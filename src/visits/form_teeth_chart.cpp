@@ -160,11 +160,7 @@ void Form_Teeth_Chart::Attach_Procedure_Box(QComboBox* combo) {
     // The window's keys, where the focus is as each comes: a key may go down in the box and
     // come up in the note, or come up here after its press opened this window.
     Module_Fun::Key_Preview(
-        combo->window(),
-        [this](QWidget* target, QKeyEvent* key) {
-            Take_Key(target, *key);
-            return false;
-        },
+        combo->window(), [this](QWidget* target, QKeyEvent* key) { return Take_Key(target, *key); },
         [this](QWidget* target, QKeyEvent* key) { Take_Key(target, *key); });
     Entries_Stale = true;
     QAbstractItemModel* model = combo->model();
@@ -244,7 +240,7 @@ void Form_Teeth_Chart::Set_Box(const TC::Chart_Model::Box_State& box) {
     }
 }
 
-void Form_Teeth_Chart::Take_Key(QWidget* target, const QKeyEvent& key) {
+bool Form_Teeth_Chart::Take_Key(QWidget* target, const QKeyEvent& key) {
     using Key = TC::Chart_Model::Key;
     Key k;
     k.Down = key.type() == QEvent::KeyPress;
@@ -267,6 +263,12 @@ void Form_Teeth_Chart::Take_Key(QWidget* target, const QKeyEvent& key) {
         emit Teeth_Changed(Chart.Label_Teeth());
     }
     if (answer.Complete && Combo_Proc) Fill_Procedure_Box();
+    // Alt with a character key types nothing into the box, as Ctrl does not.
+    const bool eat = k.Down && k.Place == TC::Chart_Model::Key_Place::Procedure_Box &&
+                     (key.modifiers() & Qt::AltModifier) &&
+                     !(key.modifiers() & Qt::ControlModifier) &&
+                     !TC::Typed_Text(key.text(), false).isEmpty();
+    return eat;
 }
 
 void Form_Teeth_Chart::Switch_Chart() {

@@ -72,8 +72,9 @@ class Form_Teeth_Chart : public QWidget {
   private:
     void Show_Chart();
     void Show_Model();
-    // Every key of the host's window, once, as it goes down or comes up there.
-    void Take_Key(QWidget* target, const QKeyEvent& key);
+    // Every key of the host's window, once, as it goes down or comes up there; true for a key
+    // press the procedure box is not to have.
+    bool Take_Key(QWidget* target, const QKeyEvent& key);
     Module_Teeth_Chart::Chart_Model::Box_State Box_Now() const;
     void Set_Box(const Module_Teeth_Chart::Chart_Model::Box_State& box);
     Module_Teeth_Chart::Chart_Host Host;

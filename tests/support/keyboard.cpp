@@ -311,21 +311,31 @@ QList<Physical> Keys_For_Text(const QString& text, Layout layout, Qt::KeyboardMo
 
 namespace {
 
+// Where the key that a US keyboard labels so lies, and the modifiers to hold for it on the
+// layout: those asked for, the label's own Shift (a "$" key) as on the US keyboard, Num Lock for
+// the keypad.
+std::optional<Found> Labelled_On(Qt::Key key, Qt::KeyboardModifiers modifiers, Layout layout) {
+    const std::optional<Found> found = Labelled(key, modifiers);
+    if (!found) {
+        ADD_FAILURE() << "no key is labelled " << QKeySequence(key).toString().toStdString();
+        return std::nullopt;
+    }
+    const Keymap& map = Map_Of(layout);
+    const Keymap& us = Map_Of(Layout::US);
+    xkb_mod_mask_t mask = Mask_Of(map, modifiers);
+    if (found->Mask & us.Shift) mask |= map.Shift;
+    if (found->Mask & us.Num) mask |= map.Num;
+    return Found{found->Code, mask};
+}
+
 // The key that a US keyboard labels so, with the modifiers around it, on the layout; held down
 // for repeats of the keyboard's own repetition.
 QList<Physical> Stroke_Keys(Qt::Key key, Qt::KeyboardModifiers modifiers, Layout layout,
                             int repeats) {
-    const std::optional<Found> found = Labelled(key, modifiers);
-    if (!found) {
-        ADD_FAILURE() << "no key is labelled " << QKeySequence(key).toString().toStdString();
-        return {};
-    }
+    const std::optional<Found> found = Labelled_On(key, modifiers, layout);
+    if (!found) return {};
     const Keymap& map = Map_Of(layout);
-    const Keymap& us = Map_Of(Layout::US);
-    // The label's own Shift (a "$" key) is held as on the US keyboard; Num Lock for the keypad.
-    xkb_mod_mask_t mask = Mask_Of(map, modifiers);
-    if (found->Mask & us.Shift) mask |= map.Shift;
-    if (found->Mask & us.Num) mask |= map.Num;
+    const xkb_mod_mask_t mask = found->Mask;
     QList<Physical> keys = {{found->Code, true}};
     for (int i = 0; i < repeats; ++i) {
         keys.append({found->Code, false, true});
@@ -358,6 +368,82 @@ QList<Physical> Keys_For_Keypad(const QString& digits) {
 
 QList<Physical> Keys_For_Hold(Qt::Key key, int repeats, Layout layout) {
     return Stroke_Keys(key, {}, layout, repeats);
+}
+
+namespace {
+
+// The keys held down by Down, each with the modifier keys it needs.
+struct Held_Key {
+    Qt::Key Key;
+    quint32 Code;
+    QList<quint32> Modifiers;  // Num Lock among them for the keypad: locked while held
+};
+QList<Held_Key> Held_Keys;
+
+QList<quint32> Modifier_Codes(const Keymap& map, xkb_mod_mask_t mask) {
+    QList<quint32> codes;
+    if (mask & map.Shift) codes << Shift_Code;
+    if (mask & map.Control) codes << Control_Code;
+    if (mask & map.Alt) codes << Alt_Code;
+    if (mask & map.Level3) codes << Level3_Code;
+    if (mask & map.Num) codes << Num_Lock_Code;
+    return codes;
+}
+
+bool Held_By_Any(quint32 modifier) {
+    for (const Held_Key& h : Held_Keys)
+        if (h.Modifiers.contains(modifier)) return true;
+    return false;
+}
+
+// Num Lock locks as it goes down and up, and unlocks as it goes down and up again.
+void Toggle_Modifier(QList<Physical>& keys, quint32 code, bool down) {
+    if (code == Num_Lock_Code) {
+        keys.append({code, true});
+        keys.append({code, false});
+    } else {
+        keys.append({code, down});
+    }
+}
+
+QList<Physical> Keys_Down(Qt::Key key, Qt::KeyboardModifiers modifiers, Layout layout) {
+    const std::optional<Found> found = Labelled_On(key, modifiers, layout);
+    if (!found) return {};
+    QList<Physical> keys;
+    Held_Key held{key, found->Code, Modifier_Codes(Map_Of(layout), found->Mask)};
+    for (quint32 modifier : held.Modifiers)
+        if (!Held_By_Any(modifier)) Toggle_Modifier(keys, modifier, true);
+    keys.append({found->Code, true});
+    Held_Keys.append(held);
+    return keys;
+}
+
+QList<Physical> Keys_Up(Qt::Key key) {
+    auto it = std::find_if(Held_Keys.rbegin(), Held_Keys.rend(),
+                           [key](const Held_Key& h) { return h.Key == key; });
+    if (it == Held_Keys.rend()) {
+        ADD_FAILURE() << "the key " << QKeySequence(key).toString().toStdString() << " is not down";
+        return {};
+    }
+    const Held_Key held = *it;
+    Held_Keys.erase(std::next(it).base());
+    QList<Physical> keys = {{held.Code, false}};
+    for (auto m = held.Modifiers.crbegin(); m != held.Modifiers.crend(); ++m)
+        if (!Held_By_Any(*m)) Toggle_Modifier(keys, *m, false);
+    return keys;
+}
+
+}  // namespace
+
+QList<Physical> Keys_For_Moves(const QList<Move>& moves, Qt::KeyboardModifiers modifiers,
+                               Layout layout) {
+    // Worked out on a keyboard of its own, then the one in use is as it was.
+    const QList<Held_Key> in_use = std::exchange(Held_Keys, {});
+    QList<Physical> keys;
+    for (const Move& move : moves)
+        keys += move.Down ? Keys_Down(move.Key, modifiers, layout) : Keys_Up(move.Key);
+    Held_Keys = in_use;
+    return keys;
 }
 
 QList<Key_Event> Events_Of(const QList<Physical>& keys, Layout layout) {
@@ -484,7 +570,8 @@ void Deliver(const Key_Event& k) {
 }
 
 // Once the window that had the focus has closed, a desktop's window manager gives the focus to
-// the window now on top, the modal one where one is open; offscreen there is no window manager.
+// the window now on top, the modal one where one is open; offscreen, and on the tests' display,
+// there is no window manager.
 void Reactivate_Top() {
     QWidget* top = QApplication::activeModalWidget();
     if (Receiver() || !top || !top->isVisible()) return;
@@ -493,7 +580,7 @@ void Reactivate_Top() {
 
 void Send(const QList<Physical>& keys) {
     if (keys.isEmpty()) return;
-    if (!Real_Display::On_Display()) Reactivate_Top();
+    Reactivate_Top();
     if (!Receiver()) {
         ADD_FAILURE() << "no control of the program has the focus to type into";
         return;
@@ -503,7 +590,13 @@ void Send(const QList<Physical>& keys) {
             << "the display did not bring the keys to the program";
         return;
     }
-    for (const Key_Event& e : Events_Of(keys, In_Use)) Deliver(e);
+    // What each key gives depends on the keys still down from before (a Shift held by Down).
+    static QList<Physical> since_none_down;
+    const QList<Key_Event> events =
+        Events_Of(since_none_down + keys, In_Use).mid(since_none_down.size());
+    since_none_down += keys;
+    if (Held_Keys.isEmpty()) since_none_down.clear();
+    for (const Key_Event& e : events) Deliver(e);
 }
 
 }  // namespace
@@ -548,6 +641,40 @@ void Keypad(const QString& digits) {
 
 void Hold(Qt::Key key, int repeats) {
     Send(Keys_For_Hold(key, repeats, In_Use));
+}
+
+void Down(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    Send(Keys_Down(key, modifiers, In_Use));
+}
+
+void Up(Qt::Key key) {
+    Send(Keys_Up(key));
+}
+
+void Repeat(Qt::Key key, int repeats) {
+    if (Held_Keys.isEmpty() || Held_Keys.back().Key != key) {
+        ADD_FAILURE() << "only the key last held down repeats";
+        return;
+    }
+    QList<Physical> keys;
+    for (int i = 0; i < repeats; ++i) {
+        keys.append({Held_Keys.back().Code, false, true});
+        keys.append({Held_Keys.back().Code, true, true});
+    }
+    Send(keys);
+}
+
+QList<Qt::Key> Held() {
+    QList<Qt::Key> keys;
+    for (const Held_Key& h : Held_Keys) keys << h.Key;
+    return keys;
+}
+
+void Moves(const QList<Move>& moves, Qt::KeyboardModifiers modifiers) {
+    QList<Physical> keys;
+    for (const Move& move : moves)
+        keys += move.Down ? Keys_Down(move.Key, modifiers, In_Use) : Keys_Up(move.Key);
+    Send(keys);
 }
 
 }  // namespace Keyboard

@@ -52,6 +52,26 @@ void Keypad(const QString& digits);
 // releases, each marked as repeated, between the first press and the last release.
 void Hold(Qt::Key key, int repeats);
 
+// Keys as fast fingers give them: a key goes down and stays down, whatever is typed meanwhile,
+// until Up lets it up, in any order. The modifiers given with a key (Shift, Ctrl, and Num Lock
+// for the keypad's) go down with it where no key held down holds them yet, and come up after
+// the last key that needs them.
+void Down(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void Up(Qt::Key key);
+// Keys going down and coming up in the order given, each with the modifiers, in one go: 4 down,
+// 8 down, 4 up, 8 up is {{Qt::Key_4, true}, {Qt::Key_8, true}, {Qt::Key_4, false},
+// {Qt::Key_8, false}}.
+struct Move {
+    Qt::Key Key;
+    bool Down;
+};
+void Moves(const QList<Move>& moves, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The key last held down by Down repeats as a keyboard repeats the last key held long, at least
+// that many times (the display repeats it at its own pace).
+void Repeat(Qt::Key key, int repeats);
+// The keys Down holds that have not come up yet, the first down first.
+QList<Qt::Key> Held();
+
 // What a key gives, as Qt on X11 reports it.
 struct Key_Event {
     QEvent::Type Type = QEvent::KeyPress;
@@ -77,6 +97,9 @@ QList<Physical> Keys_For_Text(const QString& text, Layout layout,
 QList<Physical> Keys_For_Press(Qt::Key key, Qt::KeyboardModifiers modifiers, Layout layout);
 QList<Physical> Keys_For_Keypad(const QString& digits);
 QList<Physical> Keys_For_Hold(Qt::Key key, int repeats, Layout layout);
+// The keys of the moves from a keyboard with no key down, as Moves sends them.
+QList<Physical> Keys_For_Moves(const QList<Move>& moves, Qt::KeyboardModifiers modifiers,
+                               Layout layout);
 // The events Qt on X11 makes of the physical keys on the layout, the keyboard starting with no
 // key down and Num Lock off.
 QList<Key_Event> Events_Of(const QList<Physical>& keys, Layout layout);

@@ -32,6 +32,10 @@ class Day_Boundary_Guard : public ::testing::EmptyTestEventListener {
 // Every test starts typing on a US keyboard.
 class Keyboard_Layout_Guard : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override {
+        // A key a test left down would hold its modifiers for the next test.
+        const QList<Qt::Key> held = Keyboard::Held();
+        if (!held.isEmpty()) ADD_FAILURE() << held.size() << " keys were left down";
+        for (Qt::Key key : held) Keyboard::Up(key);
         if (Keyboard::Layout_In_Use() != Keyboard::Layout::US)
             Keyboard::Use_Layout(Keyboard::Layout::US);
     }

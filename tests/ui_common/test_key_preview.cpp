@@ -50,7 +50,7 @@ class Key_Dialog : public ::testing::Test {
                 }
                 return key->key() == Qt::Key_X;
             },
-            [this] { ++Releases; });
+            [this](QWidget*, QKeyEvent*) { ++Releases; });
         Window.show();
         EXPECT_TRUE(Keyboard::Activate(&Window));
     }

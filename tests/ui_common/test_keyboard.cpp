@@ -37,6 +37,12 @@ class Key_Recorder : public QObject {
     }
 };
 
+// Two keys down at once, coming up in the order they went down and in the other order.
+const QList<Keyboard::Move> Overlap_48 = {
+    {Qt::Key_4, true}, {Qt::Key_8, true}, {Qt::Key_4, false}, {Qt::Key_8, false}};
+const QList<Keyboard::Move> Overlap_84 = {
+    {Qt::Key_4, true}, {Qt::Key_8, true}, {Qt::Key_8, false}, {Qt::Key_4, false}};
+
 QStringList Described(const QList<Keyboard::Key_Event>& events) {
     QStringList all;
     for (const Keyboard::Key_Event& e : events) all << Keyboard::Describe(e);
@@ -97,6 +103,24 @@ TEST(Keyboard, Typed_Keys_Reach_The_Focused_Control_As_The_Display_Gives_Them) {
          Keyboard::Keys_For_Text("4", K::Arabic_Digits), "4"},
         {"Arabic keypad", K::Arabic_Digits, [] { Keyboard::Keypad("48"); },
          Keyboard::Keys_For_Keypad("48"), "٤٨"},
+        {"US overlapping, the first up first", K::US, [] { Keyboard::Moves(Overlap_48); },
+         Keyboard::Keys_For_Moves(Overlap_48, {}, K::US), "48"},
+        {"US overlapping, the second up first", K::US, [] { Keyboard::Moves(Overlap_84); },
+         Keyboard::Keys_For_Moves(Overlap_84, {}, K::US), "48"},
+        {"US Shift held around overlapping keys", K::US,
+         [] { Keyboard::Moves(Overlap_84, Qt::ShiftModifier); },
+         Keyboard::Keys_For_Moves(Overlap_84, Qt::ShiftModifier, K::US), "$*"},
+        {"keypad overlapping", K::Arabic_Digits,
+         [] { Keyboard::Moves(Overlap_48, Qt::KeypadModifier); },
+         Keyboard::Keys_For_Moves(Overlap_48, Qt::KeypadModifier, K::Arabic_Digits), "٤٨"},
+        {"keys held down one by one", K::US,
+         [] {
+             Keyboard::Down(Qt::Key_4, Qt::ShiftModifier);
+             Keyboard::Down(Qt::Key_8, Qt::ShiftModifier);
+             Keyboard::Up(Qt::Key_4);
+             Keyboard::Up(Qt::Key_8);
+         },
+         Keyboard::Keys_For_Moves(Overlap_48, Qt::ShiftModifier, K::US), "$*"},
     };
     for (const Case& c : cases) {
         for (QWidget* control : {static_cast<QWidget*>(edit), static_cast<QWidget*>(combo)}) {

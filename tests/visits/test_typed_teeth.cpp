@@ -30,6 +30,14 @@ namespace {
 
 using Layout = Keyboard::Layout;
 
+// Two keys down at once, the first or the second coming up first.
+QList<Keyboard::Move> Overlap(Qt::Key first, Qt::Key second, bool first_up_first) {
+    return {{first, true},
+            {second, true},
+            {first_up_first ? first : second, false},
+            {first_up_first ? second : first, false}};
+}
+
 // The two windows that hold the teeth chart beside a procedure box.
 enum class Host { Picker, Deal };
 
@@ -96,7 +104,10 @@ class Typed_Teeth : public Visits_Test {
         // The box selects its whole text once it has the focus.
         QTest::qWait(20);
     }
+    // A click back into the procedure box from the note, as after typing a note or a price:
+    // the box selects its whole text as it gets the focus.
     static void Click_Into_Procedure(const Host_Window& h) {
+        Click_Into(h.Note, h.Note);
         Click_Into(h.Combo->lineEdit(), h.Combo);
     }
     int Ann = 0;
@@ -116,6 +127,9 @@ TEST_F(Typed_Teeth, Tooth_Numbers_Typed_On_A_Keyboard_Tick_Their_Tooth_In_Both_W
         std::function<void(const Host_Window&)> type;
         const char* teeth;
         const char* box;
+        const char* buffer = "";
+        const char* selected = nullptr;  // the box's selection afterwards, where it matters
+        int cursor = -1;                 // its caret afterwards, where it matters
     } cases[] = {
         {"main row", Layout::US, "", [](const Host_Window&) { Keyboard::Type("48"); }, "48", ""},
         {"twice unticks", Layout::US, "",
@@ -175,6 +189,67 @@ TEST_F(Typed_Teeth, Tooth_Numbers_Typed_On_A_Keyboard_Tick_Their_Tooth_In_Both_W
              Keyboard::Press(Qt::Key_V, Qt::ControlModifier);
          },
          "", "48"},
+        // At typing speed the second key goes down before the first comes up.
+        {"overlapping, the first up first", Layout::US, "",
+         [](const Host_Window&) { Keyboard::Moves(Overlap(Qt::Key_4, Qt::Key_8, true)); }, "48",
+         ""},
+        {"overlapping, the second up first", Layout::US, "",
+         [](const Host_Window&) { Keyboard::Moves(Overlap(Qt::Key_4, Qt::Key_8, false)); }, "48",
+         ""},
+        {"overlapping after a name", Layout::US, "",
+         [](const Host_Window&) {
+             Keyboard::Type("My own work");
+             Keyboard::Moves(Overlap(Qt::Key_2, Qt::Key_1, true));
+             Keyboard::Moves(Overlap(Qt::Key_3, Qt::Key_6, false));
+         },
+         "21.36", "My own work"},
+        {"overlapping over a name the click selected", Layout::US, "Filling",
+         [](const Host_Window&) { Keyboard::Moves(Overlap(Qt::Key_4, Qt::Key_8, true)); }, "48",
+         "Filling", "", "Filling"},
+        {"overlapping over a selected name, the second up first", Layout::US, "Filling",
+         [](const Host_Window&) { Keyboard::Moves(Overlap(Qt::Key_4, Qt::Key_8, false)); }, "48",
+         "Filling", "", "Filling"},
+        {"overlapping inside a name", Layout::US, "Filling",
+         [](const Host_Window&) {
+             Keyboard::Press(Qt::Key_Home);
+             Keyboard::Press(Qt::Key_Right);
+             Keyboard::Press(Qt::Key_Right);
+             Keyboard::Moves(Overlap(Qt::Key_4, Qt::Key_8, true));
+             Keyboard::Moves(Overlap(Qt::Key_2, Qt::Key_6, false));
+         },
+         "26.48", "Filling", "", "", 2},
+        {"overlapping on the keypad", Layout::US, "Filling",
+         [](const Host_Window&) {
+             Keyboard::Moves(Overlap(Qt::Key_4, Qt::Key_8, false), Qt::KeypadModifier);
+             Keyboard::Moves(Overlap(Qt::Key_2, Qt::Key_6, true), Qt::KeypadModifier);
+         },
+         "26.48", "Filling", "", "Filling"},
+        {"overlapping with Shift", Layout::US, "Filling",
+         [](const Host_Window&) {
+             Keyboard::Moves(Overlap(Qt::Key_4, Qt::Key_8, false), Qt::ShiftModifier);
+             Keyboard::Moves(Overlap(Qt::Key_2, Qt::Key_6, true), Qt::ShiftModifier);
+         },
+         "26.48", "Filling", "", "Filling"},
+        {"overlapping Arabic digits", Layout::Arabic_Digits, "",
+         [](const Host_Window&) { Keyboard::Moves(Overlap(Qt::Key_4, Qt::Key_8, false)); }, "48",
+         ""},
+        {"three overlapping: the third waits", Layout::US, "",
+         [](const Host_Window&) {
+             Keyboard::Moves({{Qt::Key_4, true},
+                              {Qt::Key_8, true},
+                              {Qt::Key_1, true},
+                              {Qt::Key_4, false},
+                              {Qt::Key_8, false},
+                              {Qt::Key_1, false}});
+         },
+         "48", "1", "1"},
+        {"a held digit while another goes down", Layout::US, "Filling",
+         [](const Host_Window&) {
+             Keyboard::Down(Qt::Key_4);
+             Keyboard::Repeat(Qt::Key_4, 2);
+             Keyboard::Moves({{Qt::Key_8, true}, {Qt::Key_4, false}, {Qt::Key_8, false}});
+         },
+         "48", "Filling", "", "Filling"},
     };
     for (Host host : {Host::Picker, Host::Deal}) {
         for (const Case& c : cases) {
@@ -185,7 +260,13 @@ TEST_F(Typed_Teeth, Tooth_Numbers_Typed_On_A_Keyboard_Tick_Their_Tooth_In_Both_W
             c.type(h);
             EXPECT_EQ(h.Chart->Teeth(), c.teeth);
             EXPECT_EQ(h.Combo->currentText(), c.box);
-            EXPECT_EQ(h.Chart->Model().Buffer(), "");
+            EXPECT_EQ(h.Chart->Model().Buffer(), c.buffer);
+            if (c.selected) {
+                EXPECT_EQ(h.Combo->lineEdit()->selectedText(), c.selected);
+            }
+            if (c.cursor >= 0) {
+                EXPECT_EQ(h.Combo->lineEdit()->cursorPosition(), c.cursor);
+            }
         }
     }
     for (Host host : {Host::Picker, Host::Deal}) {
@@ -347,4 +428,194 @@ TEST_F(Typed_Teeth, What_Was_Typed_Is_Stored_As_The_Window_Showed_It) {
     ASSERT_EQ(p.Get_Deal_Count(), 1);
     EXPECT_EQ(p.Get_Deal_Proc(0), "My own work");
     EXPECT_EQ(p.Get_Deal_Teeth(0), "21.36");
+}
+
+// Keys typed with Ctrl or Alt held type no letter and complete nothing; Shift with a letter
+// completes as any letter does.
+TEST_F(Typed_Teeth, Ctrl_And_Alt_Keys_Complete_Nothing_In_The_Procedure_Box) {
+    Real_Display::Also_On_Display(240000);
+    for (Host host : {Host::Picker, Host::Deal}) {
+        SCOPED_TRACE(Name_Of(host));
+        Host_Window h = Open(host);
+        Click_Into_Procedure(h);
+        QLineEdit* edit = h.Combo->lineEdit();
+        Keyboard::Type("Crown");
+        ASSERT_EQ(edit->text(), "Crown");
+        Keyboard::Press(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(edit->selectedText(), "Crown");
+        Keyboard::Press(Qt::Key_Delete);
+        EXPECT_EQ(edit->text(), "");
+        EXPECT_TRUE(h.Window->isVisible());
+
+        Keyboard::Type("Crown");
+        Keyboard::Press(Qt::Key_A, Qt::ControlModifier);
+        Keyboard::Type("Xray");
+        EXPECT_EQ(edit->text(), "Xray");
+        // Ctrl let go before the letter.
+        Keyboard::Moves({{Qt::Key_Control, true},
+                         {Qt::Key_A, true},
+                         {Qt::Key_Control, false},
+                         {Qt::Key_A, false}});
+        EXPECT_EQ(edit->selectedText(), "Xray");
+
+        edit->clear();
+        QGuiApplication::clipboard()->setText("cr");
+        Keyboard::Press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "cr");
+        EXPECT_EQ(edit->selectedText(), "");
+        Keyboard::Press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "");
+        Keyboard::Type("cr");
+        Keyboard::Press(Qt::Key_Backspace);
+        ASSERT_EQ(edit->text(), "Cr");
+        Keyboard::Press(Qt::Key_O, Qt::AltModifier);
+        EXPECT_EQ(edit->text(), "Cr");
+        EXPECT_TRUE(h.Window->isVisible());
+
+        edit->clear();
+        Keyboard::Type("F");
+        EXPECT_EQ(edit->text(), "Filling");
+        EXPECT_EQ(edit->selectedText(), "illing");
+    }
+}
+
+// The key that opened the picker comes up in it and does nothing there; the window under a
+// picker that closed while a digit key was down does nothing with that key as it comes up.
+TEST_F(Typed_Teeth, A_Key_Whose_Press_Another_Window_Saw_Does_Nothing_As_It_Comes_Up) {
+    Real_Display::Also_On_Display(120000);
+    ASSERT_TRUE(Patient(Ann).Add_New_Deal("d1", "Fill", "", "2024/05/01", "", "100", "0", ""));
+    ASSERT_EQ(Module_DB::Write_Patient_File("7301", true, "id_change"),
+              Module_DB::Save_Result::Stored);
+    QStringList shown;
+    Script.Then("Form_Patient_Deal", [&](QWidget* window) {
+        auto* w = static_cast<Form_Patient_Deal*>(window);
+        ASSERT_TRUE(Ready(w, w->Combo_Proc));
+        Script.Then("Form_Sel_Proc", [&](QWidget* picker) {
+            auto* p = static_cast<Form_Sel_Proc*>(picker);
+            ASSERT_TRUE(Ready(p, p->Combo_Proc));
+            shown << p->Combo_Proc->currentText();
+            Keyboard::Press(Qt::Key_Return);
+        });
+        ASSERT_TRUE(Keyboard::Focus(w->Combo_Proc));
+        Keyboard::Press(Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_EQ(Script.Pending(), 0);
+        EXPECT_EQ(w->Combo_Proc->currentText(), "Fill");
+
+        Script.Then("Form_Sel_Proc", [&](QWidget* picker) {
+            auto* p = static_cast<Form_Sel_Proc*>(picker);
+            ASSERT_TRUE(Ready(p, p->Combo_Proc));
+            shown << p->Combo_Proc->currentText();
+            // A digit goes down here, and the picker closes before it comes up.
+            Keyboard::Down(Qt::Key_4);
+            Keyboard::Press(Qt::Key_Escape);
+        });
+        ASSERT_TRUE(Keyboard::Focus(w->Combo_Proc));
+        Keyboard::Press(Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_EQ(Script.Pending(), 0);
+        ASSERT_TRUE(Keyboard::Focus(w->Combo_Proc));
+        Keyboard::Up(Qt::Key_4);
+        EXPECT_EQ(w->Chart->Model().Buffer(), "");
+        EXPECT_EQ(w->Chart->Teeth(), "");
+        EXPECT_EQ(w->Combo_Proc->currentText(), "Fill");
+        Keyboard::Press(Qt::Key_Return);
+    });
+    Launchers().Form_Patient_Deal(nullptr, QString::number(Ann), "0");
+    EXPECT_EQ(Script.Pending(), 0);
+    EXPECT_EQ(shown, QStringList({"Fill", "Fill"}));
+    EXPECT_EQ(Patient(Ann).Get_Deal_Proc(0), "Fill");
+}
+
+// A digit key that goes down in the procedure box and comes up in the note counts; the digits
+// typed in the note stay there and count for nothing.
+TEST_F(Typed_Teeth, A_Digit_Counts_Where_Its_Key_Went_Down) {
+    Real_Display::Also_On_Display(120000);
+    Host_Window h = Open(Host::Picker, "Crown");
+    Click_Into_Procedure(h);
+    // Tab takes the focus on to the note while the 4 is down.
+    Keyboard::Moves({{Qt::Key_4, true},
+                     {Qt::Key_Tab, true},
+                     {Qt::Key_Tab, false},
+                     {Qt::Key_4, false},
+                     {Qt::Key_8, true},
+                     {Qt::Key_8, false}});
+    EXPECT_EQ(QApplication::focusWidget(), h.Note);
+    EXPECT_EQ(h.Note->text(), "8");
+    EXPECT_EQ(h.Chart->Model().Buffer(), "4");
+    EXPECT_EQ(h.Chart->Teeth(), "");
+    Click_Into(h.Combo->lineEdit(), h.Combo);
+    Keyboard::Press(Qt::Key_End);
+    Keyboard::Type("8");
+    EXPECT_EQ(h.Chart->Teeth(), "48");
+    EXPECT_EQ(h.Chart->Model().Buffer(), "");
+}
+
+// What a user meets in a new agreement and in the picker a visit opens: a name, a price, a click
+// back into the procedure box and a tooth number typed at speed; a name ending in a number and
+// the number typed on a tooth box. Stored as the windows showed them.
+TEST_F(Typed_Teeth, Numbers_Typed_At_Speed_Are_Stored_With_The_Name_As_Shown) {
+    Real_Display::Also_On_Display(240000);
+    ASSERT_EQ(Module_DB::Write_Patient_File("7301", true, "id_change"),
+              Module_DB::Save_Result::Stored);
+    Script.Then("Form_Patient_Deal", [](QWidget* window) {
+        auto* w = static_cast<Form_Patient_Deal*>(window);
+        ASSERT_TRUE(Ready(w, w->Combo_Proc));
+        Keyboard::Type("Filling");
+        Click_Into(w->Text_Price, w->Text_Price);
+        Keyboard::Type("100");
+        Click_Into(w->Combo_Proc->lineEdit(), w->Combo_Proc);
+        Keyboard::Moves(Overlap(Qt::Key_2, Qt::Key_6, true));
+        EXPECT_EQ(w->Combo_Proc->currentText(), "Filling");
+        Keyboard::Press(Qt::Key_Return);
+    });
+    Launchers().Form_Patient_Deal(nullptr, QString::number(Ann), QString());
+    EXPECT_EQ(Script.Pending(), 0);
+    const Class_Patient_Info& p = Patient(Ann);
+    ASSERT_EQ(p.Get_Deal_Count(), 1);
+    EXPECT_EQ(p.Get_Deal_Proc(0), "Filling");
+    EXPECT_EQ(p.Get_Deal_Teeth(0), "26");
+    EXPECT_EQ(p.Get_Deal_Price(0), "100");
+
+    // The name ends in a number; the number typed on a tooth box takes nothing from it.
+    ASSERT_TRUE(Patient(Ann).Add_New_Deal("d2", "Implant 36", "", "2024/05/01", "", "", "0", ""));
+    Script.Then("Form_Patient_Deal", [](QWidget* window) {
+        auto* w = static_cast<Form_Patient_Deal*>(window);
+        ASSERT_TRUE(Ready(w, w->Combo_Proc));
+        ASSERT_TRUE(Keyboard::Focus(w->Chart->Check_Teeth[11]));
+        Keyboard::Type("36");
+        EXPECT_EQ(w->Chart->Teeth(), "36");
+        EXPECT_EQ(w->Combo_Proc->currentText(), "Implant 36");
+        Keyboard::Press(Qt::Key_Return);
+    });
+    Launchers().Form_Patient_Deal(nullptr, QString::number(Ann), "1");
+    EXPECT_EQ(Script.Pending(), 0);
+    EXPECT_EQ(p.Get_Deal_Proc(1), "Implant 36");
+    EXPECT_EQ(p.Get_Deal_Teeth(1), "36");
+
+    // The picker of a visit's procedure.
+    Script.Then("Form_Patient_Visit", [&](QWidget* window) {
+        auto* w = static_cast<Form_Patient_Visit*>(window);
+        Script.Then("Form_Sel_Proc", [&](QWidget* picker) {
+            auto* s = static_cast<Form_Sel_Proc*>(picker);
+            ASSERT_TRUE(Ready(s, s->Combo_Proc));
+            Keyboard::Type("Filling");
+            Click_Into(s->Text_Note, s->Text_Note);
+            Keyboard::Type("deep");
+            Click_Into(s->Combo_Proc->lineEdit(), s->Combo_Proc);
+            Keyboard::Moves(Overlap(Qt::Key_2, Qt::Key_6, false));
+            ASSERT_TRUE(Keyboard::Focus(s->Chart->Check_Teeth[11]));
+            Keyboard::Moves(Overlap(Qt::Key_3, Qt::Key_6, false));
+            Keyboard::Press(Qt::Key_Return);
+        });
+        ASSERT_TRUE(Keyboard::Focus(w->List_Proc));
+        Keyboard::Press(Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_EQ(Script.Pending(), 0);
+        Keyboard::Press(Qt::Key_Return);
+    });
+    Launchers().Open_Patient_Visit("7301", "0", false);
+    EXPECT_EQ(Script.Pending(), 0);
+    const int last = p.Get_Visit_Proc_Count(0) - 1;
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(p.Get_Visit_Proc(Class_Patient_Info::Proc_Column::Name, 0, last), "Filling");
+    EXPECT_EQ(p.Get_Visit_Proc(Class_Patient_Info::Proc_Column::Teeth, 0, last), "26.36");
+    EXPECT_EQ(p.Get_Visit_Proc(Class_Patient_Info::Proc_Column::note, 0, last), "deep");
 }
