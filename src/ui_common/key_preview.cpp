@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -34,10 +35,18 @@ class Window_Keys : public QObject {
         const QPointer<Window_Keys> self(this);
         const QPointer<QWidget> receiver(target);
         bool used = false;
-        if (type == QEvent::KeyPress)
+        // The physical key where the platform gives it; the same going down and coming up.
+        const quint32 id =
+            key->nativeScanCode() ? key->nativeScanCode() : quint32(key->key()) | 0x80000000u;
+        if (type == QEvent::KeyPress) {
+            if (!Down.contains(id)) Down.append(id);
             used = Press(target, key);
-        else
+        } else if (Down.contains(id)) {
+            // A key whose press went to another window (the one it closed, or opened) is no
+            // key of this one's.
+            if (!key->isAutoRepeat()) Down.removeAll(id);
             Release(target, key);
+        }
         if (!used && self && receiver) {
             // The control may leave the key to its parents; this filter sees it on the way
             // and lets it by.
@@ -56,6 +65,8 @@ class Window_Keys : public QObject {
     std::function<void(QWidget*, QKeyEvent*)> Release;
     // The key on its way to the control; any other key is alive at another address.
     const QEvent* Passing_On = nullptr;
+    // The keys that went down here and have not come up yet.
+    QList<quint32> Down;
 };
 
 }  // namespace

@@ -10,12 +10,14 @@ namespace Module_Fun {
 
 // The window sees every key pressed in it before its controls do, also in controls made after
 // this call: press gets each key press sent to the window or to a control of it, with that
-// control, and returns true when it has used the key up; release, when given, gets each key
-// release there, with that control. Each key is brought to them once, where it was sent: a key they
-// leave goes on to that control and up through the controls that hold it as usual, and is not
-// brought to them again on the way. A key pressed in a pop-up of the window (a list, a calendar and
-// its typing box, a menu: anything shown in a window of its own) is the pop-up's and never reaches
-// them, also while the pop-up closes on that key. For the life of the window.
+// control, and returns true when it has used the key up; release, when given, gets each release
+// there of a key that went down there, with that control (a key whose press went to another
+// window, the one it opened or closed, is none of this one's). Each key is brought to them once,
+// where it was sent: a key they leave goes on to that control and up through the controls that
+// hold it as usual, and is not brought to them again on the way. A key pressed in a pop-up of the
+// window (a list, a calendar and its typing box, a menu: anything shown in a window of its own)
+// is the pop-up's and never reaches them, also while the pop-up closes on that key. For the life
+// of the window.
 void Key_Preview(QWidget* window, std::function<bool(QWidget* target, QKeyEvent* key)> press,
                  std::function<void(QWidget* target, QKeyEvent* key)> release = nullptr);
 

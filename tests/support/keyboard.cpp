@@ -406,7 +406,8 @@ void Toggle_Modifier(QList<Physical>& keys, quint32 code, bool down) {
     }
 }
 
-QList<Physical> Keys_Down(Qt::Key key, Qt::KeyboardModifiers modifiers, Layout layout) {
+QList<Physical> Keys_Down(Qt::Key key, Qt::KeyboardModifiers modifiers, Layout layout,
+                          int repeats = 0) {
     const std::optional<Found> found = Labelled_On(key, modifiers, layout);
     if (!found) return {};
     QList<Physical> keys;
@@ -414,6 +415,10 @@ QList<Physical> Keys_Down(Qt::Key key, Qt::KeyboardModifiers modifiers, Layout l
     for (quint32 modifier : held.Modifiers)
         if (!Held_By_Any(modifier)) Toggle_Modifier(keys, modifier, true);
     keys.append({found->Code, true});
+    for (int i = 0; i < repeats; ++i) {
+        keys.append({found->Code, false, true});
+        keys.append({found->Code, true, true});
+    }
     Held_Keys.append(held);
     return keys;
 }
@@ -433,15 +438,21 @@ QList<Physical> Keys_Up(Qt::Key key) {
     return keys;
 }
 
+QList<Physical> Keys_Of(const QList<Move>& moves, Qt::KeyboardModifiers modifiers, Layout layout) {
+    QList<Physical> keys;
+    for (const Move& move : moves)
+        keys +=
+            move.Down ? Keys_Down(move.Key, modifiers, layout, move.Repeats) : Keys_Up(move.Key);
+    return keys;
+}
+
 }  // namespace
 
 QList<Physical> Keys_For_Moves(const QList<Move>& moves, Qt::KeyboardModifiers modifiers,
                                Layout layout) {
     // Worked out on a keyboard of its own, then the one in use is as it was.
     const QList<Held_Key> in_use = std::exchange(Held_Keys, {});
-    QList<Physical> keys;
-    for (const Move& move : moves)
-        keys += move.Down ? Keys_Down(move.Key, modifiers, layout) : Keys_Up(move.Key);
+    const QList<Physical> keys = Keys_Of(moves, modifiers, layout);
     Held_Keys = in_use;
     return keys;
 }
@@ -651,19 +662,6 @@ void Up(Qt::Key key) {
     Send(Keys_Up(key));
 }
 
-void Repeat(Qt::Key key, int repeats) {
-    if (Held_Keys.isEmpty() || Held_Keys.back().Key != key) {
-        ADD_FAILURE() << "only the key last held down repeats";
-        return;
-    }
-    QList<Physical> keys;
-    for (int i = 0; i < repeats; ++i) {
-        keys.append({Held_Keys.back().Code, false, true});
-        keys.append({Held_Keys.back().Code, true, true});
-    }
-    Send(keys);
-}
-
 QList<Qt::Key> Held() {
     QList<Qt::Key> keys;
     for (const Held_Key& h : Held_Keys) keys << h.Key;
@@ -671,10 +669,7 @@ QList<Qt::Key> Held() {
 }
 
 void Moves(const QList<Move>& moves, Qt::KeyboardModifiers modifiers) {
-    QList<Physical> keys;
-    for (const Move& move : moves)
-        keys += move.Down ? Keys_Down(move.Key, modifiers, In_Use) : Keys_Up(move.Key);
-    Send(keys);
+    Send(Keys_Of(moves, modifiers, In_Use));
 }
 
 }  // namespace Keyboard

@@ -60,15 +60,15 @@ void Down(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void Up(Qt::Key key);
 // Keys going down and coming up in the order given, each with the modifiers, in one go: 4 down,
 // 8 down, 4 up, 8 up is {{Qt::Key_4, true}, {Qt::Key_8, true}, {Qt::Key_4, false},
-// {Qt::Key_8, false}}.
+// {Qt::Key_8, false}}. A key that goes down with repeats is held until the keyboard has
+// repeated it at least that many times before the next move (the display repeats it at its own
+// pace).
 struct Move {
     Qt::Key Key;
     bool Down;
+    int Repeats = 0;
 };
 void Moves(const QList<Move>& moves, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-// The key last held down by Down repeats as a keyboard repeats the last key held long, at least
-// that many times (the display repeats it at its own pace).
-void Repeat(Qt::Key key, int repeats);
 // The keys Down holds that have not come up yet, the first down first.
 QList<Qt::Key> Held();
 

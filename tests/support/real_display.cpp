@@ -236,7 +236,21 @@ Keyboard& Keyboard::Shared() {
     return keyboard;
 }
 
-Keyboard::Keyboard() : X(std::make_unique<X_Connection>()) {}
+namespace {
+
+// The server repeats a key held long; the tests' keys are held as long as the program takes to
+// answer each, so the server repeats a key only where a test holds it for its repetition.
+void Auto_Repeat(xcb_connection_t* c, bool on) {
+    const uint32_t mode = on ? XCB_AUTO_REPEAT_MODE_ON : XCB_AUTO_REPEAT_MODE_OFF;
+    xcb_change_keyboard_control(c, XCB_KB_AUTO_REPEAT_MODE, &mode);
+    Sync(c);
+}
+
+}  // namespace
+
+Keyboard::Keyboard() : X(std::make_unique<X_Connection>()) {
+    if (X->Ok()) Auto_Repeat(X->C, false);
+}
 
 Keyboard::~Keyboard() = default;
 
@@ -286,7 +300,9 @@ bool Keyboard::Send(const QList<::Keyboard::Physical>& keys, int ms) {
             },
             ms);
     };
-    for (const ::Keyboard::Physical& key : keys) {
+    bool repeating = false;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const ::Keyboard::Physical& key = keys[i];
         if (key.Repeat) {
             // Held down until the server has repeated it once more: a release and a press.
             if (!key.Down) continue;
@@ -296,10 +312,14 @@ bool Keyboard::Send(const QList<::Keyboard::Physical>& keys, int ms) {
             if (!arrived()) return false;
             continue;
         }
+        // The server repeats a key that goes down while it repeats keys.
+        const bool repeats = key.Down && i + 1 < keys.size() && keys[i + 1].Repeat;
+        if (repeats != repeating) Auto_Repeat(X->C, repeating = repeats);
         xcb_test_fake_input(X->C, key.Down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, uint8_t(key.Code),
                             XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         ++(key.Down ? presses : releases);
     }
+    if (repeating) Auto_Repeat(X->C, false);
     Sync(X->C);
     if (!arrived()) return false;
     // Qt hands what it has read on to the windows in the next turn of its loop.

@@ -93,6 +93,33 @@ TEST_F(Key_Dialog, The_Rule_Sees_Each_Key_Once_Before_The_Control) {
     EXPECT_FALSE(Window.isVisible());
 }
 
+// A key comes up in the window only when it went down there: one that went down in another
+// window and comes up here, once that window is gone, is none of the rule's; one that went down
+// here and comes up elsewhere is gone from it.
+TEST_F(Key_Dialog, A_Release_Reaches_The_Rule_Only_After_Its_Press) {
+    Real_Display::Also_On_Display(120000);
+    ASSERT_TRUE(Keyboard::Focus(Box));
+    Keyboard::Type("a");
+    EXPECT_EQ(Releases, 1);
+    {
+        QDialog other;
+        auto* box = new QLineEdit(&other);
+        new QVBoxLayout(&other);
+        other.layout()->addWidget(box);
+        other.show();
+        ASSERT_TRUE(Keyboard::Focus(box));
+        Keyboard::Down(Qt::Key_B);
+        Keyboard::Down(Qt::Key_Shift);
+    }
+    ASSERT_TRUE(Keyboard::Focus(Box));
+    Keyboard::Up(Qt::Key_Shift);
+    Keyboard::Up(Qt::Key_B);
+    EXPECT_EQ(Releases, 1);
+    Keyboard::Type("c");
+    EXPECT_EQ(Releases, 2);
+    EXPECT_EQ(Seen, QStringList({"Box:a", "Box:c"}));
+}
+
 // A key pressed in a list or a menu open over the window is the pop-up's, also while the list
 // closes on it; once the pop-up has closed, the rule has the next key.
 TEST_F(Key_Dialog, A_Pop_Up_Keeps_Its_Keys_From_The_Rule) {

@@ -245,9 +245,8 @@ TEST_F(Typed_Teeth, Tooth_Numbers_Typed_On_A_Keyboard_Tick_Their_Tooth_In_Both_W
          "48", "1", "1"},
         {"a held digit while another goes down", Layout::US, "Filling",
          [](const Host_Window&) {
-             Keyboard::Down(Qt::Key_4);
-             Keyboard::Repeat(Qt::Key_4, 2);
-             Keyboard::Moves({{Qt::Key_8, true}, {Qt::Key_4, false}, {Qt::Key_8, false}});
+             Keyboard::Moves(
+                 {{Qt::Key_4, true, 2}, {Qt::Key_8, true}, {Qt::Key_4, false}, {Qt::Key_8, false}});
          },
          "48", "Filling", "", "Filling"},
     };
