@@ -35,9 +35,7 @@ class Window_Keys : public QObject {
         const QPointer<Window_Keys> self(this);
         const QPointer<QWidget> receiver(target);
         bool used = false;
-        // The physical key where the platform gives it; the same going down and coming up.
-        const quint32 id =
-            key->nativeScanCode() ? key->nativeScanCode() : quint32(key->key()) | 0x80000000u;
+        const quint32 id = Key_Id(*key);
         if (type == QEvent::KeyPress) {
             if (!Down.contains(id)) Down.append(id);
             used = Press(target, key);
@@ -70,6 +68,10 @@ class Window_Keys : public QObject {
 };
 
 }  // namespace
+
+quint32 Key_Id(const QKeyEvent& key) {
+    return key.nativeScanCode() ? key.nativeScanCode() : quint32(key.key()) | 0x80000000u;
+}
 
 void Key_Preview(QWidget* window, std::function<bool(QWidget* target, QKeyEvent* key)> press,
                  std::function<void(QWidget*, QKeyEvent*)> release) {

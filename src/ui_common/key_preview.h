@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <functional>
 
 class QDialog;
@@ -20,6 +21,10 @@ namespace Module_Fun {
 // of the window.
 void Key_Preview(QWidget* window, std::function<bool(QWidget* target, QKeyEvent* key)> press,
                  std::function<void(QWidget* target, QKeyEvent* key)> release = nullptr);
+
+// The physical key of a key event where the platform gives it, else its key: the same as it goes
+// down and as it comes up.
+quint32 Key_Id(const QKeyEvent& key);
 
 // The key rule of a dialog, through Key_Preview: Escape closes it without saving, Enter runs
 // enter, wherever the focus is.

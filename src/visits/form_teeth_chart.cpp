@@ -245,8 +245,7 @@ bool Form_Teeth_Chart::Take_Key(QWidget* target, const QKeyEvent& key) {
     Key k;
     k.Down = key.type() == QEvent::KeyPress;
     k.Repeat = key.isAutoRepeat();
-    // The physical key where the platform gives it; the same going down and coming up.
-    k.Id = key.nativeScanCode() ? key.nativeScanCode() : quint32(key.key()) | 0x80000000u;
+    k.Id = Module_Fun::Key_Id(key);
     k.Digit = TC::Digit_Of_Key(key.key(), key.text(), key.nativeScanCode());
     const bool command = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
     k.Typed = TC::Typed_Text(key.text(), command);
