@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     Module_Fun::Install_Combo_Lists();
     Module_Fun::Install_Menus_In_The_Language();
     Module_Fun::Install_Button_Captions();
-    Module_Fun::Install_One_Line_Boxes();
+    Module_Fun::Install_Box_Entry();
     // The last window closing is not the end: the start window ends the program in order.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -331,6 +331,25 @@ QString Key_Name(const QString& code) {
     return {};
 }
 
+QString Latin_Digits(const QString& text, bool decimal_point) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A digit beyond the first plane comes as a surrogate pair; a lone half stays as it is.
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        if (QChar::isDigit(c))
+            out += QChar(u'0' + QChar::digitValue(c));
+        else if (decimal_point && c == U'\u066B')
+            out += QLatin1Char('.');
+        else
+            out += pair ? text.mid(i, 2) : QString(text[i]);
+        if (pair) ++i;
+    }
+    return out;
+}
+
 QString Digits_Only(const QString& text) {
     QString out;
     for (const QChar c : text) {

@@ -37,6 +37,12 @@ QString App_Folder();
 // Name of a Windows virtual-key code given as text ("65" gives "A"); "" when unknown.
 QString Key_Name(const QString& code);
 
+// The text with each digit of any script (Unicode's decimal digits: Arabic "٥", Persian "۵",
+// Devanagari "५", ...) as its digit 0-9, and, with decimal_point, the Arabic decimal separator
+// "٫" as "."; every other character as it is ("٬", the Arabic thousands separator, included).
+// What staff type into a box that reads a number enters it so.
+QString Latin_Digits(const QString& text, bool decimal_point = false);
+
 // The digits 0-9 of the text, in order.
 QString Digits_Only(const QString& text);
 QString Keep_Digits(const QString& text);

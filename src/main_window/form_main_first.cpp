@@ -102,6 +102,7 @@ Form_Main_First::Form_Main_First(Form_Main* main)
     Combo_Region_Currency->setEditable(true);
     Text_LAB_Name = Text_Box(this, "Text_LAB_Name", false);
     Text_LAB_Phone = Text_Box(this, "Text_LAB_Phone", false);
+    Module_Fun::Number_Box(Text_LAB_Phone);
     Text_LAB_Email = Text_Box(this, "Text_LAB_Email", false);
 
     Steps = new QStackedWidget(this);

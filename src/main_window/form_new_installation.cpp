@@ -14,6 +14,7 @@
 #include "main_window/form_helpers.h"
 #include "main_window/main_window_state.h"
 #include "main_window/module_new_install.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/form_helpers.h"
 #include "ui_common/module_gdi.h"
 #include "ui_common/show_msg.h"
@@ -46,6 +47,7 @@ Form_New_Installation::Form_New_Installation(QWidget* parent) : QWidget(parent, 
     Text_Email = box("Text_Email", false);
     Text_Country = box("Text_Country", false);
     Text_Phone = box("Text_Phone", false);
+    for (QLineEdit* number : {Text_Vostid, Text_Phone}) Module_Fun::Number_Box(number);
 
     using Main_Forms::Plain_Label;
     QLabel* heading = Plain_Label(this, "Label_Heading", QStringLiteral("New installation"));

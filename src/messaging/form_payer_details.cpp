@@ -7,6 +7,7 @@
 
 #include "core/app_state.h"
 #include "core/module_settings.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/form_helpers.h"
 #include "ui_common/translate_form.h"
 #include "users_settings/form_users_common.h"
@@ -27,6 +28,7 @@ Form_Payer_Details::Form_Payer_Details(QWidget* parent) : QDialog(parent) {
     box(Text_Mobile, "Text_Mobile", "Mobile:");
     box(Text_Telephone, "Text_Telephone", "Telephone:");
     box(Text_Email, "Text_Email", "Email:");
+    for (QLineEdit* phone : {Text_Mobile, Text_Telephone}) Module_Fun::Number_Box(phone);
     const Module_Users::Picture_Button ok =
         Module_Users::Make_Ok_Button(this, QStringLiteral("Ok"));
     Label_Ok = ok.Label;

@@ -22,6 +22,7 @@
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_fun_template.h"
 #include "patient_db/module_profile.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/form_helpers.h"
 #include "ui_common/show_msg.h"
 #include "ui_common/translate_form.h"
@@ -63,6 +64,8 @@ Form_SMS::Form_SMS(QWidget* parent) : QDialog(parent) {
     Label_MSG = new QLabel(QStringLiteral("Message text:"), this);
     Text_To = new QLineEdit(this);
     Text_To->setObjectName(QStringLiteral("Text_To"));
+    // The number goes to the message services as typed.
+    Module_Fun::Number_Box(Text_To);
     Text_To->setMinimumWidth(320);
     Text_MSG = new QPlainTextEdit(this);
     Text_MSG->setObjectName(QStringLiteral("Text_MSG"));

@@ -39,6 +39,8 @@ Form_Patient_H::Form_Patient_H(const QString& PIN, QWidget* owner) : QDialog(own
     Combo_H->setObjectName(QStringLiteral("Combo_H"));
     Combo_W = new QComboBox(this);
     Combo_W->setObjectName(QStringLiteral("Combo_W"));
+    Module_Fun::Number_Box(Combo_H);
+    Module_Fun::Number_Box(Combo_W, Module_Fun::Box_Reads::Decimals);
     Label_Ok = new QPushButton(QStringLiteral("Save"), this);
     Label_Ok->setObjectName(QStringLiteral("Label_Ok"));
     Label_Ok->setAutoDefault(false);

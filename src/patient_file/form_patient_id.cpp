@@ -118,6 +118,9 @@ void Form_Patient_ID::Build() {
     }
     // The patient's note keeps its lines, from the file or the pen's editor.
     Module_Fun::Keep_Lines(Box(Id_Box::Note));
+    for (const Id_Box number : {Id_Box::Mobile, Id_Box::Telephone, Id_Box::Birth})
+        Module_Fun::Number_Box(Box(number));
+    Module_Fun::Number_Box(Box(Id_Box::Age), Module_Fun::Box_Reads::Decimals);
     Box(Id_Box::Age)->setMaximumWidth(70);
     Box(Id_Box::Mobile_Note)->setMaximumWidth(140);
     Box(Id_Box::Telephone_Note)->setMaximumWidth(140);

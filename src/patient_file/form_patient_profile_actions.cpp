@@ -23,6 +23,7 @@
 #include "patient_file/profile_editors.h"
 #include "patient_file/profile_panels.h"
 #include "ui_common/common_dialogue.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/launchers.h"
 #include "ui_common/module_date.h"
 #include "ui_common/module_gdi.h"
@@ -118,7 +119,7 @@ void Form_Patient_Profile::Edit_Total_Discount() {
             "to specify a variable value, such as '9%'"));
     const QString answer = Module_Fun::Show_Input_Box(
         this, title, text, QStringLiteral("\n"), current, title, Translate(QStringLiteral("Save")),
-        QStringLiteral("Cancel"), 100);
+        QStringLiteral("Cancel"), 100, Module_Fun::Box_Reads::Decimals);
     if (answer == QLatin1String("\n") || answer == current) return;
     Profile_Actions::Set_Total_Discount(PIN, answer);
     Refresh_Info();

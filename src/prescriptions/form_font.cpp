@@ -15,6 +15,7 @@
 #include "prescriptions/form_presc_common.h"
 #include "prescriptions/presc_page.h"
 #include "ui_common/common_dialogue.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/key_preview.h"
 #include "visits/form_visits_common.h"
 
@@ -36,6 +37,7 @@ Form_Font::Form_Font(QWidget* parent) : QDialog(parent) {
     Combo_Font->setEditable(false);
     Text_FontSize = new QLineEdit(this);
     Text_FontSize->setObjectName(QStringLiteral("Text_FontSize"));
+    Module_Fun::Number_Box(Text_FontSize, Module_Fun::Box_Reads::Decimals);
     Check_Bold = F::Check_Box(this, "Check_Bold", "Bold");
     Check_Italic = F::Check_Box(this, "Check_Italic", "Italic");
     Check_UnderLine = F::Check_Box(this, "Check_UnderLine", "UnderLine");

@@ -11,6 +11,7 @@
 #include "prescriptions/form_presc_common.h"
 #include "prescriptions/form_presc_print.h"
 #include "prescriptions/presc_printer.h"
+#include "ui_common/form_controls.h"
 
 namespace F = Module_Presc_Forms;
 namespace P = Module_Presc_Page;
@@ -32,6 +33,8 @@ Form_PerscDesign::Form_PerscDesign(Form_Presc_Print* page) : QDialog(page), Page
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     Text_W = Box(this, "Text_W");
     Text_H = Box(this, "Text_H");
+    for (QLineEdit* size : {Text_W, Text_H})
+        Module_Fun::Number_Box(size, Module_Fun::Box_Reads::Decimals);
     Text_PatientName = Box(this, "Text_PatientName");
     Text_PatinetAge = Box(this, "Text_PatinetAge");
     Text_PatientGender = Box(this, "Text_PatientGender");

@@ -12,6 +12,7 @@
 #include "core/medication_file.h"
 #include "prescriptions/form_presc_common.h"
 #include "prescriptions/form_presc_details_rows.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/key_preview.h"
 #include "visits/form_visits_common.h"
 
@@ -67,6 +68,8 @@ Form_Presc_Details::Form_Presc_Details(QWidget* parent) : QDialog(parent) {
     Text_Less_B = Box(this, "Text_Less_B");
     Text_More = Box(this, "Text_More", 60);
     Text_More_B = Box(this, "Text_More_B");
+    for (QLineEdit* age : {Text_Less, Text_More})
+        Module_Fun::Number_Box(age, Module_Fun::Box_Reads::Decimals);
     const auto ok = F::Ok_Button(this, "Label_Ok", "Save");
     Label_Ok = ok.Label;
 

@@ -12,6 +12,7 @@
 #include "core/module_lng.h"
 #include "prescriptions/form_presc_common.h"
 #include "prescriptions/med_details.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/key_preview.h"
 
 using Module_LNG::Translate;
@@ -51,6 +52,8 @@ Form_Presc_Details_Usage::Form_Presc_Details_Usage(const QString& row, QWidget* 
     const QStringList f = row.split(QLatin1Char(';'));
     Text_From = Box(this, "Text_From", Field(f, 0));
     Text_To = Box(this, "Text_To", Field(f, 1));
+    for (QLineEdit* weight : {Text_From, Text_To})
+        Module_Fun::Number_Box(weight, Module_Fun::Box_Reads::Decimals);
     Text_Usage = Box(this, "Text_Usage", Shown(Field(f, 2)));
     const auto ok = F::Ok_Button(this, "Label_Ok", "Ok");
     Label_Ok = ok.Label;

@@ -21,6 +21,7 @@
 #include "prescriptions/form_printerprev.h"
 #include "prescriptions/presc_page.h"
 #include "prescriptions/presc_printer.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/module_theme.h"
 #include "ui_common/show_msg.h"
 #include "visits/form_visits_common.h"
@@ -68,6 +69,8 @@ Form_Printer::Form_Printer(QWidget* parent) : QDialog(parent) {
     Text_ItemT = Box(this, "Text_ItemT");
     Text_ItemW = Box(this, "Text_ItemW");
     Text_ItemH = Box(this, "Text_ItemH");
+    for (QLineEdit* place : {Text_ItemL, Text_ItemT, Text_ItemW, Text_ItemH})
+        Module_Fun::Number_Box(place, Module_Fun::Box_Reads::Decimals);
     Combo_ItemRotate = Named(new QComboBox(this), "Combo_ItemRotate");
     Check_FlipH = F::Check_Box(this, "Check_FlipH", "Horizontal flip");
     Check_FlipV = F::Check_Box(this, "Check_FlipV", "Vertical flip");

@@ -30,6 +30,7 @@ Form_LAB_List_Info::Form_LAB_List_Info(Practice_Settings& list, int index, QWidg
     Text_Name->setObjectName(QStringLiteral("Text_Name"));
     Text_Phone = new QLineEdit(list.LAB_Phone_List.List(index), this);
     Text_Phone->setObjectName(QStringLiteral("Text_Phone"));
+    Module_Fun::Number_Box(Text_Phone);
     Text_Email = new QLineEdit(list.LAB_Email_List.List(index), this);
     Text_Email->setObjectName(QStringLiteral("Text_Email"));
     Text_MSG = new QPlainTextEdit(list.LAB_MSG_List.List(index), this);

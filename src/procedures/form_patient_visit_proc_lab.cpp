@@ -65,6 +65,7 @@ Form_Patient_Visit_Proc_LAB::Form_Patient_Visit_Proc_LAB(QWidget* parent) : QDia
     Combo_Proc->setObjectName(QStringLiteral("Combo_Proc"));
     Text_Price = new QLineEdit(this);
     Text_Price->setObjectName(QStringLiteral("Text_Price"));
+    Module_Fun::Number_Box(Text_Price, Module_Fun::Box_Reads::Decimals);
     Check_Paid = new QCheckBox(this);
     Check_Paid->setObjectName(QStringLiteral("Check_Paid"));
     Label13 = label("Label13", true);

@@ -56,6 +56,7 @@ Form_Procedures_Item::Form_Procedures_Item(Form_Procedures* catalogue, Practice_
     name(Text_Name, "Text_Name");
     Text_Price = new QLineEdit(this);
     name(Text_Price, "Text_Price");
+    Module_Fun::Number_Box(Text_Price, Module_Fun::Box_Reads::Decimals);
     Option_ForAll = new QRadioButton(this);
     name(Option_ForAll, "Option_ForAll");
     Option_ForEvery = new QRadioButton(this);
@@ -68,6 +69,7 @@ Form_Procedures_Item::Form_Procedures_Item(Form_Procedures* catalogue, Practice_
     name(Option_LAB_To, "Option_LAB_To");
     Text_LAB_Price = new QLineEdit(this);
     name(Text_LAB_Price, "Text_LAB_Price");
+    Module_Fun::Number_Box(Text_LAB_Price, Module_Fun::Box_Reads::Decimals);
     Option_LAB_All = new QRadioButton(this);
     name(Option_LAB_All, "Option_LAB_All");
     Option_LAB_Every = new QRadioButton(this);

@@ -61,6 +61,7 @@ Form_Patient_Endo_Editor::Form_Patient_Endo_Editor(Endo_Chart::Editor_Kind kind,
                                    QRect(16, top, 340, 20));
         Combo_Canals = new QComboBox(this);
         Combo_Canals->setObjectName(QStringLiteral("Combo_Canals"));
+        Module_Fun::Number_Box(Combo_Canals);
         Combo_Canals->setGeometry(16, top + 22, 340, 24);
         // Only the user's own choice lays the rows out again, never a selection by code.
         connect(Combo_Canals, &QComboBox::activated, this, [this](int index) {
@@ -78,6 +79,7 @@ Form_Patient_Endo_Editor::Form_Patient_Endo_Editor(Endo_Chart::Editor_Kind kind,
         r.Caption = Endo_Forms::Label(n.Caption, def.Design_Caption, this, QRect(16, y, 80, 22));
         r.Length = new QLineEdit(QStringLiteral("00,00"), this);
         r.Length->setObjectName(n.Length);
+        Module_Fun::Number_Box(r.Length, Module_Fun::Box_Reads::Decimals);
         r.Length->setGeometry(100, y, 70, 22);
         if (def.Select_On_Focus) Endo_Forms::Select_On_Focus(r.Length);
         r.Unit = Endo_Forms::Label(n.Unit, QStringLiteral("mm"), this, QRect(174, y, 30, 22));

@@ -179,6 +179,7 @@ void Form_AdvSearch_Add::Build_Birthday_Panel() {
     Combo_AgeFrom = Make<QComboBox>(p, "Combo_AgeFrom", {0, 72, 80, 24});
     Make<QLabel>(p, "Label_Age_And", {88, 76, 40, 18}, QStringLiteral("and"));
     Combo_AgeTo = Make<QComboBox>(p, "Combo_AgeTo", {132, 72, 80, 24});
+    for (QComboBox* age : {Combo_AgeFrom, Combo_AgeTo}) Module_Fun::Number_Box(age);
 }
 
 void Form_AdvSearch_Add::Build_Range_Panel() {
@@ -188,6 +189,8 @@ void Form_AdvSearch_Add::Build_Range_Panel() {
     Text_DealTotal_From = Make<QLineEdit>(p, "Text_DealTotal_From", {84, 0, 120, 24});
     Make<QLabel>(p, "Label_Range_To", {212, 4, 40, 18}, QStringLiteral("to"));
     Text_DealTotal_To = Make<QLineEdit>(p, "Text_DealTotal_To", {256, 0, 120, 24});
+    for (QLineEdit* money : {Text_DealTotal_From, Text_DealTotal_To})
+        Module_Fun::Number_Box(money, Module_Fun::Box_Reads::Decimals);
     Option_Range_Inside = Make<QRadioButton>(p, "Option_Range_Inside", {0, 40, 300, 22},
                                              QStringLiteral("Inside this range"));
     Option_Range_Outside = Make<QRadioButton>(p, "Option_Range_Outside", {0, 66, 300, 22},

@@ -12,6 +12,7 @@
 #include "core/module_lng.h"
 #include "sync_cloud/form_cloud_controls.h"
 #include "sync_cloud/module_account_recover.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/module_date.h"
 #include "ui_common/module_gdi.h"
 #include "ui_common/show_msg.h"
@@ -62,6 +63,8 @@ Form_Account_Recover::Form_Account_Recover(QWidget* parent) : QDialog(parent) {
     Text_Recover_Auth =
         Box(Picture_Recover, "Text_Recover_Auth",
             Translate(QStringLiteral("Authentication code here")), QRect(40, 172, 480, 32));
+    // The service compares the code with the one it sent.
+    Module_Fun::Number_Box(Text_Recover_Auth);
     Label_Recover_Auth_Send = Text(Picture_Recover, "Label_Recover_Auth_Send",
                                    QStringLiteral("Send authentication code again"),
                                    QRect(40, 214, 480, 24), Module_GDI::Win_Color(0xC07000));

@@ -105,6 +105,7 @@ Form_Share_Link::Form_Share_Link(QWidget* parent, Kind kind) : QDialog(parent), 
     Combo1 = new QComboBox(Picture_Valid);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(150, 132, 220, 26);
+    Module_Fun::Number_Box(Combo1);
     if (kind == Kind::Upload) {
         Label6 = Cloud_Forms::Text(Picture_Valid, "Label6", QStringLiteral("Link title:"),
                                    QRect(24, 170, 120, 26), Ink);

@@ -17,6 +17,7 @@
 #include <QString>
 #include <algorithm>
 
+#include "ui_common/form_controls.h"
 #include "ui_common/module_date.h"
 
 namespace {
@@ -36,6 +37,7 @@ Calendar_Typing::Calendar_Typing(QCalendarWidget* calendar)
     Grid->installEventFilter(this);
     Text_Date = new QLineEdit(calendar);
     Text_Date->setObjectName(QStringLiteral("Text_Typed_Date"));
+    Module_Fun::Number_Box(Text_Date);
     Text_Date->hide();
     Text_Date->installEventFilter(this);
     calendar->installEventFilter(this);

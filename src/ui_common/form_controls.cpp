@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -225,6 +226,33 @@ void Make_One_Line(QLineEdit* box) {
     box->setModified(modified);
 }
 
+constexpr char Reads_Number_Property[] = "reads_number";
+
+// The box inside a spin, date or time box.
+bool In_Spin_Box(const QLineEdit* box) {
+    return qobject_cast<const QAbstractSpinBox*>(box->parent());
+}
+
+// How the control reads what staff type (Number_Box): every spin, date and time box, and the
+// box inside it, reads digits.
+Box_Reads Reading_Of(const QObject* control) {
+    if (qobject_cast<const QAbstractSpinBox*>(control)) return Box_Reads::Digits;
+    if (const auto* box = qobject_cast<const QLineEdit*>(control)) {
+        if (In_Spin_Box(box)) return Box_Reads::Digits;
+        // An editable combo box's box reads as its combo box is marked.
+        if (const auto* combo = qobject_cast<const QComboBox*>(box->parent());
+            combo && combo->lineEdit() == box)
+            control = combo;
+    }
+    return control ? Box_Reads(control->property(Reads_Number_Property).toInt()) : Box_Reads::Text;
+}
+
+// The text as the control takes it from staff: in Latin digits where it reads a number.
+QString As_Read(const QObject* control, const QString& text) {
+    const Box_Reads reads = Reading_Of(control);
+    return reads == Box_Reads::Text ? text : Latin_Digits(text, reads == Box_Reads::Decimals);
+}
+
 // A box that keeps to one line and would take text that staff bring in, as Qt's own box would:
 // enabled (a disabled box takes no key, click or menu, and a drag reaches only an enabled
 // box that accepts drops) and not read-only. Its own check (validator, input mask, length)
@@ -236,10 +264,30 @@ QLineEdit* One_Line_Box(QObject* object) {
         if (auto* combo = qobject_cast<QComboBox*>(object)) box = combo->lineEdit();
     }
     // A spin or date box checks what enters its own box.
-    return box && box->isEnabled() && !box->isReadOnly() &&
-                   !qobject_cast<QAbstractSpinBox*>(box->parent())
-               ? box
-               : nullptr;
+    return box && box->isEnabled() && !box->isReadOnly() && !In_Spin_Box(box) ? box : nullptr;
+}
+
+// The box that text staff bring into the control lands in, where it would take it: a one-line
+// box, or the box of a spin, date or time box that is enabled and not read-only (the spin box
+// hands its keys to its box past the application's filters, its box gets the clicks and drops).
+QLineEdit* Entry_Box(QObject* object) {
+    if (QLineEdit* box = One_Line_Box(object)) return box;
+    auto* spin = qobject_cast<QAbstractSpinBox*>(object);
+    if (auto* box = qobject_cast<QLineEdit*>(object); box && !spin)
+        spin = qobject_cast<QAbstractSpinBox*>(box->parent());
+    if (!spin || !spin->isEnabled() || spin->isReadOnly()) return nullptr;
+    return spin->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// What the box takes in place of text that staff bring in to land where at_start and at_end
+// tell: Latin digits where it reads a number, and in a one-line box one line (a spin box's own
+// check refuses a break). None when it takes the text as it stands: that takes Qt's own way.
+std::optional<QString> Own_Entry(const QLineEdit* box, const QString& text, bool at_start,
+                                 bool at_end) {
+    QString entry = As_Read(box, text);
+    if (!In_Spin_Box(box)) entry = As_One_Line_Entry(entry, at_start, at_end);
+    if (entry == text) return std::nullopt;
+    return entry;
 }
 
 // The box's next change starts an undo step of its own, as a paste does, whatever the box
@@ -265,33 +313,35 @@ void New_Undo_Step(QLineEdit* box) {
         box->setSelection(start, end - start);
 }
 
-// Puts the text where the caret or the selection is, made one line as the box will hold it:
-// one edit with one textEdited and one textChanged, which one undo takes back whole.
-void Enter_One_Line(QLineEdit* box, const QString& text) {
+// Text that the box takes otherwise than as it stands (Own_Entry) enters where the caret or
+// the selection is, as the box takes it: one edit with one textEdited and one textChanged,
+// which one undo takes back whole. False for text it takes as it is, which takes Qt's own way.
+bool Entered_Own_Way(QLineEdit* box, const QString& text) {
     const bool selected = box->hasSelectedText();
     const int from = selected ? box->selectionStart() : box->cursorPosition();
     const int to = selected ? box->selectionEnd() : from;
-    const QString line = As_One_Line_Entry(text, from == 0, to == box->text().size());
+    const std::optional<QString> entry = Own_Entry(box, text, from == 0, to == box->text().size());
+    if (!entry) return false;
     // Only breaks at the box's ends: nothing enters, so nothing has changed.
-    if (line.isEmpty() && !selected) return;
+    if (entry->isEmpty() && !selected) return true;
+    // A spin box's box keeps its own steps.
+    if (In_Spin_Box(box)) {
+        box->insert(*entry);
+        return true;
+    }
     New_Undo_Step(box);
-    box->insert(line);
+    box->insert(*entry);
     New_Undo_Step(box);
-}
-
-// A text holding a break enters as one line (Enter_One_Line); false for one without, which
-// takes Qt's own way.
-bool Entered_As_One_Line(QLineEdit* box, const QString& text) {
-    if (!Module_IO::Holds_Line_Break(text)) return false;
-    Enter_One_Line(box, text);
     return true;
 }
 
-// Text that staff bring into a one-line box enters it as one line: a paste by its keys, by its
-// menu or by the middle button, and a drop. What enters without a break takes Qt's own way.
-class One_Line_Entry : public QObject {
+// What staff bring into a box enters it as the box takes it: one line in a one-line box, by a
+// paste by its keys, by its menu or by the middle button, and by a drop; and where it reads a
+// number, digits of any script, typed or brought in, as Latin digits. What the box takes as it
+// stands takes Qt's own way.
+class Box_Entry : public QObject {
   public:
-    explicit One_Line_Entry(QObject* parent) : QObject(parent) {}
+    explicit Box_Entry(QObject* parent) : QObject(parent) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -299,22 +349,25 @@ class One_Line_Entry : public QObject {
             case QEvent::Polish:
                 if (auto* box = qobject_cast<QLineEdit*>(watched)) Keep_One_Line(box);
                 break;
-            case QEvent::KeyPress:
-                if (QLineEdit* box = One_Line_Box(watched))
-                    return Key(box, static_cast<QKeyEvent*>(event));
+            case QEvent::KeyPress: {
+                auto* key = static_cast<QKeyEvent*>(event);
+                if (Typed_In_Latin(watched, key)) return true;
+                if (QLineEdit* box = Entry_Box(watched)) return Key(box, key);
                 break;
+            }
+            case QEvent::InputMethod:
+                return Composed_In_Latin(watched, static_cast<QInputMethodEvent*>(event));
             case QEvent::MouseButtonRelease:
-                if (auto* box = qobject_cast<QLineEdit*>(watched); box && box == One_Line_Box(box))
+                if (auto* box = qobject_cast<QLineEdit*>(watched); box && box == Entry_Box(box))
                     return Middle_Click(box, static_cast<QMouseEvent*>(event));
                 break;
             case QEvent::Drop:
-                if (auto* box = qobject_cast<QLineEdit*>(watched); box && box == One_Line_Box(box))
+                if (auto* box = qobject_cast<QLineEdit*>(watched); box && box == Entry_Box(box))
                     return Drop(box, static_cast<QDropEvent*>(event));
                 break;
             case QEvent::Show:
                 if (auto* menu = qobject_cast<QMenu*>(watched))
-                    if (QLineEdit* box = One_Line_Box(menu->parent()))
-                        Menu_Pastes_One_Line(menu, box);
+                    if (QLineEdit* box = Entry_Box(menu->parent())) Menu_Pastes_Own_Way(menu, box);
                 break;
             default:
                 break;
@@ -323,6 +376,39 @@ class One_Line_Entry : public QObject {
     }
 
   private:
+    // A key whose text holds a digit of another script (or the decimal separator, where the
+    // control reads decimals) reaches a control that reads a number as the key of that Latin
+    // text, the rest of the key as it was.
+    static bool Typed_In_Latin(QObject* watched, QKeyEvent* key) {
+        const QString text = key->text();
+        const QString latin = As_Read(watched, text);
+        if (latin == text) return false;
+        int code = key->key();
+        if (latin.size() == 1 && latin.front().isDigit())
+            code = Qt::Key_0 + latin.front().digitValue();
+        else if (latin == QLatin1String("."))
+            code = Qt::Key_Period;
+        QKeyEvent own(key->type(), code, key->modifiers(), key->nativeScanCode(),
+                      key->nativeVirtualKey(), key->nativeModifiers(), latin, key->isAutoRepeat(),
+                      quint16(key->count()), key->device());
+        QCoreApplication::sendEvent(watched, &own);
+        // The key has reached the control, and what holds it where the control leaves it.
+        key->accept();
+        return true;
+    }
+
+    // Text that an input method gives a control that reads a number enters in Latin digits.
+    static bool Composed_In_Latin(QObject* watched, QInputMethodEvent* method) {
+        const QString text = method->commitString();
+        const QString latin = As_Read(watched, text);
+        if (latin == text) return false;
+        QInputMethodEvent own(method->preeditString(), method->attributes());
+        own.setCommitString(latin, method->replacementStart(), method->replacementLength());
+        QCoreApplication::sendEvent(watched, &own);
+        method->setAccepted(own.isAccepted());
+        return true;
+    }
+
     static bool Key(QLineEdit* box, QKeyEvent* key) {
         if (!key->matches(QKeySequence::Paste)) return false;
         // Ctrl+Shift+Insert pastes the selection where there is one, as the box does.
@@ -333,7 +419,7 @@ class One_Line_Entry : public QObject {
                     clipboard->supportsSelection()
                 ? QClipboard::Selection
                 : QClipboard::Clipboard;
-        if (!Entered_As_One_Line(box, clipboard->text(mode))) return false;
+        if (!Entered_Own_Way(box, clipboard->text(mode))) return false;
         key->accept();
         return true;
     }
@@ -344,18 +430,20 @@ class One_Line_Entry : public QObject {
         // The press put the caret under the pointer; the box drops its selection before it
         // pastes there, with a break or without.
         box->deselect();
-        if (!Entered_As_One_Line(box, clipboard->text(QClipboard::Selection))) return false;
+        if (!Entered_Own_Way(box, clipboard->text(QClipboard::Selection))) return false;
         click->accept();
         return true;
     }
 
-    // The box drops the text as it would, made one line where it lands.
+    // The box drops the text as it would, made what the box takes where it lands.
     static bool Drop(QLineEdit* box, QDropEvent* drop) {
         const QString text = drop->mimeData() ? drop->mimeData()->text() : QString();
-        if (!Module_IO::Holds_Line_Break(text)) return false;
         const int at = box->cursorPositionAt(drop->position().toPoint());
+        const std::optional<QString> entry =
+            Own_Entry(box, text, at == 0, at == box->text().size());
+        if (!entry) return false;
         QMimeData line;
-        line.setText(As_One_Line_Entry(text, at == 0, at == box->text().size()));
+        line.setText(*entry);
         QDropEvent own(drop->position(), drop->possibleActions(), &line, drop->buttons(),
                        drop->modifiers());
         QCoreApplication::sendEvent(box, &own);
@@ -365,11 +453,11 @@ class One_Line_Entry : public QObject {
     }
 
     // The box's own menu pastes through the box's paste slot.
-    static void Menu_Pastes_One_Line(QMenu* menu, QLineEdit* box) {
+    static void Menu_Pastes_Own_Way(QMenu* menu, QLineEdit* box) {
         for (QAction* action : menu->actions()) {
             if (!QObject::disconnect(action, SIGNAL(triggered()), box, SLOT(paste()))) continue;
             QObject::connect(action, &QAction::triggered, box, [box] {
-                if (!Entered_As_One_Line(box, QGuiApplication::clipboard()->text())) box->paste();
+                if (!Entered_Own_Way(box, QGuiApplication::clipboard()->text())) box->paste();
             });
         }
     }
@@ -488,8 +576,16 @@ void Keep_Lines(QLineEdit* box) {
     if (box) box->setProperty("holds_lines", true);
 }
 
-void Install_One_Line_Boxes() {
-    Install_Filter_Once(QStringLiteral("One_Line_Boxes"), [] { return new One_Line_Entry(qApp); });
+void Number_Box(QLineEdit* box, Box_Reads reads) {
+    if (box) box->setProperty(Reads_Number_Property, int(reads));
+}
+
+void Number_Box(QComboBox* combo, Box_Reads reads) {
+    if (combo) combo->setProperty(Reads_Number_Property, int(reads));
+}
+
+void Install_Box_Entry() {
+    Install_Filter_Once(QStringLiteral("Box_Entry"), [] { return new Box_Entry(qApp); });
 }
 
 void Highlight_The_Current_Row(QAbstractItemView* list) {

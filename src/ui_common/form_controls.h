@@ -83,22 +83,40 @@ void Install_Button_Captions();
 bool Letters_Join(const QString& text);
 // A one-line box holds what it shows: a text set into it with a line break is taken out as
 // As_One_Line does, at once, the caret kept as far from the end as it was. The last guard for
-// what the program sets; what staff bring in is one line before it enters
-// (Install_One_Line_Boxes). Once per box.
+// what the program sets; what staff bring in is one line before it enters (Install_Box_Entry).
+// Once per box.
 void Keep_One_Line(QLineEdit* box);
 // The box holds a note's lines (shown as blanks, edited in the text editor): what the program
 // or the editor sets into it is kept as it is. What staff paste or drop into it enters as one
 // line, as in every box, the lines it holds kept.
 void Keep_Lines(QLineEdit* box);
-// Every one-line box the program shows keeps to one line (Keep_One_Line), from the moment it is
-// first polished, and what staff bring into it enters as one line: a paste by Ctrl+V,
-// Shift+Insert, the box's menu or the middle button, and a drop each become one edit, with one
-// textEdited and one textChanged of what the box then shows, which one undo takes back whole.
-// It acts only where the box itself would take the text: left alone are disabled and read-only
-// boxes, and the boxes inside spin and date boxes, whose keys reach them past the application
-// and whose own check refuses a break; a box that holds lines (Keep_Lines) keeps what the
-// program sets. Once per application.
-void Install_One_Line_Boxes();
+// How a box reads what staff type into it: as text, or as a number, of digits only or with
+// decimals.
+enum class Box_Reads { Text, Digits, Decimals };
+// The box is read as a number (an amount, a count, a date, a phone number that a peer dials):
+// what staff type or bring into it enters with each digit of any script as its digit 0-9
+// (Latin_Digits), with decimals the Arabic decimal separator as "." too, so that the box shows
+// what is stored and read (Install_Box_Entry), as every spin, date and time box takes them.
+// Anything else enters as typed, for the box's reader to take or refuse as it does. Called
+// where the window makes the box; Box_Reads::Text makes a box that serves many questions read
+// text again.
+void Number_Box(QLineEdit* box, Box_Reads reads = Box_Reads::Digits);
+// A combo box read as a number: an editable one's box takes digits as Number_Box's does (before
+// or after it is made editable); one that is not editable finds its item by the digits typed,
+// whatever their script.
+void Number_Box(QComboBox* combo, Box_Reads reads = Box_Reads::Digits);
+// One application-wide rule for what staff bring into a box. Every one-line box the program
+// shows keeps to one line (Keep_One_Line), from the moment it is first polished, and what staff
+// bring into it enters as one line: a paste by Ctrl+V, Shift+Insert, the box's menu or the
+// middle button, and a drop each become one edit, with one textEdited and one textChanged of
+// what the box then shows, which one undo takes back whole. And into every control that reads
+// a number (Number_Box, and every spin, date and time box) a digit of any script, typed by a key
+// (or an input method) or brought in so, enters as its Latin digit, the key as the key of that
+// digit. It acts only where the box itself would take the text: left alone are disabled and
+// read-only boxes; the boxes inside spin and date boxes, whose keys reach them past the application
+// and whose own check refuses a break, take their digits through their spin box; a box that holds
+// lines (Keep_Lines) keeps what the program sets. Once per application.
+void Install_Box_Entry();
 
 // The thumbnail of an attachment of the open database, or the theme's file icon. An invalid
 // colour, or a width or height of -1, takes the control's own, written back into them.

@@ -109,7 +109,7 @@ namespace Module_Fun {
 QString Show_Input_Box(QWidget* owner, const QString& title, const QString& text,
                        const QString& cancel_value, const QString& start_text,
                        const QString& caption, const QString& ok_caption,
-                       const QString& cancel_caption, int text_height) {
+                       const QString& cancel_caption, int text_height, Box_Reads reads) {
     Ui_Common_State& ui = Ui_State();
     ui.Input_Box_Result = cancel_value;
     QPointer<Form_InputBox>& window = State().Slot<Single_Window<Form_InputBox>>().Window;
@@ -121,6 +121,7 @@ QString Show_Input_Box(QWidget* owner, const QString& title, const QString& text
     window->Label_Title->setText(title);
     window->Label_Text->setText(text);
     window->Label_Text->setMinimumHeight(std::max(0, text_height));
+    Number_Box(window->Text_Input, reads);
     window->Text_Input->setText(start_text);
     window->setWindowTitle(Module_LNG::Translate(caption));
     window->Label_Ok->setText(Module_LNG::Translate(ok_caption));

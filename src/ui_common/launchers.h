@@ -2,19 +2,22 @@
 
 #include <QString>
 
+#include "ui_common/form_controls.h"
+
 class QWidget;
 
 // Launchers of the modal pickers and dialogs. Each presets its shared value in
 // Ui_Common_State, shows its window modally and returns what the window set before closing.
 namespace Module_Fun {
 
-// Form_InputBox: the typed text (Ok or Enter), else the cancel value.
+// Form_InputBox: the typed text (Ok or Enter), else the cancel value. Its box reads the answer
+// as reads says (Number_Box).
 QString Show_Input_Box(QWidget* owner, const QString& title, const QString& text,
                        const QString& cancel_value, const QString& start_text,
                        const QString& caption = QStringLiteral("Input"),
                        const QString& ok_caption = QStringLiteral("Ok"),
                        const QString& cancel_caption = QStringLiteral("Cancel"),
-                       int text_height = 73);
+                       int text_height = 73, Box_Reads reads = Box_Reads::Text);
 
 // Form_Text: the saved text, or the given text when the window closes without "Save".
 // max_length 0 means no limit.

@@ -12,6 +12,7 @@
 #include "core/app_state.h"
 #include "core/class_my_list.h"
 #include "core/module_dates.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_lng.h"
 
 namespace Module_Date {
@@ -173,11 +174,8 @@ QDate Read_Typed_Date(const QString& text, const QString& short_format) {
         });
     if (order.size() != 3) return {};
     // Digits of any script count as 0-9; marks of direction are not typed text.
-    QString plain;
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Format) continue;
-        plain += c.isDigit() ? QChar(u'0' + c.digitValue()) : c;
-    }
+    QString plain = Module_Fun::Latin_Digits(text);
+    plain.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
     static const QRegularExpression Whole_Date(QStringLiteral(
         "^\\s*([0-9]+)(?:\\s*[/.-]\\s*|\\s+)([0-9]+)(?:\\s*[/.-]\\s*|\\s+)([0-9]+)\\s*$"));
     const QRegularExpressionMatch m = Whole_Date.match(plain);

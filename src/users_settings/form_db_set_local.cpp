@@ -167,7 +167,8 @@ void Form_DB_Set_Local::Add_Remote_Access() {
                                      "its identification number.")),
         QString(), QString(),
         Translate(QStringLiteral("Connecting the database to a remote database")),
-        Translate(QStringLiteral("Enter")), Translate(QStringLiteral("Cancel")));
+        Translate(QStringLiteral("Enter")), Translate(QStringLiteral("Cancel")), 73,
+        Module_Fun::Box_Reads::Digits);
     if (id.isEmpty()) return;
     if (!Module_DB_Set::Is_Remote_ID(id)) {
         Module_Users::Show_Message(

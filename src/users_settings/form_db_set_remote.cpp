@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "ui_common/form_controls.h"
+
 Form_DB_Set_Remote::Form_DB_Set_Remote(QWidget* parent)
     : Form_DB_Set_Common(QStringLiteral("related"), parent) {
     setObjectName(QStringLiteral("Form_DB_Set_Remote"));
@@ -27,6 +29,8 @@ Form_DB_Set_Remote::Form_DB_Set_Remote(QWidget* parent)
     const auto box = [this](const char* name) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
+        // An account, a database's number and the code the program gave it.
+        Module_Fun::Number_Box(edit);
         return edit;
     };
     Text_Remote_VostID = box("Text_Remote_VostID");

@@ -222,6 +222,8 @@ void Form_Set_User::Build_Groups() {
     Image_ver = Picture(this, "Image_ver", 20);
     Text_Email_Confirm = Edit(this, "Text_Email_Confirm");
     Text_Mobile = Edit(this, "Text_Mobile");
+    // The code is the program's own digits; the number is dialled by the message services.
+    for (QLineEdit* number : {Text_Email_Confirm, Text_Mobile}) Module_Fun::Number_Box(number);
     Label_DB_Default = link("Label_DB_Default", "Default databse");
     Image_User_IMG = Picture(this, "Image_User_IMG", 72);
     Image_User_IMG->setScaledContents(false);
@@ -249,6 +251,8 @@ void Form_Set_User::Build_Groups() {
     Text_Format_Date_Short = Edit(this, "Text_Format_Date_Short");
     Text_Format_Date_Long = Edit(this, "Text_Format_Date_Long");
     Text_Format_Currency = Edit(this, "Text_Format_Currency");
+    // Its zeros and point are the amount's digits and decimal point.
+    Module_Fun::Number_Box(Text_Format_Currency, Module_Fun::Box_Reads::Decimals);
     Check_Currency_Space = Check(this, "Check_Currency_Space");
     Label_Format_Default_PAyment = link("Label_Format_Default_PAyment", "");
     row(g, caption("Date short format:"), Text_Format_Date_Short);
@@ -334,6 +338,7 @@ void Form_Set_User::Build_Groups() {
     g = group(8, nullptr);
     Text_Email_Server = Edit(this, "Text_Email_Server");
     Text_Email_Port = Edit(this, "Text_Email_Port");
+    Module_Fun::Number_Box(Text_Email_Port);
     Text_Email_UN = Edit(this, "Text_Email_UN");
     Text_Email_PW = Edit(this, "Text_Email_PW", true);
     Combo_Email_Template = Combo(this, "Combo_Email_Template");
@@ -367,6 +372,8 @@ void Form_Set_User::Build_Groups() {
     Check_Noti_ServerNotes = Check(this, "Check_Noti_ServerNotes");
     Check_Noti_OnCall = Check(this, "Check_Noti_OnCall");
     Combo_OnCall_Days = Combo(this, "Combo_OnCall_Days");
+    for (QComboBox* days : {Combo_Noti_Recieve_Days, Combo_OnCall_Days})
+        Module_Fun::Number_Box(days);
     const auto days_row = [&](QComboBox* combo) {
         auto* w = new QWidget;
         auto* h = new QHBoxLayout(w);

@@ -28,7 +28,11 @@ Form_Settings_Admin::Form_Settings_Admin(QWidget* parent)
     Text_Code->setObjectName(QStringLiteral("Text_Code"));
     Text_Start_With = new QLineEdit(this);
     Text_Start_With->setObjectName(QStringLiteral("Text_Start_With"));
-    for (QLineEdit* e : {Text_Code, Text_Start_With}) e->installEventFilter(this);
+    for (QLineEdit* e : {Text_Code, Text_Start_With}) {
+        e->installEventFilter(this);
+        // Both start every phone number the program sends.
+        Module_Fun::Number_Box(e);
+    }
     Add_Row("Currency:", Combo_Cur);
     Add_Row("Time zone:", Combo_TimeZone);
     Add_Row("Country code:", Text_Code);

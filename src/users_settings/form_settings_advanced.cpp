@@ -12,6 +12,7 @@
 #include "core/module_fun_helpers.h"
 #include "core/module_lng.h"
 #include "core/module_settings.h"
+#include "ui_common/form_controls.h"
 #include "users_settings/module_users.h"
 #include "users_settings/settings_launchers.h"
 #include "users_settings/settings_pages.h"
@@ -33,6 +34,9 @@ Form_Settings_Advanced::Form_Settings_Advanced(QWidget* parent)
     Text_Main_Look_For_Timer_Delay = Box(this, "Text_Main_Look_For_Timer_Delay");
     Text_MSG_Auto_Hide_Delay = Box(this, "Text_MSG_Auto_Hide_Delay");
     Text_W_Vostid = Box(this, "Text_W_Vostid");
+    for (QLineEdit* number :
+         {Text_Main_Look_For_Timer_Delay, Text_MSG_Auto_Hide_Delay, Text_W_Vostid})
+        Module_Fun::Number_Box(number);
     Text_W_PW = Box(this, "Text_W_PW", true);
     Text_Login_PW = Box(this, "Text_Login_PW", true);
     Label16 = Module_Users::Make_Link(this, QStringLiteral("Label16"), QStringLiteral("RESET"));

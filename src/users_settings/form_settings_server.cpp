@@ -20,6 +20,7 @@ Form_Settings_Server::Form_Settings_Server(QWidget* parent)
     const auto box = [this](const char* name) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
+        Module_Fun::Number_Box(e);
         return e;
     };
     Text_Http_Resolve = box("Text_Http_Resolve");

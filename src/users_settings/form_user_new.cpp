@@ -51,6 +51,8 @@ Form_User_New::Form_User_New(QWidget* parent) : QDialog(parent) {
     Text_Email = edit("Text_Email");
     Text_Email_Confirm = edit("Text_Email_Confirm");
     Text_Mobile = edit("Text_Mobile");
+    // The code is the program's own digits; the number is dialled by the message services.
+    for (QLineEdit* number : {Text_Email_Confirm, Text_Mobile}) Module_Fun::Number_Box(number);
     Text_Password = edit("Text_Password");
     Text_Password->setEchoMode(QLineEdit::Password);
     for (QLineEdit* e : {Text_Name, Text_Email}) e->installEventFilter(this);

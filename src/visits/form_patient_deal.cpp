@@ -111,6 +111,8 @@ Form_Patient_Deal::Form_Patient_Deal(QWidget* parent) : QDialog(parent) {
     Combo_Proc->setMinimumWidth(220);
     Text_Price = Box(this, "Text_Price", "0");
     Text_Discount = Box(this, "Text_Discount", "0");
+    for (QLineEdit* money : {Text_Price, Text_Discount})
+        Module_Fun::Number_Box(money, Module_Fun::Box_Reads::Decimals);
     Text_Note = Box(this, "Text_Note", "");
     Label_LocalCurrency = new QLabel(this);
     Label_LocalCurrency->setObjectName(QStringLiteral("Label_LocalCurrency"));

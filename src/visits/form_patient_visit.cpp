@@ -223,6 +223,7 @@ void Form_Patient_Visit::Build() {
     // Middle column.
     Text_Complain = line("Text_Complain");
     Text_Pay = line("Text_Pay");
+    Module_Fun::Number_Box(Text_Pay, Module_Fun::Box_Reads::Decimals);
     Label_LocalCurrency = label("Label_LocalCurrency", QStringLiteral("$"));
     Label_Pay_Method = Clickable(label("Label_Pay_Method", QStringLiteral("cash")));
     Image_PaymentMethod = icon("Image_PaymentMethod", 24);
@@ -278,6 +279,7 @@ void Form_Patient_Visit::Build() {
     Label_Next_Date_Show = Clickable(label("Label_Next_Date_Show"));
     Label_Next_Date_Show->setMinimumWidth(160);
     Text_Next_After = line("Text_Next_After");
+    Module_Fun::Number_Box(Text_Next_After);
     Text_Next_After->setText(QStringLiteral("0"));
     Text_Next_After->setFixedWidth(60);
     Image_Holiday = icon("Image_Holiday", 16);
@@ -288,6 +290,7 @@ void Form_Patient_Visit::Build() {
     Label_Next_Time->setMinimumWidth(70);
     Combo_Next_Per = new QComboBox(this);
     Combo_Next_Per->setObjectName(QStringLiteral("Combo_Next_Per"));
+    Module_Fun::Number_Box(Combo_Next_Per);
     Image_Conflict = icon("Image_Conflict", 16);
     Image_Conflict->hide();
     Text_Next_Note = box("Text_Next_Note");

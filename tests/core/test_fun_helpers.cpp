@@ -352,6 +352,36 @@ TEST_F(Fun_Helpers, As_One_Line_Entry) {
     }
 }
 
+// A digit of any script is its digit 0-9, wherever it stands in the text; the Arabic decimal
+// separator is the point only where decimals are read; everything else stays as it is.
+TEST_F(Fun_Helpers, Latin_Digits) {
+    const struct {
+        const char16_t* text;
+        bool decimals;
+        const char16_t* latin;
+    } cases[] = {
+        {u"\u0665\u0660", false, u"50"},              // Arabic
+        {u"\u06F1\u06F4", false, u"14"},              // Persian
+        {u"\u096B", false, u"5"},                     // Devanagari
+        {u"5\u0660", false, u"50"},                   // mixed in one value
+        {u"-\u0665\u0660%", false, u"-50%"},          // sign and percent around them
+        {u"\u0665\u066B\u0665", true, u"5.5"},        // the decimal separator where read
+        {u"\u0665\u066B\u0665", false, u"5\u066B5"},  // and where not
+        {u"\u0663\u066C\u0660\u0660\u0660", true, u"3\u066C000"},  // thousands: refused later
+        {u"\u0661\u060C\u0662", true, u"1\u060C2"},                // the Arabic comma stays
+        {u"\u00B2\u2075\u2460", true, u"\u00B2\u2075\u2460"},      // not decimal digits
+        {u"\U0001D7D3\U0001D7CE", false, u"50"},                   // beyond the first plane
+        {u"x\xD835y", false, u"x\xD835y"},                         // a lone surrogate stays
+        {u"\u0623\u062D\u0645\u062F 12", true, u"\u0623\u062D\u0645\u062F 12"},
+        {u"", true, u""},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(Latin_Digits(text, c.decimals), QString::fromUtf16(c.latin))
+            << text.toStdString() << (c.decimals ? " with decimals" : "");
+    }
+}
+
 TEST_F(Fun_Helpers, Drive_Type) {
     EXPECT_EQ(Drive_Type(""), "not");
     EXPECT_EQ(Drive_Type(Root.File("no/such/place")), "not");

@@ -14,6 +14,7 @@
 #include "core/module_hash.h"
 #include "core/module_init.h"
 #include "core/module_io.h"
+#include "keyboard.h"
 #include "main_window/form_main_first.h"
 #include "main_window/form_main_first_lang.h"
 #include "main_window/form_new_installation.h"
@@ -25,6 +26,7 @@
 #include "patient_db/module_db_create.h"
 #include "patient_db/patient_db_state.h"
 #include "start_fixture.h"
+#include "typed_digits.h"
 #include "ui_common/form_msg.h"
 #include "ui_test_support.h"
 #include "users_settings/module_users.h"
@@ -164,6 +166,26 @@ TEST_F(Start_Test, New_Installation_Names_A_Value_It_Cannot_Store) {
     }
     EXPECT_FALSE(QFileInfo::exists(Root.File("Info.KV1")));
     EXPECT_EQ(Service.Count(), 0);
+    install->close();
+}
+
+// The account and the owner's mobile number typed on the Arabic or the Persian keyboard are the
+// Latin digits that the program numbers with and the message services dial; the owner's name
+// keeps the digits as typed.
+TEST_F(Start_Test, New_Installation_Takes_The_Account_And_The_Number_In_Latin_Digits) {
+    auto* install = new Form_New_Installation;
+    install->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(install));
+    for (const Keyboard::Layout layout :
+         {Keyboard::Layout::Arabic_Digits, Keyboard::Layout::Persian}) {
+        SCOPED_TRACE(layout == Keyboard::Layout::Persian ? "Persian keyboard" : "Arabic keyboard");
+        Type_Number(install->Text_Vostid, layout, Digits_Of(layout, "1000"));
+        EXPECT_EQ(install->Text_Vostid->text(), "1000");
+        Type_Number(install->Text_Phone, layout, Digits_Of(layout, "0999111222"));
+        EXPECT_EQ(install->Text_Phone->text(), "0999111222");
+        Type_Number(install->Text_Name, layout, Digits_Of(layout, "2"));
+        EXPECT_EQ(install->Text_Name->text(), Digits_Of(layout, "2"));
+    }
     install->close();
 }
 

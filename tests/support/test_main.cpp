@@ -50,9 +50,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("VOSTRIKA_FIXTURES"))
         qputenv("VOSTRIKA_FIXTURES", VOSTRIKA_FIXTURES_DIR);
     QApplication app(argc, argv);
-    // The windows under test keep their boxes to one line, their menus and lists read in the
-    // language's direction and their buttons show their captions whole, as the program does.
-    Module_Fun::Install_One_Line_Boxes();
+    // The windows under test keep their boxes to one line and their number boxes to Latin
+    // digits, their menus and lists read in the language's direction and their buttons show
+    // their captions whole, as the program does.
+    Module_Fun::Install_Box_Entry();
     Module_Fun::Install_Combo_Lists();
     Module_Fun::Install_Menus_In_The_Language();
     Module_Fun::Install_Button_Captions();

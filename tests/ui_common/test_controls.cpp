@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -18,13 +19,18 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "keyboard.h"
 #include "qt_print.h"
@@ -448,6 +454,21 @@ void Drop_At_End(QLineEdit* box, const QString& text) {
     EXPECT_TRUE(drop.isAccepted());
 }
 
+// Each way a paste enters; the keys go to the control with the focus (for an editable combo box,
+// the combo box).
+struct Paste_Way {
+    const char* name;
+    std::function<void(QLineEdit*)> paste;
+};
+const std::vector<Paste_Way>& Paste_Ways() {
+    static const std::vector<Paste_Way> ways = {
+        {"Ctrl+V", [](QLineEdit*) { Keyboard::Press(Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](QLineEdit*) { Keyboard::Press(Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"menu", [](QLineEdit* box) { Menu_Paste(box); }},
+    };
+    return ways;
+}
+
 }  // namespace
 
 // What staff paste or drop into a one-line box enters as one line, in one edit: one textEdited
@@ -463,18 +484,9 @@ TEST(Controls, What_Staff_Paste_Enters_A_One_Line_Box_As_One_Edit) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&kinds.Window));
     QClipboard* clipboard = QGuiApplication::clipboard();
 
-    // Each way a paste enters; the keys go to the control with the focus (for the combo, the
-    // combo).
-    const struct Way {
-        const char* name;
-        std::function<void(QLineEdit*)> paste;
-    } ways[] = {
-        {"Ctrl+V", [](QLineEdit*) { Keyboard::Press(Qt::Key_V, Qt::ControlModifier); }},
-        {"Shift+Insert", [](QLineEdit*) { Keyboard::Press(Qt::Key_Insert, Qt::ShiftModifier); }},
-        {"menu", [](QLineEdit* box) { Menu_Paste(box); }},
-    };
+    const std::vector<Paste_Way>& ways = Paste_Ways();
     const QList<Box> boxes = kinds.Boxes();
-    for (const Way& way : ways) {
+    for (const Paste_Way& way : ways) {
         for (const Box& b : boxes) {
             SCOPED_TRACE(std::string(way.name) + " " + b.box->metaObject()->className() +
                          (b.box->echoMode() == QLineEdit::Password ? " password" : ""));
@@ -762,4 +774,247 @@ TEST(Controls, A_Date_Box_Reads_In_The_Order_Of_Its_Format) {
         }
     }
     QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+namespace {
+
+// A window with a control of each kind that reads a number, and a box of free text, not shown
+// yet: whole digits, decimals, an editable combo box, one whose items are found by their
+// digits, a spin box and a time box.
+struct Number_Kinds {
+    QWidget Window;
+    QLineEdit* Digits = new QLineEdit(&Window);
+    QLineEdit* Decimals = new QLineEdit(&Window);
+    QComboBox* Editable = new QComboBox(&Window);
+    QComboBox* Listed = new QComboBox(&Window);
+    QSpinBox* Count = new QSpinBox(&Window);
+    QTimeEdit* Time = new QTimeEdit(&Window);
+    QLineEdit* Free = new QLineEdit(&Window);
+    Number_Kinds() {
+        Module_Fun::Number_Box(Digits);
+        Module_Fun::Number_Box(Decimals, Module_Fun::Box_Reads::Decimals);
+        // Marked before it is made editable, as after.
+        Module_Fun::Number_Box(Editable);
+        Editable->setEditable(true);
+        Module_Fun::Number_Box(Listed);
+        for (const int minutes : {15, 30, 45, 60}) Listed->addItem(QString::number(minutes));
+        Count->setRange(0, 999);
+        Module_Fun::Keep_Format_Order(Time, QStringLiteral("HH:mm:ss"));
+        Time->setTime(QTime(9, 30, 15));
+        auto* layout = new QVBoxLayout(&Window);
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{Digits, Decimals, Editable, Listed, Count, Time, Free})
+            layout->addWidget(w);
+    }
+    // The text a control shows.
+    static QString Shown(QWidget* control) {
+        if (auto* box = qobject_cast<QLineEdit*>(control)) return box->text();
+        if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText();
+        return static_cast<QAbstractSpinBox*>(control)->text();
+    }
+};
+
+}  // namespace
+
+// Into a control that reads a number, the digits of the Arabic and Persian keyboards enter as
+// the digits 0-9, mixed with Latin ones too; the decimal separator becomes the point where
+// decimals are read, and elsewhere, as the thousands separator everywhere, stays for the box's
+// reader to refuse as it refuses a letter. A spin or time box takes them as its own digits, and
+// a list finds its item by them. A box of free text keeps what was typed.
+TEST(Controls, Digits_Of_Any_Script_Enter_A_Number_Box_As_Latin_Digits) {
+    Real_Display::Also_On_Display(120000);
+    Number_Kinds kinds;
+    kinds.Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&kinds.Window));
+    using L = Keyboard::Layout;
+    const struct Case {
+        const char* name;
+        QWidget* control;
+        L layout;
+        const char16_t* typed;
+        const char16_t* shown;
+    } cases[] = {
+        {"Arabic digits", kinds.Digits, L::Arabic_Digits, u"\u0665\u0660", u"50"},
+        {"Persian digits", kinds.Digits, L::Persian, u"\u06F1\u06F4", u"14"},
+        {"a sign", kinds.Decimals, L::Arabic_Digits, u"-\u0665\u0660", u"-50"},
+        {"Arabic decimals", kinds.Decimals, L::Arabic_Digits, u"\u0661\u0662\u066B\u0665", u"12.5"},
+        {"Persian decimals", kinds.Decimals, L::Persian, u"\u06F1\u06F2\u066B\u06F5", u"12.5"},
+        {"a separator where no decimals are read", kinds.Digits, L::Arabic_Digits,
+         u"\u0661\u066B\u0665", u"1\u066B5"},
+        {"the thousands separator", kinds.Decimals, L::Persian, u"\u06F3\u066C\u06F0\u06F0\u06F0",
+         u"3\u066C000"},
+        {"a letter", kinds.Digits, L::Arabic_Digits, u"\u0665\u0633", u"5\u0633"},
+        {"an editable combo box", kinds.Editable, L::Arabic_Digits, u"\u0667", u"7"},
+        {"a list", kinds.Listed, L::Persian, u"\u06F4\u06F5", u"45"},
+        {"a spin box", kinds.Count, L::Arabic_Digits, u"\u0664\u0662", u"42"},
+        {"a time box", kinds.Time, L::Arabic_Digits, u"\u0661\u0661\u0660\u0660", u"11:00:15"},
+        {"a time box, Persian", kinds.Time, L::Persian, u"\u06F0\u06F8\u06F4\u06F5", u"08:45:15"},
+        {"free text", kinds.Free, L::Arabic_Digits, u"\u0665\u0660", u"\u0665\u0660"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kinds.Time->setTime(QTime(9, 30, 15));
+        Keyboard::Use_Layout(c.layout);
+        ASSERT_TRUE(Keyboard::Focus(c.control));
+        // Typing replaces what the box holds, as in a box that selects it on the focus.
+        if (auto* box = qobject_cast<QLineEdit*>(c.control)) box->selectAll();
+        if (auto* combo = qobject_cast<QComboBox*>(c.control); combo && combo->isEditable())
+            combo->lineEdit()->selectAll();
+        if (c.control == kinds.Count) kinds.Count->selectAll();
+        // The hours, as a click on them takes them.
+        if (c.control == kinds.Time) kinds.Time->setSelectedSection(QDateTimeEdit::HourSection);
+        Keyboard::Type(QString::fromUtf16(c.typed));
+        EXPECT_EQ(Number_Kinds::Shown(c.control), QString::fromUtf16(c.shown));
+    }
+    EXPECT_EQ(kinds.Count->value(), 42);
+    EXPECT_EQ(kinds.Listed->currentIndex(), 2);
+
+    // A value typed on two keyboards in turn; each key is the key of its Latin digit.
+    kinds.Digits->clear();
+    ASSERT_TRUE(Keyboard::Focus(kinds.Digits));
+    QStringList keys;
+    Keyboard::Use_Layout(L::US);
+    Keyboard::Type("5");
+    Keyboard::Use_Layout(L::Arabic_Digits);
+    const QMetaObject::Connection edited = QObject::connect(
+        kinds.Digits, &QLineEdit::textEdited, [&keys](const QString& t) { keys << t; });
+    Keyboard::Type(QString::fromUtf16(u"\u0660"));
+    QObject::disconnect(edited);
+    EXPECT_EQ(kinds.Digits->text(), "50");
+    EXPECT_EQ(keys, QStringList{"50"});
+
+    // An input method's text enters the same way.
+    kinds.Digits->clear();
+    QInputMethodEvent composed;
+    composed.setCommitString(QString::fromUtf16(u"\u0663\u0660\u0660"));
+    QCoreApplication::sendEvent(kinds.Digits, &composed);
+    EXPECT_EQ(kinds.Digits->text(), "300");
+    QInputMethodEvent free_text;
+    free_text.setCommitString(QString::fromUtf16(u"\u0663\u0660\u0660"));
+    QCoreApplication::sendEvent(kinds.Free, &free_text);
+    EXPECT_EQ(kinds.Free->text(), QString::fromUtf16(u"\u0665\u0660\u0663\u0660\u0660"));
+}
+
+// Digits of any script that staff paste or drop into a control that reads a number enter as the
+// digits 0-9, in one edit that one undo takes back, by every way in, with a break too; in a spin
+// or time box as its own check takes them. A box of free text keeps them, and a number box that
+// is read-only or disabled takes nothing, as Qt's own box.
+TEST(Controls, Digits_Of_Any_Script_Pasted_Into_A_Number_Box_Enter_As_Latin_Digits) {
+    Real_Display::Also_On_Display(120000);
+    Number_Kinds kinds;
+    kinds.Window.resize(400, 300);
+    kinds.Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&kinds.Window));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const std::vector<Paste_Way>& ways = Paste_Ways();
+    const struct {
+        QLineEdit* box;
+        QWidget* focus;
+        const char16_t *clip, *shown;
+    } boxes[] = {
+        {kinds.Digits, kinds.Digits, u"\u0665\u0660", u"012350"},
+        {kinds.Digits, kinds.Digits, u"\u096B\u0966\n", u"012350"},
+        {kinds.Digits, kinds.Digits, u"5\u06F0", u"012350"},
+        {kinds.Decimals, kinds.Decimals, u"\u0665\u066B\u0665", u"01235.5"},
+        {kinds.Decimals, kinds.Decimals, u"\u0665\u066C\u0665", u"01235\u066C5"},
+        {kinds.Editable->lineEdit(), kinds.Editable, u"\u0665\u0660", u"012350"},
+        {kinds.Free, kinds.Free, u"\u0665\u0660", u"0123\u0665\u0660"},
+    };
+    for (const Paste_Way& way : ways) {
+        for (const auto& b : boxes) {
+            const QString clip = QString::fromUtf16(b.clip);
+            SCOPED_TRACE(std::string(way.name) + " " + b.focus->metaObject()->className() + " " +
+                         clip.toStdString());
+            ASSERT_TRUE(Keyboard::Focus(b.focus));
+            b.box->setText("0123");
+            b.box->end(false);
+            clipboard->setText(clip);
+            const Sent_Texts sent = While(b.box, [&] { way.paste(b.box); });
+            const QString shown = QString::fromUtf16(b.shown);
+            EXPECT_EQ(sent.Edited, QStringList{shown});
+            EXPECT_EQ(sent.Changed, QStringList{shown});
+            EXPECT_EQ(b.box->text(), shown);
+            Keyboard::Press(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(b.box->text(), "0123");
+        }
+    }
+
+    // A spin box and a time box by their keys and their menu, which the box runs as a loop of
+    // its own.
+    const auto spin_menu_paste = [](QAbstractSpinBox* spin) {
+        bool pasted = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* menu = qobject_cast<QMenu*>(w);
+                if (!menu || !menu->isVisible()) continue;
+                poll.stop();
+                for (QAction* a : menu->actions())
+                    if (a->text().startsWith("&Paste")) {
+                        a->trigger();
+                        pasted = true;
+                    }
+                menu->close();
+            }
+        });
+        poll.start(10);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                spin->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(spin, &click);
+        EXPECT_TRUE(pasted);
+    };
+    const struct {
+        const char* name;
+        std::function<void(QAbstractSpinBox*)> paste;
+    } spin_ways[] = {
+        {"Ctrl+V", [](QAbstractSpinBox*) { Keyboard::Press(Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert",
+         [](QAbstractSpinBox*) { Keyboard::Press(Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"menu", spin_menu_paste},
+    };
+    for (const auto& way : spin_ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(Keyboard::Focus(kinds.Count));
+        kinds.Count->setValue(0);
+        kinds.Count->selectAll();
+        clipboard->setText(QString::fromUtf16(u"\u0664\u0662"));
+        way.paste(kinds.Count);
+        EXPECT_EQ(kinds.Count->value(), 42);
+        ASSERT_TRUE(Keyboard::Focus(kinds.Time));
+        kinds.Time->setTime(QTime(9, 30, 15));
+        kinds.Time->selectAll();
+        clipboard->setText(QString::fromUtf16(u"\u0661\u0661:\u0660\u0660:\u0660\u0665"));
+        way.paste(kinds.Time);
+        EXPECT_EQ(kinds.Time->time(), QTime(11, 0, 5));
+    }
+
+    // A drop lands in Latin digits where it falls.
+    kinds.Digits->setText("0123");
+    Sent_Texts sent = While(
+        kinds.Digits, [&] { Drop_At_End(kinds.Digits, QString::fromUtf16(u"\u0665\u0660")); });
+    EXPECT_EQ(sent.Edited, QStringList{"012350"});
+    kinds.Free->setText("0123");
+    Drop_At_End(kinds.Free, QString::fromUtf16(u"\u0665"));
+    EXPECT_EQ(kinds.Free->text(), QString::fromUtf16(u"0123\u0665"));
+
+    // The middle button, where the platform keeps a selection (on the display).
+    if (clipboard->supportsSelection()) {
+        kinds.Digits->setText("0123");
+        clipboard->setText(QString::fromUtf16(u"\u0665\u0660"), QClipboard::Selection);
+        sent = While(kinds.Digits, [&] {
+            QTest::mouseClick(kinds.Digits, Qt::MiddleButton, Qt::NoModifier,
+                              QPoint(kinds.Digits->width() - 3, kinds.Digits->height() / 2));
+        });
+        EXPECT_EQ(sent.Edited, QStringList{"012350"});
+    }
+
+    // A read-only number box takes no digit, typed or pasted, as Qt's own box.
+    kinds.Digits->setText("0123");
+    kinds.Digits->setReadOnly(true);
+    ASSERT_TRUE(Keyboard::Focus(kinds.Digits));
+    Keyboard::Use_Layout(Keyboard::Layout::Arabic_Digits);
+    Keyboard::Type(QString::fromUtf16(u"\u0665"));
+    clipboard->setText(QString::fromUtf16(u"\u0665"));
+    Keyboard::Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(kinds.Digits->text(), "0123");
 }

@@ -8,14 +8,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <string>
 
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
+#include "core/module_lng.h"
 #include "keyboard.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_patient_file.h"
 #include "patient_db/patient_db_state.h"
 #include "patient_db/record_values.h"
+#include "typed_digits.h"
 #include "ui_common/form_msg.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
@@ -289,4 +292,43 @@ TEST_F(Deal_Window, Screenshots_Left_To_Right_And_Right_To_Left) {
         EXPECT_EQ(all.List1->count(), 1);
         Save_Screenshot(&all, rtl ? "payers_overview_rtl" : "payers_overview");
     }
+}
+
+// An agreement's price and discount typed on the Arabic and the Persian keyboard, or pasted, in
+// English and in Arabic, are what the Latin digits give: the net follows them and they are stored
+// so. A formula typed so is worked out as one in Latin digits; a price with the thousands
+// separator is refused, as one with "," is.
+TEST_F(Deal_Window, Digits_Of_The_Arabic_And_Persian_Keyboards_Are_Stored_As_Latin_Digits) {
+    int deals = Patient(Ann).Get_Deal_Count();
+    On_Each_Keyboard([&](Keyboard::Layout layout, Brought how) {
+        Open("", [&](Form_Patient_Deal* w) {
+            w->Combo_Proc->setEditText("Crown work");
+            Enter_Number(w->Text_Price, layout, "2*150=", how);
+            EXPECT_EQ(w->Text_Price->text(), "300");
+            Enter_Number(w->Text_Price, layout, "300", how);
+            Enter_Number(w->Text_Discount, layout, "-50", how);
+            EXPECT_EQ(w->Text_Price->text(), "300");
+            EXPECT_EQ(w->Text_Discount->text(), "-50");
+            EXPECT_EQ(w->Label_Net->text(), "250");
+            // The thousands separator, typed, is refused as "," is.
+            Type_Number(w->Text_Price, layout,
+                        Digits_Of(layout, "3") + u'\u066C' + Digits_Of(layout, "000"));
+            Script.Then("QMessageBox", [](QWidget* box) {
+                EXPECT_EQ(static_cast<QMessageBox*>(box)->text(),
+                          Module_LNG::Translate("Invalid price value"));
+                static_cast<QMessageBox*>(box)->accept();
+            });
+            w->Label_Ok->click();
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->Text_Price->text(), QString::fromUtf16(u"3\u066C000"));
+            Enter_Number(w->Text_Price, layout, "300", how);
+            w->Label_Ok->click();
+            EXPECT_FALSE(w->isVisible());
+        });
+        const Class_Patient_Info& p = Patient(Ann);
+        ASSERT_EQ(p.Get_Deal_Count(), ++deals);
+        EXPECT_EQ(p.Get_Deal_Price(deals - 1), "300");
+        EXPECT_EQ(p.Get_Deal_Discount(deals - 1), "-50");
+        EXPECT_EQ(p.Get_Deal_Price_After_Discount(deals - 1), "250");
+    });
 }

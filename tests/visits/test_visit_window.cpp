@@ -27,6 +27,7 @@
 #include "procedures/form_patient_visit_proc_lab.h"
 #include "qt_print.h"
 #include "typed_dates.h"
+#include "typed_digits.h"
 #include "ui_common/form_sel_date.h"
 #include "ui_common/form_sel_time.h"
 #include "ui_common/form_ucscrollbar.h"
@@ -712,6 +713,87 @@ TEST_F(Visit_Window, A_Date_Typed_And_Left_In_The_Next_Appointments_Calendar_Cou
             EXPECT_EQ(w.Label_Next_Date->text(), picked.toString("yyyy/MM/dd"));
         }
         w.reject();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The visit's boxes typed on the Arabic and the Persian keyboard, in English and in Arabic: the
+// payment, the days to the next appointment, and the times the time picker takes, of the visit's
+// start and of the next appointment, each typed or pasted, are what the Latin digits give, and
+// are stored so.
+TEST_F(Visit_Window, Digits_Of_The_Arabic_And_Persian_Keyboards_Are_Stored_As_Latin_Digits) {
+    On_Each_Keyboard([this](Keyboard::Layout layout, Brought how) {
+        const bool pasted = how == Brought::Pasted;
+        // The picker opens on the time it is given; the digits replace it.
+        const auto pick_time = [&](const QString& latin) {
+            Script.Then("Form_Sel_Time", [layout, how, latin](QWidget* d) {
+                auto* picker = static_cast<Form_Sel_Time*>(d);
+                Enter_Number(picker->Text_Time, layout, latin, how);
+                Keyboard::Press(Qt::Key_Return);
+                EXPECT_FALSE(picker->isVisible());
+                if (picker->isVisible()) picker->reject();
+            });
+        };
+        Form_Patient_Visit w;
+        Open(w);
+        Enter_Number(w.Text_Pay, layout, "50", how);
+        EXPECT_EQ(w.Text_Pay->text(), "50");
+        Enter_Number(w.Text_Next_After, layout, "14", how);
+        EXPECT_EQ(w.Text_Next_After->text(), "14");
+        EXPECT_EQ(w.Label_Next_Date->text(), "2024/05/15");
+        EXPECT_TRUE(w.Option_Appointment->isChecked());
+        pick_time(pasted ? "11:00:00" : "1100");
+        w.Time_From_Click();
+        EXPECT_EQ(w.Label_Time_From->text(), "11:00:00");
+        w.Label_Next_Time->setText("10:00:00");
+        pick_time(pasted ? "09:30:00" : "0930");
+        w.Next_Time_Click();
+        EXPECT_EQ(w.Label_Next_Time->text(), "09:30:00");
+        EXPECT_EQ(Script.Pending(), 0);
+        ASSERT_TRUE(Keyboard::Focus(w.Text_Pay));
+        Keyboard::Press(Qt::Key_Return);
+        EXPECT_FALSE(w.isVisible());
+        const Class_Patient_Info& r = Patient(Slot);
+        EXPECT_EQ(r.Get_Visit_Pay(V), "50");
+        EXPECT_EQ(r.Get_Visit_Time(V), "11:00:00");
+        EXPECT_EQ(r.Get_Visit_Next(V), "2024/05/15");
+        EXPECT_EQ(r.Get_Visit_Next_Time(V), "09:30:00");
+    });
+}
+
+// A payment with the decimal separator of the Arabic keyboards is the decimal it shows; one
+// with their thousands separator, or a day count with a decimal separator, is refused as the
+// same text in Latin digits and "," is: nothing is stored but what is shown.
+TEST_F(Visit_Window, Separators_Of_The_Arabic_Keyboards_Are_Read_As_Their_Latin_Ones) {
+    using L = Keyboard::Layout;
+    for (const L layout : {L::Arabic_Digits, L::Persian}) {
+        SCOPED_TRACE(layout == L::Persian ? "Persian keyboard" : "Arabic keyboard");
+        const QByteArray before = File_Of();
+        Form_Patient_Visit w;
+        Open(w);
+        Type_Number(w.Text_Next_After, L::US, "1,5");
+        const QString latin_day = w.Label_Next_Date->text();
+        Type_Number(w.Text_Next_After, layout,
+                    Digits_Of(layout, "1") + u'\u066B' + Digits_Of(layout, "5"));
+        EXPECT_EQ(w.Text_Next_After->text(), QString::fromUtf16(u"1\u066B5"));
+        EXPECT_EQ(w.Label_Next_Date->text(), latin_day);
+        Type_Number(w.Text_Pay, layout,
+                    Digits_Of(layout, "3") + u'\u066C' + Digits_Of(layout, "000"));
+        EXPECT_EQ(w.Text_Pay->text(), QString::fromUtf16(u"3\u066C000"));
+        Answer_Plain_Box();
+        w.Save_Click();
+        ASSERT_EQ(Boxes.size(), 1);
+        EXPECT_EQ(Boxes.takeLast(), "Payment value must be numeric!");
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(File_Of(), before);
+        Type_Number(w.Text_Pay, layout, Digits_Of(layout, "12.5", true));
+        EXPECT_EQ(w.Text_Pay->text(), "12.5");
+        w.Save_Click();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(Patient(Slot).Get_Visit_Pay(V), "12.5");
     }
 }
 
