@@ -43,6 +43,7 @@
 
 #include "core/module_fun_helpers.h"
 #include "core/module_io_values.h"
+#include "ui_common/key_preview.h"
 #include "ui_common/module_arrange.h"
 #include "ui_common/module_gdi.h"
 #include "ui_common/module_theme.h"
@@ -391,7 +392,8 @@ class Box_Entry : public QObject {
         QKeyEvent own(key->type(), code, key->modifiers(), key->nativeScanCode(),
                       key->nativeVirtualKey(), key->nativeModifiers(), latin, key->isAutoRepeat(),
                       quint16(key->count()), key->device());
-        QCoreApplication::sendEvent(watched, &own);
+        // The window's key rules have seen the key as it was typed.
+        Module_Fun::Send_Key_Again(watched, &own);
         // The key has reached the control, and what holds it where the control leaves it.
         key->accept();
         return true;

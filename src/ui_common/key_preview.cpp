@@ -8,10 +8,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 namespace Module_Fun {
 
 namespace {
+
+// The key given again by Send_Key_Again, while it is on its way.
+const QEvent* Given_Again = nullptr;
 
 // Watches the whole application, so that controls made later are covered and a key reaches the
 // rule before any filter or handler of the control it was sent to.
@@ -25,7 +29,7 @@ class Window_Keys : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
         if (type != QEvent::KeyPress && (type != QEvent::KeyRelease || !Release)) return false;
-        if (event == Passing_On || !watched->isWidgetType()) return false;
+        if (event == Passing_On || event == Given_Again || !watched->isWidgetType()) return false;
         auto* target = static_cast<QWidget*>(watched);
         // A list, calendar or menu open over the window is a window of its own; Qt closes a
         // combo box's list before the key press reaches it, so asking whether a pop-up is open
@@ -68,6 +72,12 @@ class Window_Keys : public QObject {
 };
 
 }  // namespace
+
+void Send_Key_Again(QObject* control, QKeyEvent* key) {
+    const QEvent* outer = std::exchange(Given_Again, key);
+    QCoreApplication::sendEvent(control, key);
+    Given_Again = outer;
+}
 
 quint32 Key_Id(const QKeyEvent& key) {
     return key.nativeScanCode() ? key.nativeScanCode() : quint32(key.key()) | 0x80000000u;

@@ -5,6 +5,7 @@
 
 class QDialog;
 class QKeyEvent;
+class QObject;
 class QWidget;
 
 namespace Module_Fun {
@@ -25,6 +26,10 @@ void Key_Preview(QWidget* window, std::function<bool(QWidget* target, QKeyEvent*
 // The physical key of a key event where the platform gives it, else its key: the same as it goes
 // down and as it comes up.
 quint32 Key_Id(const QKeyEvent& key);
+
+// Gives the control a key the window's rules have seen already in another form (a digit typed
+// in another script, as its Latin digit): they are not brought it again.
+void Send_Key_Again(QObject* control, QKeyEvent* key);
 
 // The key rule of a dialog, through Key_Preview: Escape closes it without saving, Enter runs
 // enter, wherever the focus is.

@@ -16,6 +16,7 @@
 #include "keyboard.h"
 #include "qt_print.h"
 #include "real_display.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/key_preview.h"
 
 namespace {
@@ -91,6 +92,18 @@ TEST_F(Key_Dialog, The_Rule_Sees_Each_Key_Once_Before_The_Control) {
     Keyboard::Press(Qt::Key_Escape);
     EXPECT_EQ(Seen, QStringList({"Window:\x1b"}));
     EXPECT_FALSE(Window.isVisible());
+}
+
+// A digit of another script typed into a box that reads a number reaches the rule once, as it
+// was typed, and the box as its Latin digit.
+TEST_F(Key_Dialog, A_Digit_Given_To_A_Number_Box_As_Its_Latin_Digit_Reaches_The_Rule_Once) {
+    Module_Fun::Number_Box(Box);
+    Keyboard::Use_Layout(Keyboard::Layout::Arabic_Digits);
+    ASSERT_TRUE(Keyboard::Focus(Box));
+    Keyboard::Press(Qt::Key_4);
+    EXPECT_EQ(Box->text(), "4");
+    EXPECT_EQ(Seen, QStringList({"Box:٤"}));
+    EXPECT_EQ(Releases, 1);
 }
 
 // A key comes up in the window only when it went down there: one that went down in another
