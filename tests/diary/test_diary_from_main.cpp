@@ -35,7 +35,6 @@ TEST_F(Diary_From_Main, Ctrl_D_Opens_Today_And_An_Item_Opens_Its_Patient) {
             const size_t shown = d->Item_Widgets().size();
             EXPECT_GT(shown, 0u);  // the demo has appointments today
             EXPECT_EQ(shown, Module_Diary::Build_Day_List(Module_Diary::YMD(today)).Items.size());
-            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
             Keyboard::Press(Qt::Key_Right);
             EXPECT_EQ(d->Label_Date->text(), Module_Diary::YMD(today.addDays(-1)));
             EXPECT_EQ(

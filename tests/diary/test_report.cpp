@@ -111,10 +111,7 @@ void Choose(Modal_Script& script, const QString& path) {
 
 TEST_F(Report_Test, The_Window_Reports_And_Saves) {
     // Escape in the range picker keeps this month up to today.
-    Script.Then("Form_Sel_Date_Between2", [](QWidget* w) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        Keyboard::Press(Qt::Key_Escape);
-    });
+    Script.Then("Form_Sel_Date_Between2", [](QWidget*) { Keyboard::Press(Qt::Key_Escape); });
     Form_Report_Text w;
     w.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Report_Text().isEmpty(); }, 10000));
@@ -143,10 +140,7 @@ TEST_F(Report_Test, The_Window_Reports_And_Saves) {
     EXPECT_TRUE(QFile::exists(Root.File("named.TXT")));
     Root.Put("keep.txt", "old");
     Choose(Script, Root.File("keep"));
-    Script.Then("Form_MSG", [](QWidget* box) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
-        Keyboard::Press(Qt::Key_Escape);
-    });
+    Script.Then("Form_MSG", [](QWidget*) { Keyboard::Press(Qt::Key_Escape); });
     QTest::mouseClick(w.Image_Save, Qt::LeftButton);
     EXPECT_EQ(Root.Get("keep.txt"), "old");
     EXPECT_FALSE(QFile::exists(Root.File("keep")));
@@ -169,11 +163,10 @@ TEST_F(Report_Test, The_Window_Reports_And_Saves) {
 TEST_F(Report_Test, Screenshots_English_And_Right_To_Left) {
     for (bool rtl : {false, true}) {
         if (rtl) Use_Language({"Report", "تقرير"});
-        Script.Then("Form_Sel_Date_Between2", [](QWidget* w) {
+        Script.Then("Form_Sel_Date_Between2", [](QWidget*) {
             auto& ui = Ui_State();
             ui.Selected_Date_From = "2024/05/09";
             ui.Selected_Date_To = "2024/05/12";
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
             Keyboard::Press(Qt::Key_Escape);
         });
         Form_Report_Text w;

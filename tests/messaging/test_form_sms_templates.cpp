@@ -74,7 +74,6 @@ TEST_F(Templates_Test, EditorAddsRenamesEditsAndRemoves) {
     const QString value = Templates(given, [this](Form_SMS_Template* w) {
         EXPECT_EQ(Titles(w), (QStringList{"Recall", "Thanks"}));
         EXPECT_EQ(w->Combo1->currentIndex(), -1);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         Keyboard::Press(Qt::Key_Escape);  // no keys of its own
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(w->Label_Text->text().isEmpty());
@@ -139,7 +138,6 @@ TEST_F(Templates_Test, AutoEditorSwitchAndRows) {
                     [](Form_SMS_Auto* w) {
                         EXPECT_FALSE(w->Check_Auto->isChecked());
                         for (const QLabel* l : w->Label_Auto) EXPECT_TRUE(l->text().isEmpty());
-                        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
                         Keyboard::Press(Qt::Key_Escape);
                         Keyboard::Press(Qt::Key_Return);
                         EXPECT_TRUE(w->isVisible());

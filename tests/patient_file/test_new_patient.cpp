@@ -2,10 +2,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <utility>
 
 #include "core/app_state.h"
@@ -100,24 +100,23 @@ TEST_F(New_Patient_Flow, Escape_After_Choosing_A_Picture_Leaves_No_Trace) {
             Form_Patient_ID* id = Editor(w);
             ASSERT_TRUE(Keyboard::Focus(id->Box(Id_Box::First_Name)));
             Keyboard::Type("Nobody");
+            QPointer<QWidget> chooser;
+            bool opened = false;
             When_Modal(
-                [&chose](QWidget* chooser) {
-                    auto* c = static_cast<Form_Patient_ID_IMG*>(chooser);
-                    When_Modal(
-                        [&chose](QWidget* back) {
-                            // Once the chooser's own loop has handed its choice back.
-                            QTimer::singleShot(100, back, [&chose, back] {
-                                chose = Editor(back)->Model().Has_Pending_Image();
-                                // The name box has the focus again.
-                                ASSERT_TRUE(Keyboard::Focus(Editor(back)->Box(Id_Box::First_Name)));
-                                Keyboard::Press(Qt::Key_Escape);
-                            });
-                        },
-                        "Form_Patient_ID");
+                [&chooser, &opened](QWidget* shown) {
+                    chooser = shown;
+                    opened = true;
+                    auto* c = static_cast<Form_Patient_ID_IMG*>(shown);
                     QTest::mouseClick(c->Picture_IMG.value(0), Qt::LeftButton);
                 },
                 "Form_Patient_ID_IMG");
             QTest::mouseClick(id->Picture_IMG, Qt::LeftButton);
+            // The chooser opens, hands its choice back and is gone: the editor is in front again.
+            ASSERT_TRUE(Wait_Until([&chooser, &opened] { return opened && !chooser; }));
+            chose = id->Model().Has_Pending_Image();
+            // The name box has the focus again.
+            ASSERT_TRUE(Keyboard::Focus(id->Box(Id_Box::First_Name)));
+            Keyboard::Press(Qt::Key_Escape);
         },
         "Form_Patient_ID");
     EXPECT_EQ(Launchers().New_Patient(Main, QString()), -1);

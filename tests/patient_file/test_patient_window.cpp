@@ -975,8 +975,7 @@ TEST_F(Patient_Window, Health_Add_Change_And_Placeholder) {
             [name, note](QWidget* w) {
                 auto* e = static_cast<Form_Patient_Health*>(w);
                 // Active as for a user, so leaving the box runs its focus handling.
-                e->activateWindow();
-                EXPECT_TRUE(QTest::qWaitForWindowActive(e));
+                EXPECT_TRUE(Keyboard::Activate(e));
                 e->Combo_Health->setEditText(name);
                 e->Text_Note->setText(note);
                 QTest::mouseClick(e->Label_Ok, Qt::LeftButton);

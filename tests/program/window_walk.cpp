@@ -1,5 +1,6 @@
 #include "window_walk.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QTimer>
@@ -244,27 +245,30 @@ void Window_Walk::Walk(Form_Main* main,
         } else {
             std::vector<const char*> chain{c.Class};
             chain.insert(chain.end(), c.Then.begin(), c.Then.end());
-            std::function<void(size_t)> walk = [&](size_t i) {
-                When_Modal(
-                    [&, i](QWidget* w) {
-                        // Its deferred filling first.
-                        QTimer::singleShot(200, w, [&, w, i] {
-                            look(c, w);
-                            walked = true;
-                            auto* d = qobject_cast<QDialog*>(w);
-                            const bool more = i + 1 < chain.size();
-                            if (more) walk(i + 1);
-                            if (d && more)
-                                d->accept();
-                            else if (d)
-                                d->reject();
-                            else
-                                w->close();
-                        });
-                    },
-                    chain[i]);
+            std::function<void(size_t, QWidget*)> look_at = [&](size_t i, QWidget* w) {
+                // Its deferred filling first.
+                QTimer::singleShot(200, w, [&, w, i] {
+                    look(c, w);
+                    walked = true;
+                    auto* d = qobject_cast<QDialog*>(w);
+                    const bool more = i + 1 < chain.size();
+                    // The next of the chain stands under this one, or opens once it is accepted.
+                    QWidget* under = nullptr;
+                    for (QWidget* t : QApplication::topLevelWidgets())
+                        if (more && t != w && t->isVisible() && t->inherits(chain[i + 1]))
+                            under = t;
+                    if (more && !under)
+                        When_Modal([&, i](QWidget* next) { look_at(i + 1, next); }, chain[i + 1]);
+                    if (d && more)
+                        d->accept();
+                    else if (d)
+                        d->reject();
+                    else
+                        w->close();
+                    if (under) look_at(i + 1, under);
+                });
             };
-            walk(0);
+            When_Modal([&](QWidget* w) { look_at(0, w); }, chain[0]);
             c.Open(main, pin);
         }
         EXPECT_TRUE(walked);

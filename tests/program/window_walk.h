@@ -14,8 +14,9 @@ struct Window_Case {
     const char* Name;
     const char* Class;
     std::function<void(Form_Main* main, const QString& pin)> Open;
-    // The windows that open in turn as each is accepted (an empty prescription opens the
-    // medication picker, which opens with its reminder).
+    // The windows in front in turn as each is accepted (an empty prescription opens the
+    // medication picker, which opens with its reminder: each is back in front once the one over
+    // it is accepted).
     std::vector<const char*> Then = {};
     // The procedures catalogue shows the names as the practice stored them.
     bool Stored_Procedure_Names = false;
@@ -33,8 +34,8 @@ class Window_Walk : public Start_Test {
     Form_Main* Start_In(const QString& code);
     // Every window of Walked_Windows opened from the main window in turn, each shown to look
     // once it opens, its deferred filling done, and then closed; of a chain, each window is
-    // accepted so that the next opens. The main window is seen as it stands. A window that
-    // does not open fails the test.
+    // accepted so that the next opens or is back in front. The main window is seen as it
+    // stands. A window that does not open fails the test.
     void Walk(Form_Main* main,
               const std::function<void(const Window_Case&, QWidget* window)>& look);
 };

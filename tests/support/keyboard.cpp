@@ -10,9 +10,11 @@
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "real_display.h"
 #include "ui_test_support.h"
@@ -580,6 +582,48 @@ void Deliver(const Key_Event& k) {
     QCoreApplication::processEvents();
 }
 
+// How often the window with the focus has changed, as Qt reports it: a window closed and shown
+// again counts, though it is the same window.
+int Focus_Window_Changes() {
+    static int changes = 0;
+    static const bool counting = [] {
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] { ++changes; });
+        return true;
+    }();
+    (void)counting;
+    return changes;
+}
+
+// The window that takes the keys: an open list or menu, the keyboard grab's, the active one.
+QWidget* Front() {
+    if (QWidget* grab = QWidget::keyboardGrabber()) return grab->window();
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+    return QApplication::activeWindow();
+}
+
+// The window in front when keys were last sent, and the changes counted then.
+QPointer<QWidget> Typed_Front;
+int Typed_Changes = -1;
+
+void Note_Front() {
+    Typed_Front = Front();
+    Typed_Changes = Focus_Window_Changes();
+}
+
+// Whether the modal window's keys reach it: it is the active window, or a window of its own is.
+bool In_Front(QWidget* top) {
+    for (QWidget* w = QApplication::activeWindow(); w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (w == top) return true;
+    return false;
+}
+
+QString Name_Of(const QWidget* window) {
+    const QString title = window->windowTitle();
+    return QString::fromLatin1(window->metaObject()->className()) +
+           (title.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(title));
+}
+
 // Once the window that had the focus has closed, a desktop's window manager gives the focus to
 // the window now on top, the modal one where one is open; offscreen, and on the tests' display,
 // there is no window manager.
@@ -589,13 +633,51 @@ void Reactivate_Top() {
     (void)Activate(top);
 }
 
-void Send(const QList<Physical>& keys) {
-    if (keys.isEmpty()) return;
+// A user waits to see the window that has opened before typing into it: the keys wait until a
+// modal window that has opened is the active window, or fail the test when it never is.
+bool Wait_For_Modal() {
     Reactivate_Top();
+    const QPointer<QWidget> top = QApplication::activeModalWidget();
+    // An open list or calendar holds the keyboard without ever being the active window.
+    if (!top || !top->isVisible() || QWidget::keyboardGrabber() ||
+        QApplication::activePopupWidget() || In_Front(top))
+        return true;
+    (void)Wait_Until([top] { return !top || !top->isVisible() || In_Front(top); }, 5000);
+    // It closed meanwhile: the window now on top is the one to wait for.
+    if (!top || !top->isVisible()) return Wait_For_Modal();
+    if (In_Front(top)) return true;
+    const QWidget* active = QApplication::activeWindow();
+    ADD_FAILURE() << "the window " << Name_Of(top).toStdString()
+                  << " did not come in front within 5 s for its keys; the active window is "
+                  << (active ? Name_Of(active).toStdString() : std::string("none"));
+    return false;
+}
+
+// Once the window in front has changed, the program runs until it shows and has done what it
+// does on coming in front (a focus it gives from its loop), as a user sees it before typing;
+// keys into the same window go on at once.
+bool Ready_For_Keys() {
+    if (!Wait_For_Modal()) return false;
+    if (Front() != Typed_Front || Focus_Window_Changes() != Typed_Changes) {
+        if (QWidget* front = Front())
+            (void)Wait_Until(
+                [front = QPointer<QWidget>(front)] {
+                    return !front || !front->windowHandle() || front->windowHandle()->isExposed();
+                },
+                5000);
+        QTest::qWait(1);
+        if (!Wait_For_Modal()) return false;
+        Note_Front();
+    }
     if (!Receiver()) {
         ADD_FAILURE() << "no control of the program has the focus to type into";
-        return;
+        return false;
     }
+    return true;
+}
+
+void Send(const QList<Physical>& keys) {
+    if (keys.isEmpty() || !Ready_For_Keys()) return;
     if (Real_Display::On_Display()) {
         EXPECT_TRUE(Real_Display::Keyboard::Shared().Send(keys))
             << "the display did not bring the keys to the program";
@@ -631,6 +713,8 @@ bool Focus(QWidget* control) {
     QWidget* expected = control->focusProxy() ? control->focusProxy() : control;
     if (!Wait_Until([expected] { return QApplication::focusWidget() == expected; })) return false;
     QTest::qWait(1);
+    // The window is in front and has done its work: its keys need not wait for it again.
+    if (QApplication::focusWidget() == expected) Note_Front();
     return true;
 }
 

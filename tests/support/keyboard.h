@@ -14,6 +14,9 @@ class QWidget;
 // on a US keyboard arrives as "$", a digit of the Arabic keyboard as "٤". In the run on the
 // real display (Real_Display) the keys go to the X server through XTEST instead, so the program
 // gets them from the server as from a user's keyboard.
+// As a user waits to see a window before typing into it, the keys of a stroke wait for a modal
+// window that has opened until it is the active one (a window that does not come within 5 s
+// fails the test), and once the window in front has changed the program runs until it shows.
 namespace Keyboard {
 
 // US; Arabic with its own digits (٤); Persian, whose digits are the Persian ones (۴).

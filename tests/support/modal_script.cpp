@@ -20,7 +20,7 @@ Modal_Script::~Modal_Script() {
 }
 
 void Modal_Script::Then(const char* class_name, std::function<void(QWidget*)> action) {
-    Queue.push_back({QByteArray(class_name), std::move(action)});
+    Queue.push_back({QByteArray(class_name), std::move(action), std::make_unique<Shown_Before>()});
 }
 
 QStringList Modal_Script::Titles() const {
@@ -35,7 +35,9 @@ void Modal_Script::Tick() {
     for (const QPointer<QWidget>& running : Running)
         if (running == w) return;
     if (Watch) Watch(w);
-    if (!Queue.empty() && w->inherits(Queue.front().Class_Name.constData())) {
+    // The test drives a window that was up when it queued what comes next.
+    const bool before = !Queue.empty() && Queue.front().Before->Contains(w);
+    if (!before && !Queue.empty() && w->inherits(Queue.front().Class_Name.constData())) {
         auto action = std::move(Queue.front().Action);
         Queue.pop_front();
         Running.append(w);
@@ -47,7 +49,8 @@ void Modal_Script::Tick() {
         Waiting = nullptr;
         return;
     }
-    if (auto* box = qobject_cast<Form_MSG*>(w)) {
+    auto* box = qobject_cast<Form_MSG*>(w);
+    if (box && !before) {
         Messages.append({box->Label_Title->text(), box->Label_Text->text()});
         // The box may be one shared window: it is free again once closed.
         Box = w;
@@ -63,7 +66,9 @@ void Modal_Script::Tick() {
     Waiting_Ticks = w == Waiting ? Waiting_Ticks + 1 : 0;
     Waiting = w;
     if (Waiting_Ticks > 2000) {
-        ADD_FAILURE() << "nothing was queued for the modal window " << w->metaObject()->className();
+        ADD_FAILURE() << (before ? "nobody closed the modal window "
+                                 : "nothing was queued for the modal window ")
+                      << w->metaObject()->className();
         if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
         Waiting_Ticks = 0;
     }

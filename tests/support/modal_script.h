@@ -7,15 +7,20 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
+
+#include "ui_test_support.h"
 
 class QTimer;
 class QWidget;
 
 // Drives the modal windows a test opens. Each modal window gets the next action queued for
-// its class; the actions run after the driver's turn, so one may open further windows, and a
-// window is left alone while its action runs. A message box nobody queued an action for is
-// read into Messages and closed, with its first button or as by Escape. A window nobody
-// handles fails the test after 10 s and is closed, so a test cannot hang.
+// its class, the first to open after the action was queued: a window up since before then is
+// the test's own to drive, neither taken nor closed. The actions run after the driver's turn,
+// so one may open further windows, and a window is left alone while its action runs. A
+// message box nobody queued an action for is read into Messages and closed, with its first
+// button or as by Escape. A window nobody handles fails the test after 10 s and is closed, so
+// a test cannot hang.
 class Modal_Script {
   public:
     enum class Unasked_Box { First_Button, Reject };
@@ -40,6 +45,7 @@ class Modal_Script {
     struct Step {
         QByteArray Class_Name;
         std::function<void(QWidget*)> Action;
+        std::unique_ptr<Shown_Before> Before;
     };
     Unasked_Box Unasked;
     std::deque<Step> Queue;

@@ -34,8 +34,30 @@ void Close_Modal(QWidget* w) {
 
 }  // namespace
 
+Shown_Before::Shown_Before() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowModality() == Qt::NonModal) continue;
+        Windows.append(w);
+        w->installEventFilter(this);
+    }
+}
+
+bool Shown_Before::Contains(const QWidget* window) const {
+    return window && Windows.contains(window);
+}
+
+bool Shown_Before::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        Windows.removeAll(static_cast<QWidget*>(watched));
+        watched->removeEventFilter(this);
+    }
+    return false;
+}
+
 void When_Modal(std::function<void(QWidget*)> action, const char* class_name) {
     auto* timer = new QTimer(qApp);
+    auto* before = new Shown_Before;
+    before->setParent(timer);
     auto* clock = new QElapsedTimer;
     clock->start();
     const QByteArray wanted = class_name ? QByteArray(class_name) : QByteArray();
@@ -48,7 +70,8 @@ void When_Modal(std::function<void(QWidget*)> action, const char* class_name) {
             delete clock;
         };
         QWidget* w = QApplication::activeModalWidget();
-        const bool match = w && w->isVisible() && (wanted.isEmpty() || w->inherits(wanted));
+        const bool match = w && w->isVisible() && (wanted.isEmpty() || w->inherits(wanted)) &&
+                           !before->Contains(w);
         if (gave_up) {
             // The window came too late for the test, which has failed already: it must not
             // keep the test waiting on it. Another test's windows are not this driver's.

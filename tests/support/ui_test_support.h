@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -7,10 +10,25 @@ class QPoint;
 class QWidget;
 class Temp_Data_Root;
 
+// The modal windows up when a watcher starts. It waits for a window that opens after that,
+// as a user waits for the next window: none of these while it stays up, though one that
+// closes and shows again (a message box may be one window shown anew) is new.
+class Shown_Before : public QObject {
+  public:
+    Shown_Before();
+    bool Contains(const QWidget* window) const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QList<QPointer<QWidget>> Windows;
+};
+
 // Runs the action on the first visible modal window of that class (any class for nullptr)
-// once it is up. A window that does not show within 15 s fails the test: every modal window
-// then open is closed, and so is the awaited one if it shows later in the test, so the test
-// cannot hang.
+// to open after the call, once it is up. A window that does not show within 15 s fails the
+// test: every modal window then open is closed, and so is the awaited one if it shows later
+// in the test, so the test cannot hang.
 void When_Modal(std::function<void(QWidget*)> action, const char* class_name = nullptr);
 
 // Answers a file or folder dialog with the path as a user types it into its name box and

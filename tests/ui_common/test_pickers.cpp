@@ -431,12 +431,12 @@ TEST(Sel_Date_Range, Ok_Wrong_Order_And_Escape) {
                      msg->Label_Text->text() == "Date range must be between past and future!";
             ASSERT_TRUE(Keyboard::Activate(msg));
             Keyboard::Press(Qt::Key_Return);
-            On<Form_Sel_Date_Between2>([](Form_Sel_Date_Between2* again) {
-                ASSERT_TRUE(Keyboard::Activate(again));
-                Keyboard::Press(Qt::Key_Escape);
-            });
         });
         QTest::mouseClick(box->Label_Ok, Qt::LeftButton);
+        // The warning has closed and the picker is back in front.
+        ASSERT_TRUE(box->isVisible());
+        ASSERT_TRUE(Keyboard::Activate(box));
+        Keyboard::Press(Qt::Key_Escape);
     });
     Module_Date::Pick_Date_Range("2023/01/01", "2023/12/31");
     EXPECT_TRUE(warned);
