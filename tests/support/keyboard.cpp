@@ -6,11 +6,14 @@
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -580,18 +583,78 @@ void Deliver(const Key_Event& k) {
     QCoreApplication::processEvents();
 }
 
-// Once the window that had the focus has closed, a desktop's window manager gives the focus to
-// the window now on top, the modal one where one is open; offscreen, and on the tests' display,
-// there is no window manager.
-void Reactivate_Top() {
+// The keys reach the program as a keyboard's do: each in a turn of the program's own loop, also
+// of the loop of a window that the press of one of them opened, so a key let go after it comes
+// up in that window, as on a desktop. A key waits for the modal window on top to be in front.
+struct Queued_Key {
+    Key_Event Event;
+    std::shared_ptr<int> Left;  // the keys of its stroke not delivered yet
+};
+std::deque<Queued_Key> Queue;
+bool Turn_Asked = false;
+QElapsedTimer Waiting_Since;
+
+void Next_Turn();
+
+void Ask_For_Turn(int ms = 0) {
+    if (Turn_Asked) return;
+    Turn_Asked = true;
+    QTimer::singleShot(ms, qApp, Next_Turn);
+}
+
+// Whether a key goes where a person would type it now: into the modal window on top or a window
+// of its own (an open list), or nowhere once the program has no window left to type in. The
+// window on top is asked to the front where it is not yet.
+bool Window_In_Front() {
     QWidget* top = QApplication::activeModalWidget();
-    if (Receiver() || !top || !top->isVisible()) return;
-    (void)Activate(top);
+    if (!top || !top->isVisible()) return true;
+    if (QWidget* to = Receiver())
+        for (QWidget* w = to->window(); w;
+             w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+            if (w == top) return true;
+    if (QApplication::activeWindow() != top) top->activateWindow();
+    return false;
+}
+
+void Next_Turn() {
+    Turn_Asked = false;
+    if (Queue.empty()) return;
+    if (!Window_In_Front()) {
+        if (!Waiting_Since.isValid()) Waiting_Since.start();
+        if (Waiting_Since.elapsed() < 5000) return Ask_For_Turn(1);
+        ADD_FAILURE() << "the window on top did not come to the front for its keys";
+    }
+    Waiting_Since.invalidate();
+    Queued_Key key = std::move(Queue.front());
+    Queue.pop_front();
+    if (!Queue.empty()) Ask_For_Turn();
+    Deliver(key.Event);
+    --*key.Left;
+}
+
+void Deliver_In_Turn(const QList<Key_Event>& events) {
+    if (events.isEmpty()) return;
+    const auto left = std::make_shared<int>(int(events.size()));
+    for (const Key_Event& e : events) Queue.push_back({e, left});
+    Ask_For_Turn();
+    QElapsedTimer clock;
+    clock.start();
+    while (*left > 0) {
+        if (clock.elapsed() > 15000) {
+            ADD_FAILURE() << *left << " keys did not reach the program";
+            return;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
 }
 
 void Send(const QList<Physical>& keys) {
     if (keys.isEmpty()) return;
-    Reactivate_Top();
+    // As a person waits to see the window before typing. Once the window that had the focus
+    // has closed, a desktop's window manager gives the focus to the window now on top; offscreen,
+    // and on the tests' display, there is no window manager.
+    if (!Wait_Until(Window_In_Front, 5000))
+        ADD_FAILURE() << "the window on top did not come to the front for its keys";
     if (!Receiver()) {
         ADD_FAILURE() << "no control of the program has the focus to type into";
         return;
@@ -607,7 +670,7 @@ void Send(const QList<Physical>& keys) {
         Events_Of(since_none_down + keys, In_Use).mid(since_none_down.size());
     since_none_down += keys;
     if (Held_Keys.isEmpty()) since_none_down.clear();
-    for (const Key_Event& e : events) Deliver(e);
+    Deliver_In_Turn(events);
 }
 
 }  // namespace
