@@ -6,12 +6,15 @@
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -633,15 +636,84 @@ void Reactivate_Top() {
     (void)Activate(top);
 }
 
+// Whether the keys of the modal window on top reach it now: it is the active window or a
+// window of its own is, or an open list, calendar or keyboard grab holds the keys itself.
+bool Modal_In_Front() {
+    QWidget* top = QApplication::activeModalWidget();
+    return !top || !top->isVisible() || QWidget::keyboardGrabber() ||
+           QApplication::activePopupWidget() || In_Front(top);
+}
+
+// Whether the control is in a window that a modal window shown over it blocks from the keys.
+bool Under_The_Modal(QWidget* control) {
+    QWidget* top = QApplication::activeModalWidget();
+    if (!control || !control->window()->isVisible() || Modal_In_Front()) return false;
+    for (QWidget* w = control->window(); w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (w == top) return false;
+    return true;
+}
+
+// The keys reach the program as a keyboard's do: each in a turn of the program's own loop, also
+// of the loop of a window that the press of one of them opened, so a key let go after it comes
+// up in that window, as on a desktop. A key waits for the modal window on top to be in front.
+struct Queued_Key {
+    Key_Event Event;
+    std::shared_ptr<int> Left;  // the keys of its stroke not delivered yet
+};
+std::deque<Queued_Key> Queue;
+bool Turn_Asked = false;
+QElapsedTimer Waiting_Since;
+
+void Next_Turn();
+
+void Ask_For_Turn(int ms = 0) {
+    if (Turn_Asked) return;
+    Turn_Asked = true;
+    QTimer::singleShot(ms, qApp, Next_Turn);
+}
+
+void Next_Turn() {
+    Turn_Asked = false;
+    if (Queue.empty()) return;
+    // A key waits, as the keys typed before it did, for a window its press or theirs opened
+    // instead of going to the window under it.
+    if (Under_The_Modal(Receiver())) {
+        if (!Waiting_Since.isValid()) Waiting_Since.start();
+        if (Waiting_Since.elapsed() < 5000) return Ask_For_Turn(1);
+        ADD_FAILURE() << "the window on top did not come to the front for its keys";
+    }
+    Waiting_Since.invalidate();
+    Queued_Key key = std::move(Queue.front());
+    Queue.pop_front();
+    if (!Queue.empty()) Ask_For_Turn();
+    Deliver(key.Event);
+    --*key.Left;
+}
+
+void Deliver_In_Turn(const QList<Key_Event>& events) {
+    if (events.isEmpty()) return;
+    const auto left = std::make_shared<int>(int(events.size()));
+    for (const Key_Event& e : events) Queue.push_back({e, left});
+    Ask_For_Turn();
+    QElapsedTimer clock;
+    clock.start();
+    while (*left > 0) {
+        if (clock.elapsed() > 15000) {
+            ADD_FAILURE() << *left << " keys did not reach the program";
+            return;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
 // A user waits to see the window that has opened before typing into it: the keys wait until a
 // modal window that has opened is the active window, or fail the test when it never is.
 bool Wait_For_Modal() {
     Reactivate_Top();
     const QPointer<QWidget> top = QApplication::activeModalWidget();
     // An open list or calendar holds the keyboard without ever being the active window.
-    if (!top || !top->isVisible() || QWidget::keyboardGrabber() ||
-        QApplication::activePopupWidget() || In_Front(top))
-        return true;
+    if (Modal_In_Front()) return true;
     (void)Wait_Until([top] { return !top || !top->isVisible() || In_Front(top); }, 5000);
     // It closed meanwhile: the window now on top is the one to wait for.
     if (!top || !top->isVisible()) return Wait_For_Modal();
@@ -689,7 +761,7 @@ void Send(const QList<Physical>& keys) {
         Events_Of(since_none_down + keys, In_Use).mid(since_none_down.size());
     since_none_down += keys;
     if (Held_Keys.isEmpty()) since_none_down.clear();
-    for (const Key_Event& e : events) Deliver(e);
+    Deliver_In_Turn(events);
 }
 
 }  // namespace
