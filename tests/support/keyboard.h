@@ -17,6 +17,9 @@ class QWidget;
 // As a user waits to see a window before typing into it, the keys of a stroke wait for a modal
 // window that has opened until it is the active one (a window that does not come within 5 s
 // fails the test), and once the window in front has changed the program runs until it shows.
+// Each key reaches the program in a turn of its own loop, as from the server: a key let go after
+// its press opened a window comes up in that window, once it is in front, not in the one under
+// it.
 namespace Keyboard {
 
 // US; Arabic with its own digits (٤); Persian, whose digits are the Persian ones (۴).
