@@ -245,6 +245,7 @@ bool Form_Teeth_Chart::Take_Key(QWidget* target, const QKeyEvent& key) {
     Key k;
     k.Down = key.type() == QEvent::KeyPress;
     k.Repeat = key.isAutoRepeat();
+    k.Time = key.timestamp();
     k.Id = Module_Fun::Key_Id(key);
     k.Digit = TC::Digit_Of_Key(key.key(), key.text(), key.nativeScanCode());
     const bool command = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier);

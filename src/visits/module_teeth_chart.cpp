@@ -85,7 +85,17 @@ QString Chart_Model::Buffer() const {
     return digits;
 }
 
-Chart_Model::Answer Chart_Model::Take_Key(const Key& key, const Box_State& box) {
+Chart_Model::Answer Chart_Model::Take_Key(const Key& given, const Box_State& box) {
+    Key key = given;
+    // A press at the time the same key came up is the keyboard's repetition of the key still
+    // held down.
+    if (key.Down && !key.Repeat && key.Time != 0 && Last_Up && Last_Up->Id == key.Id &&
+        Last_Up_Time == key.Time) {
+        key.Repeat = true;
+        if (std::none_of(Down_Keys.cbegin(), Down_Keys.cend(),
+                         [&key](const Held& h) { return h.Id == key.Id; }))
+            Down_Keys.append(*Last_Up);
+    }
     const bool in_box = key.Place == Key_Place::Procedure_Box;
     const auto held = std::find_if(Down_Keys.begin(), Down_Keys.end(),
                                    [&key](const Held& h) { return h.Id == key.Id; });
@@ -117,6 +127,8 @@ Chart_Model::Answer Chart_Model::Take_Key(const Key& key, const Box_State& box) 
     if (key.Repeat || held == Down_Keys.end()) return {};
     const Held up = *held;
     Down_Keys.erase(held);
+    Last_Up = up;
+    Last_Up_Time = key.Time;
     const bool completes = in_box && up.In_Box && up.Completes && !up.Counted;
     if (!waiting(up.Id) || Digits.size() < 2) {
         Answer answer;

@@ -63,6 +63,7 @@ class Chart_Model {
     struct Key {
         bool Down = true;
         bool Repeat = false;     // the keyboard's own repetition of a key held down
+        quint64 Time = 0;        // when the platform says it came (0: unknown)
         quint32 Id = 0;          // the physical key, the same going down and coming up
         int Digit = -1;          // Digit_Of_Key
         QString Typed;           // what its press types into a text box (Typed_Text)
@@ -112,6 +113,10 @@ class Chart_Model {
         bool Counted;  // its digit made a number already
     };
     QList<Held> Down_Keys;  // in the order they went down
+    // The key that came up last, and when: the keyboard repeats a key held down as a release
+    // and a press at one time, which the platform may not mark as repeated.
+    std::optional<Held> Last_Up;
+    quint64 Last_Up_Time = 0;
     struct Waiting {
         quint32 Id;
         int Digit;

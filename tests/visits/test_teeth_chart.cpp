@@ -69,10 +69,10 @@ namespace {
 using Box = TC::Chart_Model::Box_State;
 
 // A window's keys as a typist gives them, each token a key going down ("4+"), coming up ("4-")
-// or repeated by the keyboard while held ("4r"); a "t" before the sign: the focus on a tooth
-// box, an "e": elsewhere (the note). "$", "*" and "(" are Shift's 4, 8 and 9 on a US keyboard.
-// The procedure box takes what each press in it types, as a line edit does; "|0" and "|e" put
-// its caret at the start and the end, as a click does.
+// or repeated by the keyboard while held ("4r"), with "@t" at the time t; a "t" before the sign:
+// the focus on a tooth box, an "e": elsewhere (the note). "$", "*" and "(" are Shift's 4, 8 and 9
+// on a US keyboard. The procedure box takes what each press in it types, as a line edit does; "|0"
+// and "|e" put its caret at the start and the end, as a click does.
 struct Typist {
     TC::Chart_Model Chart;
     Box Now;
@@ -91,16 +91,20 @@ struct Typist {
                 continue;
             }
             TC::Chart_Model::Key key;
-            const QChar c = token[0];
+            // "@t": the time the platform gives the key.
+            const QStringList timed = token.split('@');
+            const QString move = timed[0];
+            if (timed.size() > 1) key.Time = timed[1].toULongLong();
+            const QChar c = move[0];
             key.Digit = Digit_Of(c);
             key.Id = key.Digit >= 0 ? quint32(10 + key.Digit) : c.unicode();
             key.Typed = QString(c);
             key.Completes = true;
-            const QChar where = token.size() > 2 ? token[1] : QChar();
+            const QChar where = move.size() > 2 ? move[1] : QChar();
             key.Place = where == 't'   ? TC::Chart_Model::Key_Place::Tooth_Box
                         : where == 'e' ? TC::Chart_Model::Key_Place::Elsewhere
                                        : TC::Chart_Model::Key_Place::Procedure_Box;
-            const QChar sign = token.back();
+            const QChar sign = move.back();
             key.Down = sign != '-';
             key.Repeat = sign == 'r';
             Answers << Chart.Take_Key(key, Now);
@@ -144,6 +148,10 @@ TEST(Teeth_Chart, Digit_Keys_Make_A_Number_In_The_Order_They_Went_Down) {
         {"three overlapping, then its partner", empty, "4+ 8+ 1+ 8- 4- 1- 3+ 3-", "13.48", empty,
          ""},
         {"a held digit counts once", empty, "4+ 4r 4r 8+ 4- 8-", "48", empty, ""},
+        // The display's repetition, a release and a press at one time, not marked as repeated.
+        {"a held digit repeated unmarked", empty, "4+@1 4-@5 4+@5 4-@9 4+@9 8+@12 4-@13 8-@14",
+         "48", empty, ""},
+        {"a digit pressed again later", empty, "4+@1 4-@5 4+@6 4-@9", "44", empty, ""},
         {"a letter between", empty, "4+ 4- x+ x- 8+ 8-", "48", {"4x8", 3}, ""},
         {"a letter before, the number at the end",
          {"Bridge ", 7},
