@@ -70,7 +70,7 @@ struct Digits_Window {
     // Boxes of free text and secrets: they keep the digits as typed.
     std::vector<const char*> Texts;
     // Boxes that read digits by a rule of their own: the procedure box, whose digits are tooth
-    // numbers for the teeth chart.
+    // numbers for the teeth chart; the date range's days, typed into their calendars.
     std::vector<const char*> Own_Rule = {};
     // Brings the page of these boxes to the front (a step of a wizard, a panel).
     std::function<void(QWidget* window)> Show_Page = nullptr;
@@ -396,8 +396,11 @@ const std::vector<Digits_Window>& Windows() {
              Module_Date::Pick_Date_Range(QStringLiteral("2026/04/01"),
                                           QStringLiteral("2026/04/30"));
          },
-         {{"Date_From", "1207"}, {"Date_To", "1207"}},
-         {}},
+         // The day boxes take no typing: a day is typed into their calendars, which read the
+         // digits of any script.
+         {},
+         {},
+         {"Date_From", "Date_To"}},
     };
     return windows;
 }
