@@ -613,12 +613,16 @@ void Note_Front() {
     Typed_Changes = Focus_Window_Changes();
 }
 
-// Whether the modal window's keys reach it: it is the active window, or a window of its own is.
-bool In_Front(QWidget* top) {
-    for (QWidget* w = QApplication::activeWindow(); w;
-         w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+// Whether the window is top or a window of top's own (one opened over it).
+bool Within(QWidget* window, const QWidget* top) {
+    for (QWidget* w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
         if (w == top) return true;
     return false;
+}
+
+// Whether the modal window's keys reach it: it is the active window, or a window of its own is.
+bool In_Front(QWidget* top) {
+    return Within(QApplication::activeWindow(), top);
 }
 
 QString Name_Of(const QWidget* window) {
@@ -648,10 +652,7 @@ bool Modal_In_Front() {
 bool Under_The_Modal(QWidget* control) {
     QWidget* top = QApplication::activeModalWidget();
     if (!control || !control->window()->isVisible() || Modal_In_Front()) return false;
-    for (QWidget* w = control->window(); w;
-         w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
-        if (w == top) return false;
-    return true;
+    return !Within(control->window(), top);
 }
 
 // The keys reach the program as a keyboard's do: each in a turn of the program's own loop, also
