@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -792,8 +793,10 @@ bool Form_Main::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form_Main::closeEvent(QCloseEvent* event) {
-    // In place of a batch that ends programs by name: only what this run started ends.
-    if (Shift_Held) Module_Start::End_Own_Processes();
+    // In place of a batch that ends programs by name: only what this run started ends. Shift is
+    // held while the keyboard holds it: one that came up in another window is not.
+    if (Shift_Held && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))
+        Module_Start::End_Own_Processes();
     for (QTimer* t : findChildren<QTimer*>()) t->stop();
     if (Start_Form) Start_Form->Unload_All();
     event->accept();

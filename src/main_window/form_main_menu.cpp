@@ -175,10 +175,11 @@ void Form_Main::Build_Side_Menu() {
     }
 
     // The window sees every key before the control with the focus; a key it does not use goes
-    // on to that control.
+    // on to that control. Any key that comes up here ends what a key held, wherever it went
+    // down (a Shift that woke the lock, a Ctrl held over a click that opened a window).
     Module_Fun::Key_Preview(
         this, [this](QWidget* target, QKeyEvent* key) { return Main_Key_Down(key, target); },
-        [this](QWidget*, QKeyEvent*) { Main_Key_Up(); });
+        [this](QWidget*, QKeyEvent*) { Main_Key_Up(); }, Module_Fun::Key_Ups::Every);
 }
 
 void Form_Main::Set_Items() {

@@ -22,13 +22,22 @@ const QEvent* Given_Again = nullptr;
 class Window_Keys : public QObject {
   public:
     Window_Keys(QWidget* window, std::function<bool(QWidget*, QKeyEvent*)> press,
-                std::function<void(QWidget*, QKeyEvent*)> release)
-        : QObject(window), Window(window), Press(std::move(press)), Release(std::move(release)) {}
+                std::function<void(QWidget*, QKeyEvent*)> release, Key_Ups ups)
+        : QObject(window),
+          Window(window),
+          Press(std::move(press)),
+          Release(std::move(release)),
+          Ups(ups) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (type != QEvent::KeyPress && (type != QEvent::KeyRelease || !Release)) return false;
+        if (watched == Window && (type == QEvent::Hide || type == QEvent::WindowDeactivate)) {
+            // The keys down now come up in the window that has the keyboard instead.
+            Down.clear();
+            return false;
+        }
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
         if (event == Passing_On || event == Given_Again || !watched->isWidgetType()) return false;
         auto* target = static_cast<QWidget*>(watched);
         // A list, calendar or menu open over the window is a window of its own; Qt closes a
@@ -36,17 +45,25 @@ class Window_Keys : public QObject {
         // would come too late.
         if (target->window() != Window) return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        const quint32 id = Key_Id(*key);
+        const bool own = Down.contains(id);
+        if (type == QEvent::KeyPress && !own && Held_Elsewhere(*key, id)) {
+            key->accept();
+            return true;
+        }
+        if (type == QEvent::KeyRelease) {
+            // The keyboard repeats a key held down as a release and a press at one time.
+            if (!own) Up_Unseen = {id, key->timestamp()};
+            if (own && !key->isAutoRepeat()) Down.removeAll(id);
+            if (!Release) return false;
+        }
         const QPointer<Window_Keys> self(this);
         const QPointer<QWidget> receiver(target);
         bool used = false;
-        const quint32 id = Key_Id(*key);
         if (type == QEvent::KeyPress) {
-            if (!Down.contains(id)) Down.append(id);
+            if (!own) Down.append(id);
             used = Press(target, key);
-        } else if (Down.contains(id)) {
-            // A key whose press went to another window (the one it closed, or opened) is no
-            // key of this one's.
-            if (!key->isAutoRepeat()) Down.removeAll(id);
+        } else if (own || Ups == Key_Ups::Every) {
             Release(target, key);
         }
         if (!used && self && receiver) {
@@ -62,13 +79,26 @@ class Window_Keys : public QObject {
     }
 
   private:
+    // A press of a key that went down in another window and is still held there: the
+    // keyboard's repetition, marked so or coming at the time the key came up here unseen.
+    bool Held_Elsewhere(const QKeyEvent& key, quint32 id) const {
+        if (key.isAutoRepeat()) return true;
+        return key.timestamp() != 0 && Up_Unseen.Id == id && Up_Unseen.Time == key.timestamp();
+    }
+
     QWidget* Window;
     std::function<bool(QWidget*, QKeyEvent*)> Press;
     std::function<void(QWidget*, QKeyEvent*)> Release;
+    Key_Ups Ups;
     // The key on its way to the control; any other key is alive at another address.
     const QEvent* Passing_On = nullptr;
     // The keys that went down here and have not come up yet.
     QList<quint32> Down;
+    // The last key that came up here without having gone down here, and when.
+    struct Unseen {
+        quint32 Id = 0;
+        quint64 Time = 0;
+    } Up_Unseen;
 };
 
 }  // namespace
@@ -84,9 +114,9 @@ quint32 Key_Id(const QKeyEvent& key) {
 }
 
 void Key_Preview(QWidget* window, std::function<bool(QWidget* target, QKeyEvent* key)> press,
-                 std::function<void(QWidget*, QKeyEvent*)> release) {
+                 std::function<void(QWidget*, QKeyEvent*)> release, Key_Ups ups) {
     if (!window || !qApp) return;
-    qApp->installEventFilter(new Window_Keys(window, std::move(press), std::move(release)));
+    qApp->installEventFilter(new Window_Keys(window, std::move(press), std::move(release), ups));
 }
 
 void Escape_And_Enter(QDialog* window, std::function<void()> enter) {

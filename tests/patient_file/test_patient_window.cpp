@@ -181,6 +181,38 @@ TEST_F(Patient_Window, F5_Escape_And_The_Menu) {
     });
 }
 
+// Ctrl held in the patient file over a click that opens a window: Ctrl comes up there, and
+// the window closes on Escape, whose release comes up in the file: the shortcuts go.
+TEST_F(Patient_Window, A_Key_That_Came_Up_In_Another_Window_Leaves_No_Shortcuts_Shown) {
+    Real_Display::Also_On_Display(240000);
+    Open(Rich, [&](Form_Patient_Profile* f) {
+        ASSERT_TRUE(Keyboard::Focus(f));  // nothing in the file takes the focus
+        Keyboard::Down(Qt::Key_Control);
+        ASSERT_TRUE(f->Picture_CTRL->isVisible());
+        bool closed = false;
+        When_Modal(
+            [&](QWidget* w) {
+                ASSERT_TRUE(Keyboard::Activate(w));
+                Keyboard::Up(Qt::Key_Control);
+                Keyboard::Down(Qt::Key_Escape);
+                EXPECT_FALSE(w->isVisible());
+                // The file takes the keyboard again, as a desktop gives it back.
+                ASSERT_TRUE(Keyboard::Activate(f));
+                Keyboard::Up(Qt::Key_Escape);
+                closed = true;
+            },
+            "Form_InputBox");
+        QTest::mouseClick(f->Label_Deal_Total_Discount, Qt::LeftButton, Qt::ControlModifier);
+        ASSERT_TRUE(Wait_Until([&closed] { return closed; }));
+        EXPECT_FALSE(f->Picture_CTRL->isVisible());
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(Keyboard::Held().isEmpty());
+        ASSERT_TRUE(Keyboard::Focus(f));
+        Keyboard::Press(Qt::Key_Escape);
+        EXPECT_FALSE(f->isVisible());
+    });
+}
+
 TEST_F(Patient_Window, Ctrl_Keys_Open_The_Agreement_The_Identity_And_The_Attachment) {
     const Window_Launchers kept = Launchers();
     QString opened;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
@@ -209,4 +212,98 @@ TEST(Key_Preview, A_Box_With_A_Line_Of_Its_Own_Brings_Its_Keys_To_The_Rule) {
     }
     Keyboard::Press(Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+}
+
+// A rule that clears what a key held hears every key that comes up in its window: one that went
+// down in another window too, and none that comes up elsewhere. A rule that acts on a key hears
+// only its own.
+TEST(Key_Preview, A_Clearing_Rule_Hears_Every_Release_An_Acting_Rule_Only_Its_Own) {
+    Real_Display::Also_On_Display(120000);
+    QDialog window;
+    auto* box = new QLineEdit(&window);
+    new QVBoxLayout(&window);
+    window.layout()->addWidget(box);
+    QStringList every, own;
+    const auto name = [](QKeyEvent* key) { return QKeySequence(key->key()).toString(); };
+    Module_Fun::Key_Preview(
+        &window, [](QWidget*, QKeyEvent*) { return false; },
+        [&every, name](QWidget*, QKeyEvent* key) { every << name(key); },
+        Module_Fun::Key_Ups::Every);
+    Module_Fun::Key_Preview(
+        &window, [](QWidget*, QKeyEvent*) { return false; },
+        [&own, name](QWidget*, QKeyEvent* key) { own << name(key); });
+    window.show();
+    QDialog other;
+    auto* other_box = new QLineEdit(&other);
+    new QVBoxLayout(&other);
+    other.layout()->addWidget(other_box);
+    other.show();
+    ASSERT_TRUE(Keyboard::Focus(other_box));
+    Keyboard::Down(Qt::Key_B);
+    ASSERT_TRUE(Keyboard::Focus(box));
+    Keyboard::Down(Qt::Key_C);
+    Keyboard::Up(Qt::Key_B);
+    ASSERT_TRUE(Keyboard::Focus(other_box));
+    Keyboard::Up(Qt::Key_C);
+    ASSERT_TRUE(Keyboard::Focus(box));
+    Keyboard::Type("a");
+    EXPECT_EQ(every, QStringList({"B", "A"}));
+    EXPECT_EQ(own, QStringList({"A"}));
+    EXPECT_EQ(box->text(), "ca");
+}
+
+namespace {
+
+// A key event as Qt on X11 gives it, at the time given: the display repeats a key held down as
+// a release and a press at one time, which Qt marks as repeated or, when its press is late,
+// not.
+void Send_Key(QWidget* to, QEvent::Type type, bool repeated, quint64 time) {
+    QKeyEvent key(type, Qt::Key_Plus, Qt::KeypadModifier, 86, 0xffab, 0x10, QStringLiteral("+"),
+                  repeated);
+    key.setTimestamp(time);
+    QSpontaneKeyEvent::setSpontaneous(&key);
+    qApp->notify(to, &key);
+}
+
+}  // namespace
+
+// A key held down since it went down in another window (the one it opened) repeats into this
+// one: the repetitions reach neither the rules nor the box, marked as repeated or coming at the
+// time the key came up here; the key pressed again here is the window's.
+TEST(Key_Preview, The_Repetition_Of_A_Key_Held_Down_In_Another_Window_Is_None_Of_This_Ones) {
+    QDialog window;
+    auto* box = new QLineEdit(&window);
+    new QVBoxLayout(&window);
+    window.layout()->addWidget(box);
+    int presses = 0, releases = 0;
+    Module_Fun::Key_Preview(
+        &window,
+        [&presses](QWidget*, QKeyEvent*) {
+            ++presses;
+            return false;
+        },
+        [&releases](QWidget*, QKeyEvent*) { ++releases; });
+    window.show();
+    ASSERT_TRUE(Keyboard::Focus(box));
+    box->setText("Fill");
+    quint64 time = 1000;
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "marked as repeated" : "not marked");
+        for (int i = 0; i < 5; ++i, time += 30) {
+            Send_Key(box, QEvent::KeyRelease, marked, time);
+            Send_Key(box, QEvent::KeyPress, marked, time);
+        }
+        Send_Key(box, QEvent::KeyRelease, false, time += 30);
+        EXPECT_EQ(box->text(), "Fill");
+        EXPECT_EQ(presses, 0);
+        EXPECT_EQ(releases, 0);
+    }
+    // Pressed here: the window's, also its repetition.
+    Send_Key(box, QEvent::KeyPress, false, time += 500);
+    Send_Key(box, QEvent::KeyRelease, true, time += 30);
+    Send_Key(box, QEvent::KeyPress, true, time);
+    Send_Key(box, QEvent::KeyRelease, false, time += 30);
+    EXPECT_EQ(box->text(), "Fill++");
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(releases, 2);
 }
