@@ -1,6 +1,7 @@
 #include "visits/form_teeth_chart.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -9,9 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QStringListModel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/module_lng.h"
 #include "ui_common/form_controls.h"
@@ -162,6 +165,19 @@ void Form_Teeth_Chart::Attach_Procedure_Box(QComboBox* combo) {
     Module_Fun::Key_Preview(
         combo->window(), [this](QWidget* target, QKeyEvent* key) { return Take_Key(target, *key); },
         [this](QWidget* target, QKeyEvent* key) { Take_Key(target, *key); });
+    // What the keys typed into the box comes as an edit; whatever else changes it (the program
+    // setting it, its list, a completion) or takes the keyboard from the window leaves the
+    // digits waiting nothing to stand for.
+    QLineEdit* edit = combo->lineEdit();
+    connect(edit, &QLineEdit::textEdited, this, [this] { Edited = true; });
+    connect(edit, &QLineEdit::textChanged, this, [this] {
+        if (!std::exchange(Edited, false) && !Setting_Box) Chart.Drop_Waiting();
+    });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this, window = combo->window()](QWidget* old, QWidget* now) {
+                if (old && old->window() == window && (!now || now->window() != window))
+                    Chart.Drop_Waiting();
+            });
     Entries_Stale = true;
     QAbstractItemModel* model = combo->model();
     const auto stale = [this] { Entries_Stale = true; };
@@ -229,6 +245,7 @@ TC::Chart_Model::Box_State Form_Teeth_Chart::Box_Now() const {
 void Form_Teeth_Chart::Set_Box(const TC::Chart_Model::Box_State& box) {
     QLineEdit* edit = Combo_Proc ? Combo_Proc->lineEdit() : nullptr;
     if (!edit) return;
+    const QScopedValueRollback<bool> setting(Setting_Box, true);
     edit->setText(box.Text);
     if (box.Selection_Start < 0 || box.Selection_Length <= 0) {
         edit->setCursorPosition(box.Cursor);

@@ -80,6 +80,9 @@ class Form_Teeth_Chart : public QWidget {
     Module_Teeth_Chart::Chart_Host Host;
     Module_Teeth_Chart::Chart_Model Chart;
     QComboBox* Combo_Proc = nullptr;
+    // The box's text is changing by an edit of staff's, or by the chart giving it back.
+    bool Edited = false;
+    bool Setting_Box = false;
     // The procedure box's entries, read again after its list changed: a catalogue of
     // thousands is not walked through the box's model at every key.
     QStringList Entries;

@@ -85,6 +85,14 @@ QString Chart_Model::Buffer() const {
     return digits;
 }
 
+void Chart_Model::Drop_Waiting() {
+    Digits.clear();
+    Typed.clear();
+    Before.reset();
+    for (Held& h : Down_Keys) h.Completes = false;
+    if (Last_Up) Last_Up->Completes = false;
+}
+
 Chart_Model::Answer Chart_Model::Take_Key(const Key& given, const Box_State& box) {
     Key key = given;
     // A press at the time the same key came up is the keyboard's repetition of the key still

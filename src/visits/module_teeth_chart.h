@@ -94,6 +94,11 @@ class Chart_Model {
     // Alt) and comes up there, unless it gave the box back or its digit made a number already.
     // A key whose press the window did not see does nothing as it comes up.
     Answer Take_Key(const Key& key, const Box_State& box);
+    // The procedure box was changed by something other than the keys that wait (the program
+    // set it from the picker, its list or a completion; a window opened over it; the focus left
+    // the window): the box as it stood before them and the digits waiting are dropped, and the
+    // keys still down complete nothing as they come up.
+    void Drop_Waiting();
     // The digits waiting for a number ("" at rest).
     QString Buffer() const;
 

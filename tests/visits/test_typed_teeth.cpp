@@ -618,3 +618,177 @@ TEST_F(Typed_Teeth, Numbers_Typed_At_Speed_Are_Stored_With_The_Name_As_Shown) {
     EXPECT_EQ(p.Get_Visit_Proc(Class_Patient_Info::Proc_Column::Teeth, 0, last), "26.36");
     EXPECT_EQ(p.Get_Visit_Proc(Class_Patient_Info::Proc_Column::note, 0, last), "deep");
 }
+
+// Typed at speed in an agreement: keypad 2, then keypad 4 down and keypad + down before the 4
+// comes up: the picker opens, the 4 and the + come up there, a name and a tooth number are
+// typed there and Enter gives them back. The agreement keeps the name chosen, selected, and the
+// next number ticks its tooth without bringing back what the box held before the picker; the
+// 2 and the 4 whose number the picker cut off tick nothing. New and existing agreements.
+TEST_F(Typed_Teeth, The_Name_Chosen_In_The_Picker_Stays_Through_The_Next_Number) {
+    Real_Display::Also_On_Display(240000);
+    ASSERT_TRUE(Patient(Ann).Add_New_Deal("d1", "Fill", "", "2024/05/01", "", "100", "0", ""));
+    ASSERT_EQ(Module_DB::Write_Patient_File("7301", true, "id_change"),
+              Module_DB::Save_Result::Stored);
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "existing agreement" : "new agreement");
+        Script.Then("Form_Patient_Deal", [&](QWidget* window) {
+            auto* w = static_cast<Form_Patient_Deal*>(window);
+            ASSERT_TRUE(Ready(w, w->Combo_Proc));
+            Script.Then("Form_Sel_Proc", [](QWidget* picker) {
+                auto* p = static_cast<Form_Sel_Proc*>(picker);
+                ASSERT_TRUE(Ready(p, p->Combo_Proc));
+                Keyboard::Press(Qt::Key_A, Qt::ControlModifier);
+                Keyboard::Type("Filling");
+                Keyboard::Keypad("24");
+                EXPECT_EQ(p->Chart->Teeth(), "24");
+                EXPECT_EQ(p->Combo_Proc->currentText(), "Filling");
+                Keyboard::Press(Qt::Key_Return);
+            });
+            Keyboard::Moves({{Qt::Key_2, true},
+                             {Qt::Key_2, false},
+                             {Qt::Key_4, true},
+                             {Qt::Key_Plus, true},
+                             {Qt::Key_4, false},
+                             {Qt::Key_Plus, false}},
+                            Qt::KeypadModifier);
+            EXPECT_EQ(Script.Pending(), 0);
+            EXPECT_EQ(w->Combo_Proc->currentText(), "Filling");
+            EXPECT_EQ(w->Chart->Teeth(), "24");
+            EXPECT_EQ(w->Chart->Model().Buffer(), "");
+            ASSERT_TRUE(Keyboard::Activate(w));
+            EXPECT_EQ(w->Combo_Proc->lineEdit()->selectedText(), "Filling");
+            Keyboard::Keypad("36");
+            EXPECT_EQ(w->Combo_Proc->currentText(), "Filling");
+            EXPECT_EQ(w->Chart->Teeth(), "24.36");
+            Keyboard::Press(Qt::Key_Return);
+        });
+        Launchers().Form_Patient_Deal(nullptr, QString::number(Ann), existing ? "0" : "");
+        EXPECT_EQ(Script.Pending(), 0);
+        const int row = existing ? 0 : 1;
+        ASSERT_EQ(Patient(Ann).Get_Deal_Count(), 2 - int(existing));
+        EXPECT_EQ(Patient(Ann).Get_Deal_Proc(row), "Filling");
+        EXPECT_EQ(Patient(Ann).Get_Deal_Teeth(row), "24.36");
+    }
+}
+
+// A digit waits for its partner in the procedure box while something else changes the box:
+// a name picked from its list (the digit's key coming up there), a completion of letters typed
+// after a Backspace. The digit counts for nothing then; the next number ticks its tooth and the box
+// keeps the name. In the picker a visit opens and in an agreement.
+TEST_F(Typed_Teeth, A_Waiting_Digit_Is_Dropped_When_The_Box_Is_Set_Otherwise) {
+    Real_Display::Also_On_Display(240000);
+    const struct Case {
+        const char* Name;
+        std::function<void(const Host_Window&)> Between;
+        const char* Box;
+        const char* Selected;
+    } cases[] = {
+        {"a name picked from the list the 2 comes up in",
+         [](const Host_Window& h) {
+             Keyboard::Down(Qt::Key_2, Qt::KeypadModifier);
+             ASSERT_EQ(h.Chart->Model().Buffer(), "2");
+             Keyboard::Press(Qt::Key_Down, Qt::AltModifier);
+             ASSERT_TRUE(Wait_Until([&h] { return h.Combo->view()->isVisible(); }));
+             Keyboard::Up(Qt::Key_2);
+             Keyboard::Press(Qt::Key_Down);
+             Keyboard::Press(Qt::Key_Return);
+             ASSERT_TRUE(Wait_Until([&h] { return !h.Combo->view()->isVisible(); }));
+             ASSERT_TRUE(Keyboard::Activate(h.Window.get()));
+         },
+         "Crown", "Crown"},
+        {"a completion",
+         [](const Host_Window& h) {
+             Keyboard::Keypad("2");
+             ASSERT_EQ(h.Chart->Model().Buffer(), "2");
+             Keyboard::Press(Qt::Key_Backspace);
+             Keyboard::Type("Fi");
+         },
+         "Filling", "lling"},
+    };
+    for (Host host : {Host::Picker, Host::Deal}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(Name_Of(host)) + ": " + c.Name);
+            Host_Window h = Open(host, "Cleaning");
+            Click_Into_Procedure(h);
+            Keyboard::Keypad("24");
+            ASSERT_EQ(h.Chart->Teeth(), "24");
+            ASSERT_EQ(h.Combo->currentText(), "Cleaning");
+            c.Between(h);
+            EXPECT_EQ(h.Combo->currentText(), c.Box);
+            EXPECT_EQ(h.Chart->Model().Buffer(), "");
+            Keyboard::Keypad("36");
+            EXPECT_EQ(h.Chart->Teeth(), "24.36");
+            EXPECT_EQ(h.Combo->currentText(), c.Box);
+            EXPECT_EQ(h.Combo->lineEdit()->selectedText(), c.Selected);
+            EXPECT_EQ(h.Chart->Model().Buffer(), "");
+        }
+    }
+}
+
+// Keys whose window goes away: the picker closed by Escape while a digit waits in the
+// agreement, the agreement closed while a digit is down and the digit let go in another window.
+TEST_F(Typed_Teeth, A_Digit_Outlives_Its_Window_Harmlessly) {
+    Real_Display::Also_On_Display(240000);
+    ASSERT_TRUE(Patient(Ann).Add_New_Deal("d1", "Fill", "", "2024/05/01", "", "100", "0", ""));
+    ASSERT_EQ(Module_DB::Write_Patient_File("7301", true, "id_change"),
+              Module_DB::Save_Result::Stored);
+    Script.Then("Form_Patient_Deal", [&](QWidget* window) {
+        auto* w = static_cast<Form_Patient_Deal*>(window);
+        ASSERT_TRUE(Ready(w, w->Combo_Proc));
+        Script.Then("Form_Sel_Proc", [&](QWidget* picker) {
+            auto* p = static_cast<Form_Sel_Proc*>(picker);
+            ASSERT_TRUE(Ready(p, p->Combo_Proc));
+            Keyboard::Press(Qt::Key_Escape);
+        });
+        Keyboard::Keypad("2");
+        ASSERT_EQ(w->Chart->Model().Buffer(), "2");
+        Keyboard::Press(Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_EQ(Script.Pending(), 0);
+        EXPECT_EQ(w->Chart->Model().Buffer(), "");
+        Keyboard::Keypad("6");
+        EXPECT_EQ(w->Chart->Teeth(), "");
+        EXPECT_EQ(w->Chart->Model().Buffer(), "6");
+        Keyboard::Down(Qt::Key_4);
+        Keyboard::Press(Qt::Key_Escape);
+    });
+    Launchers().Form_Patient_Deal(nullptr, QString::number(Ann), "0");
+    EXPECT_EQ(Script.Pending(), 0);
+    QDialog other;
+    auto* box = new QLineEdit(&other);
+    other.show();
+    ASSERT_TRUE(Keyboard::Focus(box));
+    Keyboard::Up(Qt::Key_4);
+    EXPECT_EQ(box->text(), "");
+    EXPECT_EQ(Patient(Ann).Get_Deal_Proc(0), "Fill");
+    EXPECT_EQ(Patient(Ann).Get_Deal_Teeth(0), "");
+}
+
+// Keypad + held down in an agreement: the picker opens once, its repetitions come to the picker
+// and type nothing into its box. (Offscreen only: on the display the picker would have to close
+// while the key is still down, and a new key stops the display's repetition.)
+TEST_F(Typed_Teeth, Keypad_Plus_Held_Down_Opens_One_Picker_And_Types_Nothing_There) {
+    ASSERT_TRUE(Patient(Ann).Add_New_Deal("d1", "Fill", "", "2024/05/01", "", "100", "0", ""));
+    ASSERT_EQ(Module_DB::Write_Patient_File("7301", true, "id_change"),
+              Module_DB::Save_Result::Stored);
+    int pickers = 0;
+    Script.Then("Form_Patient_Deal", [&](QWidget* window) {
+        auto* w = static_cast<Form_Patient_Deal*>(window);
+        ASSERT_TRUE(Ready(w, w->Combo_Proc));
+        Script.Then("Form_Sel_Proc", [&](QWidget* picker) {
+            ++pickers;
+            auto* p = static_cast<Form_Sel_Proc*>(picker);
+            ASSERT_TRUE(Ready(p, p->Combo_Proc));
+            // Comes after the repetitions and the release.
+            Keyboard::Press(Qt::Key_Return);
+            EXPECT_EQ(p->Combo_Proc->currentText(), "Fill");
+        });
+        Keyboard::Moves({{Qt::Key_Plus, true, 20}, {Qt::Key_Plus, false}}, Qt::KeypadModifier);
+        EXPECT_EQ(Script.Pending(), 0);
+        EXPECT_EQ(w->Combo_Proc->currentText(), "Fill");
+        Keyboard::Press(Qt::Key_Return);
+    });
+    Launchers().Form_Patient_Deal(nullptr, QString::number(Ann), "0");
+    EXPECT_EQ(Script.Pending(), 0);
+    EXPECT_EQ(pickers, 1);
+    EXPECT_EQ(Patient(Ann).Get_Deal_Proc(0), "Fill");
+}
