@@ -331,21 +331,50 @@ QString Key_Name(const QString& code) {
     return {};
 }
 
+namespace {
+
+// The character at i, a surrogate pair read as one (a digit beyond the first plane comes so);
+// width tells how many units it takes. A lone half is read as it is.
+char32_t Char_At(QStringView text, qsizetype i, qsizetype& width) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        width = 2;
+        return QChar::surrogateToUcs4(c, text[i + 1]);
+    }
+    width = 1;
+    return c.unicode();
+}
+
+// The character with a digit of any script as its digit 0-9.
+char32_t As_Latin_Digit(char32_t c) {
+    if (c < 0x80 || !QChar::isDigit(c)) return c;
+    return U'0' + char32_t(QChar::digitValue(c));
+}
+
+}  // namespace
+
 QString Latin_Digits(const QString& text, bool decimal_point) {
+    const auto converted = [decimal_point](char32_t c) {
+        return As_Latin_Digit(c) != c || (decimal_point && c == U'\u066B');
+    };
+    // Nearly every text has nothing to convert: it comes back as it is, sharing its buffer.
+    qsizetype i = 0, width = 1;
+    for (; i < text.size(); i += width) {
+        width = 1;
+        if (text[i].unicode() >= 0x80 && converted(Char_At(text, i, width))) break;
+    }
+    if (i == text.size()) return text;
     QString out;
     out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        // A digit beyond the first plane comes as a surrogate pair; a lone half stays as it is.
-        const bool pair =
-            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        const char32_t c = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
-        if (QChar::isDigit(c))
-            out += QChar(u'0' + QChar::digitValue(c));
+    out.append(QStringView(text).first(i));
+    for (; i < text.size(); i += width) {
+        const char32_t c = Char_At(text, i, width);
+        if (const char32_t d = As_Latin_Digit(c); d != c)
+            out += QChar(char16_t(d));
         else if (decimal_point && c == U'\u066B')
             out += QLatin1Char('.');
         else
-            out += pair ? text.mid(i, 2) : QString(text[i]);
-        if (pair) ++i;
+            out.append(QStringView(text).sliced(i, width));
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/class_my_list.h"
+#include "core/module_fun_helpers.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_db.h"
 #include "patient_db/patient_db_state.h"
@@ -103,10 +104,13 @@ struct Patient_Search::Impl {
         seen.Mobile = r->Patient_ID_Mobile;
         seen.Telephone = r->Patient_ID_Telephone;
         seen.Fast = r->Fast_Search_String;
-        const QString name = r->Patient_ID_Complete_Name().toLower();
-        const QString mobile = seen.Mobile.toLower();
-        const QString telephone = seen.Telephone.toLower();
-        QString fast = seen.Fast.toLower();
+        // Digits of any script are kept as Latin ones, as the key is searched: a phone typed on
+        // the Arabic keyboard before the boxes took its digits as Latin ones is stored so. The
+        // sizes and places below are those of these copies.
+        const QString name = Module_Fun::Latin_Digits(r->Patient_ID_Complete_Name().toLower());
+        const QString mobile = Module_Fun::Latin_Digits(seen.Mobile.toLower());
+        const QString telephone = Module_Fun::Latin_Digits(seen.Telephone.toLower());
+        QString fast = Module_Fun::Latin_Digits(seen.Fast.toLower());
         t = Texts();
         t.Used = true;
         t.Name_Size = int(name.size());
@@ -216,9 +220,10 @@ bool Patient_Search::Last_Narrowed() const {
     return D->Narrowed;
 }
 
-const std::vector<int>& Patient_Search::Search(const QString& key, bool force,
+const std::vector<int>& Patient_Search::Search(const QString& typed, bool force,
                                                const Progress& progress) {
     Impl& d = *D;
+    const QString key = Module_Fun::Latin_Digits(typed);
     const bool changed = d.Sync();
     d.Visited = 0;
     d.Narrowed = false;

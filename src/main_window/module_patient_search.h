@@ -15,8 +15,8 @@ namespace Module_Patient_Search {
 extern const int Max_Results;
 
 // The ranking group of a patient for the key, 1 (name equals) to 7 (quick-search text
-// contains), 0 when no test holds. Every text, the key included, is already lower-cased;
-// the key is one needle, blanks and all.
+// contains), 0 when no test holds. Every text, the key included, is already lower-cased and
+// has its digits as Latin ones (Latin_Digits); the key is one needle, blanks and all.
 int Rank_Group(QStringView name, QStringView mobile, QStringView telephone, QStringView fast_search,
                QStringView key);
 
@@ -24,8 +24,9 @@ int Rank_Group(QStringView name, QStringView mobile, QStringView telephone, QStr
 using Progress = std::function<void(int visited, int total)>;
 
 // One search box's view of the patient table. It keeps lower-cased copies of the texts it
-// searches, made again only for records whose texts changed, and the patients the last
-// text found: a text that holds the last one can only find some of them.
+// searches, their digits of any script as Latin ones, made again only for records whose texts
+// changed, and the patients the last text found: a text that holds the last one can only find
+// some of them.
 class Patient_Search {
   public:
     Patient_Search();
@@ -33,10 +34,11 @@ class Patient_Search {
     Patient_Search(const Patient_Search&) = delete;
     Patient_Search& operator=(const Patient_Search&) = delete;
 
-    // The table indexes found for the lower-cased key, in display order: group 1 first,
-    // inside a group the highest index first; the empty key lists every slot, the last one
-    // first. At most Max_Results. Force visits every patient again.
-    const std::vector<int>& Search(const QString& key, bool force,
+    // The table indexes found for the lower-cased key typed, its digits of any script read as
+    // their digits, so that it finds the records in either script, in display order: group 1
+    // first, inside a group the highest index first; the empty key lists every slot, the last
+    // one first. At most Max_Results. Force visits every patient again.
+    const std::vector<int>& Search(const QString& typed, bool force,
                                    const Progress& progress = Progress());
 
     // How the last search went: patients whose texts were tested, and whether it only went

@@ -6,11 +6,13 @@
 #include "core/app_state.h"
 #include "core/module_base64.h"
 #include "core/module_dates.h"
+#include "core/module_fun_helpers.h"
 #include "core/module_lng.h"
 #include "core/module_tables.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_profile.h"
 #include "patient_db/patient_db_state.h"
+#include "patient_db/patient_table.h"
 #include "patient_file/module_profile_ops.h"
 #include "patient_file/module_qr_card.h"
 
@@ -205,15 +207,32 @@ void Identity_Model::Single_Field_Rule(Id_Box box) {
         mark = Id_Mark::Hidden;
         return;
     }
+    // A phone typed on the Arabic or Persian keyboard before the boxes took those digits as
+    // Latin ones is stored so: the phones compare by their digits.
+    const bool number = box == Id_Box::Mobile || box == Id_Box::Telephone;
+    const QString typed = number ? Module_Fun::Latin_Digits(text) : text;
+    const std::vector<QString>* numbers = number ? &Numbers_Of(box) : nullptr;
     const auto& table = Module_DB::DB_State().Patient_Array;
     for (size_t i = 0; i < table.size(); ++i) {
         if (int(i) == Slot_Index || !table[i]) continue;
-        if (Same_CI(text, Field_Of(*table[i], box))) {
+        if (Same_CI(typed, numbers ? (*numbers)[i] : Field_Of(*table[i], box))) {
             mark = Id_Mark::Error;
             return;
         }
     }
     mark = Id_Mark::Ok;
+}
+
+const std::vector<QString>& Identity_Model::Numbers_Of(Id_Box box) {
+    Number_Copies& n = Numbers[box == Id_Box::Mobile ? 0 : 1];
+    const quint64 now = Patient_Table::Changes();
+    if (n.Synced_At == now) return n.Texts;
+    n.Synced_At = now;
+    const auto& table = Module_DB::DB_State().Patient_Array;
+    n.Texts.assign(table.size(), QString());
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i]) n.Texts[i] = Module_Fun::Latin_Digits(Field_Of(*table[i], box));
+    return n.Texts;
 }
 
 void Identity_Model::Age_Rule(Id_Box focus) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
 
 // The boxes of the identity editor. None: no control has the focus (the window is
 // loading); Other: a control that is not one of the boxes has it.
@@ -103,6 +104,8 @@ class Identity_Model {
   private:
     void Name_Rule(Id_Box focus);
     void Single_Field_Rule(Id_Box box);
+    // The box's field (the mobile or the telephone) of every slot in Latin digits.
+    const std::vector<QString>& Numbers_Of(Id_Box box);
     void Age_Rule(Id_Box focus);
     void Birth_Rule(Id_Box focus);
     void Draw_Default_Picture(double age);
@@ -121,6 +124,13 @@ class Identity_Model {
     int Picture_Changes = 0;
     bool Pending_Set = false;
     QString Pending_Img;
+    // Made again only when the table has changed (Patient_Table::Changes), so that a keystroke
+    // compares the typed number with these alone, as the other boxes compare with the records.
+    struct Number_Copies {
+        quint64 Synced_At = 0;
+        std::vector<QString> Texts;
+    };
+    std::array<Number_Copies, 2> Numbers;  // the mobiles, the telephones
 };
 
 namespace Module_Profile {

@@ -171,10 +171,9 @@ QString Compose_Code(Values& v, int& bad_box) {
     const QString choice = QString::number(v.Visit_Choice);
     switch (Panel_Of(v.Kind)) {
         case Panel::Text: {
-            QString term = Module_Base64::Base64_Encode(v.Term, false);
-            term.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-            return Join({QStringLiteral("text"), term, Flag(v.Included), Flag(v.Match_Case),
-                         Flag(v.Full_Text), QString::number(v.Kind)});
+            return Join({QStringLiteral("text"), Module_AdvSearch::Term_Field(v.Term),
+                         Flag(v.Included), Flag(v.Match_Case), Flag(v.Full_Text),
+                         QString::number(v.Kind)});
         }
         case Panel::Birthday:
             return Join({QStringLiteral("birthday"), v.Birthday_From, v.Birthday_To,

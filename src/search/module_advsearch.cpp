@@ -3,6 +3,9 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "core/module_base64.h"
+#include "core/module_fun_helpers.h"
+
 namespace Module_AdvSearch {
 
 namespace {
@@ -70,12 +73,27 @@ QString Quote(const QString& s) {
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
+// The term of a code as the program compares it: for the mobile (4) and the telephone (6) in
+// Latin digits, as the program reads the phones (Search_Host), so that they compare by their
+// digits whatever script typed them; any other as written.
+QString Program_Term(const QString& term, int field) {
+    if (field != 4 && field != 6) return term;
+    const QString written = Module_Base64::Base64_Decode(term);
+    const QString latin = Module_Fun::Latin_Digits(written);
+    return latin == written ? term : Term_Field(latin);
+}
+
 }  // namespace
 
 std::optional<Kind> Kind_Of(const QString& keyword) {
     for (const Kind_Info& k : Kinds)
         if (keyword == QLatin1String(k.Keyword)) return k.Of;
     return std::nullopt;
+}
+
+QString Term_Field(const QString& term) {
+    QString field = Module_Base64::Base64_Encode(term, false);
+    return field.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
 }
 
 QString Keyword(Kind kind) {
@@ -126,9 +144,10 @@ QString TrnsScript(const QString& code) {
     const Kind kind = *Kind_Of(f[0]);
     switch (kind) {
         case Kind::Text: {
-            QString F = QLatin1String(Field_Functions[f[5].toInt()]) + QStringLiteral("(pi)");
-            QString V =
-                QStringLiteral("Base64_Decode_String_Local(") + Quote(f[1]) + QLatin1Char(')');
+            const int field = f[5].toInt();
+            QString F = QLatin1String(Field_Functions[field]) + QStringLiteral("(pi)");
+            QString V = QStringLiteral("Base64_Decode_String_Local(") +
+                        Quote(Program_Term(f[1], field)) + QLatin1Char(')');
             if (f[3] == Zero) {
                 F = QStringLiteral("LCase(") + F + QLatin1Char(')');
                 V = QStringLiteral("LCase(") + V + QLatin1Char(')');

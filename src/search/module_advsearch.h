@@ -28,6 +28,9 @@ enum class Kind {
     App_Time,
 };
 
+// The search term of a text code as its field holds it: Base64 on one line.
+QString Term_Field(const QString& term);
+
 // The kind of a keyword (exact, lower case); nullopt for any other text.
 std::optional<Kind> Kind_Of(const QString& keyword);
 QString Keyword(Kind kind);
@@ -44,7 +47,8 @@ bool Is_Bound(const QString& text);
 // date or time. Only such a code is turned into program text.
 bool Code_Is_Valid(const QString& code);
 
-// The program line that tests one code; "" for a code that is not valid.
+// The program line that tests one code; "" for a code that is not valid. A term for the
+// mobile or the telephone stands in it in Latin digits, as the program reads those fields.
 QString TrnsScript(const QString& code);
 // The whole search program for the codes, in list order: the loop over the patients,
 // one nested test per code, the progress bar after each patient.

@@ -8,6 +8,7 @@
 #include "core/class_my_list.h"
 #include "core/module_base64.h"
 #include "core/module_dates.h"
+#include "core/module_fun_helpers.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_fun_lookups.h"
 #include "patient_db/module_profile.h"
@@ -137,9 +138,17 @@ const Named_Value Identity_Values[] = {
      [](const Class_Patient_Info& r) { return Trimmed(r.Patient_ID_Complete_Name()); }},
     {"PatientNickName",
      [](const Class_Patient_Info& r) { return Trimmed(r.Patient_ID_Nick_Name); }},
-    {"PatientMobile", [](const Class_Patient_Info& r) { return r.Patient_ID_Mobile.Get(); }},
+    // The phones in Latin digits, as the program's terms for them stand (TrnsScript): one typed
+    // on the Arabic keyboard before the boxes took its digits as Latin ones is stored so.
+    {"PatientMobile",
+     [](const Class_Patient_Info& r) {
+         return Module_Fun::Latin_Digits(r.Patient_ID_Mobile.Get());
+     }},
     {"PatientMobileNote", [](const Class_Patient_Info& r) { return r.Patient_ID_Mobile_Note; }},
-    {"PatientTelephone", [](const Class_Patient_Info& r) { return r.Patient_ID_Telephone.Get(); }},
+    {"PatientTelephone",
+     [](const Class_Patient_Info& r) {
+         return Module_Fun::Latin_Digits(r.Patient_ID_Telephone.Get());
+     }},
     {"PatientTelephoneNote",
      [](const Class_Patient_Info& r) { return r.Patient_ID_Telephone_Note; }},
     {"PatientEmail", [](const Class_Patient_Info& r) { return r.Patient_ID_Email; }},

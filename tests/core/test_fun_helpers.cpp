@@ -380,6 +380,12 @@ TEST_F(Fun_Helpers, Latin_Digits) {
         EXPECT_EQ(Latin_Digits(text, c.decimals), QString::fromUtf16(c.latin))
             << text.toStdString() << (c.decimals ? " with decimals" : "");
     }
+    // The searches read every record's phones through it: a text with nothing to convert comes
+    // back without a copy.
+    for (const char16_t* plain : {u"0501 234", u"\u0623\u062D\u0645\u062F 5.5"}) {
+        const QString text = QString::fromUtf16(plain);
+        EXPECT_EQ(Latin_Digits(text, true).constData(), text.constData()) << text.toStdString();
+    }
 }
 
 TEST_F(Fun_Helpers, Drive_Type) {

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "core/module_fun_helpers.h"
@@ -19,6 +21,7 @@
 #include "patient_db/patient_table.h"
 #include "start_fixture.h"
 #include "temp_data_root.h"
+#include "typed_digits.h"
 #include "ui_common/form_ucscrollbar.h"
 #include "ui_common/window_launchers.h"
 #include "ui_test_support.h"
@@ -52,6 +55,17 @@ int Add(const Person& p, const QString& pin = QString()) {
 
 std::vector<int> Found(Patient_Search& s, const char* key, bool force = false) {
     return s.Search(QString::fromUtf8(key), force);
+}
+
+// The text with its digits 0-9 written in the script whose zero is given (U+0660 Arabic, U+06F0
+// Persian, U+1D7CE a digit beyond the first plane).
+QString In_Script(const char* latin, char32_t zero) {
+    QString out;
+    for (const char* c = latin; *c; ++c) {
+        const char32_t digit = *c >= '0' && *c <= '9' ? zero + char32_t(*c - '0') : char32_t(*c);
+        out += QString::fromUcs4(&digit, 1);
+    }
+    return out;
 }
 
 }  // namespace
@@ -160,6 +174,62 @@ TEST(Patient_List_Ranking, Search_Agrees_With_The_Groups_Of_Each_Record) {
             expected.insert(expected.end(), g.begin(), g.end());
         EXPECT_EQ(s.Search(key, true), expected) << "\"" << key.toStdString() << "\"";
     }
+}
+
+// Phones typed on the Arabic keyboard before the boxes took its digits as Latin ones are stored
+// so: a key in any script finds a record in any script, ranked as the same table and key in
+// Latin digits rank it.
+TEST(Patient_List_Ranking, Digits_Of_Any_Script_Find_Each_Other_With_The_Same_Ranking) {
+    Temp_Data_Root root;
+    constexpr char32_t Latin = U'0', Arabic = U'\u0660', Persian = U'\u06F0',
+                       Beyond = U'\U0001D7CE';
+    const struct {
+        Person Latin_Form;
+        char32_t Script;
+    } people[] = {
+        {{"Ann", "Haddad", "0501234567", "", ""}, Arabic},
+        {{"Ben", "Saleh", "0501239999", "011 4567", ""}, Latin},
+        {{"Dana", "0501", "", "", ""}, Persian},
+        {{"Lina", "", "", "90501234", "room 12"}, Beyond},
+        // The name's digit takes two units here and one in the copy searched: the mobile after
+        // it is still found where it stands.
+        {{"Sam", "2", "0501", "", "call 0501"}, Beyond},
+        {{"Omar", "", "", "", ""}, Latin},
+    };
+    const char* const keys[] = {"0",    "05",   "050",     "0501",    "050123", "0501234567",
+                                "1234", "4567", "011 4",   "12",      "2",      "sam 2",
+                                "sam",  "omar", "room 12", "call 05", "9"};
+    std::map<std::string, std::vector<int>> latin_found;
+    for (const auto& p : people) Add(p.Latin_Form);
+    {
+        Patient_Search latin;
+        for (const char* key : keys) latin_found[key] = Found(latin, key, true);
+    }
+    Module_Profile::Erase_Patient_Array();
+    std::vector<QByteArray> texts;
+    for (const auto& p : people) {
+        const Person& l = p.Latin_Form;
+        for (const char* t : {l.First, l.Sur, l.Mobile, l.Telephone, l.Note})
+            texts.push_back(In_Script(t, p.Script).toUtf8());
+        const size_t at = texts.size() - 5;
+        Add({texts[at].constData(), texts[at + 1].constData(), texts[at + 2].constData(),
+             texts[at + 3].constData(), texts[at + 4].constData()});
+    }
+
+    Patient_Search s;
+    // Names before phones, the mobile equal before those starting with the key, the telephone
+    // that holds it last, in whichever script each is stored.
+    EXPECT_EQ(s.Search(In_Script("0501", Arabic), true), (std::vector<int>{2, 4, 1, 0, 3}));
+    EXPECT_EQ(latin_found["0501"], (std::vector<int>{2, 4, 1, 0, 3}));
+    // Typed key after key, each longer one searching the last results, in every script and in
+    // one mixing them.
+    for (const char32_t script : {Latin, Arabic, Persian, Beyond}) {
+        for (const char* key : keys) {
+            const QString typed = In_Script(key, script);
+            EXPECT_EQ(s.Search(typed, false), latin_found[key]) << typed.toStdString();
+        }
+    }
+    EXPECT_EQ(s.Search(QString::fromUtf16(u"05\u0660\u06F1"), false), latin_found["0501"]);
 }
 
 TEST(Patient_List_Ranking, Empty_Key_Lists_Every_Slot_Newest_First) {
@@ -540,6 +610,25 @@ TEST_F(Patient_List_Window, Typing_Waits_For_The_Pause_And_Case_Alone_Searches_N
     EXPECT_EQ(W->Search_Res.ListCount(), 2);
     EXPECT_EQ(Row_PIN(0), "P1");
     EXPECT_EQ(Row_PIN(1), "P10");
+}
+
+// On the display: "٠٥٠١٢٣" typed on the Arabic keyboard finds Ben's mobile stored in Latin
+// digits and Ann's stored in Arabic ones, as "050123" does.
+TEST_F(Patient_List_Window, A_Mobile_Typed_In_Either_Script_Finds_Both_Scripts) {
+    const QByteArray arabic = Digits_Of(Keyboard::Layout::Arabic_Digits, "0501234567").toUtf8();
+    Add({"Ann", "", arabic.constData(), "", ""}, "P-ANN");
+    Add({"Ben", "", "0501239999", "", ""}, "P-BEN");
+    Add({"Omar", "", "0551234567", "", ""}, "P-OMAR");
+    for (const Keyboard::Layout layout : {Keyboard::Layout::Arabic_Digits, Keyboard::Layout::US}) {
+        Keyboard::Use_Layout(layout);
+        const QString typed = Digits_Of(layout, "050123");
+        Type(typed);
+        EXPECT_EQ(W->Text_LookFor->text(), typed);
+        ASSERT_EQ(W->Search_Res.ListCount(), 2) << typed.toStdString();
+        EXPECT_EQ(W->Label_All_Count->text(), "2 patients");
+        EXPECT_EQ(Row_PIN(0), "P-BEN");
+        EXPECT_EQ(Row_PIN(1), "P-ANN");
+    }
 }
 
 TEST_F(Patient_List_Window, Rows_Stand_From_The_Right_Edge_For_Right_To_Left) {

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "core/app_state.h"
@@ -33,6 +34,7 @@
 #include "patient_file/patient_file_windows.h"
 #include "patient_file_fixture.h"
 #include "qt_print.h"
+#include "typed_digits.h"
 #include "ui_common/form_controls.h"
 #include "ui_test_support.h"
 
@@ -107,6 +109,38 @@ TEST_F(Editor_Windows, Identity_Editor_Shows_The_Record_And_Saves_Typed_Changes)
     EXPECT_EQ(r.Patient_ID_Nick_Name_Show, "0");
     EXPECT_EQ(r.Patient_ID_Gender, "female");
     EXPECT_EQ(Change_Log().last().section('#', 3), "id_change");
+}
+
+// Ben's mobile typed on the Arabic keyboard as Lina's, stored in Arabic digits before the box
+// took them as Latin ones, or stored in Persian ones: a duplicate whatever script each side has.
+TEST_F(Editor_Windows, A_Mobile_Typed_In_Either_Script_Marks_One_Stored_In_Any) {
+    using L = Keyboard::Layout;
+    Add("7003", "Ben");
+    Form_Patient_ID w("7003", QString());
+    w.show();
+    QApplication::processEvents();
+    QLineEdit* mobile = w.Box(Id_Box::Mobile);
+    const auto* error = w.findChild<QLabel*>("Image_err_Mobile");
+    const auto* ok = w.findChild<QLabel*>("Image_Ok_Mobile");
+    const struct {
+        const char* Name;
+        L Digits;
+    } stored_in[] = {{"stored in Latin digits", L::US},
+                     {"stored in Arabic digits", L::Arabic_Digits},
+                     {"stored in Persian digits", L::Persian}};
+    for (const auto& stored : stored_in) {
+        Record("7001")->Patient_ID_Mobile = Digits_Of(stored.Digits, "0501234567");
+        for (const L typed : {L::US, L::Arabic_Digits}) {
+            SCOPED_TRACE(std::string(stored.Name) + ", " + Describe(typed, Brought::Typed));
+            Enter_Number(mobile, typed, "0501234567", Brought::Typed);
+            EXPECT_TRUE(error->isVisible());
+            EXPECT_FALSE(ok->isVisible());
+            // One digit more is another number.
+            Enter_Number(mobile, typed, "05012345678", Brought::Typed);
+            EXPECT_FALSE(error->isVisible());
+            EXPECT_TRUE(ok->isVisible());
+        }
+    }
 }
 
 // A pasted line break never reaches the patient's file: what the boxes show is saved. The note

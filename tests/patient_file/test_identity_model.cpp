@@ -169,6 +169,46 @@ TEST_F(Identity_Rules, Duplicate_Marks_Ignore_Case_On_Both_Sides) {
     EXPECT_EQ(self.Mark(Id_Box::Email), Id_Mark::Ok);
 }
 
+// Phones stored in Arabic digits before the boxes took them as Latin ones, and typed in either
+// script: the phones compare by their digits, the nick name as it is written.
+TEST_F(Identity_Rules, Phone_Duplicates_Compare_By_Their_Digits) {
+    Class_Patient_Info& arabic = Add("7003", "Huda");
+    arabic.Patient_ID_Telephone = QString::fromUtf16(u"\u0660\u0661\u0661 \u0664\u0665\u0666");
+    arabic.Patient_ID_Nick_Name = QString::fromUtf16(u"Lulu\u0665");
+    Add("7004", "Omar").Patient_ID_Mobile = "Ask Huda";
+    Identity_Model m("7002");
+    m.Load();
+    const struct {
+        Id_Box Box;
+        const char16_t* Typed;
+        Id_Mark Mark;
+    } cases[] = {
+        {Id_Box::Mobile, u"\u0660\u0669\u0661\u0662 \u0665\u0665\u0665", Id_Mark::Error},
+        {Id_Box::Mobile, u"\u06F0\u06F9\u06F1\u06F2 555", Id_Mark::Error},
+        {Id_Box::Mobile, u"09\u0661\u0662 \u0665\u0665\u0665", Id_Mark::Error},  // mixed
+        {Id_Box::Mobile, u"\U0001D7CE\U0001D7D7\U0001D7CF\U0001D7D0 555", Id_Mark::Error},
+        {Id_Box::Mobile, u"\u0660\u0669\u0661\u0662\u0665\u0665\u0665", Id_Mark::Ok},
+        {Id_Box::Mobile, u"ask huda", Id_Mark::Error},  // no digits: as any text
+        {Id_Box::Telephone, u"011 456", Id_Mark::Error},
+        {Id_Box::Telephone, u"\u06F0\u06F1\u06F1 \u06F4\u06F5\u06F6", Id_Mark::Error},
+        {Id_Box::Telephone, u"011 457", Id_Mark::Ok},
+        {Id_Box::Nick_Name, u"Lulu5", Id_Mark::Ok},
+        {Id_Box::Nick_Name, u"lulu\u0665", Id_Mark::Error},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf16(c.Typed);
+        m.Set_Box(c.Box, "seed", c.Box);
+        m.Set_Box(c.Box, typed, c.Box);
+        EXPECT_EQ(m.Mark(c.Box), c.Mark) << typed.toStdString();
+    }
+
+    // A number stored so is marked as it loads, against the others' in Latin digits.
+    Identity_Model loaded("7003");
+    Record("7001")->Patient_ID_Telephone = "011 456";
+    loaded.Load();
+    EXPECT_EQ(loaded.Mark(Id_Box::Telephone), Id_Mark::Error);
+}
+
 TEST_F(Identity_Rules, Lock_Keeps_Changes_To_The_Creator) {
     const struct {
         const char* Creator;

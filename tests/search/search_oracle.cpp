@@ -73,7 +73,10 @@ Rule Read(const Script_Host& host, const QString& code) {
             r.Flag = f[2] == QLatin1String("1");
             r.Lower_Case = f[3] == QLatin1String("0");
             r.Full = f[4] == QLatin1String("1");
-            r.Word = Call(fn("Base64_Decode_String_Local"), {Script_Value::From_Text(f[1])});
+            // The term as the program line holds it: a phone's in Latin digits.
+            r.Word = Call(fn("Base64_Decode_String_Local"),
+                          {Script_Value::From_Text(
+                              Module_AdvSearch::TrnsScript(code).section(QLatin1Char('"'), 1, 1))});
             if (r.Lower_Case) r.Word = r.Word.toLower();
             return r;
         case Kind::Gender:

@@ -67,6 +67,19 @@ TEST(Criterion_Codes, Program_Text) {
         EXPECT_TRUE(Code_Is_Valid(l.Code)) << l.Code;
         EXPECT_EQ(TrnsScript(l.Code), l.Line) << l.Code;
     }
+
+    // A term for a phone stands in Latin digits, as the program reads the phones; another
+    // field's as it was written.
+    const QString arabic = QString::fromUtf16(u"\u0660\u0665 \u06F1x");
+    EXPECT_EQ(
+        TrnsScript("text#" + B64(arabic) + "#1#1#1#6"),
+        "if PatientTelephone(pi) = Base64_Decode_String_Local(\"" + B64("05 1x") + "\") then");
+    EXPECT_EQ(TrnsScript("text#" + B64(arabic) + "#0#0#0#4"),
+              "if Lookfor( LCase(PatientMobile(pi)), LCase(Base64_Decode_String_Local(\"" +
+                  B64("05 1x") + "\")) ) = \"0\" then");
+    EXPECT_EQ(
+        TrnsScript("text#" + B64(arabic) + "#1#1#1#5"),
+        "if PatientMobileNote(pi) = Base64_Decode_String_Local(\"" + B64(arabic) + "\") then");
 }
 
 // What a hand-edited saved list can hold: none of it reaches the program.

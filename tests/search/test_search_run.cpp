@@ -110,6 +110,65 @@ TEST_F(Search_Test, Text_Criteria_With_Quotes_Marks_And_Line_Breaks) {
     }
 }
 
+// Phones typed on the Arabic keyboard before the boxes took its digits as Latin ones are stored
+// so: the mobile and the telephone compare by their digits, the term's and the record's, in
+// whichever script each is; the other fields as they are written.
+TEST_F(Search_Test, Phone_Criteria_Compare_By_Their_Digits_In_Any_Script) {
+    const struct {
+        const char16_t *Mobile, *Telephone, *Note;
+    } records[] = {
+        {u"\u0660\u0665\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667", u"011 4567", u""},
+        {u"0501239999", u"\u06F0\u06F1\u06F1 \u06F9\u06F8\u06F7\u06F6", u""},
+        {u"\U0001D7CE\U0001D7D3\U0001D7D3\U0001D7CF", u"", u""},
+        {u"Ask later", u"", u"\u0665\u0660 pills"},
+        {u"", u"", u"50 pills"},
+    };
+    for (const auto& r : records) {
+        Class_Patient_Info& p = Add(QString::number(8000 + Module_Profile::Patient_Count()));
+        p.Patient_ID_Mobile = QString::fromUtf16(r.Mobile);
+        p.Patient_ID_Telephone = QString::fromUtf16(r.Telephone);
+        p.Patient_ID_Note = QString::fromUtf16(r.Note);
+    }
+    constexpr int Mobile = 4, Telephone = 6, Note = 11;
+    const struct {
+        int Field;
+        const char16_t* Term;
+        bool Included, Full;
+        QStringList Found;
+    } cases[] = {
+        {Mobile, u"050123", true, false, {"0", "1"}},
+        {Mobile, u"\u0660\u0665\u0660\u0661\u0662\u0663", true, false, {"0", "1"}},
+        {Mobile, u"05\u0660\u0661", true, false, {"0", "1"}},  // mixed in one term
+        {Mobile, u"\u06F0\u06F5\u06F0\u06F1\u06F2\u06F3", false, false, {"2", "3", "4"}},
+        {Mobile, u"0501234567", true, true, {"0"}},
+        {Mobile,
+         u"\u0660\u0665\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667",
+         true,
+         true,
+         {"0"}},
+        {Mobile, u"0501234567", false, true, {"1", "2", "3", "4"}},
+        {Mobile, u"0551", true, true, {"2"}},  // beyond the first plane
+        {Mobile, u"\U0001D7CE\U0001D7D3", true, false, {"0", "1", "2"}},
+        {Mobile, u"Ask", true, false, {"3"}},  // no digits: as any text
+        {Telephone, u"011", true, false, {"0", "1"}},
+        {Telephone, u"\u06F0\u06F1\u06F1 \u06F4", true, false, {"0"}},
+        {Telephone, u"011 9876", true, true, {"1"}},
+        {Note, u"\u0665\u0660", true, false, {"3"}},
+        {Note, u"50", true, false, {"4"}},
+    };
+    for (const auto& c : cases) {
+        const QString term = QString::fromUtf16(c.Term);
+        // Either case as one, and matching case: digits have none.
+        for (const bool match_case : {false, true}) {
+            const QString code = Term_Code(c.Field, term, c.Included, match_case, c.Full);
+            const Outcome o = Run_Both({code});
+            EXPECT_FALSE(o.Error.Failed()) << o.Error.Text();
+            EXPECT_EQ(o.Script, c.Found) << term << " in field " << c.Field;
+            EXPECT_EQ(o.Direct, c.Found) << term << " in field " << c.Field;
+        }
+    }
+}
+
 TEST_F(Search_Test, A_Broken_Code_Makes_A_Program_That_Runs_Nothing) {
     Search_Oracle::Fill_Table(20, 3);
     // Only a hand-edited list holds one; the window never runs it, and if run the
