@@ -113,9 +113,10 @@ void Number_Box(QComboBox* combo, Box_Reads reads = Box_Reads::Digits);
 // a number (Number_Box, and every spin, date and time box) a digit of any script, typed by a key
 // (or an input method) or brought in so, enters as its Latin digit, the key as the key of that
 // digit. It acts only where the box itself would take the text: left alone are disabled and
-// read-only boxes; the boxes inside spin and date boxes, whose keys reach them past the application
-// and whose own check refuses a break, take their digits through their spin box; a box that holds
-// lines (Keep_Lines) keeps what the program sets. Once per application.
+// read-only boxes, and spin, date and time boxes whose own box is read-only; the boxes inside
+// spin and date boxes, whose keys reach them past the application and whose own check refuses a
+// break, take their digits through their spin box; a box that holds lines (Keep_Lines) keeps
+// what the program sets. Once per application.
 void Install_Box_Entry();
 
 // The thumbnail of an attachment of the open database, or the theme's file icon. An invalid
