@@ -234,6 +234,14 @@ bool In_Spin_Box(const QLineEdit* box) {
     return qobject_cast<const QAbstractSpinBox*>(box->parent());
 }
 
+// The combo box whose open list the view is: the view stands in the list's pop-up, a child of
+// the combo box.
+const QComboBox* Combo_Of_List(const QAbstractItemView* view) {
+    const QObject* popup = view->parent();
+    const auto* combo = qobject_cast<const QComboBox*>(popup ? popup->parent() : nullptr);
+    return combo && combo->view() == view ? combo : nullptr;
+}
+
 // How the control reads what staff type (Number_Box): every spin, date and time box, and the
 // box inside it, reads digits.
 Box_Reads Reading_Of(const QObject* control) {
@@ -245,6 +253,9 @@ Box_Reads Reading_Of(const QObject* control) {
             combo && combo->lineEdit() == box)
             control = combo;
     }
+    // So does its open list, which takes the keys while it is open.
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(control))
+        if (const QComboBox* combo = Combo_Of_List(view)) control = combo;
     return control ? Box_Reads(control->property(Reads_Number_Property).toInt()) : Box_Reads::Text;
 }
 

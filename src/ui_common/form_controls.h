@@ -103,7 +103,7 @@ enum class Box_Reads { Text, Digits, Decimals };
 void Number_Box(QLineEdit* box, Box_Reads reads = Box_Reads::Digits);
 // A combo box read as a number: an editable one's box takes digits as Number_Box's does (before
 // or after it is made editable); one that is not editable finds its item by the digits typed,
-// whatever their script.
+// whatever their script, with its list closed or open.
 void Number_Box(QComboBox* combo, Box_Reads reads = Box_Reads::Digits);
 // One application-wide rule for what staff bring into a box. Every one-line box the program
 // shows keeps to one line (Keep_One_Line), from the moment it is first polished, and what staff

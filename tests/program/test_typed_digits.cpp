@@ -1,7 +1,7 @@
 // The digits of the Arabic and the Persian keyboards in every box of the program that reads a
 // number, in English and in Arabic: each box shows what the Latin digits typed there show, so
-// what it stores and reads is the same; the boxes of free text keep the digits as typed. Every
-// box a window shows is one or the other.
+// what it stores and reads is the same, and a list finds that entry with its list open too; the
+// boxes of free text keep the digits as typed. Every box a window shows is one or the other.
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -442,6 +442,12 @@ QString Shown(QWidget* c) {
     return {};
 }
 
+// A combo box that is not editable: it finds its entry by what is typed.
+bool Is_List(QWidget* c) {
+    auto* combo = qobject_cast<QComboBox*>(c);
+    return combo && !combo->isEditable();
+}
+
 // The line edit that takes what is pasted into the control; none for a list.
 QLineEdit* Paste_Box(QWidget* c) {
     if (auto* combo = qobject_cast<QComboBox*>(c)) return combo->lineEdit();
@@ -501,6 +507,21 @@ class Typed_Digits : public Window_Walk {
                     // A list takes no paste.
                     if (how == Brought::Pasted && !Paste_Box(box)) continue;
                     SCOPED_TRACE(Describe(layout, how));
+                    Enter_Number(box, layout, latin, how, true);
+                    EXPECT_EQ(Shown(box), latin_shown);
+                    Put_Back(box, held);
+                }
+            }
+            if (!Is_List(box)) continue;
+            // A list finds the same entry with its list open, on every keyboard, from another
+            // entry, where a list that finds nothing stays.
+            auto* list = static_cast<QComboBox*>(box);
+            const int other = list->findText(latin_shown) == 0 ? 1 : 0;
+            for (const L layout : {L::US, L::Arabic_Digits, L::Persian}) {
+                for (const Brought how :
+                     {Brought::Into_List_Opened_By_F4, Brought::Into_List_Opened_By_Click}) {
+                    SCOPED_TRACE(Describe(layout, how));
+                    list->setCurrentIndex(other);
                     Enter_Number(box, layout, latin, how, true);
                     EXPECT_EQ(Shown(box), latin_shown);
                     Put_Back(box, held);
