@@ -259,11 +259,14 @@ Box_Reads Reading_Of(const QObject* control) {
     return control ? Box_Reads(control->property(Reads_Number_Property).toInt()) : Box_Reads::Text;
 }
 
-// The text as the control takes it from staff: in Latin digits where it reads a number.
+}  // namespace
+
 QString As_Read(const QObject* control, const QString& text) {
     const Box_Reads reads = Reading_Of(control);
     return reads == Box_Reads::Text ? text : Latin_Digits(text, reads == Box_Reads::Decimals);
 }
+
+namespace {
 
 // A box that keeps to one line and would take text that staff bring in, as Qt's own box would:
 // enabled (a disabled box takes no key, click or menu, and a drag reaches only an enabled

@@ -105,6 +105,11 @@ void Number_Box(QLineEdit* box, Box_Reads reads = Box_Reads::Digits);
 // or after it is made editable); one that is not editable finds its item by the digits typed,
 // whatever their script, with its list closed or open.
 void Number_Box(QComboBox* combo, Box_Reads reads = Box_Reads::Digits);
+// The text as the control takes it from staff's typing: in Latin digits where it reads a number
+// (Number_Box, and every spin, date and time box), with decimals "٫" as "." too; the rest as it
+// stands. For what a window brings into a box by a way of its own, as the input box's pen brings
+// the editor's text.
+QString As_Read(const QObject* control, const QString& text);
 // One application-wide rule for what staff bring into a box. Every one-line box the program
 // shows keeps to one line (Keep_One_Line), from the moment it is first polished, and what staff
 // bring into it enters as one line: a paste by Ctrl+V, Shift+Insert, the box's menu or the
