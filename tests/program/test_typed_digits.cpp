@@ -498,34 +498,48 @@ class Typed_Digits : public Window_Walk {
             ASSERT_NE(box, nullptr);
             const QString latin = QString::fromLatin1(n.Latin);
             const Held held = Hold(box);
+            // A list types from an entry other than the one it finds, where a list that finds
+            // nothing stays.
+            auto* list = Is_List(box) ? static_cast<QComboBox*>(box) : nullptr;
+            const int other = list && list->findText(latin, Qt::MatchStartsWith) == 0 ? 1 : 0;
+            const auto from_elsewhere = [&] {
+                if (list) list->setCurrentIndex(other);
+            };
+            from_elsewhere();
             Type_Number(box, L::US, latin);
             const QString latin_shown = Shown(box);
             EXPECT_TRUE(latin_shown.contains(latin.left(2))) << latin_shown.toStdString();
-            Put_Back(box, held);
-            for (const L layout : {L::Arabic_Digits, L::Persian}) {
-                for (const Brought how : {Brought::Typed, Brought::Pasted}) {
-                    // A list takes no paste.
-                    if (how == Brought::Pasted && !Paste_Box(box)) continue;
-                    SCOPED_TRACE(Describe(layout, how));
-                    Enter_Number(box, layout, latin, how, true);
-                    EXPECT_EQ(Shown(box), latin_shown);
-                    Put_Back(box, held);
-                }
+            if (list) {
+                EXPECT_NE(list->itemText(other), latin_shown);
             }
-            if (!Is_List(box)) continue;
-            // A list finds the same entry with its list open, on every keyboard, from another
-            // entry, where a list that finds nothing stays.
-            auto* list = static_cast<QComboBox*>(box);
-            const int other = list->findText(latin_shown) == 0 ? 1 : 0;
-            for (const L layout : {L::US, L::Arabic_Digits, L::Persian}) {
-                for (const Brought how :
-                     {Brought::Into_List_Opened_By_F4, Brought::Into_List_Opened_By_Click}) {
-                    SCOPED_TRACE(Describe(layout, how));
-                    list->setCurrentIndex(other);
-                    Enter_Number(box, layout, latin, how, true);
-                    EXPECT_EQ(Shown(box), latin_shown);
-                    Put_Back(box, held);
-                }
+            Put_Back(box, held);
+            // A list takes no paste, and finds the same entry with its list open, on every
+            // keyboard.
+            const struct {
+                L Layout;
+                Brought How;
+            } ways[] = {
+                {L::Arabic_Digits, Brought::Typed},
+                {L::Arabic_Digits, Brought::Pasted},
+                {L::Persian, Brought::Typed},
+                {L::Persian, Brought::Pasted},
+                {L::US, Brought::Into_List_Opened_By_F4},
+                {L::Arabic_Digits, Brought::Into_List_Opened_By_F4},
+                {L::Persian, Brought::Into_List_Opened_By_F4},
+                {L::US, Brought::Into_List_Opened_By_Click},
+                {L::Arabic_Digits, Brought::Into_List_Opened_By_Click},
+                {L::Persian, Brought::Into_List_Opened_By_Click},
+            };
+            for (const auto& way : ways) {
+                const bool into_list = way.How == Brought::Into_List_Opened_By_F4 ||
+                                       way.How == Brought::Into_List_Opened_By_Click;
+                if (way.How == Brought::Pasted && !Paste_Box(box)) continue;
+                if (into_list && !list) continue;
+                SCOPED_TRACE(Describe(way.Layout, way.How));
+                from_elsewhere();
+                Enter_Number(box, way.Layout, latin, way.How, true);
+                EXPECT_EQ(Shown(box), latin_shown);
+                Put_Back(box, held);
             }
         }
         const QString typed = Digits_Of(L::Arabic_Digits, QStringLiteral("50"));
