@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "core/module_fun_helpers.h"
 #include "core/module_lng.h"
+#include "core/money.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_fun_template.h"
@@ -117,11 +118,21 @@ void Form_Patient_Profile::Edit_Total_Discount() {
         Translate(QStringLiteral(
             "Use a numerical value to specify a fixed discount/tax value, or use a percentage "
             "to specify a variable value, such as '9%'"));
-    const QString answer = Module_Fun::Show_Input_Box(
-        this, title, text, QStringLiteral("\n"), current, title, Translate(QStringLiteral("Save")),
-        QStringLiteral("Cancel"), 100, Module_Fun::Box_Reads::Decimals);
-    if (answer == QLatin1String("\n") || answer == current) return;
-    Profile_Actions::Set_Total_Discount(PIN, answer);
+    // A discount the panel and the net cannot read would be left out of the net without a word:
+    // it is refused, and the box opens again with what was typed.
+    QString typed = current;
+    for (;;) {
+        typed =
+            Module_Fun::Show_Input_Box(this, title, text, QStringLiteral("\n"), typed, title,
+                                       Translate(QStringLiteral("Save")), QStringLiteral("Cancel"),
+                                       100, Module_Fun::Box_Reads::Decimals);
+        if (typed == QLatin1String("\n") || typed == current) return;
+        // Empty means none, as "0" does.
+        if (typed.isEmpty() || Money::Read_Discount(typed)) break;
+        Info_Box(Translate(QStringLiteral("Error,")),
+                 Translate(QStringLiteral("Invalid discount/tax value")), 2);
+    }
+    Profile_Actions::Set_Total_Discount(PIN, typed);
     Refresh_Info();
 }
 

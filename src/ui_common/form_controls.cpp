@@ -234,6 +234,14 @@ bool In_Spin_Box(const QLineEdit* box) {
     return qobject_cast<const QAbstractSpinBox*>(box->parent());
 }
 
+// The combo box whose open list the view is: the view stands in the list's pop-up, a child of
+// the combo box.
+const QComboBox* Combo_Of_List(const QAbstractItemView* view) {
+    const QObject* popup = view->parent();
+    const auto* combo = qobject_cast<const QComboBox*>(popup ? popup->parent() : nullptr);
+    return combo && combo->view() == view ? combo : nullptr;
+}
+
 // How the control reads what staff type (Number_Box): every spin, date and time box, and the
 // box inside it, reads digits.
 Box_Reads Reading_Of(const QObject* control) {
@@ -245,14 +253,20 @@ Box_Reads Reading_Of(const QObject* control) {
             combo && combo->lineEdit() == box)
             control = combo;
     }
+    // So does its open list, which takes the keys while it is open.
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(control))
+        if (const QComboBox* combo = Combo_Of_List(view)) control = combo;
     return control ? Box_Reads(control->property(Reads_Number_Property).toInt()) : Box_Reads::Text;
 }
 
-// The text as the control takes it from staff: in Latin digits where it reads a number.
+}  // namespace
+
 QString As_Read(const QObject* control, const QString& text) {
     const Box_Reads reads = Reading_Of(control);
     return reads == Box_Reads::Text ? text : Latin_Digits(text, reads == Box_Reads::Decimals);
 }
+
+namespace {
 
 // A box that keeps to one line and would take text that staff bring in, as Qt's own box would:
 // enabled (a disabled box takes no key, click or menu, and a drag reaches only an enabled
@@ -268,15 +282,30 @@ QLineEdit* One_Line_Box(QObject* object) {
     return box && box->isEnabled() && !box->isReadOnly() && !In_Spin_Box(box) ? box : nullptr;
 }
 
+// A box that takes nothing staff type or bring in: a read-only one, or a spin, date or time box
+// whose own box is read-only (a date box whose days are typed into its calendar). Qt's own box
+// refuses them there; what the rule enters text with (QLineEdit::insert, a drop of its own)
+// would not.
+bool Takes_Nothing(const QObject* control) {
+    const auto* box = qobject_cast<const QLineEdit*>(control);
+    const auto* spin = qobject_cast<const QAbstractSpinBox*>(control);
+    if (box && !spin) spin = qobject_cast<const QAbstractSpinBox*>(box->parent());
+    if (spin) {
+        if (spin->isReadOnly()) return true;
+        box = spin->findChild<const QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    return box && box->isReadOnly();
+}
+
 // The box that text staff bring into the control lands in, where it would take it: a one-line
-// box, or the box of a spin, date or time box that is enabled and not read-only (the spin box
+// box, or the box of a spin, date or time box that is enabled and takes text (the spin box
 // hands its keys to its box past the application's filters, its box gets the clicks and drops).
 QLineEdit* Entry_Box(QObject* object) {
     if (QLineEdit* box = One_Line_Box(object)) return box;
     auto* spin = qobject_cast<QAbstractSpinBox*>(object);
     if (auto* box = qobject_cast<QLineEdit*>(object); box && !spin)
         spin = qobject_cast<QAbstractSpinBox*>(box->parent());
-    if (!spin || !spin->isEnabled() || spin->isReadOnly()) return nullptr;
+    if (!spin || !spin->isEnabled() || Takes_Nothing(spin)) return nullptr;
     return spin->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
@@ -381,6 +410,7 @@ class Box_Entry : public QObject {
     // control reads decimals) reaches a control that reads a number as the key of that Latin
     // text, the rest of the key as it was.
     static bool Typed_In_Latin(QObject* watched, QKeyEvent* key) {
+        if (Takes_Nothing(watched)) return false;
         const QString text = key->text();
         const QString latin = As_Read(watched, text);
         if (latin == text) return false;
@@ -401,6 +431,7 @@ class Box_Entry : public QObject {
 
     // Text that an input method gives a control that reads a number enters in Latin digits.
     static bool Composed_In_Latin(QObject* watched, QInputMethodEvent* method) {
+        if (Takes_Nothing(watched)) return false;
         const QString text = method->commitString();
         const QString latin = As_Read(watched, text);
         if (latin == text) return false;

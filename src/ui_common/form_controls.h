@@ -103,8 +103,13 @@ enum class Box_Reads { Text, Digits, Decimals };
 void Number_Box(QLineEdit* box, Box_Reads reads = Box_Reads::Digits);
 // A combo box read as a number: an editable one's box takes digits as Number_Box's does (before
 // or after it is made editable); one that is not editable finds its item by the digits typed,
-// whatever their script.
+// whatever their script, with its list closed or open.
 void Number_Box(QComboBox* combo, Box_Reads reads = Box_Reads::Digits);
+// The text as the control takes it from staff's typing: in Latin digits where it reads a number
+// (Number_Box, and every spin, date and time box), with decimals "٫" as "." too; the rest as it
+// stands. For what a window brings into a box by a way of its own, as the input box's pen brings
+// the editor's text.
+QString As_Read(const QObject* control, const QString& text);
 // One application-wide rule for what staff bring into a box. Every one-line box the program
 // shows keeps to one line (Keep_One_Line), from the moment it is first polished, and what staff
 // bring into it enters as one line: a paste by Ctrl+V, Shift+Insert, the box's menu or the
@@ -113,9 +118,10 @@ void Number_Box(QComboBox* combo, Box_Reads reads = Box_Reads::Digits);
 // a number (Number_Box, and every spin, date and time box) a digit of any script, typed by a key
 // (or an input method) or brought in so, enters as its Latin digit, the key as the key of that
 // digit. It acts only where the box itself would take the text: left alone are disabled and
-// read-only boxes; the boxes inside spin and date boxes, whose keys reach them past the application
-// and whose own check refuses a break, take their digits through their spin box; a box that holds
-// lines (Keep_Lines) keeps what the program sets. Once per application.
+// read-only boxes, and spin, date and time boxes whose own box is read-only; the boxes inside
+// spin and date boxes, whose keys reach them past the application and whose own check refuses a
+// break, take their digits through their spin box; a box that holds lines (Keep_Lines) keeps
+// what the program sets. Once per application.
 void Install_Box_Entry();
 
 // The thumbnail of an attachment of the open database, or the theme's file icon. An invalid

@@ -96,8 +96,10 @@ void Form_InputBox::showEvent(QShowEvent* event) {
 bool Form_InputBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Image_Pen && event->type() == QEvent::MouseButtonRelease) {
         // Later, so the editor does not open inside the click's own event delivery.
+        // What the editor brings back enters as typing does, its lines kept (Keep_Lines).
         QTimer::singleShot(0, this, [this] {
-            Text_Input->setText(Module_Fun::Show_Text_Editor(Text_Input->text(), this, 0));
+            Text_Input->setText(Module_Fun::As_Read(
+                Text_Input, Module_Fun::Show_Text_Editor(Text_Input->text(), this, 0)));
         });
         return true;
     }

@@ -11,7 +11,7 @@ class QWidget;
 namespace Module_Fun {
 
 // Form_InputBox: the typed text (Ok or Enter), else the cancel value. Its box reads the answer
-// as reads says (Number_Box).
+// as reads says (Number_Box), what its pen's editor brings back as typing too.
 QString Show_Input_Box(QWidget* owner, const QString& title, const QString& text,
                        const QString& cancel_value, const QString& start_text,
                        const QString& caption = QStringLiteral("Input"),

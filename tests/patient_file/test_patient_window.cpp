@@ -35,6 +35,7 @@
 #include "keyboard.h"
 #include "main_window/module_instance.h"
 #include "main_window/module_wizard.h"
+#include "modal_script.h"
 #include "patient_db/class_patient_info.h"
 #include "patient_db/module_db.h"
 #include "patient_db/module_patient_file.h"
@@ -366,6 +367,107 @@ TEST_F(Patient_Window, Removal_Discount_Note_And_Health_Reasons) {
     Module_DB::Reload_Patient(Module_Profile::Patient_Index_By_PIN(Rich));
     EXPECT_EQ(Record(Rich)->Patient_Deal_Discount_Total, "-10%");
     EXPECT_EQ(Record(Rich)->Patient_Deal_Note_Total, "monthly");
+}
+
+// The discount or tax of all agreements written in the input box's pen, in English and in
+// Arabic: what the editor wrote comes back into the box as typing enters it, Arabic digits and
+// decimal separator as Latin ones, and is stored and shown on the panel so, the net reading it.
+// A text the panel would read as no discount is refused with the agreements' message and the
+// box opens again with it; Cancel there keeps the stored value. Empty and "0" mean none.
+TEST_F(Patient_Window, A_Total_Discount_From_The_Pen_Is_Stored_As_The_Panel_Reads_It) {
+    const struct {
+        const char16_t* written;
+        const char16_t* back;
+        bool refused;
+    } cases[] = {
+        {u"-\u0661\u0662\u066B\u0665", u"-12.5", false},
+        {u"9%", u"9%", false},
+        {u"abc", u"abc", true},
+        {u"\u0661\u0662abc", u"12abc", true},
+        {u"-", u"-", true},
+        {u"%", u"%", true},
+        {u"\u066A", u"\u066A", true},
+        {u"1e9", u"1e9", true},
+        {u"--5", u"--5", true},
+        {u"0", u"0", false},
+        {u"", u"", false},
+    };
+    const auto whole = [](const QLabel* l) {
+        return l->toolTip().isEmpty() ? l->text() : l->toolTip();
+    };
+    for (const char* code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        ASSERT_EQ(Module_LNG::LNG_Load(code), 0);
+        const QString invalid = Module_LNG::Translate("Invalid discount/tax value");
+        if (QLatin1String(code) == QLatin1String("ar")) {
+            EXPECT_NE(invalid, "Invalid discount/tax value");
+        }
+        Open(Rich, [&](Form_Patient_Profile* f) {
+            ASSERT_GT(f->Deal_Count(), 0);
+            // The profile is the test's own: up before the script starts.
+            Modal_Script script;
+            for (const auto& c : cases) {
+                const QString written = QString::fromUtf16(c.written);
+                const QString back = QString::fromUtf16(c.back);
+                SCOPED_TRACE(written.toStdString());
+                const QString stored = Record(Rich)->Patient_Deal_Discount_Total;
+                const QString shown = whole(f->Label_Deal_Total_Discount);
+                QString came_back, again;
+                script.Then("Form_InputBox", [&](QWidget* w) {
+                    auto* box = static_cast<Form_InputBox*>(w);
+                    ASSERT_TRUE(Keyboard::Focus(box->Text_Input));
+                    Keyboard::Press(Qt::Key_A, Qt::ControlModifier);
+                    Keyboard::Press(Qt::Key_Backspace);
+                    QString opened = "-not opened-";
+                    Add_In_Next_Text_Editor(written, opened);
+                    QTest::mouseClick(box->Image_Pen, Qt::LeftButton);
+                    ASSERT_TRUE(Wait_Until([&] {
+                        return opened != "-not opened-" && QApplication::activeModalWidget() == box;
+                    }));
+                    EXPECT_EQ(opened, "");
+                    came_back = box->Text_Input->text();
+                    ASSERT_TRUE(Keyboard::Focus(box->Text_Input));
+                    Keyboard::Press(Qt::Key_Return);
+                });
+                if (c.refused) {
+                    script.Then("Form_InputBox", [&](QWidget* w) {
+                        auto* box = static_cast<Form_InputBox*>(w);
+                        again = box->Text_Input->text();
+                        QTest::mouseClick(box->Label_Cancel, Qt::LeftButton);
+                    });
+                }
+                const qsizetype messages = script.Messages.size();
+                QTest::mouseClick(f->Label_Deal_Total_Discount, Qt::LeftButton);
+                EXPECT_EQ(script.Pending(), 0);
+                EXPECT_EQ(came_back, back);
+                const Class_Patient_Info* p = Record(Rich);
+                if (c.refused) {
+                    ASSERT_EQ(script.Messages.size(), messages + 1);
+                    EXPECT_EQ(script.Messages.last().Text, invalid);
+                    EXPECT_EQ(again, back);
+                    EXPECT_EQ(p->Patient_Deal_Discount_Total, stored);
+                    EXPECT_EQ(whole(f->Label_Deal_Total_Discount), shown);
+                    continue;
+                }
+                EXPECT_EQ(script.Messages.size(), messages);
+                EXPECT_EQ(p->Patient_Deal_Discount_Total, back);
+                const QString line = whole(f->Label_Deal_Total_Discount);
+                if (back.isEmpty() || back == "0") {
+                    EXPECT_EQ(line, Module_LNG::Translate("No total discount or tax"));
+                } else {
+                    EXPECT_TRUE(line.contains(back)) << line.toStdString();
+                }
+                const Money net =
+                    Module_Fun::Price_After_Discount(p->Get_Deal_Total().Text(), back);
+                EXPECT_TRUE(whole(f->Label_Deal_Net_Rest).contains(Module_Fun::Shown_Money(net)))
+                    << whole(f->Label_Deal_Net_Rest).toStdString();
+            }
+        });
+        // What was stored is what the file holds.
+        Module_DB::Reload_Patient(Module_Profile::Patient_Index_By_PIN(Rich));
+        EXPECT_EQ(Record(Rich)->Patient_Deal_Discount_Total, "");
+    }
+    ASSERT_EQ(Module_LNG::LNG_Load("en"), 0);
 }
 
 TEST_F(Patient_Window, Broken_Seal_Alert_And_Patient_Gone_Meanwhile) {

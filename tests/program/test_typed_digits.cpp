@@ -1,7 +1,7 @@
 // The digits of the Arabic and the Persian keyboards in every box of the program that reads a
 // number, in English and in Arabic: each box shows what the Latin digits typed there show, so
-// what it stores and reads is the same; the boxes of free text keep the digits as typed. Every
-// box a window shows is one or the other.
+// what it stores and reads is the same, and a list finds that entry with its list open too; the
+// boxes of free text keep the digits as typed. Every box a window shows is one or the other.
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -442,6 +442,12 @@ QString Shown(QWidget* c) {
     return {};
 }
 
+// A combo box that is not editable: it finds its entry by what is typed.
+bool Is_List(QWidget* c) {
+    auto* combo = qobject_cast<QComboBox*>(c);
+    return combo && !combo->isEditable();
+}
+
 // The line edit that takes what is pasted into the control; none for a list.
 QLineEdit* Paste_Box(QWidget* c) {
     if (auto* combo = qobject_cast<QComboBox*>(c)) return combo->lineEdit();
@@ -492,19 +498,48 @@ class Typed_Digits : public Window_Walk {
             ASSERT_NE(box, nullptr);
             const QString latin = QString::fromLatin1(n.Latin);
             const Held held = Hold(box);
+            // A list types from an entry other than the one it finds, where a list that finds
+            // nothing stays.
+            auto* list = Is_List(box) ? static_cast<QComboBox*>(box) : nullptr;
+            const int other = list && list->findText(latin, Qt::MatchStartsWith) == 0 ? 1 : 0;
+            const auto from_elsewhere = [&] {
+                if (list) list->setCurrentIndex(other);
+            };
+            from_elsewhere();
             Type_Number(box, L::US, latin);
             const QString latin_shown = Shown(box);
             EXPECT_TRUE(latin_shown.contains(latin.left(2))) << latin_shown.toStdString();
+            if (list) {
+                EXPECT_NE(list->itemText(other), latin_shown);
+            }
             Put_Back(box, held);
-            for (const L layout : {L::Arabic_Digits, L::Persian}) {
-                for (const Brought how : {Brought::Typed, Brought::Pasted}) {
-                    // A list takes no paste.
-                    if (how == Brought::Pasted && !Paste_Box(box)) continue;
-                    SCOPED_TRACE(Describe(layout, how));
-                    Enter_Number(box, layout, latin, how, true);
-                    EXPECT_EQ(Shown(box), latin_shown);
-                    Put_Back(box, held);
-                }
+            // A list takes no paste, and finds the same entry with its list open, on every
+            // keyboard.
+            const struct {
+                L Layout;
+                Brought How;
+            } ways[] = {
+                {L::Arabic_Digits, Brought::Typed},
+                {L::Arabic_Digits, Brought::Pasted},
+                {L::Persian, Brought::Typed},
+                {L::Persian, Brought::Pasted},
+                {L::US, Brought::Into_List_Opened_By_F4},
+                {L::Arabic_Digits, Brought::Into_List_Opened_By_F4},
+                {L::Persian, Brought::Into_List_Opened_By_F4},
+                {L::US, Brought::Into_List_Opened_By_Click},
+                {L::Arabic_Digits, Brought::Into_List_Opened_By_Click},
+                {L::Persian, Brought::Into_List_Opened_By_Click},
+            };
+            for (const auto& way : ways) {
+                const bool into_list = way.How == Brought::Into_List_Opened_By_F4 ||
+                                       way.How == Brought::Into_List_Opened_By_Click;
+                if (way.How == Brought::Pasted && !Paste_Box(box)) continue;
+                if (into_list && !list) continue;
+                SCOPED_TRACE(Describe(way.Layout, way.How));
+                from_elsewhere();
+                Enter_Number(box, way.Layout, latin, way.How, true);
+                EXPECT_EQ(Shown(box), latin_shown);
+                Put_Back(box, held);
             }
         }
         const QString typed = Digits_Of(L::Arabic_Digits, QStringLiteral("50"));

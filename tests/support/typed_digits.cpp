@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +11,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
+
+#include "real_display.h"
+#include "ui_test_support.h"
 
 QString Digits_Of(Keyboard::Layout layout, const QString& latin, bool decimal_point) {
     const char16_t zero = layout == Keyboard::Layout::Arabic_Digits ? u'\u0660'
@@ -68,18 +72,53 @@ void Paste_Number(QWidget* control, const QString& text) {
     Keyboard::Press(Qt::Key_V, Qt::ControlModifier);
 }
 
+void Type_Into_Open_List(QComboBox* combo, bool by_click, Keyboard::Layout layout,
+                         const QString& text) {
+    ASSERT_TRUE(Keyboard::Focus(combo));
+    // The open list finds its row by what is typed after the pause that ends the last search.
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    if (by_click)
+        ASSERT_TRUE(Real_Display::Click(combo));
+    else
+        Keyboard::Press(Qt::Key_F4);
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(Wait_Until([list] { return list->isVisible(); })) << "the list did not open";
+    const Keyboard::Layout before = Keyboard::Layout_In_Use();
+    Keyboard::Use_Layout(layout);
+    Keyboard::Type(text);
+    Keyboard::Use_Layout(before);
+    Keyboard::Press(Qt::Key_Return);
+    ASSERT_TRUE(Wait_Until([list] { return !list->isVisible(); })) << "the list stayed open";
+}
+
 void Enter_Number(QWidget* control, Keyboard::Layout layout, const QString& latin, Brought how,
                   bool decimal_point) {
     const QString digits = Digits_Of(layout, latin, decimal_point);
-    if (how == Brought::Typed)
-        Type_Number(control, layout, digits);
-    else
-        Paste_Number(control, digits);
+    switch (how) {
+        case Brought::Typed:
+            Type_Number(control, layout, digits);
+            break;
+        case Brought::Pasted:
+            Paste_Number(control, digits);
+            break;
+        case Brought::Into_List_Opened_By_F4:
+        case Brought::Into_List_Opened_By_Click: {
+            auto* combo = qobject_cast<QComboBox*>(control);
+            ASSERT_TRUE(combo && !combo->isEditable()) << "no list box";
+            Type_Into_Open_List(combo, how == Brought::Into_List_Opened_By_Click, layout, digits);
+            break;
+        }
+    }
 }
 
 std::string Describe(Keyboard::Layout layout, Brought how) {
     const char* keyboard = layout == Keyboard::Layout::Arabic_Digits ? "Arabic keyboard"
                            : layout == Keyboard::Layout::Persian     ? "Persian keyboard"
                                                                      : "US keyboard";
-    return std::string(keyboard) + (how == Brought::Typed ? ", typed" : ", pasted");
+    const char* way = how == Brought::Typed    ? ", typed"
+                      : how == Brought::Pasted ? ", pasted"
+                      : how == Brought::Into_List_Opened_By_F4
+                          ? ", typed into its list opened by F4"
+                          : ", typed into its list opened by a click";
+    return std::string(keyboard) + way;
 }

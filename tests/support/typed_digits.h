@@ -5,6 +5,7 @@
 
 #include "keyboard.h"
 
+class QComboBox;
 class QWidget;
 
 // The text with its digits 0-9 as the digit keys of the layout type them: the Arabic
@@ -19,8 +20,15 @@ void Type_Number(QWidget* control, Keyboard::Layout layout, const QString& text)
 // Pastes the text over what the control holds, by Ctrl+V, as staff paste a copied number.
 void Paste_Number(QWidget* control, const QString& text);
 
-// How staff bring a number into a box: typed on the keyboard, or pasted.
-enum class Brought { Typed, Pasted };
+// Opens the list of a combo box that is not editable by F4, or by a click on it, types the text
+// on the layout into the open list and picks the row it finds with Enter, as staff pick a number
+// from a list opened first; the list has closed then.
+void Type_Into_Open_List(QComboBox* combo, bool by_click, Keyboard::Layout layout,
+                         const QString& text);
+
+// How staff bring a number into a box: typed on the keyboard, pasted, or typed into the open
+// list of a list box, opened by F4 or a click (Type_Into_Open_List).
+enum class Brought { Typed, Pasted, Into_List_Opened_By_F4, Into_List_Opened_By_Click };
 // The number in Latin digits brought into the control in the layout's digits (Digits_Of).
 void Enter_Number(QWidget* control, Keyboard::Layout layout, const QString& latin, Brought how,
                   bool decimal_point = false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -8,6 +9,8 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +23,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
@@ -32,12 +36,17 @@
 #include <string>
 #include <vector>
 
+#include "core/module_lng.h"
 #include "keyboard.h"
 #include "qt_print.h"
 #include "real_display.h"
 #include "temp_data_root.h"
+#include "typed_digits.h"
 #include "ui_common/form_controls.h"
+#include "ui_common/form_sel_date_between2.h"
 #include "ui_common/form_ucscrollbar.h"
+#include "ui_common/launchers.h"
+#include "ui_common/ui_state.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -441,17 +450,18 @@ void Menu_Paste(QLineEdit* box) {
     menu->close();
 }
 
-void Drop_At_End(QLineEdit* box, const QString& text) {
+// Drags the text in over the box's end and drops it there. The drag comes in first: the
+// application hands a drop to the widget that took it. A box that refused the drag gets the
+// drop all the same, and then nothing may enter; false where the box refused either.
+bool Drop_At_End(QLineEdit* box, const QString& text) {
     QMimeData mime;
     mime.setText(text);
     const QPoint at(box->width() - 3, box->height() / 2);
-    // The drag comes in first: the application hands a drop to the widget that took it.
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(box, &enter);
-    ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(box, &drop);
-    EXPECT_TRUE(drop.isAccepted());
+    return enter.isAccepted() && drop.isAccepted();
 }
 
 // Each way a paste enters; the keys go to the control with the focus (for an editable combo box,
@@ -626,10 +636,10 @@ TEST(Controls, What_Staff_Paste_Enters_A_One_Line_Box_As_One_Edit) {
 
     // A drop lands as one line where it falls.
     plain->setText("0123789");
-    Sent_Texts sent = While(plain, [&] { Drop_At_End(plain, "\r\n456\r\n"); });
+    Sent_Texts sent = While(plain, [&] { EXPECT_TRUE(Drop_At_End(plain, "\r\n456\r\n")); });
     EXPECT_EQ(sent.Edited, QStringList{"0123789 456"});
     EXPECT_EQ(sent.Changed, QStringList{"0123789 456"});
-    sent = While(plain, [&] { Drop_At_End(plain, "0"); });
+    sent = While(plain, [&] { EXPECT_TRUE(Drop_At_End(plain, "0")); });
     EXPECT_EQ(sent.Edited, QStringList{"0123789 4560"});
 
     // The middle button pastes the selection where the platform keeps one (on the display),
@@ -724,7 +734,7 @@ TEST(Controls, A_Box_That_Holds_Lines_Keeps_Them) {
     EXPECT_EQ(sent.Edited, QStringList{stored + "then the filling"});
     EXPECT_EQ(note->text(), stored + "then the filling");
     note->setText("a\r\nb");
-    Drop_At_End(note, "\nc\n");
+    EXPECT_TRUE(Drop_At_End(note, "\nc\n"));
     EXPECT_EQ(note->text(), "a\r\nb c");
 }
 
@@ -990,11 +1000,12 @@ TEST(Controls, Digits_Of_Any_Script_Pasted_Into_A_Number_Box_Enter_As_Latin_Digi
 
     // A drop lands in Latin digits where it falls.
     kinds.Digits->setText("0123");
-    Sent_Texts sent = While(
-        kinds.Digits, [&] { Drop_At_End(kinds.Digits, QString::fromUtf16(u"\u0665\u0660")); });
+    Sent_Texts sent = While(kinds.Digits, [&] {
+        EXPECT_TRUE(Drop_At_End(kinds.Digits, QString::fromUtf16(u"\u0665\u0660")));
+    });
     EXPECT_EQ(sent.Edited, QStringList{"012350"});
     kinds.Free->setText("0123");
-    Drop_At_End(kinds.Free, QString::fromUtf16(u"\u0665"));
+    EXPECT_TRUE(Drop_At_End(kinds.Free, QString::fromUtf16(u"\u0665")));
     EXPECT_EQ(kinds.Free->text(), QString::fromUtf16(u"0123\u0665"));
 
     // The middle button, where the platform keeps a selection (on the display).
@@ -1017,4 +1028,138 @@ TEST(Controls, Digits_Of_Any_Script_Pasted_Into_A_Number_Box_Enter_As_Latin_Digi
     clipboard->setText(QString::fromUtf16(u"\u0665"));
     Keyboard::Press(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(kinds.Digits->text(), "0123");
+}
+
+namespace {
+
+// The box inside a spin, date or time box, that shows its text.
+QLineEdit* Text_Of(QAbstractSpinBox* spin) {
+    return spin->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Each way staff bring a text into a control without typing it: by the paste keys, a drop at
+// the end of its box, and the middle button where the platform keeps a selection (on the
+// display).
+struct Bring_Way {
+    const char* name;
+    std::function<void(QLineEdit* box, const QString& text)> bring;
+};
+std::vector<Bring_Way> Bring_Ways() {
+    std::vector<Bring_Way> ways = {
+        {"Ctrl+V",
+         [](QLineEdit*, const QString& text) {
+             QGuiApplication::clipboard()->setText(text);
+             Keyboard::Press(Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"Shift+Insert",
+         [](QLineEdit*, const QString& text) {
+             QGuiApplication::clipboard()->setText(text);
+             Keyboard::Press(Qt::Key_Insert, Qt::ShiftModifier);
+         }},
+        {"a drop", [](QLineEdit* box, const QString& text) { (void)Drop_At_End(box, text); }},
+    };
+    if (QGuiApplication::clipboard()->supportsSelection())
+        ways.push_back({"the middle button", [](QLineEdit* box, const QString& text) {
+                            QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+                            QTest::mouseClick(box, Qt::MiddleButton, Qt::NoModifier,
+                                              QPoint(box->width() / 2, box->height() / 2));
+                        }});
+    return ways;
+}
+
+}  // namespace
+
+// The date range's day boxes take a day from their calendars alone: a date pasted by its keys,
+// dropped, or pasted by the middle button (on the display) changes neither box, in the digits of
+// any script, a day February lacks too, in English and in Arabic; nor does a paste of 10,000
+// digits, or one with a break or a tab.
+TEST(Controls, The_Date_Ranges_Days_Take_Nothing_Pasted_Or_Dropped) {
+    Real_Display::Also_On_Display(240000);
+    Temp_Data_Root root;
+    Install_Shipped(root, QStringLiteral("lng"));
+    using L = Keyboard::Layout;
+    QStringList texts;
+    for (const L layout : {L::US, L::Arabic_Digits, L::Persian})
+        for (const char* day : {"2026/07/25", "2026/02/31"})
+            texts << Digits_Of(layout, QString::fromLatin1(day));
+    const QString arabic = Digits_Of(L::Arabic_Digits, QStringLiteral("2026/07/25"));
+    texts << arabic + "\n"
+          << "\r\n" + arabic << QString(arabic).replace('/', '\t')
+          << QString(10000, arabic.front());
+    const QDate first(2024, 3, 13), last(2028, 10, 16);
+    for (const char* code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        ASSERT_EQ(Module_LNG::LNG_Load(QString::fromLatin1(code)), 0);
+        When_Modal(
+            [&](QWidget* w) {
+                auto* range = static_cast<Form_Sel_Date_Between2*>(w);
+                range->Date_From->setDate(first);
+                range->Date_To->setDate(last);
+                for (QDateEdit* day : {range->Date_From, range->Date_To}) {
+                    const QString held = day->date().toString(Qt::ISODate);
+                    const QString shown = day->text();
+                    for (const Bring_Way& way : Bring_Ways()) {
+                        for (const QString& text : texts) {
+                            SCOPED_TRACE(day->objectName().toStdString() + ", " + way.name + ": " +
+                                         text.left(12).toStdString());
+                            ASSERT_TRUE(Keyboard::Focus(day));
+                            // As a paste over the whole date.
+                            day->selectAll();
+                            way.bring(Text_Of(day), text);
+                            EXPECT_EQ(day->date().toString(Qt::ISODate), held);
+                            EXPECT_EQ(day->text(), shown);
+                        }
+                    }
+                }
+                QTest::mouseClick(range->Label_Ok, Qt::LeftButton);
+            },
+            "Form_Sel_Date_Between2");
+        Module_Date::Pick_Date_Range(QString(), QString());
+        EXPECT_EQ(Ui_State().Selected_Date_From, "2024/03/13");
+        EXPECT_EQ(Ui_State().Selected_Date_To, "2028/10/16");
+    }
+}
+
+// What staff bring into a box that reads a number, a spin box and a time box, 10,000 digits long
+// or with a break or a tab, enters at once as the box takes it by every way in: a box as one
+// line in Latin digits, a spin or time box as its own check takes it or refuses it.
+TEST(Controls, A_Long_Or_Broken_Number_Enters_As_Its_Box_Takes_It) {
+    Real_Display::Also_On_Display(240000);
+    Number_Kinds kinds;
+    kinds.Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&kinds.Window));
+    const QString long_arabic(10000, QChar(u'\u0665'));
+    const struct {
+        QWidget* control;
+        QString text, shown;
+    } cases[] = {
+        {kinds.Digits, long_arabic, QString(10000, '5')},
+        {kinds.Digits, QString::fromUtf16(u"\u0664\n\u0662"), "4 2"},
+        {kinds.Digits, QString::fromUtf16(u"\u0664\t\u0662"), "4\t2"},
+        {kinds.Count, long_arabic, "7"},
+        {kinds.Count, QString::fromUtf16(u"\u0664\n\u0662"), "7"},
+        {kinds.Count, QString::fromUtf16(u"\u0664\t\u0662"), "7"},
+        {kinds.Time, long_arabic, "09:30:15"},
+        {kinds.Time, QString::fromUtf16(u"\u0661\u0661:\u0660\u0660:\u0660\u0665\n"), "09:30:15"},
+        {kinds.Time, QString::fromUtf16(u"\u0661\u0661:\u0660\u0660\t:\u0660\u0665"), "09:30:15"},
+    };
+    for (const Bring_Way& way : Bring_Ways()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + " " + c.control->metaObject()->className() + " " +
+                         c.text.left(12).toStdString());
+            kinds.Digits->setText("");
+            kinds.Count->setValue(7);
+            kinds.Time->setTime(QTime(9, 30, 15));
+            ASSERT_TRUE(Keyboard::Focus(c.control));
+            auto* spin = qobject_cast<QAbstractSpinBox*>(c.control);
+            if (spin) spin->selectAll();
+            QLineEdit* box = spin ? Text_Of(spin) : kinds.Digits;
+            QElapsedTimer clock;
+            clock.start();
+            way.bring(box, c.text);
+            EXPECT_LT(clock.elapsed(), 3000);
+            const QString shown = Number_Kinds::Shown(c.control);
+            EXPECT_TRUE(shown == c.shown) << shown.size() << " " << shown.left(12).toStdString();
+        }
+    }
 }

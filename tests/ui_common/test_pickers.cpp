@@ -27,6 +27,7 @@
 #include "real_display.h"
 #include "temp_data_root.h"
 #include "typed_dates.h"
+#include "ui_common/form_controls.h"
 #include "ui_common/form_inputbox.h"
 #include "ui_common/form_msg.h"
 #include "ui_common/form_sel_date.h"
@@ -126,6 +127,22 @@ TEST(Input_Box, A_Note_With_Lines_Comes_Back_As_Written) {
     });
     EXPECT_EQ(Module_Fun::Show_Input_Box(&owner, "Note,", "X", "-cancel-", "Arrived early"),
               written);
+
+    // A box that reads decimals takes the editor's digits of any script as typing enters them,
+    // the lines kept.
+    On<Form_InputBox>([&](Form_InputBox* box) {
+        QString opened;
+        Add_In_Next_Text_Editor(QString::fromUtf16(u"\n\u06F1\u06F2\u066B\u06F5 or \u0669%"),
+                                opened);
+        QTest::mouseClick(box->Image_Pen, Qt::LeftButton);
+        ASSERT_TRUE(Wait_Until([&] { return box->Text_Input->text() != "-7"; }));
+        EXPECT_EQ(box->Text_Input->text(), "-7\n12.5 or 9%");
+        ASSERT_TRUE(Keyboard::Focus(box->Text_Input));
+        Keyboard::Press(Qt::Key_Return);
+    });
+    EXPECT_EQ(Module_Fun::Show_Input_Box(&owner, "Discount,", "X", "-cancel-", "-7", "Input", "Ok",
+                                         "Cancel", 73, Module_Fun::Box_Reads::Decimals),
+              "-7\n12.5 or 9%");
 }
 
 TEST(Text_Editor, Save_Escape_Close_And_Limit) {

@@ -764,6 +764,35 @@ TEST_F(Visit_Window, Digits_Of_The_Arabic_And_Persian_Keyboards_Are_Stored_As_La
     });
 }
 
+// The next appointment's length, 15, picked from its list by the number typed, on every keyboard,
+// in English and in Arabic, with the list closed or opened by F4 or a click and left with Enter:
+// the length typed is the one shown and stored.
+TEST_F(Visit_Window, The_Length_Typed_Into_Its_List_Is_Stored) {
+    using L = Keyboard::Layout;
+    Class_Patient_Info& r = Patient(Slot);
+    r.Set_Visit_Next(V, "2024/05/08");
+    r.Set_Visit_Next_Time(V, "09:00:00");
+    for (const bool arabic : {false, true}) {
+        if (arabic) Use_Language({});
+        for (const L layout : {L::US, L::Arabic_Digits, L::Persian}) {
+            for (const Brought how : {Brought::Typed, Brought::Into_List_Opened_By_F4,
+                                      Brought::Into_List_Opened_By_Click}) {
+                SCOPED_TRACE(std::string(arabic ? "Arabic, " : "English, ") +
+                             Describe(layout, how));
+                r.Set_Visit_Next_Period(V, "15");
+                Form_Patient_Visit w;
+                Open(w);
+                ASSERT_EQ(w.Combo_Next_Per->currentText(), "15");
+                Enter_Number(w.Combo_Next_Per, layout, "45", how);
+                EXPECT_EQ(w.Combo_Next_Per->currentText(), "45");
+                w.Save_Click();
+                EXPECT_FALSE(w.isVisible());
+                EXPECT_EQ(r.Get_Visit_Next_Period(V), "45");
+            }
+        }
+    }
+}
+
 // A payment with the decimal separator of the Arabic keyboards is the decimal it shows; one
 // with their thousands separator, or a day count with a decimal separator, is refused as the
 // same text in Latin digits and "," is: nothing is stored but what is shown.
