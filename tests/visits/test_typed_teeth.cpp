@@ -110,6 +110,12 @@ class Typed_Teeth : public Visits_Test {
         Click_Into(h.Note, h.Note);
         Click_Into(h.Combo->lineEdit(), h.Combo);
     }
+    // Ann's agreement "Fill", stored, with no teeth.
+    void Store_Agreement_Fill() {
+        ASSERT_TRUE(Patient(Ann).Add_New_Deal("d1", "Fill", "", "2024/05/01", "", "100", "0", ""));
+        ASSERT_EQ(Module_DB::Write_Patient_File("7301", true, "id_change"),
+                  Module_DB::Save_Result::Stored);
+    }
     int Ann = 0;
 };
 
@@ -482,9 +488,7 @@ TEST_F(Typed_Teeth, Ctrl_And_Alt_Keys_Complete_Nothing_In_The_Procedure_Box) {
 // picker that closed while a digit key was down does nothing with that key as it comes up.
 TEST_F(Typed_Teeth, A_Key_Whose_Press_Another_Window_Saw_Does_Nothing_As_It_Comes_Up) {
     Real_Display::Also_On_Display(120000);
-    ASSERT_TRUE(Patient(Ann).Add_New_Deal("d1", "Fill", "", "2024/05/01", "", "100", "0", ""));
-    ASSERT_EQ(Module_DB::Write_Patient_File("7301", true, "id_change"),
-              Module_DB::Save_Result::Stored);
+    ASSERT_NO_FATAL_FAILURE(Store_Agreement_Fill());
     QStringList shown;
     Script.Then("Form_Patient_Deal", [&](QWidget* window) {
         auto* w = static_cast<Form_Patient_Deal*>(window);
@@ -626,9 +630,7 @@ TEST_F(Typed_Teeth, Numbers_Typed_At_Speed_Are_Stored_With_The_Name_As_Shown) {
 // 2 and the 4 whose number the picker cut off tick nothing. New and existing agreements.
 TEST_F(Typed_Teeth, The_Name_Chosen_In_The_Picker_Stays_Through_The_Next_Number) {
     Real_Display::Also_On_Display(240000);
-    ASSERT_TRUE(Patient(Ann).Add_New_Deal("d1", "Fill", "", "2024/05/01", "", "100", "0", ""));
-    ASSERT_EQ(Module_DB::Write_Patient_File("7301", true, "id_change"),
-              Module_DB::Save_Result::Stored);
+    ASSERT_NO_FATAL_FAILURE(Store_Agreement_Fill());
     for (const bool existing : {true, false}) {
         SCOPED_TRACE(existing ? "existing agreement" : "new agreement");
         Script.Then("Form_Patient_Deal", [&](QWidget* window) {
@@ -729,9 +731,7 @@ TEST_F(Typed_Teeth, A_Waiting_Digit_Is_Dropped_When_The_Box_Is_Set_Otherwise) {
 // agreement, the agreement closed while a digit is down and the digit let go in another window.
 TEST_F(Typed_Teeth, A_Digit_Outlives_Its_Window_Harmlessly) {
     Real_Display::Also_On_Display(240000);
-    ASSERT_TRUE(Patient(Ann).Add_New_Deal("d1", "Fill", "", "2024/05/01", "", "100", "0", ""));
-    ASSERT_EQ(Module_DB::Write_Patient_File("7301", true, "id_change"),
-              Module_DB::Save_Result::Stored);
+    ASSERT_NO_FATAL_FAILURE(Store_Agreement_Fill());
     Script.Then("Form_Patient_Deal", [&](QWidget* window) {
         auto* w = static_cast<Form_Patient_Deal*>(window);
         ASSERT_TRUE(Ready(w, w->Combo_Proc));
@@ -767,9 +767,7 @@ TEST_F(Typed_Teeth, A_Digit_Outlives_Its_Window_Harmlessly) {
 // and type nothing into its box. (Offscreen only: on the display the picker would have to close
 // while the key is still down, and a new key stops the display's repetition.)
 TEST_F(Typed_Teeth, Keypad_Plus_Held_Down_Opens_One_Picker_And_Types_Nothing_There) {
-    ASSERT_TRUE(Patient(Ann).Add_New_Deal("d1", "Fill", "", "2024/05/01", "", "100", "0", ""));
-    ASSERT_EQ(Module_DB::Write_Patient_File("7301", true, "id_change"),
-              Module_DB::Save_Result::Stored);
+    ASSERT_NO_FATAL_FAILURE(Store_Agreement_Fill());
     int pickers = 0;
     Script.Then("Form_Patient_Deal", [&](QWidget* window) {
         auto* w = static_cast<Form_Patient_Deal*>(window);
