@@ -15,9 +15,14 @@
 Modal_Script::Modal_Script(Unasked_Box unasked) : Unasked(unasked), Timer(new QTimer) {
     QObject::connect(Timer, &QTimer::timeout, [this] { Tick(); });
     Timer->start(5);
+    Await_Windows(this, [this](const QWidget* w) {
+        return !Queue.empty() && w->inherits(Queue.front().Class_Name.constData()) &&
+               !Queue.front().Before->Contains(w);
+    });
 }
 
 Modal_Script::~Modal_Script() {
+    Stop_Awaiting(this);
     delete Timer;
 }
 

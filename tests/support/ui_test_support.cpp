@@ -26,6 +26,8 @@
 #include <QToolTip>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
+#include <utility>
 
 #include "temp_data_root.h"
 #include "ui_common/form_text.h"
@@ -138,6 +140,29 @@ QString Not_Shown_Whole(QWidget* window) {
     return {};
 }
 
+namespace {
+
+QList<std::pair<const void*, std::function<bool(const QWidget*)>>>& Awaiting() {
+    static QList<std::pair<const void*, std::function<bool(const QWidget*)>>> watchers;
+    return watchers;
+}
+
+}  // namespace
+
+void Await_Windows(const void* watcher, std::function<bool(const QWidget*)> awaits) {
+    Awaiting().append({watcher, std::move(awaits)});
+}
+
+void Stop_Awaiting(const void* watcher) {
+    Awaiting().removeIf([watcher](const auto& w) { return w.first == watcher; });
+}
+
+bool Awaited(const QWidget* window) {
+    for (const auto& w : Awaiting())
+        if (w.second(window)) return true;
+    return false;
+}
+
 Shown_Before::Shown_Before() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || w->windowModality() == Qt::NonModal) continue;
@@ -167,8 +192,12 @@ void When_Modal(std::function<void(QWidget*)> action, const char* class_name) {
     const QByteArray wanted = class_name ? QByteArray(class_name) : QByteArray();
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     bool gave_up = false;
+    Await_Windows(timer, [wanted, before](const QWidget* w) {
+        return (wanted.isEmpty() || w->inherits(wanted)) && !before->Contains(w);
+    });
     QObject::connect(timer, &QTimer::timeout, timer, [=]() mutable {
         const auto done = [&] {
+            Stop_Awaiting(timer);
             timer->stop();
             timer->deleteLater();
             delete clock;
@@ -196,6 +225,7 @@ void When_Modal(std::function<void(QWidget*)> action, const char* class_name) {
             else
                 ADD_FAILURE() << "no modal window " << wanted.constData() << " appeared";
             gave_up = true;
+            Stop_Awaiting(timer);
             // Whatever waits for the window is closed too, the topmost first, so each
             // waiting caller returns and the test ends with its failure.
             for (QWidget* open = w; open && open->isVisible();

@@ -39,6 +39,13 @@ inline bool Shown_Whole(QWidget* window) {
 // any window shows, so every paint since a window showed is known.
 void Watch_Window_Paints();
 
+// The windows a watcher waits for, each watcher known by its key while it waits: another
+// watcher leaves such a window to it (the reader of the next pop-up leaves the window a test
+// asked When_Modal or its script to drive).
+void Await_Windows(const void* watcher, std::function<bool(const QWidget*)> awaits);
+void Stop_Awaiting(const void* watcher);
+bool Awaited(const QWidget* window);
+
 // Runs the action on the first visible modal window of that class (any class for nullptr)
 // to open after the call, once it stands whole on the screen (Shown_Whole). A window that does
 // not within 15 s fails the test: every modal window then open is closed, and so is the awaited
