@@ -730,6 +730,10 @@ void Form_Patient_Visit::Next_Date_Changed() {
 void Form_Patient_Visit::Days_Changed() {
     if (In_Days) return;
     In_Days = true;
+    // A count staff type makes the visit an appointment before the reminder of a holiday shows:
+    // the mode tick, which runs while the reminder is read, clears the count of a visit without.
+    if (QApplication::focusWidget() == Text_Next_After && !Filling)
+        Option_Appointment->setChecked(true);
     const QString next = Visit_Editor::Next_Date_After(Label_Date->text(), Text_Next_After->text());
     if (!next.isEmpty()) {
         if (next != Label_Next_Date->text()) {
@@ -748,8 +752,6 @@ void Form_Patient_Visit::Days_Changed() {
                     3);
         }
     }
-    if (QApplication::focusWidget() == Text_Next_After && !Filling)
-        Option_Appointment->setChecked(true);
     In_Days = false;
 }
 

@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QTest>
 #include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
@@ -220,8 +219,9 @@ class Own_Direction : public Presc_Test {
         w->LoadDefaultPatientInfo();
         w->LoadPersc(lines);
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        EXPECT_TRUE(QTest::qWaitFor([&w] { return !w->Timer1->isActive(); }));
+        // Read as the user sees it: its page drawn, the window laid out and painted after.
+        EXPECT_TRUE(Wait_Until([&w] { return !w->Timer1->isActive() && Shown_Whole(w.get()); }))
+            << Not_Shown_Whole(w.get()).toStdString();
         return w;
     }
     // What the page window shows of the page.
@@ -323,7 +323,8 @@ TEST_F(Own_Direction, The_Picker_Rows_Show_Each_Text_In_Its_Own_Direction) {
         Form_Presc_All picker;
         picker.Load_All("30", "50", "", Slot);
         picker.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+        ASSERT_TRUE(Wait_Until([&picker] { return Shown_Whole(&picker); }))
+            << Not_Shown_Whole(&picker).toStdString();
         Save_Screenshot(
             &picker, arabic ? "presc_picker_own_direction_rtl" : "presc_picker_own_direction_en");
         Med_Rows_Frame* frame = picker.Picture_Frame;
@@ -378,7 +379,9 @@ TEST_F(Own_Direction, Message_Boxes_Show_Their_Buttons_Whole) {
             if (Real_Display::On_Display()) {
                 EXPECT_FALSE(b->icon().isNull());
             }
-            // The caption's ink: what changes when it is drawn in no colour at all.
+            // The caption's ink: what changes when it is drawn in no colour at all. That holds
+            // only where the button draws the rest alike each time; a box read before it was
+            // first painted draws its pictures otherwise the first time.
             const QImage with = b->grab().toImage();
             const QPalette kept = b->palette();
             QPalette none = kept;
@@ -386,6 +389,7 @@ TEST_F(Own_Direction, Message_Boxes_Show_Their_Buttons_Whole) {
             b->setPalette(none);
             const QImage without = b->grab().toImage();
             b->setPalette(kept);
+            ASSERT_TRUE(b->grab().toImage() == with) << "the button draws otherwise each time";
             QRect caption;
             for (int y = 0; y < with.height(); ++y)
                 for (int x = 0; x < with.width(); ++x)

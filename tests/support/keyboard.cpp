@@ -726,18 +726,20 @@ bool Wait_For_Modal() {
     return false;
 }
 
-// Once the window in front has changed, the program runs until it shows and has done what it
-// does on coming in front (a focus it gives from its loop), as a user sees it before typing;
-// keys into the same window go on at once.
+// Once the window in front has changed, the program runs until it stands whole on the screen
+// (Shown_Whole) and has done what it does on coming in front (a focus it gives from its loop),
+// as a user sees it before typing; keys into the same window go on at once. A window in front
+// that does not stand whole within 5 s fails the test, its keys unsent.
 bool Ready_For_Keys() {
     if (!Wait_For_Modal()) return false;
     if (Front() != Typed_Front || Focus_Window_Changes() != Typed_Changes) {
-        if (QWidget* front = Front())
-            (void)Wait_Until(
-                [front = QPointer<QWidget>(front)] {
-                    return !front || !front->windowHandle() || front->windowHandle()->isExposed();
-                },
-                5000);
+        const QPointer<QWidget> front = Front();
+        const auto seen = [&front] { return !front || !front->isVisible() || Shown_Whole(front); };
+        if (!Wait_Until(seen, 5000) && !seen()) {
+            ADD_FAILURE() << "the window " << Name_Of(front).toStdString() << " in front "
+                          << Not_Shown_Whole(front).toStdString() << " (5 s) for its keys";
+            return false;
+        }
         QTest::qWait(1);
         if (!Wait_For_Modal()) return false;
         Note_Front();

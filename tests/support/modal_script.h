@@ -14,13 +14,13 @@
 class QTimer;
 class QWidget;
 
-// Drives the modal windows a test opens. Each modal window gets the next action queued for
-// its class, the first to open after the action was queued: a window up since before then is
-// the test's own to drive, neither taken nor closed. The actions run after the driver's turn,
-// so one may open further windows, and a window is left alone while its action runs. A
-// message box nobody queued an action for is read into Messages and closed, with its first
-// button or as by Escape. A window nobody handles fails the test after 10 s and is closed, so
-// a test cannot hang.
+// Drives the modal windows a test opens, each once it stands whole on the screen (Shown_Whole).
+// Each modal window gets the next action queued for its class, the first to open after the
+// action was queued: a window up since before then is the test's own to drive, neither taken
+// nor closed. The actions run after the driver's turn, so one may open further windows, and a
+// window is left alone while its action runs. A message box nobody queued an action for is read
+// into Messages and closed, with its first button or as by Escape. A window nobody handles, or
+// that never stands whole, fails the test after 10 s and is closed, so a test cannot hang.
 class Modal_Script {
   public:
     enum class Unasked_Box { First_Button, Reject };
@@ -37,7 +37,8 @@ class Modal_Script {
     QStringList Titles() const;
 
     QList<Shown> Messages;
-    // Sees every modal window on top before the driver acts on it (a fixture's records).
+    // Sees every modal window on top, once it stands whole, before the driver acts on it (a
+    // fixture's records).
     std::function<void(QWidget*)> Watch;
 
   private:

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -145,6 +146,10 @@ QList<QWidget*> Shown_Popups() {
 
 bool Look_At_Next_Popup(const std::function<void()>& show,
                         const std::function<void(QWidget* popup)>& look) {
+    // What the program has queued (a window coming back in front as the last pop-up closed,
+    // which takes a tip away) is done before the next pop-up shows, as between a user's moves:
+    // the pop-up is read once it stands whole, a turn of the program's loop later.
+    QCoreApplication::processEvents();
     // A tip still fading out would pass for the next one.
     QToolTip::hideText();
     Wait_Until([] { return !QToolTip::isVisible(); }, 2000);
@@ -153,7 +158,9 @@ bool Look_At_Next_Popup(const std::function<void()>& show,
     QTimer poll;
     const auto take = [&] {
         for (QWidget* w : Shown_Popups()) {
-            if (before.contains(w) || seen) continue;
+            // Read as it stands on the screen; a window the test asked another watcher to
+            // drive is not the pop-up to read.
+            if (before.contains(w) || seen || Awaited(w) || !Shown_Whole(w)) continue;
             poll.stop();
             look(w);
             seen = true;

@@ -29,8 +29,9 @@ QString Popup_Fault(QWidget* popup, Qt::LayoutDirection wanted);
 QList<QWidget*> Shown_Popups();
 
 // Runs show, which brings up a pop-up (at once or inside a modal loop of its own), hands the
-// first pop-up that was not up before to look and closes it as staff would leave it: a menu or
-// list goes, a dialog is cancelled. False when none showed within 5 s.
+// first pop-up that was not up before to look, once it stands whole on the screen (Shown_Whole),
+// and closes it as staff would leave it: a menu or list goes, a dialog is cancelled. A window
+// another watcher awaits (Awaited) is left to it. False when none showed within 5 s.
 bool Look_At_Next_Popup(const std::function<void()>& show,
                         const std::function<void(QWidget* popup)>& look);
 

@@ -9,6 +9,7 @@
 
 #include "keyboard.h"
 #include "ui_common/form_controls.h"
+#include "ui_test_support.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("VOSTRIKA_FIXTURES"))
         qputenv("VOSTRIKA_FIXTURES", VOSTRIKA_FIXTURES_DIR);
     QApplication app(argc, argv);
+    // The watchers hand a test a window once it is painted since it showed: every paint counts.
+    Watch_Window_Paints();
     // The windows under test keep their boxes to one line and their number boxes to Latin
     // digits, their menus and lists read in the language's direction and their buttons show
     // their captions whole, as the program does.

@@ -6,19 +6,28 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QHash>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QList>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolTip>
+#include <QWidget>
+#include <QWindow>
+#include <functional>
+#include <utility>
 
 #include "temp_data_root.h"
 #include "ui_common/form_text.h"
@@ -32,7 +41,127 @@ void Close_Modal(QWidget* w) {
         w->close();
 }
 
+// When Qt last painted each window on its screen since the window was last shown, and when a
+// layout last moved something in it. Qt paints a window as it hands the window its update
+// request, or the window's platform window an expose event, while that is exposed; a picture
+// taken of a widget (grab, render) is painted off the screen and is no sign of the window.
+class Window_Paints : public QObject {
+  public:
+    using QObject::QObject;
+    // Painted since it was shown, and since its layouts last moved anything.
+    bool Painted(const QWidget* window) const {
+        return Last_Paint.value(window) > Last_Move.value(window);
+    }
+    bool Moved_Since_Shown(const QWidget* window) const { return Last_Move.contains(window); }
+    void Note_Move(const QWidget* window) { Last_Move.insert(window, ++Clock); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Hide:
+                if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                    Last_Paint.remove(watched);
+                    Last_Move.remove(watched);
+                }
+                break;
+            case QEvent::UpdateRequest:
+            case QEvent::Expose:
+                if (watched->isWidgetType())
+                    Note_Paint(static_cast<QWidget*>(watched));
+                else if (watched->isWindowType())
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (w->windowHandle() == watched) Note_Paint(w);
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    void Note_Paint(QWidget* window) {
+        const QWindow* handle = window->windowHandle();
+        if (window->isWindow() && window->isVisible() && window->updatesEnabled() && handle &&
+            handle->isExposed())
+            Last_Paint.insert(window, ++Clock);
+    }
+    // A window gone while shown stays listed; shown again, a new one at its place is new.
+    QHash<const QObject*, quint64> Last_Paint, Last_Move;
+    quint64 Clock = 0;
+};
+
+Window_Paints* Paints = nullptr;
+
+// Does the layouts of the window that Qt has still to do, as the requests it posted for them
+// would do them: a layout keeps no sign of being out of date but its own activate(). The
+// innermost go first, since what they place changes what the layouts around them place.
+// Whether that moved or resized anything in the window.
+bool Finish_Layouts(QWidget* window) {
+    QList<QWidget*> widgets{window};
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->window() == window) widgets << w;
+    QList<QRect> before;
+    for (const QWidget* w : widgets) before << w->geometry();
+    bool redone = false;
+    for (int pass = 0; pass < 10; ++pass) {
+        bool again = false;
+        // Children come after their parents in the list.
+        for (auto w = widgets.crbegin(); w != widgets.crend(); ++w)
+            if ((*w)->layout() && (*w)->isVisible() && (*w)->layout()->activate()) again = true;
+        if (!again) break;
+        redone = true;
+    }
+    if (!redone) return false;
+    for (qsizetype i = 0; i < widgets.size(); ++i)
+        if (widgets[i]->geometry() != before[i]) return true;
+    return false;
+}
+
 }  // namespace
+
+void Watch_Window_Paints() {
+    if (Paints || !qApp) return;
+    Paints = new Window_Paints(qApp);
+    qApp->installEventFilter(Paints);
+}
+
+QString Not_Shown_Whole(QWidget* window) {
+    Watch_Window_Paints();
+    if (!window || !window->isVisible()) return QStringLiteral("is not shown");
+    const QWindow* handle = window->windowHandle();
+    if (!handle || !handle->isExposed()) return QStringLiteral("is not exposed on its screen");
+    // What the layouts move is painted anew after them.
+    if (Finish_Layouts(window)) Paints->Note_Move(window);
+    if (!Paints->Painted(window))
+        return Paints->Moved_Since_Shown(window)
+                   ? QStringLiteral("has not been painted on its screen since it was laid out")
+                   : QStringLiteral("has not been painted on its screen since it was shown");
+    return {};
+}
+
+namespace {
+
+QList<std::pair<const void*, std::function<bool(const QWidget*)>>>& Awaiting() {
+    static QList<std::pair<const void*, std::function<bool(const QWidget*)>>> watchers;
+    return watchers;
+}
+
+}  // namespace
+
+void Await_Windows(const void* watcher, std::function<bool(const QWidget*)> awaits) {
+    Awaiting().append({watcher, std::move(awaits)});
+}
+
+void Stop_Awaiting(const void* watcher) {
+    Awaiting().removeIf([watcher](const auto& w) { return w.first == watcher; });
+}
+
+bool Awaited(const QWidget* window) {
+    for (const auto& w : Awaiting())
+        if (w.second(window)) return true;
+    return false;
+}
 
 Shown_Before::Shown_Before() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -63,8 +192,12 @@ void When_Modal(std::function<void(QWidget*)> action, const char* class_name) {
     const QByteArray wanted = class_name ? QByteArray(class_name) : QByteArray();
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     bool gave_up = false;
+    Await_Windows(timer, [wanted, before](const QWidget* w) {
+        return (wanted.isEmpty() || w->inherits(wanted)) && !before->Contains(w);
+    });
     QObject::connect(timer, &QTimer::timeout, timer, [=]() mutable {
         const auto done = [&] {
+            Stop_Awaiting(timer);
             timer->stop();
             timer->deleteLater();
             delete clock;
@@ -79,14 +212,20 @@ void When_Modal(std::function<void(QWidget*)> action, const char* class_name) {
             if (match) Close_Modal(w);
             return;
         }
-        if (match) {
+        const QString unseen = match ? Not_Shown_Whole(w) : QString();
+        if (match && unseen.isEmpty()) {
             done();
             action(w);
             return;
         }
         if (clock->elapsed() > 15000) {
-            ADD_FAILURE() << "no modal window " << wanted.constData() << " appeared";
+            if (match)
+                ADD_FAILURE() << "the modal window " << w->metaObject()->className() << " "
+                              << unseen.toStdString() << " (15 s)";
+            else
+                ADD_FAILURE() << "no modal window " << wanted.constData() << " appeared";
             gave_up = true;
+            Stop_Awaiting(timer);
             // Whatever waits for the window is closed too, the topmost first, so each
             // waiting caller returns and the test ends with its failure.
             for (QWidget* open = w; open && open->isVisible();

@@ -25,10 +25,31 @@ class Shown_Before : public QObject {
     QList<QPointer<QWidget>> Windows;
 };
 
+// A test looks at a window as a user does, once it stands on the screen: shown, exposed, every
+// layout in it done, and painted on the screen since it was last shown (a window shown again is
+// new) and since its layouts last moved anything. "" when the window stands so, else what it
+// lacks. A layout Qt has still to do is done here, as the request Qt posted for it would do it.
+// Every watcher that hands a test a window, and the keyboard before it types into one, waits
+// for this.
+QString Not_Shown_Whole(QWidget* window);
+inline bool Shown_Whole(QWidget* window) {
+    return Not_Shown_Whole(window).isEmpty();
+}
+// Starts noting the windows that Qt paints on their screen; the test program does it before
+// any window shows, so every paint since a window showed is known.
+void Watch_Window_Paints();
+
+// The windows a watcher waits for, each watcher known by its key while it waits: another
+// watcher leaves such a window to it (the reader of the next pop-up leaves the window a test
+// asked When_Modal or its script to drive).
+void Await_Windows(const void* watcher, std::function<bool(const QWidget*)> awaits);
+void Stop_Awaiting(const void* watcher);
+bool Awaited(const QWidget* window);
+
 // Runs the action on the first visible modal window of that class (any class for nullptr)
-// to open after the call, once it is up. A window that does not show within 15 s fails the
-// test: every modal window then open is closed, and so is the awaited one if it shows later
-// in the test, so the test cannot hang.
+// to open after the call, once it stands whole on the screen (Shown_Whole). A window that does
+// not within 15 s fails the test: every modal window then open is closed, and so is the awaited
+// one if it shows later in the test, so the test cannot hang.
 void When_Modal(std::function<void(QWidget*)> action, const char* class_name = nullptr);
 
 // Answers a file or folder dialog with the path as a user types it into its name box and

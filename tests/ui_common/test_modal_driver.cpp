@@ -4,11 +4,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "keyboard.h"
 #include "modal_script.h"
@@ -96,6 +101,141 @@ TEST(Modal_Driver, A_Watcher_Takes_The_Window_That_Opens_After_It_Started) {
     EXPECT_EQ(taken, (QStringList{"box", "box"}));
 }
 
+namespace {
+
+// The watchers that hand a test its next modal window of a class: the script's own is made for
+// the case, since a script fails a modal window nobody queued anything for.
+struct Watcher {
+    const char* Name;
+    void (*Start)(std::unique_ptr<Modal_Script>& script, std::function<void(QWidget*)> action);
+};
+const Watcher Watchers[] = {
+    {"Modal_Script",
+     [](std::unique_ptr<Modal_Script>& script, std::function<void(QWidget*)> action) {
+         if (!script) script = std::make_unique<Modal_Script>();
+         script->Then("QDialog", std::move(action));
+     }},
+    // Last: a watcher that gave up closes the windows of the rest of the test.
+    {"When_Modal",
+     [](std::unique_ptr<Modal_Script>&, std::function<void(QWidget*)> action) {
+         When_Modal(std::move(action), "QDialog");
+     }},
+};
+
+// Runs the hook on each event of the type that reaches the object; a hook that gives true keeps
+// the event from it.
+class Event_Hook : public QObject {
+  public:
+    Event_Hook(QObject* watched, QEvent::Type type, std::function<bool()> hook)
+        : Type(type), Hook(std::move(hook)) {
+        watched->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == Type && Hook(); }
+
+  private:
+    QEvent::Type Type;
+    std::function<bool()> Hook;
+};
+
+}  // namespace
+
+// A window that shows before it can be painted (its updates held back, as a busy machine holds
+// back its first paint) is handed over only once it has been painted, each time it shows.
+TEST(Modal_Driver, A_Watcher_Hands_Over_A_Window_Once_It_Is_Painted_Since_It_Showed) {
+    for (const Watcher& watcher : Watchers) {
+        SCOPED_TRACE(watcher.Name);
+        std::unique_ptr<Modal_Script> script;
+        QDialog window;
+        int paints = 0;
+        const Event_Hook painted(&window, QEvent::Paint, [&paints] {
+            ++paints;
+            return false;
+        });
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(again ? "shown again" : "shown");
+            window.setUpdatesEnabled(false);
+            int paints_held = -1;
+            QTimer::singleShot(300, &window, [&] {
+                paints_held = paints;
+                window.setUpdatesEnabled(true);
+            });
+            bool acted = false;
+            watcher.Start(script, [&](QWidget* w) {
+                acted = true;
+                EXPECT_GE(paints_held, 0) << "handed over before it could be painted";
+                EXPECT_GT(paints, paints_held);
+                static_cast<QDialog*>(w)->reject();
+            });
+            window.exec();
+            EXPECT_TRUE(acted);
+        }
+    }
+}
+
+// A window whose layout Qt has yet to do once it is painted is handed over laid out, and painted
+// after.
+TEST(Modal_Driver, A_Watcher_Hands_Over_A_Window_Laid_Out_And_Painted_After) {
+    for (const Watcher& watcher : Watchers) {
+        SCOPED_TRACE(watcher.Name);
+        std::unique_ptr<Modal_Script> script;
+        QDialog window;
+        auto* label = new QLabel(QStringLiteral("Short"), &window);
+        (new QVBoxLayout(&window))->addWidget(label);
+        // The caption grows as the window is first painted, and Qt's request to lay the window
+        // out anew stays queued behind the watcher's look.
+        const QString grown = QStringLiteral("A caption long enough to widen the window");
+        const Event_Hook grows(&window, QEvent::Paint, [label, &grown] {
+            label->setText(grown);
+            return false;
+        });
+        int requests = 0, label_paints = 0, paints_at_resize = -1;
+        const Event_Hook queued(&window, QEvent::LayoutRequest, [&requests] {
+            ++requests;
+            return true;
+        });
+        const Event_Hook painted(label, QEvent::Paint, [&label_paints] {
+            ++label_paints;
+            return false;
+        });
+        const Event_Hook resized(label, QEvent::Resize, [&] {
+            paints_at_resize = label_paints;
+            return false;
+        });
+        bool acted = false;
+        watcher.Start(script, [&](QWidget* w) {
+            acted = true;
+            EXPECT_GE(label->width(), label->sizeHint().width());
+            EXPECT_GT(label_paints, paints_at_resize) << "not painted since it was laid out";
+            static_cast<QDialog*>(w)->reject();
+        });
+        window.exec();
+        EXPECT_TRUE(acted);
+        EXPECT_GT(requests, 0);
+    }
+}
+
+// A window that never stands whole on the screen fails the test after the watcher's time,
+// saying what it lacks, and is closed; the action never runs.
+TEST(Modal_Driver, A_Window_Never_Painted_Fails_The_Test_And_Is_Closed) {
+    for (const Watcher& watcher : Watchers) {
+        SCOPED_TRACE(watcher.Name);
+        std::unique_ptr<Modal_Script> script;
+        QDialog window;
+        window.setUpdatesEnabled(false);
+        bool acted = false;
+        EXPECT_NONFATAL_FAILURE(
+            {
+                watcher.Start(script, [&acted](QWidget*) { acted = true; });
+                window.exec();
+            },
+            "the modal window QDialog has not been painted on its screen since it was shown");
+        EXPECT_FALSE(acted);
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
 // An action queued while a window is up is for a window that opens after it: the one up is the
 // test's own to drive, neither taken nor closed as unasked.
 TEST(Modal_Driver, A_Script_Acts_On_A_Window_That_Opens_After_The_Action_Was_Queued) {
@@ -165,4 +305,40 @@ TEST(Keyboard, Keys_For_A_Window_That_Never_Comes_In_Front_Fail_The_Test) {
     ASSERT_EQ(QApplication::activeModalWidget(), &never);
     EXPECT_NONFATAL_FAILURE(Keyboard::Type("x"), "the window QDialog did not come in front");
     EXPECT_EQ(under.Box->text(), "");
+}
+
+// Keys typed into a window that has opened but is not painted yet wait for its paint, as a user
+// waits to see the window; one that is never painted fails the test, and its keys go nowhere.
+TEST(Keyboard, Keys_For_A_Window_Not_Yet_Painted_Wait_For_It) {
+    for (const bool painted_later : {true, false}) {
+        SCOPED_TRACE(painted_later ? "painted later" : "never painted");
+        Window_With_Box under;
+        under.Window.show();
+        ASSERT_TRUE(Keyboard::Focus(under.Box));
+        Window_With_Box opened(&under.Window);
+        opened.Window.setWindowModality(Qt::ApplicationModal);
+        opened.Window.setUpdatesEnabled(false);
+        bool let_paint = false;
+        if (painted_later)
+            QTimer::singleShot(300, &opened.Window, [&] {
+                let_paint = true;
+                opened.Window.setUpdatesEnabled(true);
+            });
+        bool early = false;
+        const Event_Hook typed(opened.Box, QEvent::KeyPress, [&] {
+            early = early || !let_paint;
+            return false;
+        });
+        opened.Window.show();
+        if (painted_later) {
+            Keyboard::Type("ab");
+            EXPECT_EQ(opened.Box->text(), "ab");
+        } else {
+            EXPECT_NONFATAL_FAILURE(Keyboard::Type("x"),
+                                    "has not been painted on its screen since it was shown");
+            EXPECT_EQ(opened.Box->text(), "");
+        }
+        EXPECT_FALSE(early);
+        EXPECT_EQ(under.Box->text(), "");
+    }
 }

@@ -28,6 +28,7 @@
 #include "qt_print.h"
 #include "typed_dates.h"
 #include "typed_digits.h"
+#include "ui_common/form_msg.h"
 #include "ui_common/form_sel_date.h"
 #include "ui_common/form_sel_time.h"
 #include "ui_common/form_ucscrollbar.h"
@@ -359,6 +360,29 @@ TEST_F(Visit_Window, A_Pasted_Day_Count_Reminds_Of_The_Holiday_Once) {
         Keyboard::Press(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(days->text(), e.before) << e.clip;
     }
+    w.reject();
+}
+
+// A day count typed with no appointment set makes it one, and when its day is a holiday the
+// count stays while staff read the reminder, the window's own ticks running under it.
+TEST_F(Visit_Window, A_Day_Count_On_A_Holiday_Stays_While_Its_Reminder_Is_Read) {
+    Form_Patient_Visit w;
+    Open(w);
+    ASSERT_TRUE(w.Option_Appointment_NO->isChecked());
+    State().User.Holiday_List = "2024/05/09";
+    Script.Then("Form_MSG", [](QWidget* box) {
+        // Half a second: five of the window's ticks.
+        QTest::qWait(500);
+        static_cast<Form_MSG*>(box)->Label1->click();
+    });
+    w.Text_Next_After->setText("");
+    ASSERT_TRUE(Keyboard::Focus(w.Text_Next_After));
+    Keyboard::Type("8");
+    EXPECT_EQ(Script.Pending(), 0);
+    EXPECT_TRUE(w.Option_Appointment->isChecked());
+    QTest::qWait(300);
+    EXPECT_EQ(w.Text_Next_After->text(), "8");
+    EXPECT_EQ(w.Label_Next_Date->text(), "2024/05/09");
     w.reject();
 }
 
